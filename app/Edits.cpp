@@ -1,0 +1,148 @@
+#include "app/Edits.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QKeyEvent>
+#include <QLocale>
+#include <QRegularExpressionValidator>
+#include <QTimer>
+
+TEnterAsTab::TEnterAsTab(QWidget* window) : QObject(window)
+{
+    qApp->installEventFilter(this);
+}
+
+bool TEnterAsTab::eventFilter(QObject* watched, QEvent* event)
+{
+    if (event->type() != QEvent::KeyPress)
+        return false;
+    auto* w = qobject_cast<QWidget*>(watched);
+    auto* window = qobject_cast<QWidget*>(parent());
+    if (!w || !window || w->window() != window || qobject_cast<QAbstractButton*>(w))
+        return false;
+    auto* k = static_cast<QKeyEvent*>(event);
+    if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
+        return false;
+    moveFocus(w, !(k->modifiers() & Qt::ShiftModifier));
+    return true;
+}
+
+void moveFocus(QWidget* from, bool forward)
+{
+    QWidget* w = from;
+    do {
+        w = forward ? w->nextInFocusChain() : w->previousInFocusChain();
+        if (w->window() == from->window() && w->isVisible() && w->isEnabled() &&
+            (w->focusPolicy() & Qt::TabFocus) == Qt::TabFocus && !w->focusProxy()) {
+            w->setFocus(forward ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+            return;
+        }
+    } while (w != from);
+}
+
+void setFocusColour(QWidget* w, bool focused)
+{
+    QPalette p = w->palette();
+    if (focused) {
+        w->setProperty("ligovkaBase", p.color(QPalette::Base));
+        p.setColor(QPalette::Base, kFocusColour);
+    } else {
+        const QVariant before = w->property("ligovkaBase");
+        p.setColor(QPalette::Base, before.isValid() ? before.value<QColor>()
+                                                    : QApplication::palette().color(QPalette::Base));
+    }
+    w->setPalette(p);
+}
+
+TAdpEdit::TAdpEdit(QWidget* parent) : QLineEdit(parent) {}
+
+void TAdpEdit::focusInEvent(QFocusEvent* e)
+{
+    setFocusColour(this, true);
+    QLineEdit::focusInEvent(e);
+}
+
+void TAdpEdit::focusOutEvent(QFocusEvent* e)
+{
+    setFocusColour(this, false);
+    QLineEdit::focusOutEvent(e);
+}
+
+void TAdpEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+        moveFocus(this, !(e->modifiers() & Qt::ShiftModifier));
+        return;
+    }
+    QLineEdit::keyPressEvent(e);
+}
+
+TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent)
+{
+    setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    setMaxLength(3);
+    setRange(0, 999);
+    setText(QStringLiteral("0"));
+}
+
+void TNumEdit::setRange(qint64 minimum, qint64 maximum)
+{
+    m_min = minimum;
+    m_max = maximum;
+    const QString pattern = m_min < 0 ? QStringLiteral("-?[0-9\\s\\x00A0]*") : QStringLiteral("[0-9\\s\\x00A0]*");
+    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+}
+
+void TNumEdit::setThousands(bool on)
+{
+    m_thousands = on;
+    setValue(value());
+}
+
+qint64 TNumEdit::value() const
+{
+    QString t = text();
+    t.remove(QRegularExpression(QStringLiteral("[\\s\\x00A0]")));
+    if (t.isEmpty() || t == QLatin1String("-"))
+        return 0;
+    return t.toLongLong();
+}
+
+void TNumEdit::setValue(qint64 v)
+{
+    setText(m_thousands ? QLocale().toString(v) : QString::number(v));
+}
+
+bool TNumEdit::validateValue()
+{
+    const qint64 v = value();
+    const qint64 fixed = std::clamp(v, m_min, m_max);
+    if (fixed == v)
+        return false;
+    QApplication::beep();
+    setValue(fixed);
+    return true;
+}
+
+void TNumEdit::focusInEvent(QFocusEvent* e)
+{
+    if (m_focusColour)
+        setFocusColour(this, true);
+    QLineEdit::focusInEvent(e);
+}
+
+void TNumEdit::focusOutEvent(QFocusEvent* e)
+{
+    if (m_focusColour)
+        setFocusColour(this, false);
+    QLineEdit::focusOutEvent(e);
+    if (validateValue() && m_keepFocus)
+        QTimer::singleShot(0, this, [this] { setFocus(); });
+}
+
+void TNumEdit::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        Q_EMIT enterPressed();
+    QLineEdit::keyPressEvent(e);
+}

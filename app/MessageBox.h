@@ -1,0 +1,24 @@
+#pragma once
+
+#include <QString>
+
+class QWidget;
+
+// All modal message boxes of the program go through here, so that tests can answer them.
+namespace MessageBox {
+
+enum Answer { NoAnswer, Ok, Yes, No };
+
+// Error icon, one OK button.
+Answer error(QWidget* parent, const QString& text, const QString& caption = QStringLiteral("Chyba"));
+// Confirmation icon, Yes (default) and No.
+Answer question(QWidget* parent, const QString& text, const QString& caption = QStringLiteral("Potvrdenie"));
+
+// Tests: the next box is not shown and returns this answer. Every box is recorded.
+void setNextAnswer(Answer answer);
+QString lastText();
+QString lastCaption();
+int count(); // boxes asked for since the last reset
+void reset();
+
+} // namespace MessageBox

@@ -1,0 +1,40 @@
+#pragma once
+
+#include <QColor>
+#include <QTimer>
+#include <QWidget>
+
+// A short-lived notice: centred over the main window, a gradient from white to its colour,
+// an icon and one bold line. It does not block, takes no focus and hides after 2000 ms.
+class TNotice : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Kind { Info, Ok, Error };
+    TNotice(Kind kind, QWidget* owner);
+
+    void setMessage(const QString& text) { m_message = text; }
+    const QString& message() const { return m_message; }
+    void execute();
+    QColor colour() const { return m_colour; }
+
+    static constexpr int kDurationMs = 2000;
+
+protected:
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Kind m_kind;
+    QColor m_colour;
+    QString m_message;
+    QWidget* m_owner;
+    QTimer m_timer;
+};
+
+// The three notices of the main window, shown by any window.
+extern TNotice* DlgInfo;
+extern TNotice* DlgOK;
+extern TNotice* DlgError;
+
+// Creates the three notices centred over owner (the main window; tests pass any widget).
+void createNotices(QWidget* owner);

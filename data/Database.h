@@ -1,0 +1,148 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+struct sqlite3;
+
+// Name of the collation that orders and compares names as a Slovak reader expects
+// (Č after C, Š after S, letter case ignored). Statements name it explicitly.
+inline constexpr const char* kSlovakCollation = "SLOVAK";
+
+// One connection to the encrypted database file.
+class Connection
+{
+public:
+    Connection() = default;
+    ~Connection();
+    Connection(const Connection&) = delete;
+    Connection& operator=(const Connection&) = delete;
+
+    // Opens an existing file with the given key and reads its schema at once, so that a
+    // wrong key or a file that is not ours fails here. The key bytes are wiped afterwards.
+    // Returns false on any failure and leaves the connection closed.
+    bool open(const QString& path, QByteArray key);
+    // Creates a new file (it must not exist yet) protected by the key.
+    void create(const QString& path, QByteArray key);
+    void close();
+    bool connected() const { return m_db != nullptr; }
+    sqlite3* handle() const { return m_db; }
+
+    // Runs statements that return no rows; values are bound to the "?" placeholders.
+    void execute(const QString& sql, const QVariantList& params = {});
+    // The key of this connection's own last insert.
+    qint64 lastInsertId() const;
+
+    void beginTransaction();
+    void commit();
+    void rollback();
+
+    // Milliseconds a statement waits while another process holds the file locked.
+    static constexpr int kBusyTimeoutMs = 10000;
+
+private:
+    void configure();
+    sqlite3* m_db = nullptr;
+};
+
+// Runs a group of statements as one: rolled back unless commit() was reached.
+class Transaction
+{
+public:
+    explicit Transaction(Connection& c) : m_conn(c) { m_conn.beginTransaction(); }
+    ~Transaction();
+    void commit();
+
+private:
+    Connection& m_conn;
+    bool m_done = false;
+};
+
+// A statement object with a client-side cursor: open() fetches all rows into memory.
+//
+// Cursor rules the lists and the search rely on: a freshly opened result has its end flag
+// set only when it is empty; next() from the last row keeps the last row current and sets
+// the end flag; first() clears the end flag when there are rows.
+class Query : public QObject
+{
+    Q_OBJECT
+public:
+    using DisplayRule = std::function<QString(const Query&, int row)>;
+
+    explicit Query(Connection& connection, QObject* parent = nullptr);
+
+    void close();
+    void setSql(const QString& sql);
+    const QString& sql() const { return m_sql; }
+    void clearSql() { setSql(QString()); }
+    // Values for the "?" placeholders, bound in order when the statement runs.
+    void setParams(const QVariantList& params) { m_params = params; }
+    void addParam(const QVariant& value) { m_params.append(value); }
+
+    void open();
+    void execSql();
+    bool active() const { return m_active; }
+
+    // Cursor.
+    void first();
+    void next();
+    void last();
+    bool eof() const { return m_eof; }
+    bool isEmpty() const { return m_rows.isEmpty(); }
+    int recordCount() const { return int(m_rows.size()); }
+    int recNo() const { return m_row; } // 0-based current row, -1 when empty
+    void setRecNo(int row);
+
+    // Fields of the result, by name (case-insensitive) on the current row.
+    int fieldCount() const { return int(m_names.size()); }
+    const QStringList& fieldNames() const { return m_names; }
+    int fieldIndex(const QString& name) const; // -1 when missing
+    QVariant value(const QString& name) const;
+    bool isNull(const QString& name) const;
+    QString asString(const QString& name) const;
+    qint64 asInteger(const QString& name) const;
+    bool asBoolean(const QString& name) const;
+    double asFloat(const QString& name) const;
+    QDateTime asDateTime(const QString& name) const;
+
+    // The same by row and column, for a grid model.
+    QVariant cell(int row, int column) const;
+    QString cellText(int row, int column) const;
+    // Display text of a cell: the field's display rule when it has one, else its text.
+    QString displayText(int row, int column) const;
+    void setDisplayRule(const QString& fieldName, DisplayRule rule);
+
+    Connection& connection() const { return m_conn; }
+
+    static QString variantText(const QVariant& v);
+    static qint64 variantInteger(const QVariant& v);
+    static bool variantBoolean(const QVariant& v);
+    static QDateTime variantDateTime(const QVariant& v);
+
+Q_SIGNALS:
+    void opened();
+    void closed();
+    void currentRowChanged(int row);
+
+private:
+    void run(bool withResult);
+    void moveTo(int row);
+    int column(const QString& name) const;
+
+    Connection& m_conn;
+    QString m_sql;
+    QVariantList m_params;
+    QStringList m_names;
+    QVector<QVector<QVariant>> m_rows;
+    QVector<DisplayRule> m_rules;
+    int m_row = -1;
+    bool m_eof = true;
+    bool m_active = false;
+};

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <optional>
+
+class Connection;
+
+inline const QString kDatabaseFile = QStringLiteral("Rurudi.mdb");
+inline const QString kSettingsFile = QStringLiteral("Nastavenie.ini");
+inline const QString kInstallFile = QStringLiteral("Instalacia.ini");
+
+// The maker's web address written into a new installation.
+inline const QString kDefaultAuthorUrl = QStringLiteral("https://ligovka.sk");
+
+// Creates the four tables and their indexes on an empty database.
+void createSchema(Connection& c);
+
+// An invented season so that a first start shows something real.
+void fillDemo(Connection& c);
+
+// The two settings that protect the database file, and the maker's web address.
+struct InstallSettings
+{
+    QString enciphered; // [Databaza] Heslo
+    QByteArray keyText; // [Databaza] Kluc
+    QString author;     // [Web] Autor
+};
+
+// Reads folder/Instalacia.ini. Empty when the file or one of the database keys is missing.
+std::optional<InstallSettings> readInstallSettings(const QString& folder);
+
+// Creates folder/Rurudi.mdb and folder/Instalacia.ini (mode 0600) for the given password.
+// Refuses when either file exists. The password bytes are wiped.
+void createInstallation(const QString& folder, QByteArray password, bool demo);
+
+// Opens folder/Rurudi.mdb with the password deciphered from the installation settings.
+// False when the settings are missing or the database does not open; a corrupted
+// enciphered password throws AppError.
+bool openInstalledDatabase(Connection& c, const QString& folder);
+
+// Random text of letters and digits from the system's secure generator.
+QByteArray randomAlnum(int length);
