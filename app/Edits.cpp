@@ -89,7 +89,20 @@ void TNumEdit::setRange(qint64 minimum, qint64 maximum)
 {
     m_min = minimum;
     m_max = maximum;
-    const QString pattern = m_min < 0 ? QStringLiteral("-?[0-9\\s\\x00A0]*") : QStringLiteral("[0-9\\s\\x00A0]*");
+    updateValidator();
+}
+
+void TNumEdit::setAcceptSign(bool on)
+{
+    m_sign = on;
+    updateValidator();
+}
+
+void TNumEdit::updateValidator()
+{
+    const bool sign = m_sign || m_min < 0;
+    const QString pattern = sign ? QStringLiteral("-?[0-9\\s\\x00A0]*") : QStringLiteral("[0-9\\s\\x00A0]*");
+    delete validator();
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
 }
 

@@ -45,6 +45,8 @@ public:
     void setRange(qint64 minimum, qint64 maximum);
     qint64 minimum() const { return m_min; }
     qint64 maximum() const { return m_max; }
+    // A minus sign may be typed even when the range has no negative values.
+    void setAcceptSign(bool on);
     // Digits shown in groups of three with the locale's separator.
     void setThousands(bool on);
     // Keep the focus in the field when its value had to be corrected on leaving.
@@ -66,8 +68,10 @@ protected:
     void keyPressEvent(QKeyEvent* e) override;
 
 private:
+    void updateValidator();
     qint64 m_min = 0;
     qint64 m_max = 999;
+    bool m_sign = false;
     bool m_thousands = false;
     bool m_keepFocus = false;
     bool m_focusColour = false;

@@ -1,5 +1,7 @@
 #include "app/Notice.h"
 
+#include "app/Fonts.h"
+
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -17,11 +19,7 @@ constexpr int kMargin = 14;
 
 QFont noticeFont()
 {
-    QFont f(QStringLiteral("Microsoft Sans Serif"));
-    f.setStyleHint(QFont::SansSerif);
-    f.setPixelSize(13);
-    f.setBold(true);
-    return f;
+    return uiFont(QStringLiteral("Microsoft Sans Serif"), 13, true);
 }
 } // namespace
 

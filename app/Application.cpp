@@ -1,0 +1,41 @@
+#include "app/Application.h"
+
+#include "app/MessageBox.h"
+#include "data/Error.h"
+
+#include <QLibraryInfo>
+#include <QTranslator>
+
+TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
+{
+    setApplicationName(kApplicationTitle);
+    setApplicationDisplayName(kApplicationTitle);
+}
+
+bool TApplication::notify(QObject* receiver, QEvent* event)
+{
+    try {
+        return QApplication::notify(receiver, event);
+    } catch (const AppError& e) {
+        reportError(e.message());
+    } catch (const std::exception& e) {
+        reportError(QString::fromLocal8Bit(e.what()));
+    }
+    return false;
+}
+
+void reportError(const QString& text)
+{
+    QString message = text;
+    if (!message.endsWith(QLatin1Char('.')))
+        message += QLatin1Char('.');
+    MessageBox::error(nullptr, message, kApplicationTitle);
+}
+
+void installSlovakTranslations(QCoreApplication& app)
+{
+    auto* qt = new QTranslator(&app);
+    if (qt->load(QLocale(QLocale::Slovak, QLocale::Slovakia), QStringLiteral("qtbase"), QStringLiteral("_"),
+                 QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
+        QCoreApplication::installTranslator(qt);
+}

@@ -1,0 +1,7 @@
+#pragma once
+
+#include <QFont>
+
+// A font of the given family, falling back to the metric-compatible Arial/Liberation Sans
+// and then to the system's sans-serif where the family is absent.
+QFont uiFont(const QString& family, int pixelSize, bool bold = false);

@@ -1,0 +1,441 @@
+#include "app/UMain.h"
+
+#include "app/Application.h"
+#include "app/Edits.h"
+#include "app/Fonts.h"
+#include "app/MessageBox.h"
+#include "app/Notice.h"
+#include "app/Shared.h"
+#include "app/UWait.h"
+#include "data/Clock.h"
+#include "data/Error.h"
+#include "data/IniFile.h"
+#include "data/Password.h"
+#include "data/Schema.h"
+#include "data/Udm.h"
+
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QDir>
+#include <QFileInfo>
+#include <QFrame>
+#include <QMenuBar>
+#include <QUrl>
+#include <openssl/crypto.h>
+
+TfMain* fMain = nullptr;
+
+namespace {
+
+const QColor kSkyBlue(166, 202, 240);
+const QColor kDarkBlue(10, 36, 106);
+const QColor kNavy(0, 0, 128);
+constexpr int kClientWidth = 792;
+constexpr int kClientHeight = 554;
+constexpr int kBarHeight = 40;
+
+void fill(QWidget* w, const QColor& c)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, c);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+QLabel* whiteLabel(QWidget* parent, int pixels, const QString& text = QString())
+{
+    auto* l = new QLabel(text, parent);
+    l->setFont(uiFont(QStringLiteral("Microsoft Sans Serif"), pixels, true));
+    QPalette p = l->palette();
+    p.setColor(QPalette::WindowText, Qt::white);
+    l->setPalette(p);
+    return l;
+}
+
+// The address as a reader sees it: without the scheme.
+QString shownAddress(const QString& url)
+{
+    QString s = url;
+    s.remove(QRegularExpression(QStringLiteral("^[a-zA-Z]+://")));
+    return s;
+}
+
+} // namespace
+
+TTransBtn::TTransBtn(QWidget* parent) : QLabel(parent)
+{
+    setFont(uiFont(QStringLiteral("Arial"), 13, true));
+    setCursor(Qt::PointingHandCursor);
+    setFocusPolicy(Qt::TabFocus);
+    setAlignment(Qt::AlignCenter);
+    paintColour(Qt::blue);
+}
+
+void TTransBtn::paintColour(const QColor& c)
+{
+    QPalette p = palette();
+    p.setColor(QPalette::WindowText, c);
+    setPalette(p);
+}
+
+void TTransBtn::enterEvent(QEnterEvent* e)
+{
+    paintColour(Qt::red);
+    QLabel::enterEvent(e);
+}
+
+void TTransBtn::leaveEvent(QEvent* e)
+{
+    paintColour(Qt::blue);
+    QLabel::leaveEvent(e);
+}
+
+void TTransBtn::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (rect().contains(e->position().toPoint()))
+        Q_EMIT clicked();
+    QLabel::mouseReleaseEvent(e);
+}
+
+void TTransBtn::keyPressEvent(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Space)
+        Q_EMIT clicked();
+    else
+        QLabel::keyPressEvent(e);
+}
+
+TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
+{
+    setObjectName(QStringLiteral("fMain"));
+    setWindowTitle(QString::fromUtf8(kCaption));
+    auto* client = new QWidget(this);
+    fill(client, kSkyBlue);
+    setCentralWidget(client);
+
+    Panel3 = new QFrame(client);
+    Panel3->setObjectName(QStringLiteral("Panel3"));
+    fill(Panel3, kDarkBlue);
+    Label4 = whiteLabel(Panel3, 19, QStringLiteral("Aktívna súťaž:"));
+    Label4->setObjectName(QStringLiteral("Label4"));
+    ComboBox1 = new QComboBox(Panel3);
+    ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
+    ComboBox1->setEditable(false);
+    ComboBox1->setFont(uiFont(QStringLiteral("Microsoft Sans Serif"), 13, true));
+    ComboBox1->setStyleSheet(QStringLiteral("QComboBox QAbstractItemView::item { min-height: 16px; }"));
+    connect(ComboBox1, &QComboBox::activated, this, &TfMain::ComboBox1Change);
+
+    TransBtn1 = new TTransBtn(client);
+    TransBtn1->setObjectName(QStringLiteral("TransBtn1"));
+    connect(TransBtn1, &TTransBtn::clicked, this, &TfMain::TransBtn1Click);
+
+    Panel1 = new QFrame(client);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    fill(Panel1, kNavy);
+    Label2 = whiteLabel(Panel1, 21, QStringLiteral("Dátum"));
+    Label2->setObjectName(QStringLiteral("Label2"));
+    Label3 = whiteLabel(Panel1, 21, QStringLiteral("Čas"));
+    Label3->setObjectName(QStringLiteral("Label3"));
+
+    auto entry = [this](const char* caption, const char* name, void (TfMain::*handler)()) {
+        QAction* a = menuBar()->addAction(QString::fromUtf8(caption));
+        a->setObjectName(QString::fromLatin1(name));
+        connect(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    Sa1 = entry("  &Súťaž  ", "Sa1", &TfMain::Sa1Click);
+    Mu1 = entry("  &Mužstvá  ", "Mu1", &TfMain::Mu1Click);
+    Zpasy1 = entry("  &Zápasy  ", "Zpasy1", &TfMain::Zpasy1Click);
+    abuka1 = entry("  &Tabuľka  ", "abuka1", &TfMain::abuka1Click);
+    Korekcia1 = entry("  &Korekcia  ", "Korekcia1", &TfMain::Korekcia1Click);
+    Nastavenie2 = entry("  &Nastavenie  ", "Nastavenie2", &TfMain::Nastavenie2Click);
+    Manul1 = entry("  M&anuál  ", "Manul1", &TfMain::Manul1Click);
+    Koniec1 = entry("  Konie&c  ", "Koniec1", &TfMain::Koniec1Click);
+    // An XP-like menu: white bar, the hovered entry framed dark blue on a grey-blue fill.
+    menuBar()->setStyleSheet(QStringLiteral(
+        "QMenuBar { background: white; }"
+        "QMenuBar::item { padding: 3px 2px; border: 1px solid transparent; }"
+        "QMenuBar::item:selected { background: rgb(182, 189, 210); border: 1px solid rgb(10, 36, 106); }"));
+    setWindows(nullptr, nullptr, nullptr);
+
+    JvEnterAsTab1 = new TEnterAsTab(this);
+    createNotices(this);
+    setWaitMainWindow(this);
+
+    Timer1.setInterval(5000);
+    connect(&Timer1, &QTimer::timeout, this, &TfMain::Timer1Timer);
+    Timer1.start();
+
+    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    FormResize();
+}
+
+void TfMain::setWindows(QDialog* browse, QDialog* table, QDialog* settings)
+{
+    m_browse = browse;
+    m_table = table;
+    m_settings = settings;
+    for (QAction* a : {Sa1, Mu1, Zpasy1, Korekcia1})
+        a->setEnabled(browse != nullptr);
+    abuka1->setEnabled(table != nullptr);
+    Nastavenie2->setEnabled(settings != nullptr);
+}
+
+bool TfMain::FormShow()
+{
+    // 1. The user's number and date formats for the whole process.
+    QLocale::setDefault(QLocale::system());
+    // 2.
+    if (ProgramFolder.isEmpty())
+        ProgramFolder = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    // 3. The database; without it there is nothing to do.
+    bool connected = false;
+    try {
+        if (const auto settings = readInstallSettings(ProgramFolder)) {
+            m_keyText = settings->keyText;
+            m_author = settings->author;
+            connected = dm->ADOConnection1.open(ProgramFolder + kDatabaseFile, Decode(settings->enciphered));
+            OPENSSL_cleanse(m_keyText.data(), size_t(m_keyText.size()));
+            m_keyText.clear();
+        }
+    } catch (const AppError& e) {
+        reportError(e.message()); // a corrupted enciphered password
+    }
+    if (!connected) {
+        MessageBox::error(this, QStringLiteral("Nepodarilo sa pripojiť k datábaze !\nProgram sa ukončí"));
+        return false;
+    }
+    TransBtn1->setText(QStringLiteral("vytvoril:   ") + shownAddress(authorUrl()));
+    // 4. A settings file that cannot be made is reported; the defaults still apply.
+    if (!QFileInfo::exists(ProgramFolder + kSettingsFile)) {
+        try {
+            VytvorIniSubor(ProgramFolder);
+        } catch (const AppError& e) {
+            reportError(e.message());
+        }
+    }
+    // 5 to 9.
+    NacitajComboMain();
+    BrowseMode = 0;
+    const QDateTime now = Clock::now();
+    Label2->setText(DateText(now));
+    Label3->setText(TimeText(now));
+    FormResize();
+    HideWaitNotice();
+    return true;
+}
+
+void TfMain::NacitajComboMain()
+{
+    Query& w = dm->Work1;
+    w.close();
+    w.setSql(QStringLiteral("SELECT * FROM SUTAZ ORDER BY NAZOV COLLATE SLOVAK"));
+    w.open();
+    ComboBox1->clear();
+    for (int i = 0; !w.eof(); ++i) {
+        ComboBox1->addItem(w.asString(QStringLiteral("NAZOV")));
+        if (ActiveCompetitionId == 0) {
+            ActiveCompetitionId = int(w.asInteger(QStringLiteral("ID_SUTAZ")));
+            ActiveCompetitionName = w.asString(QStringLiteral("NAZOV"));
+            ActiveTeamCount = int(w.asInteger(QStringLiteral("POCET")));
+        }
+        if (w.asInteger(QStringLiteral("ID_SUTAZ")) == ActiveCompetitionId)
+            ComboBox1->setCurrentIndex(i);
+        w.next();
+    }
+    w.close();
+}
+
+void TfMain::ComboBox1Change(int index)
+{
+    if (ComboBox1->count() == 0 || index < 0)
+        return;
+    Query& w = dm->Work1;
+    w.close();
+    w.setSql(QStringLiteral("SELECT * FROM SUTAZ WHERE NAZOV = ?"));
+    w.addParam(ComboBox1->itemText(index));
+    w.open();
+    if (w.isEmpty()) {
+        // Deleted by another copy of the program since the list was loaded.
+        w.close();
+        throw AppError(QStringLiteral("Súťaž %1 sa v databáze už nenachádza").arg(ComboBox1->itemText(index)));
+    }
+    ActiveCompetitionId = int(w.asInteger(QStringLiteral("ID_SUTAZ")));
+    ActiveTeamCount = int(w.asInteger(QStringLiteral("POCET")));
+    ActiveCompetitionName = w.asString(QStringLiteral("NAZOV"));
+    w.close();
+    DlgInfo->setMessage(QStringLiteral("Súťaž ") + UpperAscii(ActiveCompetitionName) + QStringLiteral(" bola načítana"));
+    DlgInfo->execute();
+}
+
+void TfMain::Timer1Timer()
+{
+    Label3->setText(TimeText(Clock::now()));
+    FormResize();
+}
+
+void TfMain::FormResize()
+{
+    QWidget* client = centralWidget();
+    const int w = client->width();
+    const int h = client->height();
+    Panel3->setGeometry(0, 0, w, kBarHeight);
+    ComboBox1->setGeometry(w - 6 - 260, 8, 260, ComboBox1->sizeHint().height());
+    Label4->adjustSize();
+    Label4->move(ComboBox1->x() - 140, (kBarHeight - Label4->height()) / 2);
+    TransBtn1->setGeometry(w - 187 - 6, kBarHeight + 4, 187, 32);
+    Panel1->setGeometry(0, h - kBarHeight, w, kBarHeight);
+    Label2->adjustSize();
+    Label2->move(15, (kBarHeight - Label2->height()) / 2);
+    Label3->adjustSize();
+    Label3->move(w - 20 - Label3->width(), (kBarHeight - Label3->height()) / 2);
+}
+
+void TfMain::resizeEvent(QResizeEvent* e)
+{
+    QMainWindow::resizeEvent(e);
+    FormResize();
+}
+
+bool TfMain::FormCloseQuery()
+{
+    return MessageBox::question(this, QStringLiteral("Skutočne si želáte ukončiť prácu s programom ?")) ==
+           MessageBox::Yes;
+}
+
+void TfMain::closeEvent(QCloseEvent* e)
+{
+    if (!m_closing && !FormCloseQuery()) {
+        e->ignore();
+        return;
+    }
+    m_closing = true;
+    Timer1.stop();
+    if (dm)
+        dm->ADOConnection1.close();
+    e->accept();
+    QCoreApplication::quit();
+}
+
+void TfMain::showBrowse(int mode)
+{
+    if (!m_browse)
+        return;
+    BrowseMode = mode;
+    m_browse->exec();
+}
+
+void TfMain::Sa1Click()
+{
+    showBrowse(2);
+    NacitajComboMain();
+}
+
+void TfMain::Mu1Click()
+{
+    showBrowse(1);
+}
+
+void TfMain::Zpasy1Click()
+{
+    showBrowse(3);
+}
+
+void TfMain::Korekcia1Click()
+{
+    showBrowse(4);
+}
+
+void TfMain::abuka1Click()
+{
+    if (m_table)
+        m_table->exec();
+}
+
+void TfMain::Nastavenie2Click()
+{
+    if (m_settings)
+        m_settings->exec();
+}
+
+QString TfMain::authorUrl() const
+{
+    return m_author.isEmpty() ? kDefaultAuthorUrl : m_author;
+}
+
+namespace {
+// The shell opens only web pages from the settings, never a file or a program.
+void openWebPage(const QString& address)
+{
+    QUrl url = QUrl::fromUserInput(address);
+    if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
+        throw AppError(QStringLiteral("Adresa %1 nie je webová stránka").arg(address));
+    QDesktopServices::openUrl(url);
+}
+} // namespace
+
+void TfMain::Manul1Click()
+{
+    openWebPage(authorUrl() + QStringLiteral("/ligovka"));
+}
+
+void TfMain::TransBtn1Click()
+{
+    openWebPage(authorUrl());
+}
+
+void TfMain::Koniec1Click()
+{
+    close();
+}
+
+QString TfMain::DenVTyzdni(const QDateTime& d)
+{
+    static const char* const names[] = {"Pondelok", "Utorok", "Streda", "Štvrtok", "Piatok", "Sobota", "Nedeľa"};
+    return QString::fromUtf8(names[d.date().dayOfWeek() - 1]);
+}
+
+QString TfMain::VypisMesiac(const QDateTime& d)
+{
+    static const char* const names[] = {"Január", "Február", "Marec",     "Apríl",   "Máj",      "Jún",
+                                        "Júl",    "August",  "September", "Október", "November", "December"};
+    return QString::fromUtf8(names[d.date().month() - 1]);
+}
+
+QString TfMain::DateText(const QDateTime& d)
+{
+    return DenVTyzdni(d) + QStringLiteral("   ") + QString::number(d.date().day()) + QLatin1Char('.') +
+           VypisMesiac(d) + QLatin1Char(' ') + QString::number(d.date().year());
+}
+
+QString TfMain::TimeText(const QDateTime& d)
+{
+    return QString::number(d.time().hour()) + QLatin1Char(':') +
+           QStringLiteral("%1").arg(d.time().minute(), 2, 10, QLatin1Char('0'));
+}
+
+QString TfMain::UpperAscii(const QString& s)
+{
+    QString out = s;
+    for (QChar& c : out)
+        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
+            c = QChar(c.unicode() - 'a' + 'A');
+    return out;
+}
+
+void TfMain::VytvorIniSubor(const QString& folder)
+{
+    IniFile ini(QDir(folder).filePath(kSettingsFile));
+    ini.writeInteger(QStringLiteral("Body"), QStringLiteral("W"), 3);
+    ini.writeInteger(QStringLiteral("Body"), QStringLiteral("T"), 1);
+    ini.writeInteger(QStringLiteral("Body"), QStringLiteral("L"), 0);
+    ini.writeBool(QStringLiteral("Body"), QStringLiteral("PlusMinus"), true);
+}
+
+QByteArray TfMain::Decode(const QString& enciphered)
+{
+    return decodePassword(enciphered, m_keyText);
+}

@@ -1,0 +1,108 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDateTime>
+#include <QLabel>
+#include <QMainWindow>
+#include <QPointer>
+#include <QTimer>
+
+class QComboBox;
+class QDialog;
+class QFrame;
+class QPushButton;
+class TEnterAsTab;
+
+// The link button: flat, blue, red under the pointer.
+class TTransBtn : public QLabel
+{
+    Q_OBJECT
+public:
+    explicit TTransBtn(QWidget* parent = nullptr);
+Q_SIGNALS:
+    void clicked();
+
+protected:
+    void enterEvent(QEnterEvent* e) override;
+    void leaveEvent(QEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    void paintColour(const QColor& c);
+};
+
+class TfMain : public QMainWindow
+{
+    Q_OBJECT
+public:
+    explicit TfMain(QWidget* parent = nullptr);
+
+    // The modal windows the menu opens; an entry whose window is missing stays disabled.
+    void setWindows(QDialog* browse, QDialog* table, QDialog* settings);
+
+    // Start-up steps. False when the database did not open and the program is to end.
+    bool FormShow();
+    void NacitajComboMain();
+    void ComboBox1Change(int index);
+    void Timer1Timer();
+    void FormResize();
+    // Asks whether to end; true when the user confirmed.
+    bool FormCloseQuery();
+
+    void Sa1Click();
+    void Mu1Click();
+    void Zpasy1Click();
+    void abuka1Click();
+    void Korekcia1Click();
+    void Nastavenie2Click();
+    void Manul1Click();
+    void Koniec1Click();
+    void TransBtn1Click();
+
+    static QString DenVTyzdni(const QDateTime& d);
+    static QString VypisMesiac(const QDateTime& d);
+    static QString DateText(const QDateTime& d);
+    static QString TimeText(const QDateTime& d);
+    // Raises the letters a to z only; every other character stays as it is.
+    static QString UpperAscii(const QString& s);
+    void VytvorIniSubor(const QString& folder);
+    QByteArray Decode(const QString& enciphered);
+
+    QFrame* Panel3;
+    QLabel* Label4;
+    QComboBox* ComboBox1;
+    TTransBtn* TransBtn1;
+    QFrame* Panel1;
+    QLabel* Label2;
+    QLabel* Label3;
+    QTimer Timer1;
+    QAction* Sa1;
+    QAction* Mu1;
+    QAction* Zpasy1;
+    QAction* abuka1;
+    QAction* Korekcia1;
+    QAction* Nastavenie2;
+    QAction* Manul1;
+    QAction* Koniec1;
+    TEnterAsTab* JvEnterAsTab1;
+
+    static constexpr const char* kCaption = "   Ligovka   -   verzia 1.1";
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+
+private:
+    void showBrowse(int mode);
+    QString authorUrl() const;
+
+    QPointer<QDialog> m_browse;
+    QPointer<QDialog> m_table;
+    QPointer<QDialog> m_settings;
+    QByteArray m_keyText;
+    QString m_author;
+    bool m_closing = false;
+};
+
+extern TfMain* fMain;

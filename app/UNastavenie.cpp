@@ -1,0 +1,118 @@
+#include "app/UNastavenie.h"
+
+#include "app/Edits.h"
+#include "app/Fonts.h"
+#include "app/Shared.h"
+#include "data/IniFile.h"
+#include "data/Schema.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStyle>
+
+TfNastavenie* fNastavenie = nullptr;
+
+namespace {
+const QString kBody = QStringLiteral("Body");
+
+QFont boldSans(int pixels)
+{
+    return uiFont(QStringLiteral("MS Sans Serif"), pixels, true);
+}
+} // namespace
+
+TfNastavenie::TfNastavenie(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fNastavenie"));
+    setWindowTitle(QStringLiteral("Nastavenie"));
+    setFixedSize(278, 198);
+    QPalette teal = palette();
+    teal.setColor(QPalette::Window, QColor(0, 128, 128));
+    setPalette(teal);
+    setAutoFillBackground(true);
+
+    auto* panel = new QFrame(this);
+    panel->setGeometry(8, 8, 262, 138);
+    panel->setFrameShape(QFrame::StyledPanel);
+    QPalette yellow = panel->palette();
+    yellow.setColor(QPalette::Window, QColor(255, 255, 225));
+    panel->setPalette(yellow);
+    panel->setAutoFillBackground(true);
+
+    auto* grid = new QGridLayout(panel);
+    grid->setContentsMargins(12, 10, 12, 10);
+    grid->setVerticalSpacing(6);
+    auto field = [&](int row, const QString& caption, const char* name) {
+        auto* l = new QLabel(caption, panel);
+        l->setFont(boldSans(13));
+        auto* e = new TNumEdit(panel);
+        e->setObjectName(QString::fromLatin1(name));
+        e->setFixedWidth(32);
+        e->setMaxLength(3);
+        e->setRange(0, 999);
+        e->setAcceptSign(true); // a minus may be typed; leaving the field sets the value to 0
+        e->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        grid->addWidget(l, row, 0);
+        grid->addWidget(e, row, 1);
+        return e;
+    };
+    PB1 = field(0, QStringLiteral("Počet bodov za výhru"), "PB1");
+    PB2 = field(1, QStringLiteral("Počet bodov za remízu"), "PB2");
+    PB3 = field(2, QStringLiteral("Počet bodov za prehru"), "PB3");
+    CheckBox1 = new QCheckBox(QStringLiteral("Počítať aj +/- body"), panel);
+    CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
+    CheckBox1->setFont(boldSans(13));
+    grid->addWidget(CheckBox1, 3, 0, 1, 2);
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    BitBtn1->setObjectName(QStringLiteral("BitBtn1"));
+    BitBtn1->setGeometry(40, 156, 90, 30);
+    BitBtn1->setDefault(true);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Späť"), this);
+    BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
+    BitBtn2->setGeometry(148, 156, 90, 30);
+    connect(BitBtn1, &QPushButton::clicked, this, &TfNastavenie::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TfNastavenie::BitBtn2Click);
+
+    setTabOrder(PB1, PB2);
+    setTabOrder(PB2, PB3);
+    setTabOrder(PB3, CheckBox1);
+    setTabOrder(CheckBox1, BitBtn1);
+    setTabOrder(BitBtn1, BitBtn2);
+}
+
+void TfNastavenie::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    FormShow();
+}
+
+void TfNastavenie::FormShow()
+{
+    const IniFile ini(ProgramFolder + kSettingsFile);
+    PB1->setValue(ini.readInteger(kBody, QStringLiteral("W"), 3));
+    PB2->setValue(ini.readInteger(kBody, QStringLiteral("T"), 1));
+    PB3->setValue(ini.readInteger(kBody, QStringLiteral("L"), 0));
+    CheckBox1->setChecked(ini.readBool(kBody, QStringLiteral("PlusMinus"), true));
+    PB1->setFocus();
+}
+
+void TfNastavenie::BitBtn1Click()
+{
+    // A field still being edited keeps its rule: below 0 becomes 0.
+    for (TNumEdit* e : {PB1, PB2, PB3})
+        e->validateValue();
+    IniFile ini(ProgramFolder + kSettingsFile);
+    ini.writeInteger(kBody, QStringLiteral("W"), int(PB1->value()));
+    ini.writeInteger(kBody, QStringLiteral("T"), int(PB2->value()));
+    ini.writeInteger(kBody, QStringLiteral("L"), int(PB3->value()));
+    ini.writeBool(kBody, QStringLiteral("PlusMinus"), CheckBox1->isChecked());
+    accept();
+}
+
+void TfNastavenie::BitBtn2Click()
+{
+    reject();
+}

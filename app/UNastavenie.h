@@ -1,0 +1,31 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QPushButton;
+class TNumEdit;
+
+// The scoring settings: points for a win, a draw and a loss, and the "+/-" switch.
+class TfNastavenie : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfNastavenie(QWidget* parent = nullptr);
+
+    void FormShow();
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+    TNumEdit* PB1;
+    TNumEdit* PB2;
+    TNumEdit* PB3;
+    QCheckBox* CheckBox1;
+    QPushButton* BitBtn1;
+    QPushButton* BitBtn2;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};
+
+extern TfNastavenie* fNastavenie;
