@@ -1,0 +1,16 @@
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// The lines of the HTML table fragment for the grid's data rows (position, name, ...,
+// points and, with plusMinus, the "+/-" points), as the league pastes it into its web page.
+// Cell texts are HTML-escaped so that a team name shows as typed and cannot add markup.
+QStringList htmlFragment(const QList<QStringList>& rows, bool plusMinus);
+
+// The lines as the clipboard and ligovka-admin hand them over: CR LF after every line,
+// the last one included.
+QString crlfText(const QStringList& lines);
+QByteArray crlfUtf8(const QStringList& lines);

@@ -1,0 +1,92 @@
+#pragma once
+
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVector>
+
+class Query;
+
+// Points for a win, a draw and a loss, and whether the "+/-" points are counted and shown.
+struct Scoring
+{
+    int W = 3;
+    int T = 1;
+    int L = 0;
+    bool PlusMinus = true;
+};
+
+// Reads section "Body" of folder + "Nastavenie.ini"; a missing file or key gives the defaults.
+// folder ends with a separator, as ProgramFolder does.
+Scoring readScoring(const QString& folder);
+
+// View numbers of the league table.
+enum TableView { kHome = 1, kAway = 2, kOverall = 3 };
+
+// One row of the league table. The counters are 32-bit and the points 64-bit, so that no
+// total of a long season (or a large value of W in the settings) wraps around.
+struct Tmuzstva
+{
+    int id_muzstvo = 0;
+    QString nazov;
+    int zapasy = 0;
+    int vyhry = 0;
+    int remizy = 0;
+    int prehry = 0;
+    int strelene = 0;
+    int obdrzane = 0;
+    qint64 body = 0;
+    int korekcia = 0; // points deducted in this competition
+    qint64 plus_minus = 0;
+};
+
+// 1 when a > b (home win), 2 when a < b (away win), 0 for a draw.
+quint8 Zisti_vysledok(qint64 a, qint64 b);
+
+// The league table of one competition: its rows in table order and the scoring values.
+// Rows keep their order from one view to the next, as the exchange sort is not stable and
+// the user sees tied rows stay where the previous view left them.
+class Standings
+{
+public:
+    QVector<Tmuzstva> muzstva; // row i of the table is muzstva[i - 1]
+    Scoring scoring;
+
+    // Fills the rows, one per member team of the competition, in ascending team id order,
+    // with their names and deductions and cleared counters. Runs on the given query.
+    void loadMembers(Query& q, int competitionId);
+
+    // Clears the counters of every row; id, name and deduction stay.
+    void vycisti();
+
+    // Runs the statement of the counted matches (both goal counts present) on the given
+    // query and applies every match to the rows as the view requires.
+    void applyMatches(Query& q, int competitionId, int view);
+    // One match; a side whose team is not a row changes nothing.
+    void applyMatch(qint64 home, qint64 away, qint64 homeGoals, qint64 awayGoals, int view);
+
+    // Exchange sort by the view's key, then goal difference, then goals scored.
+    void utried(int view);
+
+    // The key the rows are ordered by and the points shown: the deduction counts only in
+    // the overall view.
+    static qint64 points(const Tmuzstva& row, int view);
+
+    // Texts of the grid's data rows 1..n: position, name, matches, wins, draws, losses,
+    // score, points and, with PlusMinus, the "+/-" points.
+    QList<QStringList> gridTexts(int view) const;
+
+    // vycisti, applyMatches and utried: one view computed as its button does.
+    void computeView(Query& q, int competitionId, int view);
+
+private:
+    void applySide(int row, qint64 scored, qint64 conceded, int outcome, qint64 gained, qint64 plusMinus);
+    int rowOf(qint64 teamId) const;
+
+    QHash<qint64, int> m_rowOfTeam; // first row of each team id, valid while applying
+};
+
+// The table as the window holds it when opened on the competition (overall view) and then,
+// for home or away, after that view's button: tied rows come out in the window's order.
+Standings openedTable(Query& members, Query& matches, int competitionId, const Scoring& scoring, int view);
