@@ -1,0 +1,64 @@
+#pragma once
+
+#include <QDate>
+#include <QList>
+#include <QString>
+
+class Query;
+
+// The statements of the four record editors. Every value a user typed travels as a bound
+// parameter; failures throw AppError and the editors report them as one failed save.
+namespace EditorData {
+
+// A team as the editors' lists show it.
+struct Team
+{
+    QString name;
+    qint64 id = 0;
+};
+
+// The two tables whose names must stay unique.
+enum class NameTable { Teams, Competitions };
+
+// How many rows of the table already carry the name, compared as the lists compare names
+// (Slovak order, letter case ignored). When changing a record, a row that carries the name
+// the record was loaded with is not counted, so keeping or recasing one's own name passes.
+qint64 countSameName(Query& q, NameTable table, const QString& name, bool isNew, const QString& loadedName);
+
+// Teams: insert (returns the new key) and rename.
+qint64 insertTeam(Query& q, const QString& name);
+void updateTeam(Query& q, qint64 id, const QString& name);
+
+// All teams in name order.
+QList<Team> allTeams(Query& q);
+// The teams that are (members true) or are not members of the competition, in name order.
+QList<Team> competitionTeams(Query& q, qint64 competition, bool members);
+// The key of the team with exactly this name; throws when there is none.
+qint64 teamIdByName(Query& q, const QString& name);
+
+// Saves a competition with its member teams in one transaction on the queries' connection:
+// either everything is written or nothing is. A team that stays a member keeps its row and
+// so its point deduction; a new member gets a fresh row; a row of a team no longer chosen
+// goes. Returns the competition's key (the new one when isNew).
+qint64 saveCompetition(Query& work2, Query& work3, bool isNew, qint64 id, const QString& name, int count,
+                       const QList<qint64>& members);
+
+// One match result as the editor stores it.
+struct Match
+{
+    QDate date;
+    qint64 home = 0;
+    qint64 away = 0;
+    qint64 homeGoals = 0;
+    qint64 awayGoals = 0;
+    bool forfeit = false;
+};
+
+qint64 insertMatch(Query& q, qint64 competition, const Match& m);
+// Changes everything but the competition.
+void updateMatch(Query& q, qint64 id, const Match& m);
+
+// Sets the deduction of one team in one competition only.
+void updateCorrection(Query& q, qint64 team, qint64 competition, int points);
+
+} // namespace EditorData

@@ -1,0 +1,62 @@
+#include "records/EditorWindow.h"
+
+#include "app/Notice.h"
+
+#include <QDialog>
+#include <QGuiApplication>
+#include <QScreen>
+
+void makeFixedWindow(QDialog* window)
+{
+    window->setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                           Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint |
+                           Qt::MSWindowsFixedSizeDialogHint);
+    window->setSizeGripEnabled(false);
+}
+
+void setBackground(QWidget* w, const QColor& colour)
+{
+    QPalette p = w->palette();
+    p.setColor(QPalette::Window, colour);
+    w->setPalette(p);
+    w->setAutoFillBackground(true);
+}
+
+void setBold(QWidget* w)
+{
+    QFont f = w->font();
+    f.setBold(true);
+    w->setFont(f);
+}
+
+void centreOnDesktop(QWidget* window)
+{
+    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
+    if (!screen)
+        return;
+    window->adjustSize();
+    QRect frame = window->frameGeometry();
+    frame.moveCenter(screen->availableGeometry().center());
+    window->move(frame.topLeft());
+}
+
+namespace {
+void notice(TNotice* dlg, const QString& text)
+{
+    // Without a main window (a tool or a test that made no notices) there is nothing to show.
+    if (!dlg)
+        return;
+    dlg->setMessage(text);
+    dlg->execute();
+}
+} // namespace
+
+void noticeSaved()
+{
+    notice(DlgOK, QStringLiteral("Záznam bol uložený"));
+}
+
+void noticeNotSaved()
+{
+    notice(DlgError, QStringLiteral("Záznam sa nepodarilo uložiť"));
+}

@@ -1,0 +1,115 @@
+#include "records/UOprKorekcia.h"
+
+#include "app/Images.h"
+#include "app/Shared.h"
+#include "data/Udm.h"
+#include "records/EditorData.h"
+#include "records/EditorWindow.h"
+#include "records/SpinEdit.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TfKorekcia* fKorekcia = nullptr;
+
+TfKorekcia::TfKorekcia(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fKorekcia"));
+    makeFixedWindow(this);
+    setBackground(this, kEditorBackground);
+    setWindowTitle(QStringLiteral("Korekcia bodov"));
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setFrameShape(QFrame::Box);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Label4 = new QLabel(QStringLiteral("Mužstvo"), Bevel1);
+    setBold(Label4);
+    Label4->setTextFormat(Qt::PlainText); // a name is shown as typed, never as markup
+    Label4->setMinimumWidth(260);
+    Label1 = new QLabel(QStringLiteral("Odpočet bodov:"), Bevel1);
+    setBold(Label1);
+    JvSpinEdit1 = new TSpinEdit(Bevel1);
+    JvSpinEdit1->setRange(0, 99);
+    JvSpinEdit1->setFocusColourOn(true);
+    JvSpinEdit1->setMinimumWidth(70);
+    Label1->setBuddy(JvSpinEdit1);
+    auto* grid = new QGridLayout(Bevel1);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->addWidget(Label4, 0, 0, 1, 2);
+    grid->addWidget(Label1, 1, 0);
+    grid->addWidget(JvSpinEdit1, 1, 1, Qt::AlignLeft);
+    grid->setColumnStretch(1, 1);
+
+    btnUloz = new QPushButton(QStringLiteral("&Ulož"), this);
+    btnKoniec = new QPushButton(QStringLiteral("&Koniec"), this);
+    for (QPushButton* b : {btnUloz, btnKoniec})
+        b->setMinimumSize(105, 33);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnUloz);
+    buttons->addWidget(btnKoniec);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Bevel1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    const QList<std::pair<QWidget*, const char*>> names = {
+        {Bevel1, "Bevel1"},           {Label4, "Label4"},   {Label1, "Label1"},
+        {JvSpinEdit1, "JvSpinEdit1"}, {btnUloz, "btnUloz"}, {btnKoniec, "btnKoniec"}};
+    for (const auto& [w, name] : names)
+        w->setObjectName(QLatin1String(name));
+    setTabOrder(JvSpinEdit1, btnUloz);
+    setTabOrder(btnUloz, btnKoniec);
+
+    connect(btnUloz, &QPushButton::clicked, this, &TfKorekcia::btnUlozClick);
+    connect(btnKoniec, &QPushButton::clicked, this, &TfKorekcia::btnKoniecClick);
+    FormCreate();
+}
+
+void TfKorekcia::FormCreate()
+{
+    btnUloz->setIcon(ImageList1(2));
+    btnKoniec->setIcon(ImageList1(1));
+}
+
+void TfKorekcia::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) {
+        centreOnDesktop(this);
+        FormShow();
+    }
+}
+
+void TfKorekcia::FormShow()
+{
+    Label4->setText(dm->Work1.asString(QStringLiteral("NAZOV")));
+    JvSpinEdit1->setValue(int(dm->Work1.asInteger(QStringLiteral("KOREKCIA"))));
+    JvSpinEdit1->setFocus();
+}
+
+void TfKorekcia::btnUlozClick()
+{
+    try {
+        EditorData::updateCorrection(dm->Work2, CurrentRecordId.toLongLong(), ActiveCompetitionId,
+                                     JvSpinEdit1->value());
+        noticeSaved();
+    } catch (const std::exception&) {
+        noticeNotSaved();
+    }
+    // Also after a failure, so that the list shows what the database really holds.
+    RecordSaved = true;
+    accept();
+}
+
+void TfKorekcia::btnKoniecClick()
+{
+    dm->Work2.close();
+    dm->Work2.clearSql();
+    reject();
+}

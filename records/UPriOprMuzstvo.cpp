@@ -1,0 +1,127 @@
+#include "records/UPriOprMuzstvo.h"
+
+#include "app/Edits.h"
+#include "app/Images.h"
+#include "app/MessageBox.h"
+#include "app/Shared.h"
+#include "data/Udm.h"
+#include "records/EditorData.h"
+#include "records/EditorWindow.h"
+
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TfPriOprMuzstvo* fPriOprMuzstvo = nullptr;
+
+TfPriOprMuzstvo::TfPriOprMuzstvo(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fPriOprMuzstvo"));
+    makeFixedWindow(this);
+    setBackground(this, kEditorBackground);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setObjectName(QStringLiteral("Bevel1"));
+    Bevel1->setFrameShape(QFrame::Box);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Label4 = new QLabel(QStringLiteral("Názov:"), Bevel1);
+    Label4->setObjectName(QStringLiteral("Label4"));
+    setBold(Label4);
+    adpEdit1 = new TAdpEdit(Bevel1);
+    adpEdit1->setObjectName(QStringLiteral("adpEdit1"));
+    adpEdit1->setMaxLength(50);
+    adpEdit1->setMinimumWidth(300);
+    Label4->setBuddy(adpEdit1);
+    auto* row = new QHBoxLayout(Bevel1);
+    row->setContentsMargins(16, 16, 16, 16);
+    row->addWidget(Label4);
+    row->addWidget(adpEdit1, 1);
+
+    btnUloz = new QPushButton(QStringLiteral("&Ulož"), this);
+    btnUloz->setObjectName(QStringLiteral("btnUloz"));
+    btnKoniec = new QPushButton(QStringLiteral("&Koniec"), this);
+    btnKoniec->setObjectName(QStringLiteral("btnKoniec"));
+    for (QPushButton* b : {btnUloz, btnKoniec})
+        b->setMinimumSize(105, 33);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnUloz);
+    buttons->addWidget(btnKoniec);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Bevel1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    setTabOrder(adpEdit1, btnUloz);
+    setTabOrder(btnUloz, btnKoniec);
+    connect(btnUloz, &QPushButton::clicked, this, &TfPriOprMuzstvo::btnUlozClick);
+    connect(btnKoniec, &QPushButton::clicked, this, &TfPriOprMuzstvo::btnKoniecClick);
+    FormCreate();
+}
+
+void TfPriOprMuzstvo::FormCreate()
+{
+    btnUloz->setIcon(ImageList1(2));
+    btnKoniec->setIcon(ImageList1(1));
+}
+
+void TfPriOprMuzstvo::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) {
+        centreOnDesktop(this);
+        FormShow();
+    }
+}
+
+void TfPriOprMuzstvo::FormShow()
+{
+    if (IsNewRecord) {
+        setWindowTitle(QStringLiteral("Pridanie mužstva"));
+        adpEdit1->clear();
+    } else {
+        setWindowTitle(QStringLiteral("Oprava mužstva"));
+        adpEdit1->setText(dm->Work1.asString(QStringLiteral("NAZOV")));
+    }
+    LoadedName = adpEdit1->text();
+    adpEdit1->setFocus();
+}
+
+void TfPriOprMuzstvo::btnUlozClick()
+{
+    const QString name = adpEdit1->text();
+    if (name.isEmpty()) {
+        MessageBox::error(this, QStringLiteral("Nezadali ste názov !"));
+        adpEdit1->setFocus();
+        return;
+    }
+    if (EditorData::countSameName(dm->Work2, EditorData::NameTable::Teams, name, IsNewRecord, LoadedName) != 0) {
+        MessageBox::error(this, QStringLiteral("Zadaný názov už existuje !\r\nZadajte iný názov !"));
+        adpEdit1->setText(LoadedName);
+        adpEdit1->setFocus();
+        return;
+    }
+    try {
+        if (IsNewRecord)
+            CurrentRecordId = QString::number(EditorData::insertTeam(dm->Work2, name));
+        else
+            EditorData::updateTeam(dm->Work2, CurrentRecordId.toLongLong(), name);
+        noticeSaved();
+    } catch (const std::exception&) {
+        noticeNotSaved();
+    }
+    // Also after a failure, so that the list shows what the database really holds.
+    RecordSaved = true;
+    accept();
+}
+
+void TfPriOprMuzstvo::btnKoniecClick()
+{
+    dm->Work2.close();
+    dm->Work2.clearSql();
+    reject();
+}

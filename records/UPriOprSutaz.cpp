@@ -1,0 +1,250 @@
+#include "records/UPriOprSutaz.h"
+
+#include "app/Edits.h"
+#include "app/Images.h"
+#include "app/MessageBox.h"
+#include "app/Shared.h"
+#include "data/Udm.h"
+#include "records/EditorData.h"
+#include "records/EditorWindow.h"
+#include "records/ListBoxOnChangeU.h"
+#include "records/SpinEdit.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QVBoxLayout>
+
+TfPriOprSutaz* fPriOprSutaz = nullptr;
+
+namespace {
+
+// Moves the chosen entry of one list before the chosen entry of the other (or to its end).
+void moveChosen(TListBox* from, TListBox* to)
+{
+    if (from->count() == 0 || from->ItemIndex() < 0)
+        return;
+    const int at = to->ItemIndex();
+    to->insertEntry(at < 0 ? to->count() : at, from->ActiveString(), from->ActiveObject());
+    delete from->takeItem(from->ItemIndex());
+}
+
+void fill(TListBox* list, const QList<EditorData::Team>& teams)
+{
+    for (const EditorData::Team& t : teams)
+        list->addEntry(t.name, t.id);
+}
+
+QLabel* greenLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    setBold(label);
+    QPalette p = label->palette();
+    p.setColor(QPalette::WindowText, QColor(0, 128, 0));
+    label->setPalette(p);
+    return label;
+}
+
+} // namespace
+
+TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fPriOprSutaz"));
+    makeFixedWindow(this);
+    setBackground(this, kEditorBackground);
+
+    Bevel1 = new QFrame(this);
+    Bevel1->setFrameShape(QFrame::Box);
+    Bevel1->setFrameShadow(QFrame::Sunken);
+    Label4 = new QLabel(QStringLiteral("Názov súťaže:"), Bevel1);
+    setBold(Label4);
+    adpEdit1 = new TAdpEdit(Bevel1);
+    adpEdit1->setMaxLength(50);
+    Label4->setBuddy(adpEdit1);
+    Label1 = new QLabel(QStringLiteral("Počet mužstiev:"), Bevel1);
+    setBold(Label1);
+    JvSpinEdit1 = new TSpinEdit(Bevel1);
+    JvSpinEdit1->setRange(1, 99);
+    JvSpinEdit1->setValue(12);
+    JvSpinEdit1->setMinimumWidth(70);
+    Label1->setBuddy(JvSpinEdit1);
+    Label2 = greenLabel(QStringLiteral("Vybrané mužstvá"), Bevel1);
+    Label3 = greenLabel(QStringLiteral("Všetky mužstvá"), Bevel1);
+    LB1 = new TListBox(Bevel1);
+    LB2 = new TListBox(Bevel1);
+    for (TListBox* list : {LB1, LB2})
+        list->setMinimumSize(220, 260);
+    BitBtn1 = new QPushButton(QStringLiteral("<"), Bevel1);
+    BitBtn2 = new QPushButton(QStringLiteral(">"), Bevel1);
+    for (QPushButton* b : {BitBtn1, BitBtn2}) {
+        setBold(b);
+        b->setFixedSize(33, 33);
+    }
+
+    auto* grid = new QGridLayout(Bevel1);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->addWidget(Label4, 0, 0);
+    grid->addWidget(adpEdit1, 0, 1, 1, 3);
+    grid->addWidget(Label1, 1, 0);
+    grid->addWidget(JvSpinEdit1, 1, 1, Qt::AlignLeft);
+    grid->addWidget(Label2, 2, 0, 1, 2);
+    grid->addWidget(Label3, 2, 3);
+    grid->addWidget(LB1, 3, 0, 1, 2);
+    auto* moves = new QVBoxLayout;
+    moves->addStretch(1);
+    moves->addWidget(BitBtn1);
+    moves->addWidget(BitBtn2);
+    moves->addStretch(1);
+    grid->addLayout(moves, 3, 2);
+    grid->addWidget(LB2, 3, 3);
+
+    btnUloz = new QPushButton(QStringLiteral("&Ulož"), this);
+    btnKoniec = new QPushButton(QStringLiteral("&Koniec"), this);
+    for (QPushButton* b : {btnUloz, btnKoniec})
+        b->setMinimumSize(105, 33);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(btnUloz);
+    buttons->addWidget(btnKoniec);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Bevel1);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+
+    const QList<std::pair<QWidget*, const char*>> names = {
+        {Bevel1, "Bevel1"}, {Label4, "Label4"}, {adpEdit1, "adpEdit1"}, {Label1, "Label1"},
+        {JvSpinEdit1, "JvSpinEdit1"}, {Label2, "Label2"}, {Label3, "Label3"}, {LB1, "LB1"},
+        {BitBtn1, "BitBtn1"}, {BitBtn2, "BitBtn2"}, {LB2, "LB2"}, {btnUloz, "btnUloz"},
+        {btnKoniec, "btnKoniec"}};
+    for (const auto& [w, name] : names)
+        w->setObjectName(QLatin1String(name));
+
+    const QList<QWidget*> tabOrder = {adpEdit1, JvSpinEdit1, LB1, BitBtn1, BitBtn2, LB2, btnUloz, btnKoniec};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TfPriOprSutaz::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TfPriOprSutaz::BitBtn2Click);
+    connect(JvSpinEdit1, &TSpinEdit::entered, this, &TfPriOprSutaz::JvSpinEdit1Enter);
+    connect(JvSpinEdit1, &TSpinEdit::exited, this, &TfPriOprSutaz::JvSpinEdit1Exit);
+    connect(JvSpinEdit1, &TSpinEdit::keyDown, this, &TfPriOprSutaz::JvSpinEdit1KeyDown);
+    connect(btnUloz, &QPushButton::clicked, this, &TfPriOprSutaz::btnUlozClick);
+    connect(btnKoniec, &QPushButton::clicked, this, &TfPriOprSutaz::btnKoniecClick);
+    FormCreate();
+}
+
+void TfPriOprSutaz::FormCreate()
+{
+    btnUloz->setIcon(ImageList1(2));
+    btnKoniec->setIcon(ImageList1(1));
+    LB2->setDragDropListBox(LB1);
+    LB2->setAllowInternalDrag(true);
+}
+
+void TfPriOprSutaz::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) {
+        centreOnDesktop(this);
+        FormShow();
+    }
+}
+
+void TfPriOprSutaz::FormShow()
+{
+    LB1->clear();
+    LB2->clear();
+    if (IsNewRecord) {
+        setWindowTitle(QStringLiteral("Pridanie súťaže"));
+        adpEdit1->clear();
+        JvSpinEdit1->setValue(12);
+        LoadedName.clear();
+        fill(LB2, EditorData::allTeams(dm->Work2));
+    } else {
+        setWindowTitle(QStringLiteral("Oprava súťaže"));
+        adpEdit1->setText(dm->Work1.asString(QStringLiteral("NAZOV")));
+        JvSpinEdit1->setValue(int(dm->Work1.asInteger(QStringLiteral("POCET"))));
+        LoadedName = adpEdit1->text();
+        const qint64 id = CurrentRecordId.toLongLong();
+        fill(LB1, EditorData::competitionTeams(dm->Work2, id, true));
+        fill(LB2, EditorData::competitionTeams(dm->Work2, id, false));
+    }
+    adpEdit1->setFocus();
+}
+
+void TfPriOprSutaz::BitBtn1Click()
+{
+    moveChosen(LB2, LB1);
+}
+
+void TfPriOprSutaz::BitBtn2Click()
+{
+    moveChosen(LB1, LB2);
+}
+
+void TfPriOprSutaz::JvSpinEdit1Enter()
+{
+    setFocusColour(JvSpinEdit1, true);
+}
+
+void TfPriOprSutaz::JvSpinEdit1Exit()
+{
+    setFocusColour(JvSpinEdit1, false);
+}
+
+void TfPriOprSutaz::JvSpinEdit1KeyDown(QKeyEvent* e)
+{
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        moveFocus(JvSpinEdit1, true);
+}
+
+void TfPriOprSutaz::btnUlozClick()
+{
+    const QString name = adpEdit1->text();
+    if (name.isEmpty()) {
+        MessageBox::error(this, QStringLiteral("Nezadali ste názov !"));
+        adpEdit1->setFocus();
+        return;
+    }
+    const int count = JvSpinEdit1->value();
+    if (count != LB1->count()) {
+        MessageBox::error(this, QStringLiteral("Nevybrali ste presne %1 mužstiev !").arg(count));
+        JvSpinEdit1->setFocus();
+        return;
+    }
+    if (EditorData::countSameName(dm->Work2, EditorData::NameTable::Competitions, name, IsNewRecord,
+                                  LoadedName) != 0) {
+        MessageBox::error(this, QStringLiteral("Zadaný názov už existuje !\r\nZadajte iný názov !"));
+        adpEdit1->setText(LoadedName);
+        adpEdit1->setFocus();
+        return;
+    }
+    try {
+        QList<qint64> members;
+        for (int i = 0; i < LB1->count(); ++i) {
+            const QVariant id = LB1->entryObject(i);
+            members.append(id.isValid() ? id.toLongLong() : EditorData::teamIdByName(dm->Work2, LB1->entryText(i)));
+        }
+        const qint64 id = EditorData::saveCompetition(dm->Work2, dm->Work3, IsNewRecord,
+                                                      CurrentRecordId.toLongLong(), name, count, members);
+        CurrentRecordId = QString::number(id);
+        noticeSaved();
+        RecordSaved = true;
+    } catch (const std::exception&) {
+        // Nothing was written: the list stays as it is.
+        noticeNotSaved();
+        RecordSaved = false;
+    }
+    accept();
+}
+
+void TfPriOprSutaz::btnKoniecClick()
+{
+    dm->Work2.close();
+    dm->Work2.clearSql();
+    reject();
+}

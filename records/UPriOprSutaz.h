@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QDialog>
+
+class QFrame;
+class QKeyEvent;
+class QLabel;
+class QPushButton;
+class TAdpEdit;
+class TListBox;
+class TSpinEdit;
+
+// Competition editor: name, number of teams and the member teams (BrowseMode 2).
+class TfPriOprSutaz : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfPriOprSutaz(QWidget* parent = nullptr);
+
+    void FormCreate();
+    void FormShow();
+    void BitBtn1Click();
+    void BitBtn2Click();
+    void JvSpinEdit1Enter();
+    void JvSpinEdit1Exit();
+    void JvSpinEdit1KeyDown(QKeyEvent* e);
+    void btnUlozClick();
+    void btnKoniecClick();
+
+    QFrame* Bevel1;
+    QLabel* Label4;
+    TAdpEdit* adpEdit1;
+    QLabel* Label1;
+    TSpinEdit* JvSpinEdit1;
+    QLabel* Label2;
+    QLabel* Label3;
+    TListBox* LB1; // the chosen teams
+    QPushButton* BitBtn1; // "<"
+    QPushButton* BitBtn2; // ">"
+    TListBox* LB2; // the other teams
+    QPushButton* btnUloz;
+    QPushButton* btnKoniec;
+
+    // The name shown when the window opened; empty when adding.
+    QString LoadedName;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+};
+
+extern TfPriOprSutaz* fPriOprSutaz;

@@ -1,0 +1,243 @@
+#include "records/UPriOprZapas.h"
+
+#include "app/Edits.h"
+#include "app/MessageBox.h"
+#include "app/Shared.h"
+#include "data/Clock.h"
+#include "data/Udm.h"
+#include "records/EditorData.h"
+#include "records/EditorWindow.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLocale>
+#include <QPushButton>
+#include <QShowEvent>
+#include <QStyle>
+#include <QVBoxLayout>
+
+TfPriOprZapas* fPriOprZapas = nullptr;
+
+namespace {
+
+// The locale's short date, always with a four-digit year so that typing a year cannot
+// land in the wrong century.
+QString pickerFormat()
+{
+    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+QLabel* boldLabel(const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    setBold(label);
+    return label;
+}
+
+} // namespace
+
+TfPriOprZapas::TfPriOprZapas(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fPriOprZapas"));
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
+                   Qt::WindowCloseButtonHint);
+    setBackground(this, QColor(0, 128, 128));
+
+    Panel1 = new QFrame(this);
+    Panel1->setFrameShape(QFrame::StyledPanel);
+    Panel1->setFrameShadow(QFrame::Raised);
+    setBackground(Panel1, QColor(255, 255, 225));
+    Label3 = boldLabel(QStringLiteral("Dátum:"), Panel1);
+    DateTimePicker1 = new QDateEdit(Panel1);
+    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1->setDisplayFormat(pickerFormat());
+    Label3->setBuddy(DateTimePicker1);
+    Label1 = boldLabel(QStringLiteral("Domáci"), Panel1);
+    CB1 = new QComboBox(Panel1);
+    Label2 = boldLabel(QStringLiteral("Hostia"), Panel1);
+    CB2 = new QComboBox(Panel1);
+    for (QComboBox* cb : {CB1, CB2}) {
+        cb->setEditable(false);
+        cb->setMinimumWidth(200);
+        cb->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    }
+    Label4 = boldLabel(QStringLiteral("Výsledok"), Panel1);
+    PB1 = new TNumEdit(Panel1);
+    PB2 = new TNumEdit(Panel1);
+    for (TNumEdit* pb : {PB1, PB2}) {
+        pb->setRange(0, 999);
+        pb->setMaxLength(3);
+        pb->setKeepFocusOnCorrection(true);
+        pb->setFixedWidth(50);
+    }
+    PB2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    CHB1 = new QCheckBox(QStringLiteral("Kontumácia"), Panel1);
+    setBold(CHB1);
+
+    auto* grid = new QGridLayout(Panel1);
+    grid->setContentsMargins(16, 16, 16, 16);
+    grid->setVerticalSpacing(6);
+    auto* dateRow = new QHBoxLayout;
+    dateRow->addWidget(Label3);
+    dateRow->addWidget(DateTimePicker1);
+    dateRow->addStretch(1);
+    grid->addLayout(dateRow, 0, 0, 1, 2);
+    grid->addWidget(Label1, 1, 0);
+    grid->addWidget(Label2, 1, 1);
+    grid->addWidget(CB1, 2, 0);
+    grid->addWidget(CB2, 2, 1);
+    grid->addWidget(Label4, 3, 0, 1, 2, Qt::AlignHCenter);
+    auto* goals = new QHBoxLayout;
+    goals->addStretch(1);
+    goals->addWidget(PB1);
+    goals->addWidget(new QLabel(QStringLiteral(":"), Panel1));
+    goals->addWidget(PB2);
+    goals->addStretch(1);
+    grid->addLayout(goals, 4, 0, 1, 2);
+    grid->addWidget(CHB1, 5, 0, 1, 2, Qt::AlignHCenter);
+    grid->setRowStretch(6, 1);
+
+    BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
+    BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Späť"), this);
+    for (QPushButton* b : {BitBtn1, BitBtn2})
+        b->setMinimumSize(105, 33);
+    BitBtn1->setDefault(true);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    buttons->addWidget(BitBtn1);
+    buttons->addWidget(BitBtn2);
+    buttons->addStretch(1);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Panel1, 1);
+    layout->addLayout(buttons);
+
+    const QList<std::pair<QWidget*, const char*>> names = {
+        {Panel1, "Panel1"}, {Label3, "Label3"}, {DateTimePicker1, "DateTimePicker1"}, {Label1, "Label1"},
+        {CB1, "CB1"},       {Label2, "Label2"}, {CB2, "CB2"},   {Label4, "Label4"},   {PB1, "PB1"},
+        {PB2, "PB2"},       {CHB1, "CHB1"},     {BitBtn1, "BitBtn1"}, {BitBtn2, "BitBtn2"}};
+    for (const auto& [w, name] : names)
+        w->setObjectName(QLatin1String(name));
+
+    const QList<QWidget*> tabOrder = {DateTimePicker1, CB1, CB2, PB1, PB2, CHB1, BitBtn1, BitBtn2};
+    for (qsizetype i = 1; i < tabOrder.size(); ++i)
+        setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
+
+    connect(BitBtn1, &QPushButton::clicked, this, &TfPriOprZapas::BitBtn1Click);
+    connect(BitBtn2, &QPushButton::clicked, this, &TfPriOprZapas::BitBtn2Click);
+}
+
+void TfPriOprZapas::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) {
+        centreOnDesktop(this);
+        FormShow();
+    }
+}
+
+void TfPriOprZapas::keyPressEvent(QKeyEvent* e)
+{
+    // "Späť" is not bound to Esc: a typed result is not thrown away by a stray key.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        return;
+    }
+    QDialog::keyPressEvent(e);
+}
+
+void TfPriOprZapas::FormShow()
+{
+    CB1->clear();
+    CB2->clear();
+    qint64 home = 0;
+    qint64 away = 0;
+    if (!IsNewRecord) {
+        home = dm->Work1.asInteger(QStringLiteral("HOME"));
+        away = dm->Work1.asInteger(QStringLiteral("AWAY"));
+    }
+    // A stored team that is no longer a member finds no entry: its list then shows none.
+    int homePosition = -1;
+    int awayPosition = -1;
+    const QList<EditorData::Team> teams = EditorData::competitionTeams(dm->Work2, ActiveCompetitionId, true);
+    for (const EditorData::Team& t : teams) {
+        if (t.id == home)
+            homePosition = CB1->count();
+        if (t.id == away)
+            awayPosition = CB1->count();
+        CB1->addItem(t.name, t.id);
+        CB2->addItem(t.name, t.id);
+    }
+    if (IsNewRecord) {
+        DateTimePicker1->setDate(Clock::now().date());
+        CB1->setCurrentIndex(CB1->count() > 0 ? 0 : -1);
+        CB2->setCurrentIndex(CB2->count() > 0 ? 0 : -1);
+        CHB1->setChecked(false);
+        PB1->setValue(0);
+        PB2->setValue(0);
+        setWindowTitle(QStringLiteral("Pridaj výsledok"));
+    } else {
+        const QDate date = dm->Work1.asDateTime(QStringLiteral("DATUM")).date();
+        DateTimePicker1->setDate(date.isValid() ? date : Clock::now().date());
+        CB1->setCurrentIndex(homePosition);
+        CB2->setCurrentIndex(awayPosition);
+        CHB1->setChecked(dm->Work1.asBoolean(QStringLiteral("KONTUMACIA")));
+        PB1->setValue(dm->Work1.asInteger(QStringLiteral("HOME_GOAL")));
+        PB2->setValue(dm->Work1.asInteger(QStringLiteral("AWAY_GOAL")));
+        setWindowTitle(QStringLiteral("Uprav výsledok"));
+    }
+    DateTimePicker1->setFocus();
+}
+
+void TfPriOprZapas::BitBtn1Click()
+{
+    const int home = CB1->currentIndex();
+    const int away = CB2->currentIndex();
+    // Two empty lists (a competition without members) count as the same team twice.
+    if (home == away && (home >= 0 || CB1->count() == 0)) {
+        MessageBox::error(this, QStringLiteral("Sú zvolené  dve rovnaké mužstvá !"));
+        CB1->setFocus();
+        return;
+    }
+    if (home < 0 || away < 0) {
+        MessageBox::error(this, home < 0 ? QStringLiteral("Nevybrali ste domáce mužstvo !")
+                                         : QStringLiteral("Nevybrali ste mužstvo hostí !"));
+        (home < 0 ? CB1 : CB2)->setFocus();
+        return;
+    }
+    EditorData::Match m;
+    m.date = DateTimePicker1->date();
+    m.home = CB1->currentData().toLongLong();
+    m.away = CB2->currentData().toLongLong();
+    m.homeGoals = std::clamp<qint64>(PB1->value(), 0, 999);
+    m.awayGoals = std::clamp<qint64>(PB2->value(), 0, 999);
+    m.forfeit = CHB1->isChecked();
+    dm->Work2.close();
+    dm->Work2.clearSql();
+    try {
+        if (IsNewRecord)
+            CurrentRecordId = QString::number(EditorData::insertMatch(dm->Work2, ActiveCompetitionId, m));
+        else
+            EditorData::updateMatch(dm->Work2, CurrentRecordId.toLongLong(), m);
+        noticeSaved();
+    } catch (const std::exception&) {
+        noticeNotSaved();
+    }
+    // Also after a failure, so that the list shows what the database really holds.
+    RecordSaved = true;
+    accept();
+}
+
+void TfPriOprZapas::BitBtn2Click()
+{
+    RecordSaved = false;
+    reject();
+}

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <QDialog>
+
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFrame;
+class QLabel;
+class QPushButton;
+class TNumEdit;
+
+// Match editor: one result of the active competition (BrowseMode 3).
+class TfPriOprZapas : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfPriOprZapas(QWidget* parent = nullptr);
+
+    void FormShow();
+    void BitBtn1Click();
+    void BitBtn2Click();
+
+    QFrame* Panel1;
+    QLabel* Label3;
+    QDateEdit* DateTimePicker1;
+    QLabel* Label1;
+    QComboBox* CB1; // home team
+    QLabel* Label2;
+    QComboBox* CB2; // away team
+    QLabel* Label4;
+    TNumEdit* PB1; // home goals
+    TNumEdit* PB2; // away goals
+    QCheckBox* CHB1;
+    QPushButton* BitBtn1; // OK
+    QPushButton* BitBtn2; // Späť
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};
+
+extern TfPriOprZapas* fPriOprZapas;

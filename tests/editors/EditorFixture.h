@@ -1,0 +1,30 @@
+#pragma once
+
+#include "tests/common/TestFolder.h"
+
+#include <QVariant>
+#include <QWidget>
+
+// A test program folder with notices, message boxes answered and the hand-over state reset.
+class EditorFixture
+{
+public:
+    EditorFixture();
+    ~EditorFixture();
+
+    TestFolder folder;
+    QWidget owner; // stands in for the main window the notices belong to
+
+    // Opens dm->Work1 on the list of a browse mode and stands on the row whose key is `key`.
+    static void openList(const QString& sql, const QString& keyField, qint64 key);
+    // One value of a query on the test database.
+    static QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // Makes the database refuse every write of this kind on the table (INSERT, UPDATE, DELETE).
+    static void refuse(const QString& what, const QString& table);
+};
+
+// The lists of the four browse modes, as the browse window opens them.
+QString teamsList();
+QString competitionsList();
+QString matchesList(qint64 competition);
+QString correctionsList(qint64 competition);
