@@ -1,0 +1,214 @@
+#include "table/UTabulka.h"
+
+#include "app/Shared.h"
+#include "data/Udm.h"
+#include "table/Fonts.h"
+#include "table/HtmlFragment.h"
+#include "table/StringGrid.h"
+#include "table/UExport.h"
+
+#include <QLabel>
+#include <QPainter>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QShowEvent>
+
+TfTabulka* fTabulka = nullptr;
+
+namespace {
+
+const QColor kTeal(0x00, 0x80, 0x80);
+const QColor kLightYellow(0xFF, 0xFF, 0xE1);
+const QColor kHeaderFill(0xFF, 0xFF, 0x00);
+const QColor kHeaderText(0x00, 0x00, 0x80);
+const QColor kOddRow(0xFF, 0xFF, 0xFF);
+const QColor kEvenRow(0xD7, 0xD7, 0xD7);
+
+struct ColumnSetup
+{
+    int width;
+    const char* header;
+};
+
+const ColumnSetup kColumns[] = {{35, ""},       {200, "MUŽSTVO"}, {55, "ZÁPASY"},
+                                {55, "VÝHRY"},  {55, "REMÍZY"},   {55, "PREHRY"},
+                                {100, "SKÓRE"}, {60, "BODY"},     {60, "+/-"}};
+
+QPushButton* viewButton(QWidget* parent, const QString& name, const QString& caption, int left)
+{
+    auto* b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setGeometry(left, 0, 85, 41);
+    b->setFont(msSansSerifPixels(16));
+    b->setAutoDefault(false);
+    return b;
+}
+
+} // namespace
+
+TfTabulka::TfTabulka(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fTabulka"));
+    setWindowTitle(QStringLiteral("  Tabuľka"));
+    setModal(true);
+    setFixedSize(792, 566);
+    setFont(msSansSerif(8));
+    QPalette pal = palette();
+    pal.setColor(QPalette::Window, kTeal);
+    setPalette(pal);
+    setAutoFillBackground(true);
+
+    Panel1 = new QLabel(this);
+    Panel1->setObjectName(QStringLiteral("Panel1"));
+    Panel1->setGeometry(0, -5, 793, 49);
+    Panel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
+    Panel1->setLineWidth(1);
+    Panel1->setMargin(2);
+    Panel1->setFont(msSansSerifPixels(16));
+    QPalette panelPal = Panel1->palette();
+    panelPal.setColor(QPalette::Window, kLightYellow);
+    panelPal.setColor(QPalette::WindowText, kTeal);
+    Panel1->setPalette(panelPal);
+    Panel1->setAutoFillBackground(true);
+
+    Button1 = viewButton(this, QStringLiteral("Button1"), QStringLiteral("Doma"), 0);
+    Button2 = viewButton(this, QStringLiteral("Button2"), QStringLiteral("Vonku"), 84);
+    Button3 = viewButton(this, QStringLiteral("Button3"), QStringLiteral("Celkom"), 168);
+    Button4 = viewButton(this, QStringLiteral("Button4"), QStringLiteral("Export"), 252);
+
+    SG = new TStringGrid(this);
+    SG->setObjectName(QStringLiteral("SG"));
+    SG->setGeometry(1, 41, 791, 529);
+    SG->setDefaultRowHeight(20);
+    SG->setOnDrawCell([this](QPainter& canvas, int col, int row, const QRect& rect) {
+        SGDrawCell(canvas, col, row, rect);
+    });
+    SG->setColCount(5);
+    SG->setRowCount(1);
+
+    setTabOrder(Button1, Button2);
+    setTabOrder(Button2, Button3);
+    setTabOrder(Button3, Button4);
+    setTabOrder(Button4, SG);
+
+    connect(Button1, &QPushButton::clicked, this, &TfTabulka::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TfTabulka::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TfTabulka::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TfTabulka::Button4Click);
+}
+
+void TfTabulka::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous())
+        FormShow();
+}
+
+void TfTabulka::FormShow()
+{
+    m_table.loadMembers(dm->Work2, ActiveCompetitionId);
+    m_table.scoring = readScoring(ProgramFolder);
+    Button3Click();
+}
+
+void TfTabulka::Button1Click()
+{
+    computeView(kHome);
+}
+
+void TfTabulka::Button2Click()
+{
+    computeView(kAway);
+}
+
+void TfTabulka::Button3Click()
+{
+    computeView(kOverall);
+}
+
+void TfTabulka::computeView(int view)
+{
+    static const char* const suffix[] = {"", " - Doma  ", " - Vonku  ", " - Celkom  "};
+    Panel1->setText(ActiveCompetitionName + QString::fromUtf8(suffix[view]));
+    m_table.vycisti();
+    // The user sees the finished table only; after a failure the grid stays hidden.
+    SG->hide();
+    NastavSG(view);
+    m_table.applyMatches(dm->Work1, ActiveCompetitionId, view);
+    m_table.utried(view);
+    const QList<QStringList> rows = m_table.gridTexts(view);
+    for (int i = 0; i < rows.size(); ++i)
+        for (int c = 0; c < rows.at(i).size(); ++c)
+            SG->setCell(c, i + 1, rows.at(i).at(c));
+    m_view = view;
+    SG->show();
+}
+
+void TfTabulka::NastavSG(int view)
+{
+    if (view >= kHome && view <= kOverall) {
+        const int columns = m_table.scoring.PlusMinus ? 9 : 8;
+        SG->setColCount(columns);
+        for (int c = 0; c < columns; ++c)
+            SG->setColWidth(c, kColumns[c].width);
+        for (int c = 1; c < columns; ++c)
+            SG->setCell(c, 0, QString::fromUtf8(kColumns[c].header));
+    }
+    // One row per team that was loaded, however many the competition declares.
+    SG->setRowCount(int(m_table.muzstva.size()) + 1);
+}
+
+void TfTabulka::SGDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect)
+{
+    QRect r = Rect;
+    const QString text = SG->cell(ACol, ARow);
+    int align = Qt::AlignTop | Qt::TextSingleLine;
+    if (ARow == 0) {
+        canvas.fillRect(r, kHeaderFill);
+        canvas.setFont(msSansSerif(9, true));
+        canvas.setPen(kHeaderText);
+        r.setTop(r.top() + 2);
+        align |= Qt::AlignHCenter;
+    } else {
+        canvas.fillRect(r, ARow % 2 == 1 ? kOddRow : kEvenRow);
+        canvas.setFont(msSansSerif(8));
+        canvas.setPen(Qt::black);
+        r.setTop(r.top() + 2);
+        if (ACol == 0) {
+            r.setRight(r.right() - 2);
+            align |= Qt::AlignRight;
+        } else if (ACol == 1) {
+            r.setLeft(r.left() + 2);
+            align |= Qt::AlignLeft;
+        } else {
+            align |= Qt::AlignHCenter;
+        }
+    }
+    canvas.save();
+    canvas.setClipRect(r, Qt::IntersectClip);
+    canvas.drawText(r, align, text);
+    canvas.restore();
+}
+
+QList<QStringList> TfTabulka::gridRows() const
+{
+    QList<QStringList> rows;
+    for (int row = 1; row < SG->rowCount(); ++row) {
+        QStringList cells;
+        for (int c = 0; c < SG->colCount(); ++c)
+            cells.append(SG->cell(c, row));
+        rows.append(cells);
+    }
+    return rows;
+}
+
+void TfTabulka::Button4Click()
+{
+    if (!fExport)
+        fExport = new TfExport(this);
+    // The export takes the grid's texts, so it always carries the view last computed.
+    fExport->MemoP->clear();
+    fExport->setLines(htmlFragment(gridRows(), m_table.scoring.PlusMinus));
+    fExport->exec();
+}

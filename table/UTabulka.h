@@ -1,0 +1,54 @@
+#pragma once
+
+#include "table/Standings.h"
+
+#include <QDialog>
+
+class QLabel;
+class QPainter;
+class QPushButton;
+class TStringGrid;
+
+// The league table of the active competition: home, away and overall views in a grid,
+// and the HTML export of the view shown.
+class TfTabulka : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfTabulka(QWidget* parent = nullptr);
+
+    QPushButton* Button1; // Doma
+    QPushButton* Button2; // Vonku
+    QPushButton* Button3; // Celkom
+    QPushButton* Button4; // Export
+    QLabel* Panel1;
+    TStringGrid* SG;
+
+    void FormShow();
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void NastavSG(int view);
+    void SGDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect);
+
+    void vycisti() { m_table.vycisti(); }
+    void utried(int view) { m_table.utried(view); }
+    static quint8 Zisti_vysledok(qint64 a, qint64 b) { return ::Zisti_vysledok(a, b); }
+
+    const Standings& standings() const { return m_table; }
+    int view() const { return m_view; }
+    // The grid's data rows as the export reads them.
+    QList<QStringList> gridRows() const;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
+private:
+    void computeView(int view);
+
+    Standings m_table;
+    int m_view = kOverall;
+};
+
+extern TfTabulka* fTabulka;

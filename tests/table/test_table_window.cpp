@@ -1,0 +1,265 @@
+// The league-table window and the export window: views, grid set-up, drawing, export, copy.
+#include "app/Shared.h"
+#include "table/HtmlFragment.h"
+#include "table/StringGrid.h"
+#include "table/UExport.h"
+#include "table/UTabulka.h"
+#include "tests/common/TestFolder.h"
+#include "tests/table/TableFixture.h"
+
+#include <QClipboard>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QPushButton>
+#include <QtTest>
+
+using namespace TableFixture;
+
+namespace {
+
+QStringList columnTexts(const TStringGrid* g, int col)
+{
+    QStringList out;
+    for (int r = 1; r < g->rowCount(); ++r)
+        out.append(g->cell(col, r));
+    return out;
+}
+
+bool isDark(QRgb p)
+{
+    return qGray(p) < 140;
+}
+
+// Leftmost and rightmost column of dark (text) pixels inside r, or {-1, -1}.
+QPair<int, int> inkSpan(const QImage& img, const QRect& r)
+{
+    int lo = -1;
+    int hi = -1;
+    for (int x = r.left(); x <= r.right(); ++x)
+        for (int y = r.top(); y <= r.bottom(); ++y)
+            if (isDark(img.pixel(x, y))) {
+                if (lo < 0)
+                    lo = x;
+                hi = x;
+                break;
+            }
+    return {lo, hi};
+}
+
+} // namespace
+
+class TestTableWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_folder.reset(new TestFolder);
+        for (int i = 1; i <= 4; ++i)
+            m_teams.append(TestFolder::insertTeam(QStringLiteral("Mužstvo %1").arg(i)));
+        m_competition = TestFolder::insertCompetition(QStringLiteral("Okresná liga"), m_teams);
+        ActiveCompetitionId = int(m_competition);
+        ActiveCompetitionName = QStringLiteral("Okresná liga");
+        ActiveTeamCount = 4;
+        fTabulka = new TfTabulka;
+        fExport = new TfExport(fTabulka);
+    }
+
+    void cleanup()
+    {
+        delete fTabulka;
+        fTabulka = nullptr;
+        fExport = nullptr;
+        m_teams.clear();
+        m_folder.reset();
+    }
+
+    void opensOnOverallView()
+    {
+        TestFolder::insertMatch(m_competition, QStringLiteral("2026-08-01"), m_teams[3], m_teams[0], 1, 2);
+        fTabulka->show();
+        const TStringGrid* sg = fTabulka->findChild<TStringGrid*>(QStringLiteral("SG"));
+        QVERIFY(sg && sg->isVisible());
+        QCOMPARE(fTabulka->findChild<QLabel*>(QStringLiteral("Panel1"))->text(),
+                 QStringLiteral("Okresná liga - Celkom  "));
+        QCOMPARE(fTabulka->windowTitle(), QStringLiteral("  Tabuľka"));
+        QCOMPARE(sg->colCount(), 9);
+        QCOMPARE(sg->rowCount(), 5);
+        QList<int> widths;
+        QStringList headers;
+        for (int c = 0; c < sg->colCount(); ++c) {
+            widths.append(sg->colWidth(c));
+            headers.append(sg->cell(c, 0));
+        }
+        QCOMPARE(widths, (QList<int>{35, 200, 55, 55, 55, 55, 100, 60, 60}));
+        QCOMPARE(headers,
+                 (QStringList{"", "MUŽSTVO", "ZÁPASY", "VÝHRY", "REMÍZY", "PREHRY", "SKÓRE", "BODY", "+/-"}));
+        QCOMPARE(columnTexts(sg, 0), (QStringList{"1", "2", "3", "4"}));
+        QCOMPARE(columnTexts(sg, 1), (QStringList{"Mužstvo 1", "Mužstvo 2", "Mužstvo 3", "Mužstvo 4"}));
+        QCOMPARE(columnTexts(sg, 6), (QStringList{"2 : 1", "0 : 0", "0 : 0", "1 : 2"}));
+        QCOMPARE(columnTexts(sg, 8), (QStringList{"3", "0", "0", "-3"}));
+    }
+
+    // The settings are read at every showing: without "+/-" the grid has 8 columns.
+    void plusMinusOffOnNextShow()
+    {
+        fTabulka->show();
+        fTabulka->hide();
+        writeScoring(Scoring{2, 1, 0, false});
+        TestFolder::insertMatch(m_competition, QStringLiteral("2026-08-01"), m_teams[1], m_teams[2], 1, 0);
+        fTabulka->show();
+        QCOMPARE(fTabulka->SG->colCount(), 8);
+        QCOMPARE(fTabulka->SG->cell(8, 0), QString());
+        QCOMPARE(fTabulka->SG->cell(1, 1), QStringLiteral("Mužstvo 2"));
+        QCOMPARE(fTabulka->SG->cell(7, 1), QStringLiteral("2"));
+    }
+
+    // A view starts from the order the previous one left; reopening starts from the loaded order.
+    void viewButtonsKeepTiedOrder()
+    {
+        setDeduction(m_competition, m_teams[0], 1);
+        setDeduction(m_competition, m_teams[2], 1);
+        fTabulka->show();
+        const QStringList overall{"Mužstvo 2", "Mužstvo 4", "Mužstvo 3", "Mužstvo 1"};
+        QCOMPARE(columnTexts(fTabulka->SG, 1), overall);
+        QCOMPARE(columnTexts(fTabulka->SG, 7), (QStringList{"0", "0", "-1", "-1"}));
+        QTest::mouseClick(fTabulka->Button1, Qt::LeftButton);
+        QCOMPARE(fTabulka->Panel1->text(), QStringLiteral("Okresná liga - Doma  "));
+        QCOMPARE(columnTexts(fTabulka->SG, 1), overall);
+        QCOMPARE(columnTexts(fTabulka->SG, 7), (QStringList{"0", "0", "0", "0"}));
+        TestFolder::insertMatch(m_competition, QStringLiteral("2026-08-01"), m_teams[3], m_teams[0], 0, 1);
+        QTest::mouseClick(fTabulka->Button2, Qt::LeftButton);
+        QCOMPARE(fTabulka->Panel1->text(), QStringLiteral("Okresná liga - Vonku  "));
+        QCOMPARE(columnTexts(fTabulka->SG, 1),
+                 (QStringList{"Mužstvo 1", "Mužstvo 4", "Mužstvo 3", "Mužstvo 2"}));
+        QTest::mouseClick(fTabulka->Button3, Qt::LeftButton);
+        QCOMPARE(fTabulka->Panel1->text(), QStringLiteral("Okresná liga - Celkom  "));
+        QCOMPARE(columnTexts(fTabulka->SG, 1),
+                 (QStringList{"Mužstvo 1", "Mužstvo 2", "Mužstvo 4", "Mužstvo 3"}));
+        QCOMPARE(columnTexts(fTabulka->SG, 7), (QStringList{"2", "0", "0", "-1"}));
+    }
+
+    void noTeams()
+    {
+        ActiveCompetitionId = 0;
+        ActiveCompetitionName = QString();
+        fTabulka->show();
+        QCOMPARE(fTabulka->SG->rowCount(), 1);
+        QCOMPARE(fTabulka->Panel1->text(), QStringLiteral(" - Celkom  "));
+        QTest::mouseClick(fTabulka->Button2, Qt::LeftButton);
+        QCOMPARE(fTabulka->SG->rowCount(), 1);
+        QCOMPARE(fTabulka->Panel1->text(), QStringLiteral(" - Vonku  "));
+    }
+
+    // Header yellow with navy text, rows white and light grey from row 1; position
+    // right-aligned, name left-aligned, the rest centred; the top-left cell stays empty.
+    void drawing()
+    {
+        TestFolder::insertMatch(m_competition, QStringLiteral("2026-08-01"), m_teams[0], m_teams[1], 12, 0);
+        fTabulka->show();
+        TStringGrid* sg = fTabulka->SG;
+        const QImage img = sg->grab().toImage();
+        auto colourAt = [&](int col, int row) {
+            const QRect r = sg->cellRect(col, row);
+            return QColor(img.pixel(r.left() + 1, r.bottom() - 1));
+        };
+        QCOMPARE(colourAt(0, 0), QColor(0xFF, 0xFF, 0x00));
+        QCOMPARE(colourAt(4, 0), QColor(0xFF, 0xFF, 0x00));
+        QCOMPARE(colourAt(2, 1), QColor(0xFF, 0xFF, 0xFF));
+        QCOMPARE(colourAt(2, 2), QColor(0xD7, 0xD7, 0xD7));
+        QCOMPARE(colourAt(5, 3), QColor(0xFF, 0xFF, 0xFF));
+        QCOMPARE(colourAt(5, 4), QColor(0xD7, 0xD7, 0xD7));
+
+        const QRect corner = sg->cellRect(0, 0).adjusted(0, 0, -1, -1);
+        QCOMPARE(inkSpan(img, corner).first, -1);
+        bool navy = false;
+        const QRect header = sg->cellRect(1, 0).adjusted(0, 0, -1, -1);
+        for (int x = header.left(); x <= header.right() && !navy; ++x)
+            for (int y = header.top(); y <= header.bottom() && !navy; ++y)
+                navy = QColor(img.pixel(x, y)) == QColor(0x00, 0x00, 0x80);
+        QVERIFY(navy);
+
+        const QRect pos = sg->cellRect(0, 1).adjusted(0, 0, -1, -1);
+        const auto posInk = inkSpan(img, pos);
+        QVERIFY(posInk.first > pos.left() + 10);
+        QVERIFY(posInk.second >= pos.right() - 6);
+        const QRect name = sg->cellRect(1, 1).adjusted(0, 0, -1, -1);
+        const auto nameInk = inkSpan(img, name);
+        QVERIFY(nameInk.first >= name.left() + 2 && nameInk.first <= name.left() + 5);
+        QVERIFY(nameInk.second < name.center().x());
+        const QRect score = sg->cellRect(6, 1).adjusted(0, 0, -1, -1);
+        const auto scoreInk = inkSpan(img, score);
+        QVERIFY(scoreInk.first > score.left() + 10);
+        QVERIFY(qAbs((scoreInk.first + scoreInk.second) / 2 - score.center().x()) <= 2);
+    }
+
+    // "Export" fills the memo from the grid, selected and focused; "Kopírovať" and the copy
+    // key put it on the clipboard with CR LF line ends; Enter and Esc do not close the window.
+    void exportAndCopy()
+    {
+        TestFolder::insertMatch(m_competition, QStringLiteral("2026-08-01"), m_teams[0], m_teams[1], 3, 3);
+        TestFolder::insertMatch(m_competition, QStringLiteral("2026-08-02"), m_teams[2], m_teams[3], 0, 2);
+        fTabulka->show();
+        QTest::mouseClick(fTabulka->Button1, Qt::LeftButton);
+        const QStringList expected = htmlFragment(fTabulka->standings().gridTexts(kHome), true);
+        QVERIFY(expected.join(QLatin1Char('\n')).contains(QStringLiteral(">Mužstvo 3</font>")));
+
+        QString memo, selected, copied, copiedByKey;
+        bool focused = false, openAfterKeys = false;
+        QGuiApplication::clipboard()->clear();
+        QTimer::singleShot(0, fExport, [&] {
+            memo = fExport->MemoP->toPlainText();
+            focused = fExport->focusWidget() == fExport->MemoP;
+            selected = fExport->MemoP->textCursor().selectedText();
+            QTest::keyClick(fExport->MemoP, Qt::Key_Escape);
+            fExport->BitBtn1->setFocus();
+            QTest::keyClick(fExport->BitBtn1, Qt::Key_Return);
+            QTest::keyClick(fExport->BitBtn1, Qt::Key_Enter);
+            QTest::keyClick(fExport, Qt::Key_Escape);
+            openAfterKeys = fExport->isVisible();
+            QTest::mouseClick(fExport->BitBtn1, Qt::LeftButton);
+            copied = QGuiApplication::clipboard()->text();
+            QGuiApplication::clipboard()->clear();
+            QTest::keyClick(fExport->MemoP, Qt::Key_C, Qt::ControlModifier);
+            copiedByKey = QGuiApplication::clipboard()->text();
+            QTest::mouseClick(fExport->BitBtn2, Qt::LeftButton);
+        });
+        QTest::mouseClick(fTabulka->Button4, Qt::LeftButton);
+        QVERIFY(!fExport->isVisible());
+        QCOMPARE(memo, expected.join(QLatin1Char('\n')));
+        QVERIFY(focused);
+        QCOMPARE(selected.size(), memo.size());
+        QVERIFY(openAfterKeys);
+        QCOMPARE(copied, crlfText(expected));
+        QCOMPARE(copiedByKey, crlfText(expected));
+
+        // Exporting again without another view gives the same text.
+        QTimer::singleShot(0, fExport, [&] {
+            memo = fExport->MemoP->toPlainText();
+            fExport->close();
+        });
+        fTabulka->Button4Click();
+        QCOMPARE(memo, expected.join(QLatin1Char('\n')));
+    }
+
+    // The copy takes what the memo holds, the user's changes included.
+    void copyAfterEditing()
+    {
+        fTabulka->show();
+        QTimer::singleShot(0, fExport, [&] {
+            fExport->MemoP->setPlainText(QStringLiteral("<p>Tabuľka</p>\n<table>"));
+            fExport->BitBtn1Click();
+            fExport->BitBtn2Click();
+        });
+        fTabulka->Button4Click();
+        QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("<p>Tabuľka</p>\r\n<table>\r\n"));
+    }
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+    QList<qint64> m_teams;
+    qint64 m_competition = 0;
+};
+
+QTEST_MAIN(TestTableWindow)
+#include "test_table_window.moc"
