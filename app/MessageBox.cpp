@@ -7,6 +7,7 @@ MessageBox::Answer g_next = MessageBox::NoAnswer;
 QString g_lastText;
 QString g_lastCaption;
 int g_count = 0;
+bool g_nonInteractive = false;
 
 MessageBox::Answer ask(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& caption,
                        bool yesNo)
@@ -19,6 +20,8 @@ MessageBox::Answer ask(QWidget* parent, QMessageBox::Icon icon, const QString& t
         g_next = MessageBox::NoAnswer;
         return a;
     }
+    if (g_nonInteractive)
+        return yesNo ? MessageBox::No : MessageBox::Ok;
     QMessageBox box(icon, caption, text, yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
     box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
     if (yesNo)
@@ -64,6 +67,11 @@ QString MessageBox::lastCaption()
 int MessageBox::count()
 {
     return g_count;
+}
+
+void MessageBox::setNonInteractive(bool on)
+{
+    g_nonInteractive = on;
 }
 
 void MessageBox::reset()

@@ -16,6 +16,8 @@ Answer question(QWidget* parent, const QString& text, const QString& caption = Q
 
 // Tests: the next box is not shown and returns this answer. Every box is recorded.
 void setNextAnswer(Answer answer);
+// Tests: no box is ever shown; one without a next answer returns OK, or No for a question.
+void setNonInteractive(bool on);
 QString lastText();
 QString lastCaption();
 int count(); // boxes asked for since the last reset

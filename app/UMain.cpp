@@ -235,6 +235,7 @@ void TfMain::NacitajComboMain()
     w.setSql(QStringLiteral("SELECT * FROM SUTAZ ORDER BY NAZOV COLLATE SLOVAK"));
     w.open();
     ComboBox1->clear();
+    int selected = -1; // the list picks its first entry by itself: only the active one counts
     for (int i = 0; !w.eof(); ++i) {
         ComboBox1->addItem(w.asString(QStringLiteral("NAZOV")));
         if (ActiveCompetitionId == 0) {
@@ -243,9 +244,10 @@ void TfMain::NacitajComboMain()
             ActiveTeamCount = int(w.asInteger(QStringLiteral("POCET")));
         }
         if (w.asInteger(QStringLiteral("ID_SUTAZ")) == ActiveCompetitionId)
-            ComboBox1->setCurrentIndex(i);
+            selected = i;
         w.next();
     }
+    ComboBox1->setCurrentIndex(selected);
     w.close();
 }
 

@@ -1,0 +1,446 @@
+// Start-up, the main window and the scoring settings dialog.
+#include "app/Application.h"
+#include "app/MessageBox.h"
+#include "app/Notice.h"
+#include "app/Shared.h"
+#include "app/UMain.h"
+#include "app/UNastavenie.h"
+#include "app/Edits.h"
+#include "data/Clock.h"
+#include "data/Error.h"
+#include "data/IniFile.h"
+#include "data/Schema.h"
+#include "data/Udm.h"
+#include "tests/common/TestFolder.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QDialog>
+#include <QPushButton>
+#include <QtTest>
+
+// Catches the addresses the program asks the desktop to open.
+class UrlCatcher : public QObject
+{
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public Q_SLOTS:
+    void open(const QUrl& url) { urls.append(url); }
+};
+
+// A stand-in for a window the menu opens: it counts its showings.
+class CountingDialog : public QDialog
+{
+public:
+    int shown = 0;
+    int exec() override
+    {
+        ++shown;
+        return QDialog::Accepted;
+    }
+};
+
+class TestApp : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase() { MessageBox::setNonInteractive(true); }
+    void init();
+    void cleanup();
+
+    void firstStartCreatesSettings();
+    void emptyDatabase();
+    void firstCompetitionInNameOrderIsActive();
+    void databaseDoesNotOpen_data();
+    void databaseDoesNotOpen();
+    void settingsFileCannotBeCreated();
+    void laterLoadKeepsActiveCompetition();
+    void pickShowsNotice();
+    void competitionsMenuReloadsList();
+    void dateAndTimeTexts_data();
+    void dateAndTimeTexts();
+    void clockTickSetsOnlyTime();
+    void closingQuestion_data();
+    void closingQuestion();
+    void webPages();
+    void errorHandlerAddsFullStop();
+
+    void settingsDialogFill_data();
+    void settingsDialogFill();
+    void settingsDialogOkAndBack();
+    void settingsDialogNegativeBecomesZero();
+    void settingsDialogWriteFailure();
+
+private:
+    void startMain(TestFolder& f);
+    TfMain* m_main = nullptr;
+};
+
+void TestApp::init()
+{
+    ActiveCompetitionId = 0;
+    ActiveCompetitionName.clear();
+    ActiveTeamCount = 0;
+    BrowseMode = -1;
+    MessageBox::reset();
+}
+
+void TestApp::cleanup()
+{
+    delete m_main;
+    m_main = nullptr;
+    fMain = nullptr;
+    Clock::setFixed({});
+}
+
+void TestApp::startMain(TestFolder& f)
+{
+    Q_UNUSED(f);
+    m_main = new TfMain;
+    fMain = m_main;
+}
+
+void TestApp::firstStartCreatesSettings()
+{
+    TestFolder f;
+    QVERIFY(!QFile::exists(f.file(kSettingsFile)));
+    startMain(f);
+    QVERIFY(m_main->FormShow());
+    QFile ini(f.file(kSettingsFile));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(ini.readAll()), QStringLiteral("[Body]\nW=3\nT=1\nL=0\nPlusMinus=1\n"));
+    QCOMPARE(BrowseMode, 0);
+    QCOMPARE(MessageBox::count(), 0);
+}
+
+void TestApp::emptyDatabase()
+{
+    TestFolder f;
+    startMain(f);
+    QVERIFY(m_main->FormShow());
+    QCOMPARE(m_main->ComboBox1->count(), 0);
+    QCOMPARE(m_main->ComboBox1->currentIndex(), -1);
+    QCOMPARE(ActiveCompetitionId, 0);
+    QCOMPARE(ActiveCompetitionName, QString());
+    QCOMPARE(ActiveTeamCount, 0);
+}
+
+void TestApp::firstCompetitionInNameOrderIsActive()
+{
+    TestFolder f;
+    TestFolder::insertCompetition(QStringLiteral("Dorast"), {});
+    TestFolder::exec(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES (?, 12)"), {QStringLiteral("Čierna liga")});
+    const qint64 c = TestFolder::insertCompetition(QStringLiteral("Cirkus liga"), {});
+    startMain(f);
+    QVERIFY(m_main->FormShow());
+    QCOMPARE(m_main->ComboBox1->count(), 3);
+    QCOMPARE(m_main->ComboBox1->itemText(1), QStringLiteral("Čierna liga")); // Č after C
+    QCOMPARE(m_main->ComboBox1->currentIndex(), 0);
+    QCOMPARE(ActiveCompetitionId, int(c));
+    QCOMPARE(ActiveCompetitionName, QStringLiteral("Cirkus liga"));
+    QVERIFY(!DlgInfo->isVisible()); // no notice for the start-up choice
+}
+
+void TestApp::databaseDoesNotOpen_data()
+{
+    QTest::addColumn<QString>("what");
+    QTest::addColumn<QString>("reported");
+    QTest::newRow("missing database") << "database" << "";
+    QTest::newRow("missing settings") << "settings" << "";
+    QTest::newRow("wrong key text") << "key" << "";
+    QTest::newRow("corrupted password") << "base64" << "Base64: Incorrect string format.";
+}
+
+void TestApp::databaseDoesNotOpen()
+{
+    QFETCH(QString, what);
+    QFETCH(QString, reported);
+    TestFolder f(false, false);
+    delete dm;
+    dm = new Tdm;
+    ProgramFolder = f.path() + QLatin1Char('/');
+    if (what == QLatin1String("database"))
+        QFile::remove(f.file(kDatabaseFile));
+    else if (what == QLatin1String("settings"))
+        QFile::remove(f.file(kInstallFile));
+    else if (what == QLatin1String("key"))
+        IniFile(f.file(kInstallFile)).writeString(QStringLiteral("Databaza"), QStringLiteral("Kluc"), QStringLiteral("Iny"));
+    else
+        IniFile(f.file(kInstallFile)).writeString(QStringLiteral("Databaza"), QStringLiteral("Heslo"), QStringLiteral("abc"));
+    startMain(f);
+    QVERIFY(!m_main->FormShow());
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Nepodarilo sa pripojiť k datábaze !\nProgram sa ukončí"));
+    QCOMPARE(MessageBox::count(), reported.isEmpty() ? 1 : 2);
+    QVERIFY(!dm->ADOConnection1.connected());
+    QVERIFY(!QFile::exists(f.file(kSettingsFile))); // nothing after the failed step ran
+    delete dm;
+    dm = nullptr;
+}
+
+void TestApp::settingsFileCannotBeCreated()
+{
+    TestFolder f;
+    TestFolder::insertCompetition(QStringLiteral("Liga"), {});
+    // The settings file's name points into a folder that does not exist, so it cannot be made.
+    QVERIFY(QFile::link(f.file(QStringLiteral("chyba/Nastavenie.ini")), f.file(kSettingsFile)));
+    Clock::setFixed(QDateTime(QDate(2012, 3, 5), QTime(9, 5)));
+    startMain(f);
+    QVERIFY(m_main->FormShow());
+    QCOMPARE(MessageBox::lastCaption(), QStringLiteral("Turnajka"));
+    QVERIFY(MessageBox::lastText().contains(kSettingsFile));
+    // Start-up went on: the list, the date and the time are there.
+    QCOMPARE(m_main->ComboBox1->currentText(), QStringLiteral("Liga"));
+    QCOMPARE(m_main->Label2->text(), QStringLiteral("Pondelok   5.Marec 2012"));
+    QCOMPARE(m_main->Label3->text(), QStringLiteral("9:05"));
+}
+
+void TestApp::laterLoadKeepsActiveCompetition()
+{
+    TestFolder f;
+    const qint64 a = TestFolder::insertCompetition(QStringLiteral("A liga"), {});
+    const qint64 b = TestFolder::insertCompetition(QStringLiteral("B liga"), {});
+    startMain(f);
+    QVERIFY(m_main->FormShow());
+    QCOMPARE(ActiveCompetitionId, int(a));
+    // Renamed and recounted elsewhere: the list shows the new name, the active values stay.
+    TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET NAZOV = 'Z liga', POCET = 8 WHERE ID_SUTAZ = ?"), {a});
+    m_main->NacitajComboMain();
+    QCOMPARE(m_main->ComboBox1->currentText(), QStringLiteral("Z liga"));
+    QCOMPARE(ActiveCompetitionName, QStringLiteral("A liga"));
+    QCOMPARE(ActiveTeamCount, 0);
+    // Deleted: no entry selected, the values of the deleted competition stay.
+    TestFolder::exec(QStringLiteral("DELETE FROM SUTAZ WHERE ID_SUTAZ = ?"), {a});
+    m_main->NacitajComboMain();
+    QCOMPARE(m_main->ComboBox1->count(), 1);
+    QCOMPARE(m_main->ComboBox1->currentIndex(), -1);
+    QCOMPARE(ActiveCompetitionId, int(a));
+    Q_UNUSED(b);
+}
+
+void TestApp::pickShowsNotice()
+{
+    TestFolder f;
+    TestFolder::insertCompetition(QStringLiteral("A liga"), {});
+    const qint64 z = TestFolder::insertCompetition(QStringLiteral("Žilinská liga"), {1, 2, 3});
+    startMain(f);
+    QVERIFY(m_main->FormShow());
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    m_main->ComboBox1->setFocus();
+    QTest::keyClick(m_main->ComboBox1, Qt::Key_Down); // a pick by the user
+    QCOMPARE(ActiveCompetitionId, int(z));
+    QCOMPARE(ActiveCompetitionName, QStringLiteral("Žilinská liga"));
+    QCOMPARE(ActiveTeamCount, 3);
+    QVERIFY(DlgInfo->isVisible());
+    QCOMPARE(DlgInfo->message(), QStringLiteral("Súťaž ŽILINSKá LIGA bola načítana"));
+    QVERIFY(m_main->ComboBox1->hasFocus()); // the notice takes no focus
+    QTRY_VERIFY_WITH_TIMEOUT(!DlgInfo->isVisible(), 4000);
+}
+
+void TestApp::competitionsMenuReloadsList()
+{
+    TestFolder f;
+    startMain(f);
+    QVERIFY(m_main->FormShow());
+    CountingDialog browse, table, settings;
+    m_main->setWindows(&browse, &table, &settings);
+    TestFolder::insertCompetition(QStringLiteral("Nová liga"), {});
+    for (auto [action, mode] : {std::pair{m_main->Mu1, 1}, {m_main->Zpasy1, 3}, {m_main->Korekcia1, 4}}) {
+        action->trigger();
+        QCOMPARE(BrowseMode, mode);
+        QCOMPARE(m_main->ComboBox1->count(), 0); // not reloaded
+    }
+    m_main->abuka1->trigger();
+    m_main->Nastavenie2->trigger();
+    QCOMPARE(m_main->ComboBox1->count(), 0);
+    m_main->Sa1->trigger();
+    QCOMPARE(BrowseMode, 2);
+    QCOMPARE(browse.shown, 4);
+    QCOMPARE(table.shown, 1);
+    QCOMPARE(settings.shown, 1);
+    QCOMPARE(m_main->ComboBox1->count(), 1);
+    QCOMPARE(ActiveCompetitionName, QStringLiteral("Nová liga"));
+}
+
+void TestApp::dateAndTimeTexts_data()
+{
+    QTest::addColumn<QDateTime>("moment");
+    QTest::addColumn<QString>("date");
+    QTest::addColumn<QString>("time");
+    QTest::newRow("9:05") << QDateTime(QDate(2012, 3, 5), QTime(9, 5)) << "Pondelok   5.Marec 2012" << "9:05";
+    QTest::newRow("14:30") << QDateTime(QDate(2026, 12, 17), QTime(14, 30)) << "Štvrtok   17.December 2026"
+                           << "14:30";
+    QTest::newRow("midnight") << QDateTime(QDate(2027, 1, 3), QTime(0, 0)) << "Nedeľa   3.Január 2027" << "0:00";
+}
+
+void TestApp::dateAndTimeTexts()
+{
+    QFETCH(QDateTime, moment);
+    QFETCH(QString, date);
+    QFETCH(QString, time);
+    QCOMPARE(TfMain::DateText(moment), date);
+    QCOMPARE(TfMain::TimeText(moment), time);
+}
+
+void TestApp::clockTickSetsOnlyTime()
+{
+    TestFolder f;
+    Clock::setFixed(QDateTime(QDate(2012, 3, 5), QTime(23, 59)));
+    startMain(f);
+    QVERIFY(m_main->FormShow());
+    QCOMPARE(m_main->Label2->text(), QStringLiteral("Pondelok   5.Marec 2012"));
+    QCOMPARE(m_main->Timer1.interval(), 5000);
+    QVERIFY(m_main->Timer1.isActive());
+    Clock::setFixed(QDateTime(QDate(2012, 3, 6), QTime(0, 0)));
+    m_main->Timer1Timer();
+    QCOMPARE(m_main->Label3->text(), QStringLiteral("0:00"));
+    QCOMPARE(m_main->Label2->text(), QStringLiteral("Pondelok   5.Marec 2012")); // set once at start-up
+}
+
+void TestApp::closingQuestion_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::newRow("yes") << int(MessageBox::Yes);
+    QTest::newRow("no") << int(MessageBox::No);
+}
+
+void TestApp::closingQuestion()
+{
+    QFETCH(int, answer);
+    TestFolder f;
+    startMain(f);
+    QVERIFY(m_main->FormShow());
+    m_main->show();
+    MessageBox::setNextAnswer(MessageBox::Answer(answer));
+    m_main->Koniec1->trigger();
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Skutočne si želáte ukončiť prácu s programom ?"));
+    const bool yes = answer == MessageBox::Yes;
+    QCOMPARE(m_main->isVisible(), !yes);
+    QCOMPARE(dm->ADOConnection1.connected(), !yes);
+    // The window's own close box asks the same.
+    if (!yes) {
+        MessageBox::setNextAnswer(MessageBox::No);
+        QVERIFY(!m_main->close());
+        QCOMPARE(MessageBox::count(), 2);
+    }
+}
+
+void TestApp::webPages()
+{
+    TestFolder f;
+    IniFile(f.file(kInstallFile)).writeString(QStringLiteral("Web"), QStringLiteral("Autor"), QStringLiteral("https://liga.example"));
+    startMain(f);
+    QVERIFY(m_main->FormShow());
+    QCOMPARE(m_main->TransBtn1->text(), QStringLiteral("vytvoril:   liga.example"));
+    UrlCatcher catcher;
+    QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
+    m_main->Manul1->trigger();
+    m_main->TransBtn1Click();
+    QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+    QCOMPARE(catcher.urls, (QList<QUrl>{QUrl(QStringLiteral("https://liga.example/ligovka")),
+                                        QUrl(QStringLiteral("https://liga.example"))}));
+    // A setting that is no web address is never handed to the desktop.
+    delete m_main;
+    IniFile(f.file(kInstallFile)).writeString(QStringLiteral("Web"), QStringLiteral("Autor"), QStringLiteral("file:///bin/sh"));
+    m_main = new TfMain;
+    QVERIFY(m_main->FormShow());
+    QVERIFY_THROWS_EXCEPTION(AppError, m_main->TransBtn1Click());
+}
+
+void TestApp::errorHandlerAddsFullStop()
+{
+    reportError(QStringLiteral("Chyba databázy: disk I/O error"));
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Chyba databázy: disk I/O error."));
+    QCOMPARE(MessageBox::lastCaption(), QStringLiteral("Turnajka"));
+    reportError(QStringLiteral("Hotovo."));
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Hotovo."));
+}
+
+void TestApp::settingsDialogFill_data()
+{
+    QTest::addColumn<QString>("content");
+    QTest::addColumn<QList<qint64>>("values");
+    QTest::addColumn<bool>("plusMinus");
+    QTest::newRow("no file") << QString() << QList<qint64>{3, 1, 0} << true;
+    QTest::newRow("no T") << "[Body]\nW=2\nL=1\nPlusMinus=0\n" << QList<qint64>{2, 1, 1} << false;
+    QTest::newRow("PlusMinus 2") << "[Body]\nW=3\nT=1\nL=0\nPlusMinus=2\n" << QList<qint64>{3, 1, 0} << true;
+}
+
+void TestApp::settingsDialogFill()
+{
+    QFETCH(QString, content);
+    QFETCH(QList<qint64>, values);
+    QFETCH(bool, plusMinus);
+    TestFolder f;
+    if (!content.isNull()) {
+        QFile ini(f.file(kSettingsFile));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(content.toUtf8());
+    }
+    TfNastavenie d;
+    d.FormShow();
+    QCOMPARE((QList<qint64>{d.PB1->value(), d.PB2->value(), d.PB3->value()}), values);
+    QCOMPARE(d.CheckBox1->isChecked(), plusMinus);
+}
+
+void TestApp::settingsDialogOkAndBack()
+{
+    TestFolder f;
+    TfNastavenie d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QVERIFY(d.PB1->hasFocus());
+    d.PB1->clear();
+    QTest::keyClicks(d.PB1, QStringLiteral("2x5")); // letters are refused
+    d.PB2->setText(QStringLiteral("0"));
+    d.CheckBox1->setChecked(false);
+    QTest::mouseClick(d.BitBtn2, Qt::LeftButton); // Späť
+    QVERIFY(!d.isVisible());
+    QVERIFY(!QFile::exists(f.file(kSettingsFile)));
+
+    d.show(); // the file's values again, not the typed ones
+    QCOMPARE(d.PB1->value(), 3);
+    QVERIFY(d.CheckBox1->isChecked());
+    d.PB1->setText(QStringLiteral("25"));
+    d.PB3->setText(QStringLiteral("1"));
+    d.CheckBox1->setChecked(false);
+    QTest::keyClick(d.PB3, Qt::Key_Return); // OK is the default button
+    QVERIFY(!d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Accepted));
+    QFile ini(f.file(kSettingsFile));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(ini.readAll()), QStringLiteral("[Body]\nW=25\nT=1\nL=1\nPlusMinus=0\n"));
+}
+
+void TestApp::settingsDialogNegativeBecomesZero()
+{
+    TestFolder f;
+    TfNastavenie d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.PB2->setFocus();
+    d.PB2->clear();
+    QTest::keyClicks(d.PB2, QStringLiteral("-5"));
+    QCOMPARE(d.PB2->text(), QStringLiteral("-5"));
+    QTest::keyClick(d.PB2, Qt::Key_Tab);
+    QCOMPARE(d.PB2->value(), 0);
+    d.PB1->setText(QStringLiteral("1234"));
+    QCOMPARE(d.PB1->maxLength(), 3);
+}
+
+void TestApp::settingsDialogWriteFailure()
+{
+    TestFolder f;
+    QVERIFY(QDir().mkdir(f.file(kSettingsFile)));
+    TfNastavenie d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    d.PB1->setText(QStringLiteral("4"));
+    QVERIFY_THROWS_EXCEPTION(AppError, d.BitBtn1Click());
+    QVERIFY(d.isVisible()); // stays open for another try
+}
+
+QTEST_MAIN(TestApp)
+#include "test_app.moc"
