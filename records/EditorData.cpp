@@ -35,10 +35,12 @@ qint64 countSameName(Query& q, NameTable table, const QString& name, bool isNew,
     const QLatin1String slovak(kSlovakCollation);
     q.close();
     if (isNew) {
-        q.setSql(QStringLiteral("SELECT COUNT(*) AS POCET FROM %1 WHERE NAZOV = ? COLLATE %2").arg(from, slovak));
+        q.setSql(
+            QStringLiteral("SELECT COUNT(*) AS POCET FROM %1 WHERE NAZOV = ? COLLATE %2").arg(from, slovak));
         q.setParams({name});
     } else {
-        q.setSql(QStringLiteral("SELECT COUNT(*) AS POCET FROM %1 WHERE NAZOV = ? COLLATE %2 AND NAZOV <> ? COLLATE %2")
+        q.setSql(QStringLiteral(
+                     "SELECT COUNT(*) AS POCET FROM %1 WHERE NAZOV = ? COLLATE %2 AND NAZOV <> ? COLLATE %2")
                      .arg(from, slovak));
         q.setParams({name, loadedName});
     }
@@ -71,11 +73,11 @@ QList<Team> allTeams(Query& q)
 QList<Team> competitionTeams(Query& q, qint64 competition, bool members)
 {
     q.close();
-    q.setSql(QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA WHERE ID_MUZSTVO %1 "
-                            "(SELECT ID_MUZSTVO FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?) "
-                            "ORDER BY NAZOV COLLATE %2 ASC, ID_MUZSTVO")
-                 .arg(members ? QStringLiteral("IN") : QStringLiteral("NOT IN"),
-                      QLatin1String(kSlovakCollation)));
+    q.setSql(
+        QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA WHERE ID_MUZSTVO %1 "
+                       "(SELECT ID_MUZSTVO FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?) "
+                       "ORDER BY NAZOV COLLATE %2 ASC, ID_MUZSTVO")
+            .arg(members ? QStringLiteral("IN") : QStringLiteral("NOT IN"), QLatin1String(kSlovakCollation)));
     q.setParams({competition});
     q.open();
     return readTeams(q);
@@ -103,7 +105,8 @@ qint64 saveCompetition(Query& work2, Query& work3, bool isNew, qint64 id, const 
         run(work2, QStringLiteral("INSERT INTO SUTAZ (NAZOV,POCET) VALUES (?,?)"), {name, count});
         id = work2.connection().lastInsertId();
     } else {
-        run(work2, QStringLiteral("UPDATE SUTAZ SET NAZOV = ?, POCET = ? WHERE ID_SUTAZ = ?"), {name, count, id});
+        run(work2, QStringLiteral("UPDATE SUTAZ SET NAZOV = ?, POCET = ? WHERE ID_SUTAZ = ?"),
+            {name, count, id});
         work2.setSql(QStringLiteral("SELECT DISTINCT ID_MUZSTVO FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?"));
         work2.setParams({id});
         work2.open();
@@ -120,7 +123,8 @@ qint64 saveCompetition(Query& work2, Query& work3, bool isNew, qint64 id, const 
     for (qint64 team : members) {
         if (stored.contains(team))
             continue;
-        run(work3, QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ,ID_MUZSTVO) VALUES (?,?)"), {id, team});
+        run(work3, QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ,ID_MUZSTVO) VALUES (?,?)"),
+            {id, team});
         stored.insert(team);
     }
     transaction.commit();

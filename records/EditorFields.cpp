@@ -1,6 +1,26 @@
-#include "records/SpinEdit.h"
+#include "records/EditorFields.h"
 
-#include "app/Edits.h"
+#include <QKeyEvent>
+
+void TNameEdit::focusInEvent(QFocusEvent* e)
+{
+    if (m_inside) {
+        QLineEdit::focusInEvent(e);
+        return;
+    }
+    m_inside = true;
+    TAdpEdit::focusInEvent(e);
+}
+
+void TNameEdit::focusOutEvent(QFocusEvent* e)
+{
+    if (!m_inside) {
+        QLineEdit::focusOutEvent(e);
+        return;
+    }
+    m_inside = false;
+    TAdpEdit::focusOutEvent(e);
+}
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent)
 {
@@ -10,17 +30,23 @@ TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent)
 
 void TSpinEdit::focusInEvent(QFocusEvent* e)
 {
+    QSpinBox::focusInEvent(e);
+    if (m_inside)
+        return;
+    m_inside = true;
     if (m_focusColour)
         setFocusColour(this, true);
-    QSpinBox::focusInEvent(e);
     Q_EMIT entered();
 }
 
 void TSpinEdit::focusOutEvent(QFocusEvent* e)
 {
+    QSpinBox::focusOutEvent(e);
+    if (!m_inside)
+        return;
+    m_inside = false;
     if (m_focusColour)
         setFocusColour(this, false);
-    QSpinBox::focusOutEvent(e);
     Q_EMIT exited();
 }
 
@@ -28,4 +54,6 @@ void TSpinEdit::keyPressEvent(QKeyEvent* e)
 {
     Q_EMIT keyDown(e);
     QSpinBox::keyPressEvent(e);
+    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
+        e->accept();
 }

@@ -3,6 +3,7 @@
 #include <QColor>
 
 class QDialog;
+class QKeyEvent;
 class QLabel;
 class QWidget;
 
@@ -18,3 +19,7 @@ void centreOnDesktop(QWidget* window);
 // The main window's notices after a save: "Záznam bol uložený" / "Záznam sa nepodarilo uložiť".
 void noticeSaved();
 void noticeNotSaved();
+
+// An Enter that no field used. These windows have no default button, so it presses none;
+// the event is accepted and true returned.
+bool isUnusedEnter(QKeyEvent* e);

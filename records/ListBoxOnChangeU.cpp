@@ -74,6 +74,12 @@ void TListBox::insertEntry(int index, const QString& text, const QVariant& objec
     insertItem(std::clamp(index, 0, count()), entry);
 }
 
+void TListBox::deleteEntry(int index)
+{
+    delete takeItem(index);
+    clearSelection();
+}
+
 QString TListBox::entryText(int index) const
 {
     const QListWidgetItem* entry = item(index);
@@ -110,7 +116,7 @@ void TListBox::DragDrop(TListBox* source, const QPoint& point)
     int position = indexAt(point).row();
     const QString text = source->ActiveString();
     const QVariant object = source->ActiveObject();
-    delete source->takeItem(source->ItemIndex());
+    source->deleteEntry(source->ItemIndex());
     if (position < 0)
         position = count();
     insertEntry(position, text, object);

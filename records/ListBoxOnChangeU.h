@@ -26,6 +26,8 @@ public:
 
     void addEntry(const QString& text, const QVariant& object = {});
     void insertEntry(int index, const QString& text, const QVariant& object = {});
+    // Deletes an entry; no entry is chosen afterwards (the view would otherwise choose a neighbour).
+    void deleteEntry(int index);
     QString entryText(int index) const;
     QVariant entryObject(int index) const;
     QStringList entries() const;

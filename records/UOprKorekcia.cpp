@@ -4,12 +4,13 @@
 #include "app/Shared.h"
 #include "data/Udm.h"
 #include "records/EditorData.h"
+#include "records/EditorFields.h"
 #include "records/EditorWindow.h"
-#include "records/SpinEdit.h"
 
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -58,9 +59,9 @@ TfKorekcia::TfKorekcia(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
-    const QList<std::pair<QWidget*, const char*>> names = {
-        {Bevel1, "Bevel1"},           {Label4, "Label4"},   {Label1, "Label1"},
-        {JvSpinEdit1, "JvSpinEdit1"}, {btnUloz, "btnUloz"}, {btnKoniec, "btnKoniec"}};
+    const QList<std::pair<QWidget*, const char*>> names = {{Bevel1, "Bevel1"},   {Label4, "Label4"},
+                                                           {Label1, "Label1"},   {JvSpinEdit1, "JvSpinEdit1"},
+                                                           {btnUloz, "btnUloz"}, {btnKoniec, "btnKoniec"}};
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
     setTabOrder(JvSpinEdit1, btnUloz);
@@ -84,6 +85,13 @@ void TfKorekcia::showEvent(QShowEvent* e)
         centreOnDesktop(this);
         FormShow();
     }
+}
+
+void TfKorekcia::keyPressEvent(QKeyEvent* e)
+{
+    if (isUnusedEnter(e))
+        return;
+    QDialog::keyPressEvent(e);
 }
 
 void TfKorekcia::FormShow()

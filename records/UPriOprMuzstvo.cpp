@@ -1,15 +1,16 @@
 #include "records/UPriOprMuzstvo.h"
 
-#include "app/Edits.h"
 #include "app/Images.h"
 #include "app/MessageBox.h"
 #include "app/Shared.h"
 #include "data/Udm.h"
 #include "records/EditorData.h"
+#include "records/EditorFields.h"
 #include "records/EditorWindow.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPushButton>
 #include <QShowEvent>
@@ -30,7 +31,7 @@ TfPriOprMuzstvo::TfPriOprMuzstvo(QWidget* parent) : QDialog(parent)
     Label4 = new QLabel(QStringLiteral("Názov:"), Bevel1);
     Label4->setObjectName(QStringLiteral("Label4"));
     setBold(Label4);
-    adpEdit1 = new TAdpEdit(Bevel1);
+    adpEdit1 = new TNameEdit(Bevel1);
     adpEdit1->setObjectName(QStringLiteral("adpEdit1"));
     adpEdit1->setMaxLength(50);
     adpEdit1->setMinimumWidth(300);
@@ -78,6 +79,13 @@ void TfPriOprMuzstvo::showEvent(QShowEvent* e)
     }
 }
 
+void TfPriOprMuzstvo::keyPressEvent(QKeyEvent* e)
+{
+    if (isUnusedEnter(e))
+        return;
+    QDialog::keyPressEvent(e);
+}
+
 void TfPriOprMuzstvo::FormShow()
 {
     if (IsNewRecord) {
@@ -99,7 +107,8 @@ void TfPriOprMuzstvo::btnUlozClick()
         adpEdit1->setFocus();
         return;
     }
-    if (EditorData::countSameName(dm->Work2, EditorData::NameTable::Teams, name, IsNewRecord, LoadedName) != 0) {
+    if (EditorData::countSameName(dm->Work2, EditorData::NameTable::Teams, name, IsNewRecord, LoadedName) !=
+        0) {
         MessageBox::error(this, QStringLiteral("Zadaný názov už existuje !\r\nZadajte iný názov !"));
         adpEdit1->setText(LoadedName);
         adpEdit1->setFocus();

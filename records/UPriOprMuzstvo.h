@@ -3,6 +3,7 @@
 #include <QDialog>
 
 class QFrame;
+class QKeyEvent;
 class QLabel;
 class QPushButton;
 class TAdpEdit;
@@ -30,6 +31,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 extern TfPriOprMuzstvo* fPriOprMuzstvo;

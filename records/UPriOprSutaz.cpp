@@ -1,14 +1,13 @@
 #include "records/UPriOprSutaz.h"
 
-#include "app/Edits.h"
 #include "app/Images.h"
 #include "app/MessageBox.h"
 #include "app/Shared.h"
 #include "data/Udm.h"
 #include "records/EditorData.h"
+#include "records/EditorFields.h"
 #include "records/EditorWindow.h"
 #include "records/ListBoxOnChangeU.h"
-#include "records/SpinEdit.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -30,7 +29,7 @@ void moveChosen(TListBox* from, TListBox* to)
         return;
     const int at = to->ItemIndex();
     to->insertEntry(at < 0 ? to->count() : at, from->ActiveString(), from->ActiveObject());
-    delete from->takeItem(from->ItemIndex());
+    from->deleteEntry(from->ItemIndex());
 }
 
 void fill(TListBox* list, const QList<EditorData::Team>& teams)
@@ -62,7 +61,7 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : QDialog(parent)
     Bevel1->setFrameShadow(QFrame::Sunken);
     Label4 = new QLabel(QStringLiteral("Názov súťaže:"), Bevel1);
     setBold(Label4);
-    adpEdit1 = new TAdpEdit(Bevel1);
+    adpEdit1 = new TNameEdit(Bevel1);
     adpEdit1->setMaxLength(50);
     Label4->setBuddy(adpEdit1);
     Label1 = new QLabel(QStringLiteral("Počet mužstiev:"), Bevel1);
@@ -116,9 +115,9 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const QList<std::pair<QWidget*, const char*>> names = {
-        {Bevel1, "Bevel1"}, {Label4, "Label4"}, {adpEdit1, "adpEdit1"}, {Label1, "Label1"},
-        {JvSpinEdit1, "JvSpinEdit1"}, {Label2, "Label2"}, {Label3, "Label3"}, {LB1, "LB1"},
-        {BitBtn1, "BitBtn1"}, {BitBtn2, "BitBtn2"}, {LB2, "LB2"}, {btnUloz, "btnUloz"},
+        {Bevel1, "Bevel1"},           {Label4, "Label4"},   {adpEdit1, "adpEdit1"}, {Label1, "Label1"},
+        {JvSpinEdit1, "JvSpinEdit1"}, {Label2, "Label2"},   {Label3, "Label3"},     {LB1, "LB1"},
+        {BitBtn1, "BitBtn1"},         {BitBtn2, "BitBtn2"}, {LB2, "LB2"},           {btnUloz, "btnUloz"},
         {btnKoniec, "btnKoniec"}};
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
@@ -137,6 +136,13 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : QDialog(parent)
     FormCreate();
 }
 
+TfPriOprSutaz::~TfPriOprSutaz()
+{
+    // Hiding the window on destruction takes the focus from the count field; this part of
+    // the window is gone by then.
+    JvSpinEdit1->disconnect(this);
+}
+
 void TfPriOprSutaz::FormCreate()
 {
     btnUloz->setIcon(ImageList1(2));
@@ -152,6 +158,13 @@ void TfPriOprSutaz::showEvent(QShowEvent* e)
         centreOnDesktop(this);
         FormShow();
     }
+}
+
+void TfPriOprSutaz::keyPressEvent(QKeyEvent* e)
+{
+    if (isUnusedEnter(e))
+        return;
+    QDialog::keyPressEvent(e);
 }
 
 void TfPriOprSutaz::FormShow()
@@ -227,7 +240,8 @@ void TfPriOprSutaz::btnUlozClick()
         QList<qint64> members;
         for (int i = 0; i < LB1->count(); ++i) {
             const QVariant id = LB1->entryObject(i);
-            members.append(id.isValid() ? id.toLongLong() : EditorData::teamIdByName(dm->Work2, LB1->entryText(i)));
+            members.append(id.isValid() ? id.toLongLong()
+                                        : EditorData::teamIdByName(dm->Work2, LB1->entryText(i)));
         }
         const qint64 id = EditorData::saveCompetition(dm->Work2, dm->Work3, IsNewRecord,
                                                       CurrentRecordId.toLongLong(), name, count, members);

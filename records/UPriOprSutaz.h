@@ -16,6 +16,7 @@ class TfPriOprSutaz : public QDialog
     Q_OBJECT
 public:
     explicit TfPriOprSutaz(QWidget* parent = nullptr);
+    ~TfPriOprSutaz() override;
 
     void FormCreate();
     void FormShow();
@@ -34,10 +35,10 @@ public:
     TSpinEdit* JvSpinEdit1;
     QLabel* Label2;
     QLabel* Label3;
-    TListBox* LB1; // the chosen teams
+    TListBox* LB1;        // the chosen teams
     QPushButton* BitBtn1; // "<"
     QPushButton* BitBtn2; // ">"
-    TListBox* LB2; // the other teams
+    TListBox* LB2;        // the other teams
     QPushButton* btnUloz;
     QPushButton* btnKoniec;
 
@@ -46,6 +47,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
 };
 
 extern TfPriOprSutaz* fPriOprSutaz;

@@ -121,9 +121,11 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons);
 
     const QList<std::pair<QWidget*, const char*>> names = {
-        {Panel1, "Panel1"}, {Label3, "Label3"}, {DateTimePicker1, "DateTimePicker1"}, {Label1, "Label1"},
-        {CB1, "CB1"},       {Label2, "Label2"}, {CB2, "CB2"},   {Label4, "Label4"},   {PB1, "PB1"},
-        {PB2, "PB2"},       {CHB1, "CHB1"},     {BitBtn1, "BitBtn1"}, {BitBtn2, "BitBtn2"}};
+        {Panel1, "Panel1"},  {Label3, "Label3"}, {DateTimePicker1, "DateTimePicker1"},
+        {Label1, "Label1"},  {CB1, "CB1"},       {Label2, "Label2"},
+        {CB2, "CB2"},        {Label4, "Label4"}, {PB1, "PB1"},
+        {PB2, "PB2"},        {CHB1, "CHB1"},     {BitBtn1, "BitBtn1"},
+        {BitBtn2, "BitBtn2"}};
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
 

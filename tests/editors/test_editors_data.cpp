@@ -98,24 +98,29 @@ void TestEditorData::competitionSaveKeepsDeductions()
     const qint64 other = TestFolder::insertCompetition(QStringLiteral("Pohár"), {a, b});
     TestFolder::exec(QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = 3"));
     // A membership of a team that was deleted since.
-    TestFolder::exec(QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ,ID_MUZSTVO,KOREKCIA) VALUES (?,999,5)"),
-                     {liga});
+    TestFolder::exec(
+        QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ,ID_MUZSTVO,KOREKCIA) VALUES (?,999,5)"), {liga});
 
     // A stays, B goes, C stays, D is new.
-    QCOMPARE(saveCompetition(dm->Work2, dm->Work3, false, liga, QStringLiteral("Liga 2"), 3, {c, d, a}), liga);
+    QCOMPARE(saveCompetition(dm->Work2, dm->Work3, false, liga, QStringLiteral("Liga 2"), 3, {c, d, a}),
+             liga);
 
     Query q(dm->ADOConnection1);
-    q.setSql(QStringLiteral("SELECT ID_MUZSTVO, KOREKCIA FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ? ORDER BY ID_MUZSTVO"));
+    q.setSql(QStringLiteral(
+        "SELECT ID_MUZSTVO, KOREKCIA FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ? ORDER BY ID_MUZSTVO"));
     q.setParams({liga});
     q.open();
     QList<std::pair<qint64, qint64>> rows;
     for (q.first(); !q.eof(); q.next())
         rows.append({q.asInteger("ID_MUZSTVO"), q.asInteger("KOREKCIA")});
     QCOMPARE(rows, (QList<std::pair<qint64, qint64>>{{a, 3}, {c, 3}, {d, 0}}));
-    QCOMPARE(EditorFixture::scalar("SELECT NAZOV || '/' || POCET FROM SUTAZ WHERE ID_SUTAZ = ?", {liga}).toString(),
+    QCOMPARE(EditorFixture::scalar("SELECT NAZOV || '/' || POCET FROM SUTAZ WHERE ID_SUTAZ = ?", {liga})
+                 .toString(),
              QStringLiteral("Liga 2/3"));
     // The other competition is untouched.
-    QCOMPARE(EditorFixture::scalar("SELECT SUM(KOREKCIA) FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?", {other}).toInt(), 6);
+    QCOMPARE(
+        EditorFixture::scalar("SELECT SUM(KOREKCIA) FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?", {other}).toInt(),
+        6);
 
     // A new competition gets fresh rows in the order chosen.
     const qint64 added = saveCompetition(dm->Work2, dm->Work3, true, 0, QStringLiteral("Nová"), 2, {d, b});
@@ -132,11 +137,16 @@ void TestEditorData::competitionSaveIsAllOrNothing_data()
     QTest::addColumn<bool>("isNew");
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("table");
-    QTest::newRow("add: member insert refused") << true << "INSERT" << "SUTAZ_MUZSTVA";
-    QTest::newRow("add: competition insert refused") << true << "INSERT" << "SUTAZ";
-    QTest::newRow("change: member insert refused") << false << "INSERT" << "SUTAZ_MUZSTVA";
-    QTest::newRow("change: member delete refused") << false << "DELETE" << "SUTAZ_MUZSTVA";
-    QTest::newRow("change: rename refused") << false << "UPDATE" << "SUTAZ";
+    QTest::newRow("add: member insert refused") << true << "INSERT"
+                                                << "SUTAZ_MUZSTVA";
+    QTest::newRow("add: competition insert refused") << true << "INSERT"
+                                                     << "SUTAZ";
+    QTest::newRow("change: member insert refused") << false << "INSERT"
+                                                   << "SUTAZ_MUZSTVA";
+    QTest::newRow("change: member delete refused") << false << "DELETE"
+                                                   << "SUTAZ_MUZSTVA";
+    QTest::newRow("change: rename refused") << false << "UPDATE"
+                                            << "SUTAZ";
 }
 
 void TestEditorData::competitionSaveIsAllOrNothing()
@@ -150,17 +160,21 @@ void TestEditorData::competitionSaveIsAllOrNothing()
     const qint64 c = TestFolder::insertTeam(QStringLiteral("C"));
     const qint64 liga = TestFolder::insertCompetition(QStringLiteral("Liga"), {a, b});
     TestFolder::exec(QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = 2"));
-    const QString before = EditorFixture::scalar(
-        "SELECT (SELECT GROUP_CONCAT(ID_SUTAZ || NAZOV || POCET) FROM SUTAZ) || '|' || "
-        "(SELECT GROUP_CONCAT(ID_SUTAZ || '-' || ID_MUZSTVO || '-' || KOREKCIA) FROM SUTAZ_MUZSTVA)").toString();
+    const QString before =
+        EditorFixture::scalar(
+            "SELECT (SELECT GROUP_CONCAT(ID_SUTAZ || NAZOV || POCET) FROM SUTAZ) || '|' || "
+            "(SELECT GROUP_CONCAT(ID_SUTAZ || '-' || ID_MUZSTVO || '-' || KOREKCIA) FROM SUTAZ_MUZSTVA)")
+            .toString();
     EditorFixture::refuse(what, table);
 
     QVERIFY_THROWS_EXCEPTION(std::exception, saveCompetition(dm->Work2, dm->Work3, isNew, isNew ? 0 : liga,
                                                              QStringLiteral("Iná"), 2, {a, c}));
 
-    const QString after = EditorFixture::scalar(
-        "SELECT (SELECT GROUP_CONCAT(ID_SUTAZ || NAZOV || POCET) FROM SUTAZ) || '|' || "
-        "(SELECT GROUP_CONCAT(ID_SUTAZ || '-' || ID_MUZSTVO || '-' || KOREKCIA) FROM SUTAZ_MUZSTVA)").toString();
+    const QString after =
+        EditorFixture::scalar(
+            "SELECT (SELECT GROUP_CONCAT(ID_SUTAZ || NAZOV || POCET) FROM SUTAZ) || '|' || "
+            "(SELECT GROUP_CONCAT(ID_SUTAZ || '-' || ID_MUZSTVO || '-' || KOREKCIA) FROM SUTAZ_MUZSTVA)")
+            .toString();
     QCOMPARE(after, before);
     // The connection is usable again: no transaction was left open.
     TestFolder::insertTeam(QStringLiteral("D"));
@@ -177,8 +191,9 @@ void TestEditorData::matchValuesAreStoredAsTyped()
     Match m{QDate(2024, 3, 9), a, b, 999, 0, true};
     const qint64 id = insertMatch(dm->Work2, liga, m);
     QCOMPARE(id, dm->ADOConnection1.lastInsertId());
-    const QString row = "SELECT ID_SUTAZ || '|' || DATUM || '|' || HOME || '|' || AWAY || '|' || HOME_GOAL || '|' "
-                        "|| AWAY_GOAL || '|' || KONTUMACIA || '|' || typeof(KONTUMACIA) FROM VYSLEDKY WHERE ID = ?";
+    const QString row =
+        "SELECT ID_SUTAZ || '|' || DATUM || '|' || HOME || '|' || AWAY || '|' || HOME_GOAL || '|' "
+        "|| AWAY_GOAL || '|' || KONTUMACIA || '|' || typeof(KONTUMACIA) FROM VYSLEDKY WHERE ID = ?";
     QCOMPARE(EditorFixture::scalar(row, {id}).toString(),
              QStringLiteral("%1|2024-03-09|%2|%3|999|0|1|integer").arg(liga).arg(a).arg(b));
 
@@ -197,10 +212,11 @@ void TestEditorData::correctionTouchesOneRow()
     const qint64 liga = TestFolder::insertCompetition(QStringLiteral("Liga"), {a, b});
     const qint64 other = TestFolder::insertCompetition(QStringLiteral("Iná"), {a, b});
     updateCorrection(dm->Work2, a, liga, 4);
-    QCOMPARE(EditorFixture::scalar("SELECT GROUP_CONCAT(ID_SUTAZ || '-' || ID_MUZSTVO || '-' || KOREKCIA) FROM "
-                                   "(SELECT * FROM SUTAZ_MUZSTVA ORDER BY ID_SUTAZ, ID_MUZSTVO)")
-                 .toString(),
-             QStringLiteral("%1-%2-4,%1-%3-0,%4-%2-0,%4-%3-0").arg(liga).arg(a).arg(b).arg(other));
+    QCOMPARE(
+        EditorFixture::scalar("SELECT GROUP_CONCAT(ID_SUTAZ || '-' || ID_MUZSTVO || '-' || KOREKCIA) FROM "
+                              "(SELECT * FROM SUTAZ_MUZSTVA ORDER BY ID_SUTAZ, ID_MUZSTVO)")
+            .toString(),
+        QStringLiteral("%1-%2-4,%1-%3-0,%4-%2-0,%4-%3-0").arg(liga).arg(a).arg(b).arg(other));
 }
 
 QTEST_MAIN(TestEditorData)
