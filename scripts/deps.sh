@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Installs the Debian packages Ligovka builds and runs with, when they are missing.
+# Sourced by run.sh and test.sh.
+
+LIGOVKA_PACKAGES=(
+  g++ make cmake pkg-config
+  qt6-base-dev qt6-translations-l10n libgl1-mesa-dev
+  libsqlcipher-dev libssl-dev
+  libbenchmark-dev
+  fonts-liberation2 fonts-dejavu-core
+)
+
+ligovka_install_deps() {
+  local missing=()
+  local p
+  for p in "${LIGOVKA_PACKAGES[@]}" "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed' || missing+=("$p")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+  echo "Inštalujem chýbajúce balíky: ${missing[*]}"
+  local sudo=""
+  if [ "$(id -u)" -ne 0 ]; then
+    if command -v sudo >/dev/null 2>&1; then sudo="sudo"; else
+      echo "Chýbajú balíky ${missing[*]} a nie som root ani nemám sudo." >&2
+      return 1
+    fi
+  fi
+  $sudo apt-get update -q || return 1
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -q --no-install-recommends "${missing[@]}"
+}
