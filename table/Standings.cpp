@@ -73,6 +73,11 @@ void Standings::applyMatches(Query& q, int competitionId, int view)
                             "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL ) ORDER BY DATUM ASC, ID ASC")
                  .arg(competitionId));
     q.open();
+    applyMatchRows(q, view);
+}
+
+void Standings::applyMatchRows(const Query& q, int view)
+{
     // The rows do not move while matches are applied, so each team's row is looked up once:
     // the first row with that id, as a search from row 1 upward finds it.
     m_rowOfTeam.clear();

@@ -63,6 +63,8 @@ public:
     // Runs the statement of the counted matches (both goal counts present) on the given
     // query and applies every match to the rows as the view requires.
     void applyMatches(Query& q, int competitionId, int view);
+    // Applies the rows of an opened match statement (HOME, AWAY, HOME_GOAL, AWAY_GOAL).
+    void applyMatchRows(const Query& q, int view);
     // One match; a side whose team is not a row changes nothing.
     void applyMatch(qint64 home, qint64 away, qint64 homeGoals, qint64 awayGoals, int view);
 

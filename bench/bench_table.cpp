@@ -1,0 +1,166 @@
+// The overall league table of a 99-team double round-robin (9,702 matches), against one SQL
+// aggregate query that computes each team's overall points from the same file.
+#include "data/Database.h"
+#include "data/Schema.h"
+#include "table/HtmlFragment.h"
+#include "table/Standings.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <benchmark/benchmark.h>
+
+#include <cstdlib>
+#include <memory>
+
+namespace {
+
+constexpr int kTeams = 99;
+
+struct Season
+{
+    QTemporaryDir dir;
+    QString folder; // with a trailing separator
+    Connection connection;
+    int competition = 0;
+};
+
+Season& season()
+{
+    static std::unique_ptr<Season> s = [] {
+        auto s = std::make_unique<Season>();
+        if (!s->dir.isValid())
+            std::abort();
+        s->folder = QDir(s->dir.path()).absolutePath() + QLatin1Char('/');
+        createInstallation(s->dir.path(), QByteArrayLiteral("Heslo-na-meranie-1"), false);
+        if (!openInstalledDatabase(s->connection, s->dir.path()))
+            std::abort();
+        Connection& c = s->connection;
+        Transaction t(c);
+        QList<qint64> teams;
+        for (int i = 0; i < kTeams; ++i) {
+            c.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES (?)"),
+                      {QStringLiteral("Mužstvo č. %1").arg(i + 1)});
+            teams.append(c.lastInsertId());
+        }
+        c.execute(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES (?, ?)"),
+                  {QStringLiteral("Veľká liga"), kTeams});
+        s->competition = int(c.lastInsertId());
+        for (int i = 0; i < kTeams; ++i)
+            c.execute(
+                QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO, KOREKCIA) VALUES (?, ?, ?)"),
+                {s->competition, teams[i], i % 7 == 0 ? 3 : 0});
+        quint32 seed = 12345;
+        auto goals = [&seed](int bound) {
+            seed = seed * 1103515245u + 12345u;
+            return int((seed >> 16) % quint32(bound));
+        };
+        int day = 0;
+        for (int h = 0; h < kTeams; ++h)
+            for (int a = 0; a < kTeams; ++a)
+                if (h != a)
+                    c.execute(QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, "
+                                             "AWAY_GOAL) VALUES (?, ?, ?, ?, ?, ?)"),
+                              {s->competition, QDate(2026, 7, 1).addDays(day++ % 300), teams[h], teams[a],
+                               goals(5), goals(4)});
+        t.commit();
+        return s;
+    }();
+    return *s;
+}
+
+// What the window does on opening: members, settings, the overall view, the HTML fragment.
+void BM_OverallTable(benchmark::State& state)
+{
+    Season& s = season();
+    Query members(s.connection);
+    Query matches(s.connection);
+    for (auto _ : state) {
+        Standings t;
+        t.loadMembers(members, s.competition);
+        t.scoring = readScoring(s.folder);
+        t.computeView(matches, s.competition, kOverall);
+        const QStringList lines = htmlFragment(t.gridTexts(kOverall), t.scoring.PlusMinus);
+        benchmark::DoNotOptimize(lines.size());
+    }
+}
+BENCHMARK(BM_OverallTable)->Unit(benchmark::kMillisecond);
+
+// The reference: each team's overall points in one aggregate statement.
+void BM_AggregateQuery(benchmark::State& state)
+{
+    Season& s = season();
+    Query q(s.connection);
+    q.setSql(QStringLiteral(
+        "SELECT T, SUM(P) AS BODY FROM ("
+        " SELECT HOME AS T, CASE WHEN HOME_GOAL > AWAY_GOAL THEN 3 WHEN HOME_GOAL = AWAY_GOAL THEN 1 ELSE 0 "
+        "END AS P"
+        "  FROM VYSLEDKY WHERE ID_SUTAZ = ? AND HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL"
+        " UNION ALL"
+        " SELECT AWAY, CASE WHEN AWAY_GOAL > HOME_GOAL THEN 3 WHEN HOME_GOAL = AWAY_GOAL THEN 1 ELSE 0 END"
+        "  FROM VYSLEDKY WHERE ID_SUTAZ = ? AND HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL"
+        ") GROUP BY T"));
+    q.setParams({s.competition, s.competition});
+    for (auto _ : state) {
+        q.open();
+        benchmark::DoNotOptimize(q.recordCount());
+    }
+}
+BENCHMARK(BM_AggregateQuery)->Unit(benchmark::kMillisecond);
+
+// The parts of the table: loading the members and the matches ...
+void BM_LoadOnly(benchmark::State& state)
+{
+    Season& s = season();
+    Query members(s.connection);
+    Query matches(s.connection);
+    Standings t;
+    for (auto _ : state) {
+        t.loadMembers(members, s.competition);
+        matches.close();
+        matches.setSql(
+            QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE (ID_SUTAZ=%1 AND "
+                           "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL ) ORDER BY DATUM ASC, ID ASC")
+                .arg(s.competition));
+        matches.open();
+        benchmark::DoNotOptimize(matches.recordCount());
+    }
+}
+BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond);
+
+// ... computing and ordering the loaded rows ...
+void BM_ComputeAndOrder(benchmark::State& state)
+{
+    Season& s = season();
+    Query members(s.connection);
+    Query matches(s.connection);
+    Standings t;
+    t.loadMembers(members, s.competition);
+    t.applyMatches(matches, s.competition, kOverall); // leaves the opened match rows
+    for (auto _ : state) {
+        t.vycisti();
+        t.applyMatchRows(matches, kOverall);
+        t.utried(kOverall);
+        benchmark::DoNotOptimize(t.muzstva.front().body);
+    }
+}
+BENCHMARK(BM_ComputeAndOrder)->Unit(benchmark::kMillisecond);
+
+// ... and the grid texts with the HTML fragment.
+void BM_Fragment(benchmark::State& state)
+{
+    Season& s = season();
+    Query members(s.connection);
+    Query matches(s.connection);
+    Standings t;
+    t.loadMembers(members, s.competition);
+    t.computeView(matches, s.competition, kOverall);
+    for (auto _ : state) {
+        const QByteArray out = crlfUtf8(htmlFragment(t.gridTexts(kOverall), t.scoring.PlusMinus));
+        benchmark::DoNotOptimize(out.size());
+    }
+}
+BENCHMARK(BM_Fragment)->Unit(benchmark::kMillisecond);
+
+} // namespace
+
+BENCHMARK_MAIN();
