@@ -40,7 +40,6 @@ QPushButton* viewButton(QWidget* parent, const QString& name, const QString& cap
     b->setObjectName(name);
     b->setGeometry(left, 0, 85, 41);
     b->setFont(msSansSerifPixels(16));
-    b->setAutoDefault(false);
     return b;
 }
 

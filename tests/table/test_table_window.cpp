@@ -1,5 +1,6 @@
 // The league-table window and the export window: views, grid set-up, drawing, export, copy.
 #include "app/Shared.h"
+#include "data/Error.h"
 #include "table/HtmlFragment.h"
 #include "table/StringGrid.h"
 #include "table/UExport.h"
@@ -149,6 +150,19 @@ private slots:
         QTest::mouseClick(fTabulka->Button2, Qt::LeftButton);
         QCOMPARE(fTabulka->SG->rowCount(), 1);
         QCOMPARE(fTabulka->Panel1->text(), QStringLiteral(" - Vonku  "));
+    }
+
+    // A database failure ends the view's handler; the grid stays hidden until a later view
+    // completes, so no half-computed table is shown.
+    void failureKeepsGridHidden()
+    {
+        fTabulka->show();
+        TestFolder::exec(QStringLiteral("ALTER TABLE VYSLEDKY RENAME TO VYSLEDKY_STARE"));
+        QVERIFY_THROWS_EXCEPTION(AppError, fTabulka->Button1Click());
+        QVERIFY(!fTabulka->SG->isVisible());
+        TestFolder::exec(QStringLiteral("ALTER TABLE VYSLEDKY_STARE RENAME TO VYSLEDKY"));
+        fTabulka->Button1Click();
+        QVERIFY(fTabulka->SG->isVisible());
     }
 
     // Header yellow with navy text, rows white and light grey from row 1; position
