@@ -3,6 +3,17 @@
 #include "app/UMain.h"
 #include "app/UNastavenie.h"
 #include "data/Udm.h"
+#include "records/RecordEditors.h"
+#include "records/UBrowse.h"
+#include "records/UHladaj.h"
+#include "records/UOprKorekcia.h"
+#include "records/UPriOprMuzstvo.h"
+#include "records/UPriOprSutaz.h"
+#include "records/UPriOprZapas.h"
+#include "table/UExport.h"
+#include "table/UTabulka.h"
+
+#include <QScreen>
 
 int main(int argc, char** argv)
 {
@@ -10,12 +21,27 @@ int main(int argc, char** argv)
     installSlovakTranslations(app);
 
     // Every window once, in this order; the data module first, since the windows take
-    // their button pictures and queries from it.
+    // their queries from it. The modal windows belong to the main window.
     dm = new Tdm(&app);
     fMain = new TfMain;
+    BrowseGrid = new TBrowseGrid(fMain);
+    fPriOprMuzstvo = new TfPriOprMuzstvo(fMain);
+    fPriOprSutaz = new TfPriOprSutaz(fMain);
+    fPriOprZapas = new TfPriOprZapas(fMain);
+    fTabulka = new TfTabulka(fMain);
+    fKorekcia = new TfKorekcia(fMain);
+    fHladaj = new TfHladaj(fMain);
+    fExport = new TfExport(fMain);
     fNastavenie = new TfNastavenie(fMain);
-    fMain->setWindows(nullptr, nullptr, fNastavenie);
 
+    setRecordEditor(1, fPriOprMuzstvo);
+    setRecordEditor(2, fPriOprSutaz);
+    setRecordEditor(3, fPriOprZapas);
+    setRecordEditor(4, fKorekcia);
+    fMain->setWindows(BrowseGrid, fTabulka, fNastavenie);
+
+    if (QScreen* screen = app.primaryScreen())
+        fMain->move(screen->availableGeometry().center() - fMain->rect().center());
     fMain->show();
     if (!fMain->FormShow())
         return 1;
