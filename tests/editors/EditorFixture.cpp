@@ -6,6 +6,8 @@
 #include "data/Database.h"
 #include "data/Udm.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QtTest>
 
 EditorFixture::EditorFixture()
@@ -16,6 +18,12 @@ EditorFixture::EditorFixture()
     RecordSaved = false;
     CurrentRecordId = QStringLiteral("0");
     ActiveCompetitionId = 0;
+    unansweredBox.setInterval(200);
+    QObject::connect(&unansweredBox, &QTimer::timeout, [] {
+        if (auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget()))
+            box->reject();
+    });
+    unansweredBox.start();
 }
 
 EditorFixture::~EditorFixture()
@@ -28,6 +36,8 @@ void EditorFixture::openList(const QString& sql, const QString& keyField, qint64
     dm->Work1.close();
     dm->Work1.setSql(sql);
     dm->Work1.open();
+    if (key == 0)
+        return;
     for (dm->Work1.first(); !dm->Work1.eof(); dm->Work1.next()) {
         if (dm->Work1.asInteger(keyField) == key)
             return;

@@ -2,6 +2,7 @@
 
 #include "tests/common/TestFolder.h"
 
+#include <QTimer>
 #include <QVariant>
 #include <QWidget>
 
@@ -14,8 +15,12 @@ public:
 
     TestFolder folder;
     QWidget owner; // stands in for the main window the notices belong to
+    // Closes a message box that a test did not answer beforehand, so that the test fails on
+    // its checks instead of hanging; MessageBox::count() still tells that it was shown.
+    QTimer unansweredBox;
 
-    // Opens dm->Work1 on the list of a browse mode and stands on the row whose key is `key`.
+    // Opens dm->Work1 on the list of a browse mode and stands on the row whose key is `key`
+    // (0: on the first row, as for adding).
     static void openList(const QString& sql, const QString& keyField, qint64 key);
     // One value of a query on the test database.
     static QVariant scalar(const QString& sql, const QVariantList& params = {});
