@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QColor>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <Qt>
+
+class Connection;
+class Query;
+
+// The rules of the records list: what each list selects and in which order, what a click on
+// a column title does to that order, and what "Vymaž" removes. No widgets here.
+
+// Order of a list: first key, second key, one direction for both.
+struct SortState
+{
+    QString SortField;
+    QString SecondSortField;
+    QString SortDirection;
+    bool operator==(const SortState&) const = default;
+};
+
+// One column of a list as the grid shows it.
+struct BrowseColumn
+{
+    QString field;
+    QString title; // empty for a hidden column
+    int width;     // pixels, 0 for the grid's default
+    Qt::Alignment alignment;
+    bool hidden;
+};
+
+// Mode 1 teams, 2 competitions, 3 matches, 4 point deductions. Anything else is no list.
+bool isBrowseMode(int mode);
+QString browseCaption(int mode);
+SortState initialSort(int mode);
+// The field that identifies a row of the list.
+QString keyField(int mode);
+QList<BrowseColumn> browseColumns(int mode);
+// The column of a list by field name (case-insensitive); nullptr when it has none.
+const BrowseColumn* findColumn(const QList<BrowseColumn>& columns, const QString& field);
+
+// "NAZOV COLLATE SLOVAK ASC, ID_MUZSTVO ASC ": names collate as Slovak, the rest as stored.
+QString orderTail(const SortState& sort);
+// The statement of a list. Only fixed texts and the competition's number go into it.
+QString browseStatement(int mode, const SortState& sort, int activeCompetitionId);
+
+// A click on the title of the column showing `field`. Returns false when the order stays
+// (the score column, or a field the list does not sort by).
+bool applyTitleClick(int mode, SortState& sort, const QString& field);
+
+// Makes the position of the query the row whose key field reads `key`; "0" keeps the first
+// row. A key that is not there leaves the last row current with the end flag set.
+void positionOnKey(Query& query, const QString& keyFieldName, const QString& key);
+
+// The key as the decimal integer it must be; throws AppError for anything else.
+qint64 parseRecordKey(const QString& key);
+
+// The question "Vymaž" asks about the current row of the list; empty for mode 4.
+QString deleteQuestion(int mode, const Query& list);
+// The statements that delete the record `key` of the list, in order.
+QStringList deleteStatements(int mode, const QString& key);
+// Runs them through `command` as one transaction: all of them or none.
+void deleteRecord(Query& command, int mode, const QString& key);
+
+// Fill and text colour of a grid cell.
+struct CellColours
+{
+    QColor fill;
+    QColor text;
+};
+CellColours browseCellColours(bool currentRow, bool selectedCell);
+
+// Dates are stored as ISO text and shown in the user's short date format.
+QString dateDisplayText(const QVariant& stored);

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "records/BrowseSql.h"
+
+#include <QDialog>
+
+class BrowseModel;
+class QPainter;
+class QPushButton;
+class QStyleOptionViewItem;
+class QTableView;
+
+// The records list: teams, competitions, the active competition's matches or its point
+// deductions (BrowseMode 1 to 4), with "Pridaj", "Uprav", "Vymaž" and "Hľadaj". It keeps
+// dm->Work1 open on the list while shown; the editors and the search work on that row.
+class TBrowseGrid : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TBrowseGrid(QWidget* parent = nullptr);
+
+    QPushButton* Button1; // Pridaj
+    QPushButton* Button2; // Uprav
+    QPushButton* Button3; // Vymaž
+    QPushButton* Button4; // Hľadaj
+    QTableView* DBGrid1;
+
+    void FormShow();
+    void ZobrazGrid(const QString& key);
+    void DBGrid1TitleClick(int column);
+    void DBGrid1DrawColumnCell(QPainter* painter, const QStyleOptionViewItem& option,
+                               const QModelIndex& index);
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void FormClose();
+
+    // The grid's selected column: its query field and its title (for the search dialog).
+    QString selectedField() const;
+    QString selectedTitle() const;
+    const SortState& sortState() const { return m_sort; }
+
+    void done(int result) override;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void setUpColumns();
+    void followQuery(int row);
+    void followGrid(const QModelIndex& current, const QModelIndex& previous);
+    void openEditor();
+    int selectedColumn() const;
+
+    BrowseModel* m_model;
+    SortState m_sort;
+    int m_selectedColumn = 0;
+    bool m_bound = false;
+    QMetaObject::Connection m_queryMoved;
+};
+
+extern TBrowseGrid* BrowseGrid;
