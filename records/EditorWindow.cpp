@@ -2,9 +2,11 @@
 
 #include "app/Notice.h"
 
+#include <QApplication>
 #include <QDialog>
 #include <QGuiApplication>
 #include <QKeyEvent>
+#include <QPushButton>
 #include <QScreen>
 
 void makeFixedWindow(QDialog* window)
@@ -62,10 +64,20 @@ void noticeNotSaved()
     notice(DlgError, QStringLiteral("Záznam sa nepodarilo uložiť"));
 }
 
-bool isUnusedEnter(QKeyEvent* e)
+void makeButtonsPlain(QDialog* window)
+{
+    for (QPushButton* b : window->findChildren<QPushButton*>()) {
+        b->setAutoDefault(false);
+        b->setDefault(false);
+    }
+}
+
+bool handleEnter(QKeyEvent* e)
 {
     if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter)
         return false;
+    if (auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget()); button && button->isEnabled())
+        button->click();
     e->accept();
     return true;
 }

@@ -20,6 +20,8 @@ void centreOnDesktop(QWidget* window);
 void noticeSaved();
 void noticeNotSaved();
 
-// An Enter that no field used. These windows have no default button, so it presses none;
-// the event is accepted and true returned.
-bool isUnusedEnter(QKeyEvent* e);
+// These windows have no default button: Enter presses the focused button and no other.
+// Turns off the toolkit's choice of a default among the window's buttons.
+void makeButtonsPlain(QDialog* window);
+// An Enter that reached the window: presses the focused button, if any, and is used up.
+bool handleEnter(QKeyEvent* e);

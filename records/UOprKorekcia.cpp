@@ -69,6 +69,7 @@ TfKorekcia::TfKorekcia(QWidget* parent) : QDialog(parent)
 
     connect(btnUloz, &QPushButton::clicked, this, &TfKorekcia::btnUlozClick);
     connect(btnKoniec, &QPushButton::clicked, this, &TfKorekcia::btnKoniecClick);
+    makeButtonsPlain(this);
     FormCreate();
 }
 
@@ -89,7 +90,7 @@ void TfKorekcia::showEvent(QShowEvent* e)
 
 void TfKorekcia::keyPressEvent(QKeyEvent* e)
 {
-    if (isUnusedEnter(e))
+    if (handleEnter(e))
         return;
     QDialog::keyPressEvent(e);
 }

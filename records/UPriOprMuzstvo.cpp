@@ -61,6 +61,7 @@ TfPriOprMuzstvo::TfPriOprMuzstvo(QWidget* parent) : QDialog(parent)
     setTabOrder(btnUloz, btnKoniec);
     connect(btnUloz, &QPushButton::clicked, this, &TfPriOprMuzstvo::btnUlozClick);
     connect(btnKoniec, &QPushButton::clicked, this, &TfPriOprMuzstvo::btnKoniecClick);
+    makeButtonsPlain(this);
     FormCreate();
 }
 
@@ -81,7 +82,7 @@ void TfPriOprMuzstvo::showEvent(QShowEvent* e)
 
 void TfPriOprMuzstvo::keyPressEvent(QKeyEvent* e)
 {
-    if (isUnusedEnter(e))
+    if (handleEnter(e))
         return;
     QDialog::keyPressEvent(e);
 }

@@ -133,6 +133,7 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : QDialog(parent)
     connect(JvSpinEdit1, &TSpinEdit::keyDown, this, &TfPriOprSutaz::JvSpinEdit1KeyDown);
     connect(btnUloz, &QPushButton::clicked, this, &TfPriOprSutaz::btnUlozClick);
     connect(btnKoniec, &QPushButton::clicked, this, &TfPriOprSutaz::btnKoniecClick);
+    makeButtonsPlain(this);
     FormCreate();
 }
 
@@ -162,7 +163,7 @@ void TfPriOprSutaz::showEvent(QShowEvent* e)
 
 void TfPriOprSutaz::keyPressEvent(QKeyEvent* e)
 {
-    if (isUnusedEnter(e))
+    if (handleEnter(e))
         return;
     QDialog::keyPressEvent(e);
 }

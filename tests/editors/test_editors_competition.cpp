@@ -369,10 +369,17 @@ void TestCompetitionEditor::countField()
     QVERIFY(w.isVisible());
     QCOMPARE(MessageBox::count(), 0);
     QCOMPARE(EditorFixture::scalar("SELECT POCET FROM SUTAZ WHERE ID_SUTAZ = ?", {l.liga}).toInt(), 2);
-    // Neither does Enter in a list.
+    // Neither does Enter in a list: the window has no default button.
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
     QTest::keyClick(w.LB1, Qt::Key_Return);
     QVERIFY(w.isVisible());
     QCOMPARE(MessageBox::count(), 0);
+    // Enter on a focused button presses it.
+    w.LB2->setItemIndex(0);
+    w.BitBtn1->setFocus();
+    QTest::keyClick(w.BitBtn1, Qt::Key_Return);
+    QCOMPARE(w.LB1->count(), 3);
 }
 
 QTEST_MAIN(TestCompetitionEditor)

@@ -102,10 +102,11 @@ void TestCorrection::saveChangesOneRow()
     const Fixture x = make();
     TfKorekcia w;
     open(w, x.b);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     w.JvSpinEdit1->setValue(value);
-    w.btnUlozClick();
+    QTest::keyClick(&w, Qt::Key_U, Qt::AltModifier);
+    QTRY_VERIFY(RecordSaved);
     QCOMPARE(MessageBox::count(), 0);
-    QVERIFY(RecordSaved);
     QVERIFY(!w.isVisible());
     QVERIFY(DlgOK->isVisible());
     QCOMPARE(DlgOK->message(), QStringLiteral("Záznam bol uložený"));
@@ -142,10 +143,14 @@ void TestCorrection::closeWritesNothing()
     const Fixture x = make();
     TfKorekcia w;
     open(w, x.a);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
     const QString before = corrections();
     w.JvSpinEdit1->setValue(9);
-    QTest::mouseClick(w.btnKoniec, Qt::LeftButton);
-    QVERIFY(!w.isVisible());
+    // Enter in the field presses nothing; Alt+K closes.
+    QTest::keyClick(w.JvSpinEdit1, Qt::Key_Return);
+    QVERIFY(w.isVisible());
+    QTest::keyClick(&w, Qt::Key_K, Qt::AltModifier);
+    QTRY_VERIFY(!w.isVisible());
     QVERIFY(!RecordSaved);
     QCOMPARE(corrections(), before);
 }

@@ -184,10 +184,14 @@ void TestTeamEditor::nameFieldAndKeys()
     w.adpEdit1->setFocus();
     QTest::keyClick(w.adpEdit1, Qt::Key_Return, Qt::ShiftModifier);
     QTRY_VERIFY(w.btnKoniec->hasFocus());
-    // Alt+U saves, from anywhere in the window.
+    // Enter on the focused "Ulož" saves.
     w.adpEdit1->setText(QStringLiteral("Klávesnica"));
-    QTest::keyClick(&w, Qt::Key_U, Qt::AltModifier);
+    w.adpEdit1->setFocus();
+    QTest::keyClick(w.adpEdit1, Qt::Key_Return);
+    QTRY_VERIFY(w.btnUloz->hasFocus());
+    QTest::keyClick(w.btnUloz, Qt::Key_Return);
     QTRY_VERIFY(!w.isVisible());
+    QVERIFY(RecordSaved);
     QCOMPARE(EditorFixture::scalar("SELECT NAZOV FROM MUZSTVA").toString(), QStringLiteral("Klávesnica"));
 }
 
