@@ -57,3 +57,13 @@ void TSpinEdit::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         e->accept();
 }
+
+TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent)
+{
+    setCalendarPopup(true);
+}
+
+bool TDatePicker::focusNextPrevChild(bool next)
+{
+    return QWidget::focusNextPrevChild(next);
+}

@@ -2,6 +2,7 @@
 
 #include "app/Edits.h"
 
+#include <QDateEdit>
 #include <QSpinBox>
 
 // Entry fields of the record editors.
@@ -51,4 +52,16 @@ protected:
 private:
     bool m_focusColour = false;
     bool m_inside = false;
+};
+
+// Date field with a drop-down calendar. Tab leaves the field as in every other field; the
+// arrow keys and typing move between day, month and year.
+class TDatePicker : public QDateEdit
+{
+    Q_OBJECT
+public:
+    explicit TDatePicker(QWidget* parent = nullptr);
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 };

@@ -6,6 +6,7 @@
 #include "data/Clock.h"
 #include "data/Udm.h"
 #include "records/EditorData.h"
+#include "records/EditorFields.h"
 #include "records/EditorWindow.h"
 
 #include <QCheckBox>
@@ -57,8 +58,7 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : QDialog(parent)
     Panel1->setFrameShadow(QFrame::Raised);
     setBackground(Panel1, QColor(255, 255, 225));
     Label3 = boldLabel(QStringLiteral("Dátum:"), Panel1);
-    DateTimePicker1 = new QDateEdit(Panel1);
-    DateTimePicker1->setCalendarPopup(true);
+    DateTimePicker1 = new TDatePicker(Panel1);
     DateTimePicker1->setDisplayFormat(pickerFormat());
     Label3->setBuddy(DateTimePicker1);
     Label1 = boldLabel(QStringLiteral("Domáci"), Panel1);

@@ -308,6 +308,14 @@ void TestMatchEditor::keyboard()
     TfPriOprZapas w;
     open(w, 0);
     QVERIFY(QTest::qWaitForWindowActive(&w));
+    // Tab leaves the date for the home team from any of its parts, not for its next part.
+    QTRY_VERIFY(w.DateTimePicker1->hasFocus());
+    w.DateTimePicker1->setDate(QDate(2024, 5, 3));
+    w.DateTimePicker1->setCurrentSectionIndex(0);
+    QTest::keyClick(w.DateTimePicker1, Qt::Key_Tab);
+    QTRY_VERIFY(w.CB1->hasFocus());
+    QTest::keyClick(w.CB1, Qt::Key_Backtab, Qt::ShiftModifier);
+    QTRY_VERIFY(w.DateTimePicker1->hasFocus());
     // Goals: three digits at most, nothing else.
     w.PB1->setFocus();
     w.PB1->clear();
@@ -322,7 +330,8 @@ void TestMatchEditor::keyboard()
     QTest::keyClick(w.PB1, Qt::Key_Return);
     QTRY_VERIFY(!w.isVisible());
     QVERIFY(RecordSaved);
-    QCOMPARE(EditorFixture::scalar("SELECT HOME_GOAL FROM VYSLEDKY").toInt(), 123);
+    QCOMPARE(EditorFixture::scalar("SELECT HOME_GOAL || ' ' || DATUM FROM VYSLEDKY").toString(),
+             QStringLiteral("123 2024-05-03"));
 }
 
 QTEST_MAIN(TestMatchEditor)
