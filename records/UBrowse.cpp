@@ -2,6 +2,7 @@
 
 #include "app/MessageBox.h"
 #include "app/Shared.h"
+#include "data/Formats.h"
 #include "data/Udm.h"
 #include "records/BrowseModel.h"
 #include "records/RecordEditors.h"
@@ -67,7 +68,8 @@ QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
 TBrowseGrid::TBrowseGrid(QWidget* parent) : QDialog(parent), m_model(new BrowseModel(this))
 {
     setObjectName(QStringLiteral("BrowseGrid"));
-    resize(481, 381);
+    // A little wider than the list needs with an 8-point font: dates here are "28. 12. 2026".
+    resize(500, 381);
     QPalette teal = palette();
     teal.setColor(QPalette::Window, QColor(0, 128, 128));
     setPalette(teal);
@@ -89,6 +91,9 @@ TBrowseGrid::TBrowseGrid(QWidget* parent) : QDialog(parent), m_model(new BrowseM
     DBGrid1->setShowGrid(true);
     DBGrid1->setWordWrap(false);
     DBGrid1->setPalette(QPalette(Qt::white));
+    QFont cells = DBGrid1->font();
+    cells.setPixelSize(12);
+    DBGrid1->setFont(cells);
     QHeaderView* titles = DBGrid1->horizontalHeader();
     titles->setSectionsMovable(true);
     titles->setSectionsClickable(true);
@@ -176,7 +181,7 @@ void TBrowseGrid::setUpColumns()
         const BrowseColumn* spec = m_model->columnSpec(c);
         DBGrid1->setColumnHidden(c, spec && spec->hidden);
         if (spec && !spec->hidden)
-            DBGrid1->setColumnWidth(c, spec->width > 0 ? spec->width : defaultWidth(BrowseMode, spec->field));
+            DBGrid1->setColumnWidth(c, columnWidth(*spec));
     }
     if (m_selectedColumn >= m_model->columnCount() || DBGrid1->isColumnHidden(m_selectedColumn))
         m_selectedColumn = 0;
@@ -206,6 +211,17 @@ void TBrowseGrid::followGrid(const QModelIndex& current, const QModelIndex&)
     if (current.row() != dm->Work1.recNo())
         dm->Work1.setRecNo(current.row());
     DBGrid1->viewport()->update();
+}
+
+int TBrowseGrid::columnWidth(const BrowseColumn& column) const
+{
+    if (column.width <= 0)
+        return defaultWidth(BrowseMode, column.field);
+    if (column.field != QLatin1String("DATUM"))
+        return column.width;
+    // The short date of this locale ("28. 12. 2026") must be readable whole.
+    const int date = DBGrid1->fontMetrics().horizontalAdvance(ShortDateText(QDate(2026, 12, 28))) + 8;
+    return std::max(column.width, date);
 }
 
 int TBrowseGrid::selectedColumn() const

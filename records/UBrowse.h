@@ -53,6 +53,7 @@ private:
     void followGrid(const QModelIndex& current, const QModelIndex& previous);
     void openEditor();
     int selectedColumn() const;
+    int columnWidth(const BrowseColumn& column) const;
 
     BrowseModel* m_model;
     SortState m_sort;

@@ -88,7 +88,9 @@ TfHladaj::TfHladaj(QWidget* parent) : QDialog(parent)
     DTPicker1 = new QDateEdit(this);
     DTPicker1->setObjectName(QStringLiteral("DTPicker1"));
     DTPicker1->setFixedWidth(112);
-    DTPicker1->setCalendarPopup(true);
+    // Up and down arrows rather than a calendar drop-down: the drop-down kind does not take
+    // the focus colour once it has been painted.
+    DTPicker1->setCalendarPopup(false);
     DTPicker1->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
 
     btnUloz = makeButton(this, "btnUloz", QStringLiteral("&Hľadaj"));

@@ -74,6 +74,7 @@ private slots:
     void buttonsFollowTheMode();
     void titleClicksKeepTheRecord();
     void addAndChangeHandOver();
+    void endFlagSurvivesAMoveWithinTheRow();
     void editorClosedWithoutSaving();
     void deletes_data();
     void deletes();
@@ -214,9 +215,12 @@ void TestRecordsBrowse::firstShow()
     QCOMPARE(m_grid->focusWidget(), m_grid->DBGrid1);
     if (mode == 3) {
         QCOMPARE(shownColumn(QStringLiteral("DATUM")).first(), ShortDateText(QDate(2026, 8, 30)));
-        const QList<int> widths{m_grid->DBGrid1->columnWidth(0), m_grid->DBGrid1->columnWidth(1),
-                                m_grid->DBGrid1->columnWidth(2), m_grid->DBGrid1->columnWidth(3)};
-        QCOMPARE(widths, (QList<int>{65, 163, 163, 50}));
+        const QList<int> widths{m_grid->DBGrid1->columnWidth(1), m_grid->DBGrid1->columnWidth(2),
+                                m_grid->DBGrid1->columnWidth(3)};
+        QCOMPARE(widths, (QList<int>{163, 163, 50}));
+        // The date column is at least 65 pixels and shows a whole date.
+        const int date = m_grid->DBGrid1->fontMetrics().horizontalAdvance(ShortDateText(QDate(2026, 12, 28)));
+        QVERIFY(m_grid->DBGrid1->columnWidth(0) >= std::max(65, date));
         QCOMPARE(m->index(0, 3).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask,
                  int(Qt::AlignHCenter));
     }
@@ -307,6 +311,26 @@ void TestRecordsBrowse::addAndChangeHandOver()
     QVERIFY(dm->Work1.eof());
     QCOMPARE(m_grid->DBGrid1->currentIndex().row(), 4);
     QVERIFY(dm->Work1.eof()); // the grid following the list must not clear it
+}
+
+void TestRecordsBrowse::endFlagSurvivesAMoveWithinTheRow()
+{
+    showList(3);
+    m_editor->action = [] {
+        RecordSaved = true;
+        CurrentRecordId = QStringLiteral("987654");
+    };
+    QTest::mouseClick(m_grid->Button2, Qt::LeftButton);
+    QVERIFY(dm->Work1.eof());
+    // Tab moves to the next column of the same row: the list does not move, so a search
+    // from here still reports "not found" at once.
+    QTest::keyClick(m_grid->DBGrid1, Qt::Key_Tab);
+    QCOMPARE(m_grid->DBGrid1->currentIndex().column(), 1);
+    QCOMPARE(dm->Work1.recNo(), 2);
+    QVERIFY(dm->Work1.eof());
+    QTest::keyClick(m_grid->DBGrid1, Qt::Key_Up);
+    QCOMPARE(dm->Work1.recNo(), 1);
+    QVERIFY(!dm->Work1.eof());
 }
 
 void TestRecordsBrowse::editorClosedWithoutSaving()
