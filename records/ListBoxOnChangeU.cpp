@@ -5,6 +5,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <algorithm>
 
 const QString TListBox::kMimeType = QStringLiteral("application/x-ligovka-list-entry");
 

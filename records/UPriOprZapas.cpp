@@ -22,6 +22,7 @@
 #include <QShowEvent>
 #include <QStyle>
 #include <QVBoxLayout>
+#include <algorithm>
 
 TfPriOprZapas* fPriOprZapas = nullptr;
 
