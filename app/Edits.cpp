@@ -42,6 +42,11 @@ void moveFocus(QWidget* from, bool forward)
 
 void setFocusColour(QWidget* w, bool focused)
 {
+    // A window that opens may tell its first field twice that it has the focus: the colour
+    // to give back is the one from before the first time.
+    const bool coloured = w->property("ligovkaFocused").toBool();
+    if (focused == coloured)
+        return;
     QPalette p = w->palette();
     if (focused) {
         w->setProperty("ligovkaBase", p.color(QPalette::Base));
@@ -51,6 +56,7 @@ void setFocusColour(QWidget* w, bool focused)
         p.setColor(QPalette::Base, before.isValid() ? before.value<QColor>()
                                                     : QApplication::palette().color(QPalette::Base));
     }
+    w->setProperty("ligovkaFocused", focused);
     w->setPalette(p);
 }
 

@@ -66,6 +66,7 @@ private Q_SLOTS:
     void closingQuestion();
     void webPages();
     void errorHandlerAddsFullStop();
+    void focusColourComesBack();
 
     void settingsDialogFill_data();
     void settingsDialogFill();
@@ -356,6 +357,18 @@ void TestApp::errorHandlerAddsFullStop()
     QCOMPARE(MessageBox::lastCaption(), QStringLiteral("Turnajka"));
     reportError(QStringLiteral("Hotovo."));
     QCOMPARE(MessageBox::lastText(), QStringLiteral("Hotovo."));
+}
+
+void TestApp::focusColourComesBack()
+{
+    QWidget w;
+    auto* edit = new TAdpEdit(&w);
+    const QColor normal = edit->palette().color(QPalette::Base);
+    setFocusColour(edit, true);
+    setFocusColour(edit, true); // told twice while a window opens
+    QCOMPARE(edit->palette().color(QPalette::Base), kFocusColour);
+    setFocusColour(edit, false);
+    QCOMPARE(edit->palette().color(QPalette::Base), normal);
 }
 
 void TestApp::settingsDialogFill_data()
