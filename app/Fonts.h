@@ -5,3 +5,5 @@
 // A font of the given family, falling back to the metric-compatible Arial/Liberation Sans
 // and then to the system's sans-serif where the family is absent.
 QFont uiFont(const QString& family, int pixelSize, bool bold = false);
+// The same with the size in points.
+QFont uiFontPoints(const QString& family, int pointSize, bool bold = false);

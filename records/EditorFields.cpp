@@ -2,26 +2,6 @@
 
 #include <QKeyEvent>
 
-void TNameEdit::focusInEvent(QFocusEvent* e)
-{
-    if (m_inside) {
-        QLineEdit::focusInEvent(e);
-        return;
-    }
-    m_inside = true;
-    TAdpEdit::focusInEvent(e);
-}
-
-void TNameEdit::focusOutEvent(QFocusEvent* e)
-{
-    if (!m_inside) {
-        QLineEdit::focusOutEvent(e);
-        return;
-    }
-    m_inside = false;
-    TAdpEdit::focusOutEvent(e);
-}
-
 TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);

@@ -6,26 +6,6 @@
 #include <QSpinBox>
 
 // Entry fields of the record editors.
-//
-// A dialog sends its first field a focus-in of its own when it is shown, and the window
-// system sends another when the window becomes active, with no focus-out between them. The
-// fields below paint and report entering once per stay, so that leaving gives back the
-// colour the field had before.
-
-// Name field: the shared text field, entered once per stay.
-class TNameEdit : public TAdpEdit
-{
-    Q_OBJECT
-public:
-    explicit TNameEdit(QWidget* parent = nullptr) : TAdpEdit(parent) {}
-
-protected:
-    void focusInEvent(QFocusEvent* e) override;
-    void focusOutEvent(QFocusEvent* e) override;
-
-private:
-    bool m_inside = false;
-};
 
 // Whole-number spin field: right-aligned, step 1. It reports entering and leaving, and each
 // key before handling it, so that a window can colour it or let Enter move on. With the focus

@@ -1,5 +1,8 @@
 #include "records/EditorWindow.h"
 
+#include <QKeyEvent>
+#include <QShowEvent>
+
 #include "app/Notice.h"
 
 #include <QApplication>
@@ -80,4 +83,20 @@ bool handleEnter(QKeyEvent* e)
         button->click();
     e->accept();
     return true;
+}
+
+void TEditorWindow::showEvent(QShowEvent* e)
+{
+    QDialog::showEvent(e);
+    if (!e->spontaneous()) {
+        centreOnDesktop(this);
+        FormShow();
+    }
+}
+
+void TEditorWindow::keyPressEvent(QKeyEvent* e)
+{
+    if (handleEnter(e))
+        return;
+    QDialog::keyPressEvent(e);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <QColor>
+#include <QDialog>
 
-class QDialog;
 class QKeyEvent;
 class QLabel;
 class QWidget;
@@ -25,3 +25,17 @@ void noticeNotSaved();
 void makeButtonsPlain(QDialog* window);
 // An Enter that reached the window: presses the focused button, if any, and is used up.
 bool handleEnter(QKeyEvent* e);
+
+// An editor's window: centred on the desktop and set up anew each time it is shown; Enter
+// presses only the focused button.
+class TEditorWindow : public QDialog
+{
+    Q_OBJECT
+public:
+    using QDialog::QDialog;
+    virtual void FormShow() = 0;
+
+protected:
+    void showEvent(QShowEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+};

@@ -281,10 +281,6 @@ bool TfHladaj::eventFilter(QObject* watched, QEvent* event)
             PBNumEdit1Enter();
         else if (watched == DTPicker1)
             DTPicker1Enter();
-        else if (watched == adpEdit1 && adpEdit1->palette().color(QPalette::Base) == kFocusColour)
-            // A dialog being shown gives the focus twice, before and after it is activated: the
-            // text field would take its focus colour for the colour to return to.
-            paintBase(adpEdit1, QApplication::palette().color(QPalette::Base));
     } else if (event->type() == QEvent::FocusOut) {
         if (watched == PBNumEdit1)
             PBNumEdit1Exit();

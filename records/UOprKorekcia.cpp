@@ -18,7 +18,7 @@
 
 TfKorekcia* fKorekcia = nullptr;
 
-TfKorekcia::TfKorekcia(QWidget* parent) : QDialog(parent)
+TfKorekcia::TfKorekcia(QWidget* parent) : TEditorWindow(parent)
 {
     setObjectName(QStringLiteral("fKorekcia"));
     makeFixedWindow(this);
@@ -77,22 +77,6 @@ void TfKorekcia::FormCreate()
 {
     btnUloz->setIcon(ImageList1(2));
     btnKoniec->setIcon(ImageList1(1));
-}
-
-void TfKorekcia::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous()) {
-        centreOnDesktop(this);
-        FormShow();
-    }
-}
-
-void TfKorekcia::keyPressEvent(QKeyEvent* e)
-{
-    if (handleEnter(e))
-        return;
-    QDialog::keyPressEvent(e);
 }
 
 void TfKorekcia::FormShow()

@@ -1,22 +1,21 @@
 #pragma once
 
-#include <QDialog>
+#include "records/EditorWindow.h"
 
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class TSpinEdit;
 
 // Points correction: the deduction of one team in the active competition (BrowseMode 4).
-class TfKorekcia : public QDialog
+class TfKorekcia : public TEditorWindow
 {
     Q_OBJECT
 public:
     explicit TfKorekcia(QWidget* parent = nullptr);
 
     void FormCreate();
-    void FormShow();
+    void FormShow() override;
     void btnUlozClick();
     void btnKoniecClick();
 
@@ -26,10 +25,6 @@ public:
     TSpinEdit* JvSpinEdit1;
     QPushButton* btnUloz;
     QPushButton* btnKoniec;
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 extern TfKorekcia* fKorekcia;

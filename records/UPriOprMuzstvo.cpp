@@ -18,7 +18,7 @@
 
 TfPriOprMuzstvo* fPriOprMuzstvo = nullptr;
 
-TfPriOprMuzstvo::TfPriOprMuzstvo(QWidget* parent) : QDialog(parent)
+TfPriOprMuzstvo::TfPriOprMuzstvo(QWidget* parent) : TEditorWindow(parent)
 {
     setObjectName(QStringLiteral("fPriOprMuzstvo"));
     makeFixedWindow(this);
@@ -31,7 +31,7 @@ TfPriOprMuzstvo::TfPriOprMuzstvo(QWidget* parent) : QDialog(parent)
     Label4 = new QLabel(QStringLiteral("Názov:"), Bevel1);
     Label4->setObjectName(QStringLiteral("Label4"));
     setBold(Label4);
-    adpEdit1 = new TNameEdit(Bevel1);
+    adpEdit1 = new TAdpEdit(Bevel1);
     adpEdit1->setObjectName(QStringLiteral("adpEdit1"));
     adpEdit1->setMaxLength(50);
     adpEdit1->setMinimumWidth(300);
@@ -69,22 +69,6 @@ void TfPriOprMuzstvo::FormCreate()
 {
     btnUloz->setIcon(ImageList1(2));
     btnKoniec->setIcon(ImageList1(1));
-}
-
-void TfPriOprMuzstvo::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous()) {
-        centreOnDesktop(this);
-        FormShow();
-    }
-}
-
-void TfPriOprMuzstvo::keyPressEvent(QKeyEvent* e)
-{
-    if (handleEnter(e))
-        return;
-    QDialog::keyPressEvent(e);
 }
 
 void TfPriOprMuzstvo::FormShow()

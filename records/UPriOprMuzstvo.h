@@ -1,22 +1,21 @@
 #pragma once
 
-#include <QDialog>
+#include "records/EditorWindow.h"
 
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class TAdpEdit;
 
 // Team editor: adds a team or renames one (BrowseMode 1).
-class TfPriOprMuzstvo : public QDialog
+class TfPriOprMuzstvo : public TEditorWindow
 {
     Q_OBJECT
 public:
     explicit TfPriOprMuzstvo(QWidget* parent = nullptr);
 
     void FormCreate();
-    void FormShow();
+    void FormShow() override;
     void btnUlozClick();
     void btnKoniecClick();
 
@@ -28,10 +27,6 @@ public:
 
     // The name shown when the window opened; empty when adding.
     QString LoadedName;
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 extern TfPriOprMuzstvo* fPriOprMuzstvo;

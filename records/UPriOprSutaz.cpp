@@ -50,7 +50,7 @@ QLabel* greenLabel(const QString& text, QWidget* parent)
 
 } // namespace
 
-TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : QDialog(parent)
+TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
 {
     setObjectName(QStringLiteral("fPriOprSutaz"));
     makeFixedWindow(this);
@@ -61,7 +61,7 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : QDialog(parent)
     Bevel1->setFrameShadow(QFrame::Sunken);
     Label4 = new QLabel(QStringLiteral("Názov súťaže:"), Bevel1);
     setBold(Label4);
-    adpEdit1 = new TNameEdit(Bevel1);
+    adpEdit1 = new TAdpEdit(Bevel1);
     adpEdit1->setMaxLength(50);
     Label4->setBuddy(adpEdit1);
     Label1 = new QLabel(QStringLiteral("Počet mužstiev:"), Bevel1);
@@ -150,22 +150,6 @@ void TfPriOprSutaz::FormCreate()
     btnKoniec->setIcon(ImageList1(1));
     LB2->setDragDropListBox(LB1);
     LB2->setAllowInternalDrag(true);
-}
-
-void TfPriOprSutaz::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous()) {
-        centreOnDesktop(this);
-        FormShow();
-    }
-}
-
-void TfPriOprSutaz::keyPressEvent(QKeyEvent* e)
-{
-    if (handleEnter(e))
-        return;
-    QDialog::keyPressEvent(e);
 }
 
 void TfPriOprSutaz::FormShow()

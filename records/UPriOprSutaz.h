@@ -1,9 +1,8 @@
 #pragma once
 
-#include <QDialog>
+#include "records/EditorWindow.h"
 
 class QFrame;
-class QKeyEvent;
 class QLabel;
 class QPushButton;
 class TAdpEdit;
@@ -11,7 +10,7 @@ class TListBox;
 class TSpinEdit;
 
 // Competition editor: name, number of teams and the member teams (BrowseMode 2).
-class TfPriOprSutaz : public QDialog
+class TfPriOprSutaz : public TEditorWindow
 {
     Q_OBJECT
 public:
@@ -19,7 +18,7 @@ public:
     ~TfPriOprSutaz() override;
 
     void FormCreate();
-    void FormShow();
+    void FormShow() override;
     void BitBtn1Click();
     void BitBtn2Click();
     void JvSpinEdit1Enter();
@@ -44,10 +43,6 @@ public:
 
     // The name shown when the window opened; empty when adding.
     QString LoadedName;
-
-protected:
-    void showEvent(QShowEvent* e) override;
-    void keyPressEvent(QKeyEvent* e) override;
 };
 
 extern TfPriOprSutaz* fPriOprSutaz;

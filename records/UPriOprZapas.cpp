@@ -47,7 +47,7 @@ QLabel* boldLabel(const QString& text, QWidget* parent)
 
 } // namespace
 
-TfPriOprZapas::TfPriOprZapas(QWidget* parent) : QDialog(parent)
+TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
 {
     setObjectName(QStringLiteral("fPriOprZapas"));
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint | Qt::WindowMinMaxButtonsHint |
@@ -136,15 +136,6 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : QDialog(parent)
 
     connect(BitBtn1, &QPushButton::clicked, this, &TfPriOprZapas::BitBtn1Click);
     connect(BitBtn2, &QPushButton::clicked, this, &TfPriOprZapas::BitBtn2Click);
-}
-
-void TfPriOprZapas::showEvent(QShowEvent* e)
-{
-    QDialog::showEvent(e);
-    if (!e->spontaneous()) {
-        centreOnDesktop(this);
-        FormShow();
-    }
 }
 
 void TfPriOprZapas::keyPressEvent(QKeyEvent* e)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "records/EditorWindow.h"
+
 #include <QDialog>
 
 class QCheckBox;
@@ -11,13 +13,13 @@ class QPushButton;
 class TNumEdit;
 
 // Match editor: one result of the active competition (BrowseMode 3).
-class TfPriOprZapas : public QDialog
+class TfPriOprZapas : public TEditorWindow
 {
     Q_OBJECT
 public:
     explicit TfPriOprZapas(QWidget* parent = nullptr);
 
-    void FormShow();
+    void FormShow() override;
     void BitBtn1Click();
     void BitBtn2Click();
 
@@ -36,7 +38,6 @@ public:
     QPushButton* BitBtn2; // Späť
 
 protected:
-    void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 };
 

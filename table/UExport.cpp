@@ -1,7 +1,7 @@
 #include "table/UExport.h"
 
+#include "app/Fonts.h"
 #include "app/Images.h"
-#include "table/Fonts.h"
 #include "table/HtmlFragment.h"
 
 #include <QKeyEvent>
@@ -43,7 +43,7 @@ TfExport::TfExport(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("Export HTML"));
     setModal(true);
     resize(632, 446);
-    setFont(msSansSerif(8));
+    setFont(uiFontPoints(QStringLiteral("MS Sans Serif"), 8));
 
     MemoP = new TExportMemo(this);
     MemoP->setObjectName(QStringLiteral("MemoP"));
@@ -57,7 +57,7 @@ TfExport::TfExport(QWidget* parent) : QDialog(parent)
     BitBtn2 = new QPushButton(ImageList1(1), QStringLiteral("&Späť"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     for (QPushButton* b : {BitBtn1, BitBtn2}) {
-        b->setFont(msSansSerifPixels(16));
+        b->setFont(uiFont(QStringLiteral("MS Sans Serif"), 16));
         // Neither button is the default or the cancel one: Enter and Esc close nothing.
         b->setAutoDefault(false);
         b->setDefault(false);

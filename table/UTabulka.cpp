@@ -1,8 +1,8 @@
 #include "table/UTabulka.h"
 
+#include "app/Fonts.h"
 #include "app/Shared.h"
 #include "data/Udm.h"
-#include "table/Fonts.h"
 #include "table/HtmlFragment.h"
 #include "table/StringGrid.h"
 #include "table/UExport.h"
@@ -39,7 +39,7 @@ QPushButton* viewButton(QWidget* parent, const QString& name, const QString& cap
     auto* b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setGeometry(left, 0, 85, 41);
-    b->setFont(msSansSerifPixels(16));
+    b->setFont(uiFont(QStringLiteral("MS Sans Serif"), 16));
     return b;
 }
 
@@ -51,7 +51,7 @@ TfTabulka::TfTabulka(QWidget* parent) : QDialog(parent)
     setWindowTitle(QStringLiteral("  Tabuľka"));
     setModal(true);
     setFixedSize(792, 566);
-    setFont(msSansSerif(8));
+    setFont(uiFontPoints(QStringLiteral("MS Sans Serif"), 8));
     QPalette pal = palette();
     pal.setColor(QPalette::Window, kTeal);
     setPalette(pal);
@@ -64,7 +64,7 @@ TfTabulka::TfTabulka(QWidget* parent) : QDialog(parent)
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
     Panel1->setMargin(2);
-    Panel1->setFont(msSansSerifPixels(16));
+    Panel1->setFont(uiFont(QStringLiteral("MS Sans Serif"), 16));
     QPalette panelPal = Panel1->palette();
     panelPal.setColor(QPalette::Window, kLightYellow);
     panelPal.setColor(QPalette::WindowText, kTeal);
@@ -165,13 +165,13 @@ void TfTabulka::SGDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Re
     int align = Qt::AlignTop | Qt::TextSingleLine;
     if (ARow == 0) {
         canvas.fillRect(r, kHeaderFill);
-        canvas.setFont(msSansSerif(9, true));
+        canvas.setFont(uiFontPoints(QStringLiteral("MS Sans Serif"), 9, true));
         canvas.setPen(kHeaderText);
         r.setTop(r.top() + 2);
         align |= Qt::AlignHCenter;
     } else {
         canvas.fillRect(r, ARow % 2 == 1 ? kOddRow : kEvenRow);
-        canvas.setFont(msSansSerif(8));
+        canvas.setFont(uiFontPoints(QStringLiteral("MS Sans Serif"), 8));
         canvas.setPen(Qt::black);
         r.setTop(r.top() + 2);
         if (ACol == 0) {
