@@ -53,8 +53,8 @@ void setFocusColour(QWidget* w, bool focused)
         p.setColor(QPalette::Base, kFocusColour);
     } else {
         const QVariant before = w->property("ligovkaBase");
-        p.setColor(QPalette::Base, before.isValid() ? before.value<QColor>()
-                                                    : QApplication::palette().color(QPalette::Base));
+        p.setColor(QPalette::Base,
+                   before.isValid() ? before.value<QColor>() : QApplication::palette().color(QPalette::Base));
     }
     w->setProperty("ligovkaFocused", focused);
     w->setPalette(p);

@@ -22,7 +22,8 @@ MessageBox::Answer ask(QWidget* parent, QMessageBox::Icon icon, const QString& t
     }
     if (g_nonInteractive)
         return yesNo ? MessageBox::No : MessageBox::Ok;
-    QMessageBox box(icon, caption, text, yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok, parent);
+    QMessageBox box(icon, caption, text, yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    parent);
     box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
     if (yesNo)
         box.setEscapeButton(QMessageBox::No);

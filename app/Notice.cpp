@@ -41,8 +41,9 @@ TNotice::TNotice(Kind kind, QWidget* owner)
     }
     setAttribute(Qt::WA_ShowWithoutActivating);
     setFocusPolicy(Qt::NoFocus);
-    setObjectName(kind == Info ? QStringLiteral("DlgInfo") : kind == Ok ? QStringLiteral("DlgOK")
-                                                                         : QStringLiteral("DlgError"));
+    setObjectName(kind == Info ? QStringLiteral("DlgInfo")
+                  : kind == Ok ? QStringLiteral("DlgOK")
+                               : QStringLiteral("DlgError"));
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDurationMs);
     connect(&m_timer, &QTimer::timeout, this, &QWidget::hide);

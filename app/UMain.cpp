@@ -263,13 +263,15 @@ void TfMain::ComboBox1Change(int index)
     if (w.isEmpty()) {
         // Deleted by another copy of the program since the list was loaded.
         w.close();
-        throw AppError(QStringLiteral("Súťaž %1 sa v databáze už nenachádza").arg(ComboBox1->itemText(index)));
+        throw AppError(
+            QStringLiteral("Súťaž %1 sa v databáze už nenachádza").arg(ComboBox1->itemText(index)));
     }
     ActiveCompetitionId = int(w.asInteger(QStringLiteral("ID_SUTAZ")));
     ActiveTeamCount = int(w.asInteger(QStringLiteral("POCET")));
     ActiveCompetitionName = w.asString(QStringLiteral("NAZOV"));
     w.close();
-    DlgInfo->setMessage(QStringLiteral("Súťaž ") + UpperAscii(ActiveCompetitionName) + QStringLiteral(" bola načítana"));
+    DlgInfo->setMessage(QStringLiteral("Súťaž ") + UpperAscii(ActiveCompetitionName) +
+                        QStringLiteral(" bola načítana"));
     DlgInfo->execute();
 }
 
@@ -396,7 +398,8 @@ void TfMain::Koniec1Click()
 
 QString TfMain::DenVTyzdni(const QDateTime& d)
 {
-    static const char* const names[] = {"Pondelok", "Utorok", "Streda", "Štvrtok", "Piatok", "Sobota", "Nedeľa"};
+    static const char* const names[] = {"Pondelok", "Utorok", "Streda", "Štvrtok",
+                                        "Piatok",   "Sobota", "Nedeľa"};
     return QString::fromUtf8(names[d.date().dayOfWeek() - 1]);
 }
 

@@ -120,7 +120,8 @@ bool Connection::open(const QString& path, QByteArray key)
                                 "('MUZSTVA','SUTAZ','SUTAZ_MUZSTVA','VYSLEDKY')",
                                 -1, &st, nullptr);
         if (rc == SQLITE_OK)
-            rc = sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 4 ? SQLITE_OK : SQLITE_CORRUPT;
+            rc =
+                sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 4 ? SQLITE_OK : SQLITE_CORRUPT;
         sqlite3_finalize(st);
     }
     if (rc != SQLITE_OK) {

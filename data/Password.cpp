@@ -24,7 +24,8 @@ class Aes128
 public:
     explicit Aes128(const unsigned char* key) : m_enc(EVP_CIPHER_CTX_new()), m_dec(EVP_CIPHER_CTX_new())
     {
-        if (!m_enc || !m_dec || EVP_EncryptInit_ex(m_enc.get(), EVP_aes_128_ecb(), nullptr, key, nullptr) != 1 ||
+        if (!m_enc || !m_dec ||
+            EVP_EncryptInit_ex(m_enc.get(), EVP_aes_128_ecb(), nullptr, key, nullptr) != 1 ||
             EVP_DecryptInit_ex(m_dec.get(), EVP_aes_128_ecb(), nullptr, key, nullptr) != 1)
             throw AppError(QStringLiteral("Šifra AES sa nedá pripraviť"));
         EVP_CIPHER_CTX_set_padding(m_enc.get(), 0);
@@ -37,7 +38,8 @@ private:
     static void run(EVP_CIPHER_CTX* ctx, const unsigned char* in, unsigned char* out, bool enc)
     {
         int len = 0;
-        const int ok = enc ? EVP_EncryptUpdate(ctx, out, &len, in, 16) : EVP_DecryptUpdate(ctx, out, &len, in, 16);
+        const int ok =
+            enc ? EVP_EncryptUpdate(ctx, out, &len, in, 16) : EVP_DecryptUpdate(ctx, out, &len, in, 16);
         if (ok != 1 || len != 16)
             throw AppError(QStringLiteral("Šifra AES zlyhala"));
     }
@@ -83,11 +85,13 @@ QByteArray decodeBase64Strict(const QString& text)
         if (isBase64Char(c))
             continue;
         // "=" may only end the last group, at most twice.
-        const bool padding = c == '=' && i >= in.size() - 2 && (i == in.size() - 1 || in.at(in.size() - 1) == '=');
+        const bool padding =
+            c == '=' && i >= in.size() - 2 && (i == in.size() - 1 || in.at(in.size() - 1) == '=');
         if (!padding)
             throw AppError(kBadBase64);
     }
-    auto result = QByteArray::fromBase64Encoding(in, QByteArray::Base64Encoding | QByteArray::AbortOnBase64DecodingErrors);
+    auto result = QByteArray::fromBase64Encoding(in, QByteArray::Base64Encoding |
+                                                         QByteArray::AbortOnBase64DecodingErrors);
     if (!result)
         throw AppError(kBadBase64);
     return *result;

@@ -17,29 +17,28 @@ void createSchema(Connection& c)
     // Keys are AUTOINCREMENT so that a deleted key is never handed out again: an old match
     // or membership must not attach itself to a new team. No declared references: the
     // program does its related deletions itself.
-    c.execute(QStringLiteral(
-        "CREATE TABLE MUZSTVA ("
-        " ID_MUZSTVO INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " NAZOV VARCHAR(50) NOT NULL);"
-        "CREATE TABLE SUTAZ ("
-        " ID_SUTAZ INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " NAZOV VARCHAR(50) NOT NULL,"
-        " POCET INTEGER NOT NULL);"
-        "CREATE TABLE SUTAZ_MUZSTVA ("
-        " ID_SUTAZ INTEGER NOT NULL,"
-        " ID_MUZSTVO INTEGER NOT NULL,"
-        " KOREKCIA INTEGER DEFAULT 0);"
-        "CREATE INDEX SUTAZ_MUZSTVA_SUTAZ ON SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO);"
-        "CREATE TABLE VYSLEDKY ("
-        " ID INTEGER PRIMARY KEY AUTOINCREMENT,"
-        " ID_SUTAZ INTEGER NOT NULL,"
-        " DATUM DATE,"
-        " HOME INTEGER,"
-        " AWAY INTEGER,"
-        " HOME_GOAL INTEGER,"
-        " AWAY_GOAL INTEGER,"
-        " KONTUMACIA INTEGER NOT NULL DEFAULT 0);"
-        "CREATE INDEX VYSLEDKY_SUTAZ ON VYSLEDKY (ID_SUTAZ, DATUM, ID);"));
+    c.execute(QStringLiteral("CREATE TABLE MUZSTVA ("
+                             " ID_MUZSTVO INTEGER PRIMARY KEY AUTOINCREMENT,"
+                             " NAZOV VARCHAR(50) NOT NULL);"
+                             "CREATE TABLE SUTAZ ("
+                             " ID_SUTAZ INTEGER PRIMARY KEY AUTOINCREMENT,"
+                             " NAZOV VARCHAR(50) NOT NULL,"
+                             " POCET INTEGER NOT NULL);"
+                             "CREATE TABLE SUTAZ_MUZSTVA ("
+                             " ID_SUTAZ INTEGER NOT NULL,"
+                             " ID_MUZSTVO INTEGER NOT NULL,"
+                             " KOREKCIA INTEGER DEFAULT 0);"
+                             "CREATE INDEX SUTAZ_MUZSTVA_SUTAZ ON SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO);"
+                             "CREATE TABLE VYSLEDKY ("
+                             " ID INTEGER PRIMARY KEY AUTOINCREMENT,"
+                             " ID_SUTAZ INTEGER NOT NULL,"
+                             " DATUM DATE,"
+                             " HOME INTEGER,"
+                             " AWAY INTEGER,"
+                             " HOME_GOAL INTEGER,"
+                             " AWAY_GOAL INTEGER,"
+                             " KONTUMACIA INTEGER NOT NULL DEFAULT 0);"
+                             "CREATE INDEX VYSLEDKY_SUTAZ ON VYSLEDKY (ID_SUTAZ, DATUM, ID);"));
 }
 
 namespace {
@@ -64,11 +63,11 @@ qint64 insertCompetition(Connection& c, const QString& name, const QList<qint64>
 void fillDemo(Connection& c)
 {
     const QStringList names = {
-        QStringLiteral("FK Tatran Lúčky"),      QStringLiteral("ŠK Žitava Čierna"),
+        QStringLiteral("FK Tatran Lúčky"),        QStringLiteral("ŠK Žitava Čierna"),
         QStringLiteral("TJ Družstevník Ráztoka"), QStringLiteral("MFK Horná Štiavnica"),
-        QStringLiteral("FC Slávia Ďurkovce"),   QStringLiteral("OŠK Čerešňová"),
-        QStringLiteral("TJ Sokol Záhorie"),     QStringLiteral("FK Iskra Vŕšky"),
-        QStringLiteral("ŠK Kováčovce"),         QStringLiteral("FC Baník Švábovce"),
+        QStringLiteral("FC Slávia Ďurkovce"),     QStringLiteral("OŠK Čerešňová"),
+        QStringLiteral("TJ Sokol Záhorie"),       QStringLiteral("FK Iskra Vŕšky"),
+        QStringLiteral("ŠK Kováčovce"),           QStringLiteral("FC Baník Švábovce"),
     };
     Transaction t(c);
     QList<qint64> teams;
@@ -103,9 +102,10 @@ void fillDemo(Connection& c)
                 hg = rnd(4);
                 ag = rnd(3);
             }
-            c.execute(QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, "
-                                     "KONTUMACIA) VALUES (?, ?, ?, ?, ?, ?, 0)"),
-                      {league, day, teams[home], teams[away], hg, ag});
+            c.execute(
+                QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, "
+                               "KONTUMACIA) VALUES (?, ?, ?, ?, ?, ?, 0)"),
+                {league, day, teams[home], teams[away], hg, ag});
         }
         ring.insert(1, ring.takeLast());
     }

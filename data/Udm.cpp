@@ -1,6 +1,5 @@
 #include "data/Udm.h"
 
-
 Tdm* dm = nullptr;
 
 Tdm::Tdm(QObject* parent)

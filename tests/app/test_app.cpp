@@ -1,11 +1,11 @@
 // Start-up, the main window and the scoring settings dialog.
 #include "app/Application.h"
+#include "app/Edits.h"
 #include "app/MessageBox.h"
 #include "app/Notice.h"
 #include "app/Shared.h"
 #include "app/UMain.h"
 #include "app/UNastavenie.h"
-#include "app/Edits.h"
 #include "data/Clock.h"
 #include "data/Error.h"
 #include "data/IniFile.h"
@@ -132,7 +132,8 @@ void TestApp::firstCompetitionInNameOrderIsActive()
 {
     TestFolder f;
     TestFolder::insertCompetition(QStringLiteral("Dorast"), {});
-    TestFolder::exec(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES (?, 12)"), {QStringLiteral("Čierna liga")});
+    TestFolder::exec(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES (?, 12)"),
+                     {QStringLiteral("Čierna liga")});
     const qint64 c = TestFolder::insertCompetition(QStringLiteral("Cirkus liga"), {});
     startMain(f);
     QVERIFY(m_main->FormShow());
@@ -148,10 +149,14 @@ void TestApp::databaseDoesNotOpen_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("reported");
-    QTest::newRow("missing database") << "database" << "";
-    QTest::newRow("missing settings") << "settings" << "";
-    QTest::newRow("wrong key text") << "key" << "";
-    QTest::newRow("corrupted password") << "base64" << "Base64: Incorrect string format.";
+    QTest::newRow("missing database") << "database"
+                                      << "";
+    QTest::newRow("missing settings") << "settings"
+                                      << "";
+    QTest::newRow("wrong key text") << "key"
+                                    << "";
+    QTest::newRow("corrupted password") << "base64"
+                                        << "Base64: Incorrect string format.";
 }
 
 void TestApp::databaseDoesNotOpen()
@@ -167,12 +172,15 @@ void TestApp::databaseDoesNotOpen()
     else if (what == QLatin1String("settings"))
         QFile::remove(f.file(kInstallFile));
     else if (what == QLatin1String("key"))
-        IniFile(f.file(kInstallFile)).writeString(QStringLiteral("Databaza"), QStringLiteral("Kluc"), QStringLiteral("Iny"));
+        IniFile(f.file(kInstallFile))
+            .writeString(QStringLiteral("Databaza"), QStringLiteral("Kluc"), QStringLiteral("Iny"));
     else
-        IniFile(f.file(kInstallFile)).writeString(QStringLiteral("Databaza"), QStringLiteral("Heslo"), QStringLiteral("abc"));
+        IniFile(f.file(kInstallFile))
+            .writeString(QStringLiteral("Databaza"), QStringLiteral("Heslo"), QStringLiteral("abc"));
     startMain(f);
     QVERIFY(!m_main->FormShow());
-    QCOMPARE(MessageBox::lastText(), QStringLiteral("Nepodarilo sa pripojiť k datábaze !\nProgram sa ukončí"));
+    QCOMPARE(MessageBox::lastText(),
+             QStringLiteral("Nepodarilo sa pripojiť k datábaze !\nProgram sa ukončí"));
     QCOMPARE(MessageBox::count(), reported.isEmpty() ? 1 : 2);
     QVERIFY(!dm->ADOConnection1.connected());
     QVERIFY(!QFile::exists(f.file(kSettingsFile))); // nothing after the failed step ran
@@ -270,10 +278,12 @@ void TestApp::dateAndTimeTexts_data()
     QTest::addColumn<QDateTime>("moment");
     QTest::addColumn<QString>("date");
     QTest::addColumn<QString>("time");
-    QTest::newRow("9:05") << QDateTime(QDate(2012, 3, 5), QTime(9, 5)) << "Pondelok   5.Marec 2012" << "9:05";
+    QTest::newRow("9:05") << QDateTime(QDate(2012, 3, 5), QTime(9, 5)) << "Pondelok   5.Marec 2012"
+                          << "9:05";
     QTest::newRow("14:30") << QDateTime(QDate(2026, 12, 17), QTime(14, 30)) << "Štvrtok   17.December 2026"
                            << "14:30";
-    QTest::newRow("midnight") << QDateTime(QDate(2027, 1, 3), QTime(0, 0)) << "Nedeľa   3.Január 2027" << "0:00";
+    QTest::newRow("midnight") << QDateTime(QDate(2027, 1, 3), QTime(0, 0)) << "Nedeľa   3.Január 2027"
+                              << "0:00";
 }
 
 void TestApp::dateAndTimeTexts()
@@ -331,7 +341,8 @@ void TestApp::closingQuestion()
 void TestApp::webPages()
 {
     TestFolder f;
-    IniFile(f.file(kInstallFile)).writeString(QStringLiteral("Web"), QStringLiteral("Autor"), QStringLiteral("https://liga.example"));
+    IniFile(f.file(kInstallFile))
+        .writeString(QStringLiteral("Web"), QStringLiteral("Autor"), QStringLiteral("https://liga.example"));
     startMain(f);
     QVERIFY(m_main->FormShow());
     QCOMPARE(m_main->TransBtn1->text(), QStringLiteral("vytvoril:   liga.example"));
@@ -344,7 +355,8 @@ void TestApp::webPages()
                                         QUrl(QStringLiteral("https://liga.example"))}));
     // A setting that is no web address is never handed to the desktop.
     delete m_main;
-    IniFile(f.file(kInstallFile)).writeString(QStringLiteral("Web"), QStringLiteral("Autor"), QStringLiteral("file:///bin/sh"));
+    IniFile(f.file(kInstallFile))
+        .writeString(QStringLiteral("Web"), QStringLiteral("Autor"), QStringLiteral("file:///bin/sh"));
     m_main = new TfMain;
     QVERIFY(m_main->FormShow());
     QVERIFY_THROWS_EXCEPTION(AppError, m_main->TransBtn1Click());

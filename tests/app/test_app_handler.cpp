@@ -16,7 +16,8 @@ private Q_SLOTS:
         MessageBox::reset();
         QPushButton button;
         int after = 0;
-        connect(&button, &QPushButton::clicked, [] { throw AppError(QStringLiteral("Súbor sa nedá zapísať")); });
+        connect(&button, &QPushButton::clicked,
+                [] { throw AppError(QStringLiteral("Súbor sa nedá zapísať")); });
         button.show();
         QTest::mouseClick(&button, Qt::LeftButton);
         QCOMPARE(MessageBox::lastText(), QStringLiteral("Súbor sa nedá zapísať."));

@@ -53,8 +53,9 @@ qint64 TestFolder::insertCompetition(const QString& name, const QList<qint64>& m
 qint64 TestFolder::insertMatch(qint64 competition, const QString& isoDate, qint64 home, qint64 away,
                                const QVariant& homeGoals, const QVariant& awayGoals, bool forfeit)
 {
-    exec(QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA) "
-                        "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-         {competition, isoDate, home, away, homeGoals, awayGoals, forfeit ? 1 : 0});
+    exec(
+        QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA) "
+                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+        {competition, isoDate, home, away, homeGoals, awayGoals, forfeit ? 1 : 0});
     return dm->ADOConnection1.lastInsertId();
 }

@@ -146,7 +146,8 @@ void TestData::openFailures()
 void TestData::slovakCollation()
 {
     TestFolder f;
-    for (const char* n : {"Čadca", "cífer", "Dubnica", "Šaľa", "Senica", "Zvolen", "Cabaj", "Ždiar", "Žilina"})
+    for (const char* n :
+         {"Čadca", "cífer", "Dubnica", "Šaľa", "Senica", "Zvolen", "Cabaj", "Ždiar", "Žilina"})
         TestFolder::insertTeam(QString::fromUtf8(n));
     Query& q = dm->Work1;
     q.setSql(QStringLiteral("SELECT NAZOV FROM MUZSTVA ORDER BY NAZOV COLLATE SLOVAK"));
@@ -187,7 +188,8 @@ void TestData::scoreDisplayRule()
     TestFolder f;
     TestFolder::insertMatch(1, QStringLiteral("2026-08-02"), 1, 2, home, away, forfeit);
     Query& q = dm->Work1;
-    q.setSql(QStringLiteral("SELECT DATUM, HOME_GOAL || ' : ' || AWAY_GOAL AS SKORE, KONTUMACIA FROM VYSLEDKY"));
+    q.setSql(
+        QStringLiteral("SELECT DATUM, HOME_GOAL || ' : ' || AWAY_GOAL AS SKORE, KONTUMACIA FROM VYSLEDKY"));
     q.open();
     QCOMPARE(q.displayText(0, 1), q.cellText(0, 1)); // no rule before Work1Uprav
     dm->Work1Uprav();
@@ -220,17 +222,19 @@ void TestData::decodeVectors_data()
     QTest::addColumn<QByteArray>("key");
     QTest::addColumn<QString>("enciphered");
     QTest::addColumn<QByteArray>("password");
-    QTest::newRow("10-character key") << QByteArray("Tajn1Kluc0") << "kW/jl+nupQQaHvxlQ7akhA==" << QByteArray("secret");
-    QTest::newRow("blanks trimmed") << QByteArray("Tajn1Kluc0") << "UbAsztv9TwAnFqzOHf9xwKvEUple7y593RxWuntctxo="
+    QTest::newRow("10-character key")
+        << QByteArray("Tajn1Kluc0") << "kW/jl+nupQQaHvxlQ7akhA==" << QByteArray("secret");
+    QTest::newRow("blanks trimmed") << QByteArray("Tajn1Kluc0")
+                                    << "UbAsztv9TwAnFqzOHf9xwKvEUple7y593RxWuntctxo="
                                     << QByteArray("pass with blanks");
-    QTest::newRow("16 bytes, one block") << QByteArray("KratkyKluc") << "vsI6zwYtvBjkUQP4ltEIIw=="
-                                         << QByteArray("0123456789ABCDEF");
-    QTest::newRow("key over 16 characters") << QByteArray("DlhyKlucDlhsiAko16Znakov")
-                                            << "BLaDDdcrpYsikqgA4YxIKKFFIaVlYCAGM5w31TIifQs="
-                                            << QByteArray("dvojblokoveHeslo12345");
+    QTest::newRow("16 bytes, one block")
+        << QByteArray("KratkyKluc") << "vsI6zwYtvBjkUQP4ltEIIw==" << QByteArray("0123456789ABCDEF");
+    QTest::newRow("key over 16 characters")
+        << QByteArray("DlhyKlucDlhsiAko16Znakov")
+        << "BLaDDdcrpYsikqgA4YxIKKFFIaVlYCAGM5w31TIifQs=" << QByteArray("dvojblokoveHeslo12345");
     QTest::newRow("empty key") << QByteArray() << "Jm177m6q+omFQB46v4s6Bg==" << QByteArray("x");
-    QTest::newRow("tail shorter than a block") << QByteArray("Tajn1Kluc0") << "XgpUR8UTW53z+jcsEHf7N5EbMX/c"
-                                               << QByteArray("HesloNaDvaKusy!!ABCDE");
+    QTest::newRow("tail shorter than a block")
+        << QByteArray("Tajn1Kluc0") << "XgpUR8UTW53z+jcsEHf7N5EbMX/c" << QByteArray("HesloNaDvaKusy!!ABCDE");
 }
 
 void TestData::decodeVectors()
@@ -339,7 +343,8 @@ void TestData::iniWritingKeepsTheRest()
     ini.writeInteger(QStringLiteral("Body"), QStringLiteral("PlusMinus"), 0);
     QVERIFY(f.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(f.readAll()),
-             QString::fromUtf8("; poznámka\r\n[Body]\r\nW=3\r\nT=2\r\nL=0\r\nPlusMinus=0\r\n\r\n[Ine]\r\nW=9\r\n"));
+             QString::fromUtf8(
+                 "; poznámka\r\n[Body]\r\nW=3\r\nT=2\r\nL=0\r\nPlusMinus=0\r\n\r\n[Ine]\r\nW=9\r\n"));
 }
 
 void TestData::iniCreatesFileSectionKey()
@@ -352,7 +357,8 @@ void TestData::iniCreatesFileSectionKey()
     ini.writeInteger(QStringLiteral("Web"), QStringLiteral("X"), 1);
     QFile f(path);
     QVERIFY(f.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(f.readAll()), QStringLiteral("[Web]\nAutor=https://a.sk\nX=1\n\n[Body]\nW=3\n"));
+    QCOMPARE(QString::fromUtf8(f.readAll()),
+             QStringLiteral("[Web]\nAutor=https://a.sk\nX=1\n\n[Body]\nW=3\n"));
     QCOMPARE(IniFile(path).readString(QStringLiteral("web"), QStringLiteral("autor"), QString()),
              QStringLiteral("https://a.sk"));
 }
