@@ -9,6 +9,8 @@
 
 #include <QFile>
 #include <QtTest>
+#include <chrono>
+#include <thread>
 
 class TestData : public QObject
 {
@@ -24,6 +26,7 @@ private Q_SLOTS:
     void scoreDisplayRule_data();
     void scoreDisplayRule();
     void transactionRollsBack();
+    void writerWaitsForAnotherCopy();
 
     void decodeVectors_data();
     void decodeVectors();
@@ -212,6 +215,26 @@ void TestData::transactionRollsBack()
     q.setSql(QStringLiteral("SELECT count(*) AS N FROM MUZSTVA"));
     q.open();
     QCOMPARE(q.asInteger(QStringLiteral("N")), 0);
+}
+
+void TestData::writerWaitsForAnotherCopy()
+{
+    TestFolder f;
+    // Another copy of the program holds the file locked for writing for a moment.
+    Connection other;
+    QVERIFY(openInstalledDatabase(other, f.path()));
+    other.beginTransaction();
+    other.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES ('druhý')"));
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.commit();
+    });
+    TestFolder::insertTeam(QStringLiteral("prvý")); // waits instead of failing as busy
+    release.join();
+    Query& q = dm->Work1;
+    q.setSql(QStringLiteral("SELECT count(*) AS N FROM MUZSTVA"));
+    q.open();
+    QCOMPARE(q.asInteger(QStringLiteral("N")), 2);
 }
 
 // Vectors made with the openssl command line (enc -aes-128-cbc -nopad, key = iv = the key
