@@ -1,7 +1,9 @@
 #include "records/EditorWindow.h"
 
+#include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QShowEvent>
+#include <QVBoxLayout>
 
 #include "app/Notice.h"
 
@@ -99,4 +101,23 @@ void TEditorWindow::keyPressEvent(QKeyEvent* e)
     if (handleEnter(e))
         return;
     QDialog::keyPressEvent(e);
+}
+
+std::pair<QPushButton*, QPushButton*> layOutSaveAndClose(QDialog* window, QWidget* frame)
+{
+    auto* save = new QPushButton(QStringLiteral("&Ulož"), window);
+    save->setObjectName(QStringLiteral("btnUloz"));
+    auto* close = new QPushButton(QStringLiteral("&Koniec"), window);
+    close->setObjectName(QStringLiteral("btnKoniec"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch(1);
+    for (QPushButton* b : {save, close}) {
+        b->setMinimumSize(105, 33);
+        buttons->addWidget(b);
+    }
+    auto* layout = new QVBoxLayout(window);
+    layout->addWidget(frame);
+    layout->addLayout(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    return {save, close};
 }

@@ -2,9 +2,11 @@
 
 #include <QColor>
 #include <QDialog>
+#include <utility>
 
 class QKeyEvent;
 class QLabel;
+class QPushButton;
 class QWidget;
 
 // Make-up and notices shared by the record editors.
@@ -25,6 +27,10 @@ void noticeNotSaved();
 void makeButtonsPlain(QDialog* window);
 // An Enter that reached the window: presses the focused button, if any, and is used up.
 bool handleEnter(QKeyEvent* e);
+
+// Puts the frame with the fields above a right-aligned row of "&Ulož" and "&Koniec" and
+// returns the two buttons (object names btnUloz and btnKoniec).
+std::pair<QPushButton*, QPushButton*> layOutSaveAndClose(QDialog* window, QWidget* frame);
 
 // An editor's window: centred on the desktop and set up anew each time it is shown; Enter
 // presses only the focused button.

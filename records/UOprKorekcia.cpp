@@ -46,22 +46,14 @@ TfKorekcia::TfKorekcia(QWidget* parent) : TEditorWindow(parent)
     grid->addWidget(JvSpinEdit1, 1, 1, Qt::AlignLeft);
     grid->setColumnStretch(1, 1);
 
-    btnUloz = new QPushButton(QStringLiteral("&Ulož"), this);
-    btnKoniec = new QPushButton(QStringLiteral("&Koniec"), this);
-    for (QPushButton* b : {btnUloz, btnKoniec})
-        b->setMinimumSize(105, 33);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnUloz);
-    buttons->addWidget(btnKoniec);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Bevel1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    std::tie(btnUloz, btnKoniec) = layOutSaveAndClose(this, Bevel1);
 
-    const QList<std::pair<QWidget*, const char*>> names = {{Bevel1, "Bevel1"},   {Label4, "Label4"},
-                                                           {Label1, "Label1"},   {JvSpinEdit1, "JvSpinEdit1"},
-                                                           {btnUloz, "btnUloz"}, {btnKoniec, "btnKoniec"}};
+    const QList<std::pair<QWidget*, const char*>> names = {
+        {Bevel1, "Bevel1"},
+        {Label4, "Label4"},
+        {Label1, "Label1"},
+        {JvSpinEdit1, "JvSpinEdit1"},
+    };
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
     setTabOrder(JvSpinEdit1, btnUloz);

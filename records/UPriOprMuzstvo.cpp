@@ -41,21 +41,7 @@ TfPriOprMuzstvo::TfPriOprMuzstvo(QWidget* parent) : TEditorWindow(parent)
     row->addWidget(Label4);
     row->addWidget(adpEdit1, 1);
 
-    btnUloz = new QPushButton(QStringLiteral("&Ulož"), this);
-    btnUloz->setObjectName(QStringLiteral("btnUloz"));
-    btnKoniec = new QPushButton(QStringLiteral("&Koniec"), this);
-    btnKoniec->setObjectName(QStringLiteral("btnKoniec"));
-    for (QPushButton* b : {btnUloz, btnKoniec})
-        b->setMinimumSize(105, 33);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnUloz);
-    buttons->addWidget(btnKoniec);
-
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Bevel1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    std::tie(btnUloz, btnKoniec) = layOutSaveAndClose(this, Bevel1);
 
     setTabOrder(adpEdit1, btnUloz);
     setTabOrder(btnUloz, btnKoniec);

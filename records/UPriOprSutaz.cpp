@@ -101,24 +101,13 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     grid->addLayout(moves, 3, 2);
     grid->addWidget(LB2, 3, 3);
 
-    btnUloz = new QPushButton(QStringLiteral("&Ulož"), this);
-    btnKoniec = new QPushButton(QStringLiteral("&Koniec"), this);
-    for (QPushButton* b : {btnUloz, btnKoniec})
-        b->setMinimumSize(105, 33);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(btnUloz);
-    buttons->addWidget(btnKoniec);
-    auto* layout = new QVBoxLayout(this);
-    layout->addWidget(Bevel1);
-    layout->addLayout(buttons);
-    layout->setSizeConstraint(QLayout::SetFixedSize);
+    std::tie(btnUloz, btnKoniec) = layOutSaveAndClose(this, Bevel1);
 
     const QList<std::pair<QWidget*, const char*>> names = {
         {Bevel1, "Bevel1"},           {Label4, "Label4"},   {adpEdit1, "adpEdit1"}, {Label1, "Label1"},
         {JvSpinEdit1, "JvSpinEdit1"}, {Label2, "Label2"},   {Label3, "Label3"},     {LB1, "LB1"},
-        {BitBtn1, "BitBtn1"},         {BitBtn2, "BitBtn2"}, {LB2, "LB2"},           {btnUloz, "btnUloz"},
-        {btnKoniec, "btnKoniec"}};
+        {BitBtn1, "BitBtn1"},         {BitBtn2, "BitBtn2"}, {LB2, "LB2"},
+    };
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
 
