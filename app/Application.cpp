@@ -8,8 +8,8 @@
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv)
 {
+    // Only the name: a display name would be appended to every window's caption.
     setApplicationName(kApplicationTitle);
-    setApplicationDisplayName(kApplicationTitle);
 }
 
 bool TApplication::notify(QObject* receiver, QEvent* event)

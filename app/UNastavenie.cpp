@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
+#include <QShowEvent>
 #include <QStyle>
 
 TfNastavenie* fNastavenie = nullptr;
@@ -86,7 +87,8 @@ TfNastavenie::TfNastavenie(QWidget* parent) : QDialog(parent)
 void TfNastavenie::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    FormShow();
+    if (!e->spontaneous()) // not when the window system merely shows it again
+        FormShow();
 }
 
 void TfNastavenie::FormShow()
