@@ -155,7 +155,10 @@ void TNumEdit::focusOutEvent(QFocusEvent* e)
     if (m_focusColour)
         setFocusColour(this, false);
     QLineEdit::focusOutEvent(e);
-    if (validateValue() && m_keepFocus)
+    const bool corrected = validateValue();
+    if (m_thousands)
+        setValue(value()); // typed digits shown in groups too
+    if (corrected && m_keepFocus)
         QTimer::singleShot(0, this, [this] { setFocus(); });
 }
 

@@ -2,6 +2,7 @@
 
 #include "app/Edits.h"
 #include "app/Fonts.h"
+#include "app/Placement.h"
 #include "app/Shared.h"
 #include "data/IniFile.h"
 #include "data/Schema.h"
@@ -87,8 +88,10 @@ TfNastavenie::TfNastavenie(QWidget* parent) : QDialog(parent)
 void TfNastavenie::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
-    if (!e->spontaneous()) // not when the window system merely shows it again
+    if (!e->spontaneous()) { // not when the window system merely shows it again
+        centreOnDesktop(this);
         FormShow();
+    }
 }
 
 void TfNastavenie::FormShow()

@@ -1,5 +1,6 @@
 // Ligovka: league records, tables and their HTML export.
 #include "app/Application.h"
+#include "app/Placement.h"
 #include "app/UMain.h"
 #include "app/UNastavenie.h"
 #include "data/Udm.h"
@@ -12,8 +13,6 @@
 #include "records/UPriOprZapas.h"
 #include "table/UExport.h"
 #include "table/UTabulka.h"
-
-#include <QScreen>
 
 int main(int argc, char** argv)
 {
@@ -40,8 +39,7 @@ int main(int argc, char** argv)
     setRecordEditor(4, fKorekcia);
     fMain->setWindows(BrowseGrid, fTabulka, fNastavenie);
 
-    if (QScreen* screen = app.primaryScreen())
-        fMain->move(screen->availableGeometry().center() - fMain->rect().center());
+    centreOnDesktop(fMain);
     fMain->show();
     if (!fMain->FormShow())
         return 1;

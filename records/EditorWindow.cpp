@@ -1,5 +1,7 @@
 #include "records/EditorWindow.h"
 
+#include "app/Placement.h"
+
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QShowEvent>
@@ -35,17 +37,6 @@ void setBold(QWidget* w)
     QFont f = w->font();
     f.setBold(true);
     w->setFont(f);
-}
-
-void centreOnDesktop(QWidget* window)
-{
-    const QScreen* screen = window->screen() ? window->screen() : QGuiApplication::primaryScreen();
-    if (!screen)
-        return;
-    window->adjustSize();
-    QRect frame = window->frameGeometry();
-    frame.moveCenter(screen->availableGeometry().center());
-    window->move(frame.topLeft());
 }
 
 namespace {
@@ -91,6 +82,7 @@ void TEditorWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
+        adjustSize();
         centreOnDesktop(this);
         FormShow();
     }
@@ -98,7 +90,12 @@ void TEditorWindow::showEvent(QShowEvent* e)
 
 void TEditorWindow::keyPressEvent(QKeyEvent* e)
 {
-    if (handleEnter(e))
+    // No editor binds a button to Esc: a stray key must not throw away what was typed.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        return;
+    }
+    if (!hasDefaultButton() && handleEnter(e))
         return;
     QDialog::keyPressEvent(e);
 }

@@ -16,7 +16,6 @@ inline const QColor kEditorBackground(200, 220, 240);
 void makeFixedWindow(QDialog* window);
 void setBackground(QWidget* w, const QColor& colour);
 void setBold(QWidget* w);
-void centreOnDesktop(QWidget* window);
 
 // The main window's notices after a save: "Záznam bol uložený" / "Záznam sa nepodarilo uložiť".
 void noticeSaved();
@@ -32,8 +31,8 @@ bool handleEnter(QKeyEvent* e);
 // returns the two buttons (object names btnUloz and btnKoniec).
 std::pair<QPushButton*, QPushButton*> layOutSaveAndClose(QDialog* window, QWidget* frame);
 
-// An editor's window: centred on the desktop and set up anew each time it is shown; Enter
-// presses only the focused button.
+// An editor's window: centred on the desktop and set up anew each time it is shown; Esc does
+// not close it.
 class TEditorWindow : public QDialog
 {
     Q_OBJECT
@@ -42,6 +41,8 @@ public:
     virtual void FormShow() = 0;
 
 protected:
+    // A window with a default button leaves Enter to it; the others press only the focused button.
+    virtual bool hasDefaultButton() const { return false; }
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
 };

@@ -1,6 +1,7 @@
 #include "records/UBrowse.h"
 
 #include "app/MessageBox.h"
+#include "app/Placement.h"
 #include "app/Shared.h"
 #include "data/Formats.h"
 #include "data/Udm.h"
@@ -134,8 +135,10 @@ TBrowseGrid::TBrowseGrid(QWidget* parent) : QDialog(parent), m_model(new BrowseM
 void TBrowseGrid::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        centreOnDesktop(this);
         FormShow();
+    }
 }
 
 void TBrowseGrid::FormShow()

@@ -3,6 +3,7 @@
 #include "app/Edits.h"
 #include "app/Images.h"
 #include "app/Notice.h"
+#include "app/Placement.h"
 #include "app/Shared.h"
 #include "data/Clock.h"
 #include "data/Udm.h"
@@ -15,6 +16,7 @@
 #include <QLabel>
 #include <QLocale>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QVBoxLayout>
 
 QString SearchField;
@@ -139,8 +141,10 @@ void TfHladaj::FormCreate()
 void TfHladaj::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        centreOnDesktop(this);
         FormShow();
+    }
 }
 
 void TfHladaj::FormShow()
@@ -186,7 +190,14 @@ void TfHladaj::btnUlozClick()
         const QDate typed = DTPicker1->date();
         matches = [field, typed](const Query& q) { return dateMatches(q.asDateTime(field), typed); };
     }
-    if (!searchStep(dm->Work1, matches) && DlgError) {
+    bool found = false;
+    {
+        // The grid follows the list once, to where the search stops, not row by row.
+        const QSignalBlocker quiet(&dm->Work1);
+        found = searchStep(dm->Work1, matches);
+    }
+    Q_EMIT dm->Work1.currentRowChanged(dm->Work1.recNo());
+    if (!found && DlgError) {
         DlgError->setMessage(QStringLiteral("Nenašiel som !"));
         DlgError->execute();
     }

@@ -36,7 +36,6 @@ TfKorekcia::TfKorekcia(QWidget* parent) : TEditorWindow(parent)
     setBold(Label1);
     JvSpinEdit1 = new TSpinEdit(Bevel1);
     JvSpinEdit1->setRange(0, 99);
-    JvSpinEdit1->setFocusColourOn(true);
     JvSpinEdit1->setMinimumWidth(70);
     Label1->setBuddy(JvSpinEdit1);
     auto* grid = new QGridLayout(Bevel1);

@@ -138,16 +138,6 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     connect(BitBtn2, &QPushButton::clicked, this, &TfPriOprZapas::BitBtn2Click);
 }
 
-void TfPriOprZapas::keyPressEvent(QKeyEvent* e)
-{
-    // "Späť" is not bound to Esc: a typed result is not thrown away by a stray key.
-    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        e->accept();
-        return;
-    }
-    QDialog::keyPressEvent(e);
-}
-
 void TfPriOprZapas::FormShow()
 {
     CB1->clear();

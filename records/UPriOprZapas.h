@@ -38,7 +38,7 @@ public:
     QPushButton* BitBtn2; // Späť
 
 protected:
-    void keyPressEvent(QKeyEvent* e) override;
+    bool hasDefaultButton() const override { return true; } // "OK"
 };
 
 extern TfPriOprZapas* fPriOprZapas;

@@ -2,6 +2,7 @@
 
 #include "app/Fonts.h"
 #include "app/Images.h"
+#include "app/Placement.h"
 #include "table/HtmlFragment.h"
 
 #include <QKeyEvent>
@@ -78,8 +79,10 @@ void TfExport::setLines(const QStringList& lines)
 void TfExport::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        centreOnDesktop(this);
         FormShow();
+    }
 }
 
 void TfExport::resizeEvent(QResizeEvent* event)

@@ -1,6 +1,7 @@
 #include "table/UTabulka.h"
 
 #include "app/Fonts.h"
+#include "app/Placement.h"
 #include "app/Shared.h"
 #include "data/Udm.h"
 #include "table/HtmlFragment.h"
@@ -100,8 +101,10 @@ TfTabulka::TfTabulka(QWidget* parent) : QDialog(parent)
 void TfTabulka::showEvent(QShowEvent* event)
 {
     QDialog::showEvent(event);
-    if (!event->spontaneous())
+    if (!event->spontaneous()) {
+        centreOnDesktop(this);
         FormShow();
+    }
 }
 
 void TfTabulka::FormShow()

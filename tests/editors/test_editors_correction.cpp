@@ -146,8 +146,9 @@ void TestCorrection::closeWritesNothing()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     const QString before = corrections();
     w.JvSpinEdit1->setValue(9);
-    // Enter in the field presses nothing; Alt+K closes.
+    // Enter in the field presses nothing, nor does Esc close; Alt+K closes.
     QTest::keyClick(w.JvSpinEdit1, Qt::Key_Return);
+    QTest::keyClick(w.JvSpinEdit1, Qt::Key_Escape);
     QVERIFY(w.isVisible());
     QTest::keyClick(&w, Qt::Key_K, Qt::AltModifier);
     QTRY_VERIFY(!w.isVisible());

@@ -161,6 +161,9 @@ void TestTeamEditor::closeWritesNothing()
     TfPriOprMuzstvo w;
     w.show();
     w.adpEdit1->setText(QStringLiteral("Iný"));
+    QTest::keyClick(w.adpEdit1, Qt::Key_Escape); // a stray Esc keeps what was typed
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.adpEdit1->text(), QStringLiteral("Iný"));
     QTest::mouseClick(w.btnKoniec, Qt::LeftButton);
     QVERIFY(!w.isVisible());
     QVERIFY(!RecordSaved);

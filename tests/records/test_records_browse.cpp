@@ -409,7 +409,9 @@ void TestRecordsBrowse::emptyListErrorBox()
                 continue;
             MessageBox::reset();
             MessageBox::setNextAnswer(MessageBox::Ok);
+            b->setFocus();
             QTest::mouseClick(b, Qt::LeftButton);
+            QCOMPARE(m_grid->focusWidget(), b); // the focus is not moved
             QCOMPARE(MessageBox::count(), 1);
             QCOMPARE(MessageBox::lastText(), QStringLiteral("Nie je evidovaný žiaden záznam !"));
         }

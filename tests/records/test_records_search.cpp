@@ -29,6 +29,7 @@ private slots:
     void escapeAndEnter();
     void enterTwiceSearches();
     void focusColours();
+    void emptyList();
 
 private:
     void openSearch(int mode, const QString& field);
@@ -326,6 +327,14 @@ void TestRecordsSearch::focusColours()
     QCOMPARE(m_search->adpEdit1->palette().color(QPalette::Base), kFocusColour);
     m_search->btnUloz->setFocus();
     QCOMPARE(m_search->adpEdit1->palette().color(QPalette::Base), window);
+}
+
+void TestRecordsSearch::emptyList()
+{
+    ActiveCompetitionId = 0; // no competition: the corrections list is empty
+    openSearch(4, QStringLiteral("NAZOV"));
+    QVERIFY(m_search->adpEdit1->isVisible());
+    QCOMPARE(press(2), (QStringList{"-1!", "-1!"}));
 }
 
 QTEST_MAIN(TestRecordsSearch)
