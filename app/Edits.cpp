@@ -3,7 +3,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QKeyEvent>
-#include <QLocale>
+#include <QMenuBar>
 #include <QRegularExpressionValidator>
 #include <QTimer>
 
@@ -18,7 +18,9 @@ bool TEnterAsTab::eventFilter(QObject* watched, QEvent* event)
         return false;
     auto* w = qobject_cast<QWidget*>(watched);
     auto* window = qobject_cast<QWidget*>(parent());
-    if (!w || !window || w->window() != window || qobject_cast<QAbstractButton*>(w))
+    // Buttons take Enter as a press, and the menu bar as the choice of its entry.
+    if (!w || !window || w->window() != window || qobject_cast<QAbstractButton*>(w) ||
+        qobject_cast<QMenuBar*>(w))
         return false;
     auto* k = static_cast<QKeyEvent*>(event);
     if (k->key() != Qt::Key_Return && k->key() != Qt::Key_Enter)
@@ -107,7 +109,8 @@ void TNumEdit::setAcceptSign(bool on)
 void TNumEdit::updateValidator()
 {
     const bool sign = m_sign || m_min < 0;
-    const QString pattern = sign ? QStringLiteral("-?[0-9\\s\\x00A0]*") : QStringLiteral("[0-9\\s\\x00A0]*");
+    const QString pattern =
+        sign ? QStringLiteral("-?[0-9\\s\\x{00A0}]*") : QStringLiteral("[0-9\\s\\x{00A0}]*");
     delete validator();
     setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
 }
@@ -121,7 +124,7 @@ void TNumEdit::setThousands(bool on)
 qint64 TNumEdit::value() const
 {
     QString t = text();
-    t.remove(QRegularExpression(QStringLiteral("[\\s\\x00A0]")));
+    t.remove(QRegularExpression(QStringLiteral("[\\s\\x{00A0}]")));
     if (t.isEmpty() || t == QLatin1String("-"))
         return 0;
     return t.toLongLong();
@@ -129,7 +132,15 @@ qint64 TNumEdit::value() const
 
 void TNumEdit::setValue(qint64 v)
 {
-    setText(m_thousands ? QLocale().toString(v) : QString::number(v));
+    v = std::clamp(v, m_min, m_max); // the field never shows what it would not accept
+    QString text = QString::number(v);
+    if (m_thousands) {
+        // The program's thousands separator is a blank, whatever the locale's.
+        const int firstDigit = v < 0 ? 1 : 0;
+        for (qsizetype i = text.size() - 3; i > firstDigit; i -= 3)
+            text.insert(i, QLatin1Char(' '));
+    }
+    setText(text);
 }
 
 bool TNumEdit::validateValue()

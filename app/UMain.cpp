@@ -217,8 +217,12 @@ bool TfMain::FormShow()
             reportError(e.message());
         }
     }
-    // 5 to 9.
-    NacitajComboMain();
+    // 5 to 9. A list that fails to load is reported; the window still gets its date and time.
+    try {
+        NacitajComboMain();
+    } catch (const AppError& e) {
+        reportError(e.message());
+    }
     BrowseMode = 0;
     const QDateTime now = Clock::now();
     Label2->setText(DateText(now));

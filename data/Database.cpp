@@ -113,6 +113,8 @@ bool Connection::open(const QString& path, QByteArray key)
         rc = sqlite3_key(db, key.constData(), int(key.size()));
     OPENSSL_cleanse(key.data(), size_t(key.size()));
     if (rc == SQLITE_OK) {
+        // Another copy may be writing right now: the first read waits for it too.
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
         // A wrong key shows only when the first page is read.
         sqlite3_stmt* st = nullptr;
         rc = sqlite3_prepare_v2(db,

@@ -151,6 +151,12 @@ QByteArray randomAlnum(int length)
 
 void createInstallation(const QString& folder, QByteArray password, bool demo)
 {
+    // The program trims the deciphered password, so blanks at its ends would lock it out.
+    if (password.isEmpty() || static_cast<unsigned char>(password.front()) <= 32 ||
+        static_cast<unsigned char>(password.back()) <= 32) {
+        OPENSSL_cleanse(password.data(), size_t(password.size()));
+        throw AppError(QStringLiteral("Heslo nesmie byť prázdne ani začínať či končiť medzerou."));
+    }
     const QDir dir(folder);
     const QString dbPath = dir.filePath(kDatabaseFile);
     const QString iniPath = dir.filePath(kInstallFile);

@@ -17,6 +17,9 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
 
@@ -67,6 +70,10 @@ private Q_SLOTS:
     void webPages();
     void errorHandlerAddsFullStop();
     void focusColourComesBack();
+    void numberField_data();
+    void numberField();
+    void enterInMenuBarIsTheMenus();
+    void listFailureAtStartUpIsReported();
 
     void settingsDialogFill_data();
     void settingsDialogFill();
@@ -383,6 +390,73 @@ void TestApp::focusColourComesBack()
     QCOMPARE(edit->palette().color(QPalette::Base), normal);
 }
 
+void TestApp::numberField_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("thousands");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<qint64>("value");
+    QTest::newRow("ten") << "10" << false << "10" << qint64(10);
+    QTest::newRow("hundred") << "100" << false << "100" << qint64(100);
+    QTest::newRow("zero") << "0" << false << "0" << qint64(0);
+    QTest::newRow("letters refused") << "2xA5" << false << "25" << qint64(25);
+    QTest::newRow("too long") << "12345" << false << "123" << qint64(123);
+    QTest::newRow("empty") << "" << false << "" << qint64(0);
+    QTest::newRow("minus alone") << "-" << false << "-" << qint64(0);
+    QTest::newRow("below range") << "-7" << false << "0" << qint64(0);
+    QTest::newRow("grouped") << "120000" << true << "120 000" << qint64(120000);
+    QTest::newRow("grouped negative") << "-1234567" << true << "-1 234 567" << qint64(-1234567);
+}
+
+void TestApp::numberField()
+{
+    QFETCH(QString, typed);
+    QFETCH(bool, thousands);
+    QFETCH(QString, shown);
+    QFETCH(qint64, value);
+    QWidget w;
+    auto* edit = new TNumEdit(&w);
+    auto* next = new QLineEdit(&w);
+    edit->setAcceptSign(true);
+    if (thousands) {
+        edit->setMaxLength(15);
+        edit->setRange(-999999999, 999999999);
+        edit->setThousands(true);
+    }
+    w.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    edit->setFocus();
+    edit->clear();
+    QTest::keyClicks(edit, typed);
+    next->setFocus(); // leaving the field applies its rules
+    QTRY_VERIFY(next->hasFocus());
+    QCOMPARE(edit->text(), shown);
+    QCOMPARE(edit->value(), value);
+    edit->setValue(5000); // a value from outside is kept within the range too
+    QCOMPARE(edit->value(), thousands ? 5000 : 999);
+}
+
+void TestApp::enterInMenuBarIsTheMenus()
+{
+    TestFolder f;
+    startMain(f);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+    QVERIFY(!m_main->JvEnterAsTab1->eventFilter(m_main->menuBar(), &enter));
+    QVERIFY(m_main->JvEnterAsTab1->eventFilter(m_main->ComboBox1, &enter)); // a field moves on
+}
+
+void TestApp::listFailureAtStartUpIsReported()
+{
+    TestFolder f;
+    TestFolder::exec(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES ('Liga', 'desat')"));
+    Clock::setFixed(QDateTime(QDate(2012, 3, 5), QTime(9, 5)));
+    startMain(f);
+    QVERIFY(m_main->FormShow());
+    QCOMPARE(MessageBox::lastCaption(), QStringLiteral("Turnajka"));
+    QCOMPARE(m_main->Label2->text(), QStringLiteral("Pondelok   5.Marec 2012"));
+    QCOMPARE(BrowseMode, 0);
+}
+
 void TestApp::settingsDialogFill_data()
 {
     QTest::addColumn<QString>("content");
@@ -419,6 +493,7 @@ void TestApp::settingsDialogOkAndBack()
     QVERIFY(d.PB1->hasFocus());
     d.PB1->clear();
     QTest::keyClicks(d.PB1, QStringLiteral("2x5")); // letters are refused
+    QCOMPARE(d.PB1->text(), QStringLiteral("25"));
     d.PB2->setText(QStringLiteral("0"));
     d.CheckBox1->setChecked(false);
     QTest::mouseClick(d.BitBtn2, Qt::LeftButton); // Späť
@@ -428,15 +503,15 @@ void TestApp::settingsDialogOkAndBack()
     d.show(); // the file's values again, not the typed ones
     QCOMPARE(d.PB1->value(), 3);
     QVERIFY(d.CheckBox1->isChecked());
-    d.PB1->setText(QStringLiteral("25"));
-    d.PB3->setText(QStringLiteral("1"));
+    d.PB1->setText(QStringLiteral("100"));
+    d.PB3->setText(QStringLiteral("10"));
     d.CheckBox1->setChecked(false);
     QTest::keyClick(d.PB3, Qt::Key_Return); // OK is the default button
     QVERIFY(!d.isVisible());
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QFile ini(f.file(kSettingsFile));
     QVERIFY(ini.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(ini.readAll()), QStringLiteral("[Body]\nW=25\nT=1\nL=1\nPlusMinus=0\n"));
+    QCOMPARE(QString::fromUtf8(ini.readAll()), QStringLiteral("[Body]\nW=100\nT=1\nL=10\nPlusMinus=0\n"));
 }
 
 void TestApp::settingsDialogNegativeBecomesZero()
@@ -451,8 +526,10 @@ void TestApp::settingsDialogNegativeBecomesZero()
     QCOMPARE(d.PB2->text(), QStringLiteral("-5"));
     QTest::keyClick(d.PB2, Qt::Key_Tab);
     QCOMPARE(d.PB2->value(), 0);
-    d.PB1->setText(QStringLiteral("1234"));
-    QCOMPARE(d.PB1->maxLength(), 3);
+    d.PB1->setFocus();
+    d.PB1->clear();
+    QTest::keyClicks(d.PB1, QStringLiteral("1234"));
+    QCOMPARE(d.PB1->text(), QStringLiteral("123"));
 }
 
 void TestApp::settingsDialogWriteFailure()

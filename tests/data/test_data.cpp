@@ -27,6 +27,7 @@ private Q_SLOTS:
     void scoreDisplayRule();
     void transactionRollsBack();
     void writerWaitsForAnotherCopy();
+    void openingWaitsForAnotherCopy();
 
     void decodeVectors_data();
     void decodeVectors();
@@ -235,6 +236,23 @@ void TestData::writerWaitsForAnotherCopy()
     q.setSql(QStringLiteral("SELECT count(*) AS N FROM MUZSTVA"));
     q.open();
     QCOMPARE(q.asInteger(QStringLiteral("N")), 2);
+}
+
+void TestData::openingWaitsForAnotherCopy()
+{
+    TestFolder f(false, false);
+    Connection other;
+    QVERIFY(openInstalledDatabase(other, f.path()));
+    other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    other.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES ('druhý')"));
+    std::thread release([&other] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        other.commit();
+    });
+    Connection c;
+    const bool opened = openInstalledDatabase(c, f.path()); // a second copy starting meanwhile
+    release.join();
+    QVERIFY(opened);
 }
 
 // Vectors made with the openssl command line (enc -aes-128-cbc -nopad, key = iv = the key

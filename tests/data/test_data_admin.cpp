@@ -58,6 +58,16 @@ private Q_SLOTS:
         QVERIFY(openInstalledDatabase(c, dir.path()));
     }
 
+    void refusesPasswordWithBlanksAtItsEnds()
+    {
+        // The program trims what it deciphers, so such a password would never open the file.
+        QTemporaryDir dir;
+        const Run r = admin({"--folder", dir.path(), "--password-stdin"}, " heslo s medzerou \n");
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains("medzerou"));
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
     void demoSeason()
     {
         QTemporaryDir dir;
