@@ -5,6 +5,7 @@
 #include "app/Fonts.h"
 #include "app/MessageBox.h"
 #include "app/Notice.h"
+#include "app/Placement.h"
 #include "app/Shared.h"
 #include "app/UWait.h"
 #include "data/Clock.h"
@@ -36,14 +37,6 @@ const QColor kNavy(0, 0, 128);
 constexpr int kClientWidth = 792;
 constexpr int kClientHeight = 554;
 constexpr int kBarHeight = 40;
-
-void fill(QWidget* w, const QColor& c)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, c);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
 
 QLabel* whiteLabel(QWidget* parent, int pixels, const QString& text = QString())
 {
@@ -113,12 +106,12 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     setObjectName(QStringLiteral("fMain"));
     setWindowTitle(QString::fromUtf8(kCaption));
     auto* client = new QWidget(this);
-    fill(client, kSkyBlue);
+    setBackground(client, kSkyBlue);
     setCentralWidget(client);
 
     Panel3 = new QFrame(client);
     Panel3->setObjectName(QStringLiteral("Panel3"));
-    fill(Panel3, kDarkBlue);
+    setBackground(Panel3, kDarkBlue);
     Label4 = whiteLabel(Panel3, 19, QStringLiteral("Aktívna súťaž:"));
     Label4->setObjectName(QStringLiteral("Label4"));
     ComboBox1 = new QComboBox(Panel3);
@@ -134,7 +127,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
 
     Panel1 = new QFrame(client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
-    fill(Panel1, kNavy);
+    setBackground(Panel1, kNavy);
     Label2 = whiteLabel(Panel1, 21, QStringLiteral("Dátum"));
     Label2->setObjectName(QStringLiteral("Label2"));
     Label3 = whiteLabel(Panel1, 21, QStringLiteral("Čas"));

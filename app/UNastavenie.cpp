@@ -30,18 +30,12 @@ TfNastavenie::TfNastavenie(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("fNastavenie"));
     setWindowTitle(QStringLiteral("Nastavenie"));
     setFixedSize(278, 198);
-    QPalette teal = palette();
-    teal.setColor(QPalette::Window, QColor(0, 128, 128));
-    setPalette(teal);
-    setAutoFillBackground(true);
+    setBackground(this, QColor(0, 128, 128));
 
     auto* panel = new QFrame(this);
     panel->setGeometry(8, 8, 262, 138);
     panel->setFrameShape(QFrame::StyledPanel);
-    QPalette yellow = panel->palette();
-    yellow.setColor(QPalette::Window, QColor(255, 255, 225));
-    panel->setPalette(yellow);
-    panel->setAutoFillBackground(true);
+    setBackground(panel, QColor(255, 255, 225));
 
     auto* grid = new QGridLayout(panel);
     grid->setContentsMargins(12, 10, 12, 10);

@@ -24,14 +24,6 @@ void makeFixedWindow(QDialog* window)
     window->setSizeGripEnabled(false);
 }
 
-void setBackground(QWidget* w, const QColor& colour)
-{
-    QPalette p = w->palette();
-    p.setColor(QPalette::Window, colour);
-    w->setPalette(p);
-    w->setAutoFillBackground(true);
-}
-
 void setBold(QWidget* w)
 {
     QFont f = w->font();

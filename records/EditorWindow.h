@@ -1,5 +1,7 @@
 #pragma once
 
+#include "app/Placement.h"
+
 #include <QColor>
 #include <QDialog>
 #include <utility>
@@ -14,7 +16,6 @@ inline const QColor kEditorBackground(200, 220, 240);
 
 // A fixed-size window with a single border and only the close and minimise buttons.
 void makeFixedWindow(QDialog* window);
-void setBackground(QWidget* w, const QColor& colour);
 void setBold(QWidget* w);
 
 // The main window's notices after a save: "Záznam bol uložený" / "Záznam sa nepodarilo uložiť".

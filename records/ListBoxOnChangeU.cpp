@@ -139,21 +139,19 @@ void TListBox::startDrag(Qt::DropActions)
 void TListBox::dragEnterEvent(QDragEnterEvent* e)
 {
     QListWidget::dragEnterEvent(e);
-    if (!m_partner)
-        return;
-    if (DragOver(e->source(), e->isAccepted())) {
-        e->setDropAction(Qt::MoveAction);
-        e->accept();
-    } else {
-        e->ignore();
-    }
+    answerDrag(e);
 }
 
 void TListBox::dragMoveEvent(QDragMoveEvent* e)
 {
     QListWidget::dragMoveEvent(e);
+    answerDrag(e);
+}
+
+void TListBox::answerDrag(QDragMoveEvent* e)
+{
     if (!m_partner)
-        return;
+        return; // a list without a partner keeps the toolkit's answer
     if (DragOver(e->source(), e->isAccepted())) {
         e->setDropAction(Qt::MoveAction);
         e->accept();

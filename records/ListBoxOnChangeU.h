@@ -53,6 +53,8 @@ protected:
     void mousePressEvent(QMouseEvent* e) override;
 
 private:
+    // Drag over this list: accepted by the partner rules, or left to the toolkit.
+    void answerDrag(QDragMoveEvent* e);
     void pairWith(TListBox* partner);
 
     QPointer<TListBox> m_partner;

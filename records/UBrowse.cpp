@@ -71,10 +71,7 @@ TBrowseGrid::TBrowseGrid(QWidget* parent) : QDialog(parent), m_model(new BrowseM
     setObjectName(QStringLiteral("BrowseGrid"));
     // A little wider than the list needs with an 8-point font: dates here are "28. 12. 2026".
     resize(500, 381);
-    QPalette teal = palette();
-    teal.setColor(QPalette::Window, QColor(0, 128, 128));
-    setPalette(teal);
-    setAutoFillBackground(true);
+    setBackground(this, QColor(0, 128, 128));
 
     Button1 = makeButton(this, "Button1", QStringLiteral("Pridaj"));
     Button2 = makeButton(this, "Button2", QStringLiteral("Uprav"));

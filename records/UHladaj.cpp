@@ -65,10 +65,7 @@ TfHladaj::TfHladaj(QWidget* parent) : QDialog(parent)
     setObjectName(QStringLiteral("fHladaj"));
     setWindowTitle(QStringLiteral("Vyhľadávanie"));
     setFixedSize(360, 100);
-    QPalette background = palette();
-    background.setColor(QPalette::Window, QColor(200, 220, 240));
-    setPalette(background);
-    setAutoFillBackground(true);
+    setBackground(this, QColor(200, 220, 240));
 
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));

@@ -53,10 +53,7 @@ TfTabulka::TfTabulka(QWidget* parent) : QDialog(parent)
     setModal(true);
     setFixedSize(792, 566);
     setFont(uiFontPoints(QStringLiteral("MS Sans Serif"), 8));
-    QPalette pal = palette();
-    pal.setColor(QPalette::Window, kTeal);
-    setPalette(pal);
-    setAutoFillBackground(true);
+    setBackground(this, kTeal);
 
     Panel1 = new QLabel(this);
     Panel1->setObjectName(QStringLiteral("Panel1"));
