@@ -1,11 +1,11 @@
 #include "app/UNastavenie.h"
 
-#include "app/Edits.h"
-#include "app/Fonts.h"
-#include "app/Placement.h"
-#include "app/Shared.h"
-#include "data/IniFile.h"
-#include "data/Schema.h"
+#include "core/Shared.h"
+#include "core/data/IniFile.h"
+#include "core/data/Schema.h"
+#include "widgets/Edits.h"
+#include "widgets/Fonts.h"
+#include "widgets/Placement.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

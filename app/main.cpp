@@ -1,9 +1,7 @@
 // Ligovka: league records, tables and their HTML export.
-#include "app/Application.h"
-#include "app/Placement.h"
 #include "app/UMain.h"
 #include "app/UNastavenie.h"
-#include "data/Udm.h"
+#include "core/data/Udm.h"
 #include "records/RecordEditors.h"
 #include "records/UBrowse.h"
 #include "records/UHladaj.h"
@@ -13,6 +11,8 @@
 #include "records/UPriOprZapas.h"
 #include "table/UExport.h"
 #include "table/UTabulka.h"
+#include "widgets/Application.h"
+#include "widgets/Placement.h"
 
 int main(int argc, char** argv)
 {

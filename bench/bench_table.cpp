@@ -1,9 +1,9 @@
 // The overall league table of a 99-team double round-robin (9,702 matches), against one SQL
 // aggregate query that computes each team's overall points from the same file.
-#include "data/Database.h"
-#include "data/Schema.h"
-#include "table/HtmlFragment.h"
-#include "table/Standings.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/table/HtmlFragment.h"
+#include "core/table/Standings.h"
 
 #include <QDir>
 #include <QTemporaryDir>

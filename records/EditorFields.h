@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Edits.h"
+#include "widgets/Edits.h"
 
 #include <QDateEdit>
 #include <QSpinBox>

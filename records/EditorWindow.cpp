@@ -1,13 +1,13 @@
 #include "records/EditorWindow.h"
 
-#include "app/Placement.h"
+#include "widgets/Placement.h"
 
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-#include "app/Notice.h"
+#include "widgets/Notice.h"
 
 #include <QApplication>
 #include <QDialog>

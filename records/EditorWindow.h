@@ -1,6 +1,6 @@
 #pragma once
 
-#include "app/Placement.h"
+#include "widgets/Placement.h"
 
 #include <QColor>
 #include <QDialog>

@@ -1,13 +1,13 @@
 #include "records/UBrowse.h"
 
-#include "app/MessageBox.h"
-#include "app/Placement.h"
-#include "app/Shared.h"
-#include "data/Formats.h"
-#include "data/Udm.h"
-#include "records/BrowseModel.h"
+#include "core/Shared.h"
+#include "core/data/Formats.h"
+#include "core/data/Udm.h"
+#include "core/records/BrowseModel.h"
 #include "records/RecordEditors.h"
 #include "records/UHladaj.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Placement.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/BrowseSql.h"
+#include "core/records/BrowseSql.h"
 
 #include <QDialog>
 

@@ -1,13 +1,13 @@
 #include "records/UHladaj.h"
 
-#include "app/Edits.h"
-#include "app/Images.h"
-#include "app/Notice.h"
-#include "app/Placement.h"
-#include "app/Shared.h"
-#include "data/Clock.h"
-#include "data/Udm.h"
+#include "core/Shared.h"
+#include "core/data/Clock.h"
+#include "core/data/Udm.h"
 #include "records/UBrowse.h"
+#include "widgets/Edits.h"
+#include "widgets/Images.h"
+#include "widgets/Notice.h"
+#include "widgets/Placement.h"
 
 #include <QApplication>
 #include <QDateEdit>

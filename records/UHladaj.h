@@ -1,6 +1,6 @@
 #pragma once
 
-#include "records/SearchMatch.h"
+#include "core/records/SearchMatch.h"
 
 #include <QDialog>
 #include <QPointer>

@@ -1,11 +1,11 @@
 #include "records/UOprKorekcia.h"
 
-#include "app/Images.h"
-#include "app/Shared.h"
-#include "data/Udm.h"
-#include "records/EditorData.h"
+#include "core/Shared.h"
+#include "core/data/Udm.h"
+#include "core/records/EditorData.h"
 #include "records/EditorFields.h"
 #include "records/EditorWindow.h"
+#include "widgets/Images.h"
 
 #include <QFrame>
 #include <QGridLayout>

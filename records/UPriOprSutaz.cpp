@@ -1,13 +1,13 @@
 #include "records/UPriOprSutaz.h"
 
-#include "app/Images.h"
-#include "app/MessageBox.h"
-#include "app/Shared.h"
-#include "data/Udm.h"
-#include "records/EditorData.h"
+#include "core/Shared.h"
+#include "core/data/Udm.h"
+#include "core/records/EditorData.h"
 #include "records/EditorFields.h"
 #include "records/EditorWindow.h"
 #include "records/ListBoxOnChangeU.h"
+#include "widgets/Images.h"
+#include "widgets/MessageBox.h"
 
 #include <QFrame>
 #include <QGridLayout>

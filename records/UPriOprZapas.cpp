@@ -1,13 +1,13 @@
 #include "records/UPriOprZapas.h"
 
-#include "app/Edits.h"
-#include "app/MessageBox.h"
-#include "app/Shared.h"
-#include "data/Clock.h"
-#include "data/Udm.h"
-#include "records/EditorData.h"
+#include "core/Shared.h"
+#include "core/data/Clock.h"
+#include "core/data/Udm.h"
+#include "core/records/EditorData.h"
 #include "records/EditorFields.h"
 #include "records/EditorWindow.h"
+#include "widgets/Edits.h"
+#include "widgets/MessageBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>

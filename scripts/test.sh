@@ -16,6 +16,9 @@ run_suite() {
   (cd "$dir" && ctest --output-on-failure -j"$jobs")
 }
 
+echo "== Include layers"
+scripts/check-includes.sh
+
 echo "== Build and tests"
 run_suite build-test
 echo "== Build and tests with AddressSanitizer and UndefinedBehaviorSanitizer"

@@ -1,9 +1,9 @@
 #include "table/UExport.h"
 
-#include "app/Fonts.h"
-#include "app/Images.h"
-#include "app/Placement.h"
-#include "table/HtmlFragment.h"
+#include "core/table/HtmlFragment.h"
+#include "widgets/Fonts.h"
+#include "widgets/Images.h"
+#include "widgets/Placement.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

@@ -1,12 +1,12 @@
 #include "table/UTabulka.h"
 
-#include "app/Fonts.h"
-#include "app/Placement.h"
-#include "app/Shared.h"
-#include "data/Udm.h"
-#include "table/HtmlFragment.h"
+#include "core/Shared.h"
+#include "core/data/Udm.h"
+#include "core/table/HtmlFragment.h"
 #include "table/StringGrid.h"
 #include "table/UExport.h"
+#include "widgets/Fonts.h"
+#include "widgets/Placement.h"
 
 #include <QLabel>
 #include <QPainter>

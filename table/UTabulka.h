@@ -1,6 +1,6 @@
 #pragma once
 
-#include "table/Standings.h"
+#include "core/table/Standings.h"
 
 #include <QDialog>
 

@@ -1,9 +1,9 @@
 #include "tools/AdminCommands.h"
 
-#include "data/Database.h"
-#include "data/Schema.h"
-#include "table/HtmlFragment.h"
-#include "table/Standings.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/table/HtmlFragment.h"
+#include "core/table/Standings.h"
 
 #include <QCoreApplication>
 #include <QDir>

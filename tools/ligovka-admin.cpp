@@ -1,6 +1,6 @@
 // ligovka-admin: creates a program folder's database and prints a competition's table.
-#include "data/Error.h"
-#include "data/Schema.h"
+#include "core/data/Error.h"
+#include "core/data/Schema.h"
 #include "tools/AdminCommands.h"
 
 #include <QCoreApplication>

@@ -1,17 +1,17 @@
 // Start-up, the main window and the scoring settings dialog.
-#include "app/Application.h"
-#include "app/Edits.h"
-#include "app/MessageBox.h"
-#include "app/Notice.h"
-#include "app/Shared.h"
 #include "app/UMain.h"
 #include "app/UNastavenie.h"
-#include "data/Clock.h"
-#include "data/Error.h"
-#include "data/IniFile.h"
-#include "data/Schema.h"
-#include "data/Udm.h"
+#include "core/Shared.h"
+#include "core/data/Clock.h"
+#include "core/data/Error.h"
+#include "core/data/IniFile.h"
+#include "core/data/Schema.h"
+#include "core/data/Udm.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Application.h"
+#include "widgets/Edits.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Notice.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,9 +1,9 @@
 #include "tests/common/TestFolder.h"
 
-#include "app/Shared.h"
-#include "data/Database.h"
-#include "data/Schema.h"
-#include "data/Udm.h"
+#include "core/Shared.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/data/Udm.h"
 
 #include <QDir>
 #include <QtTest>

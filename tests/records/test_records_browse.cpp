@@ -1,14 +1,14 @@
 // The browse window: the four lists, title clicks, the hand-over with an editor, deleting,
 // the grid following the list, the cell colours and closing.
-#include "app/MessageBox.h"
-#include "app/Notice.h"
-#include "app/Shared.h"
-#include "data/Formats.h"
-#include "data/Udm.h"
+#include "core/Shared.h"
+#include "core/data/Formats.h"
+#include "core/data/Udm.h"
 #include "records/RecordEditors.h"
 #include "records/UBrowse.h"
 #include "records/UHladaj.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Notice.h"
 
 #include <QHeaderView>
 #include <QLabel>

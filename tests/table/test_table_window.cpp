@@ -1,12 +1,12 @@
 // The league-table window and the export window: views, grid set-up, drawing, export, copy.
-#include "app/Shared.h"
-#include "data/Error.h"
-#include "table/HtmlFragment.h"
+#include "core/Shared.h"
+#include "core/data/Error.h"
+#include "core/table/HtmlFragment.h"
 #include "table/StringGrid.h"
 #include "table/UExport.h"
 #include "table/UTabulka.h"
+#include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
-#include "tests/table/TableFixture.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

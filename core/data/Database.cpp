@@ -1,0 +1,483 @@
+#include "core/data/Database.h"
+
+#include "core/data/Error.h"
+
+#include <QCollator>
+#include <QFileInfo>
+#include <openssl/crypto.h>
+#include <sqlite3.h>
+
+namespace {
+
+AppError dbError(sqlite3* db, int rc)
+{
+    const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    return AppError(QStringLiteral("Chyba databázy: %1").arg(QString::fromUtf8(text)));
+}
+
+int compareSlovak(void* collator, int len1, const void* s1, int len2, const void* s2)
+{
+    const QString a = QString::fromUtf8(static_cast<const char*>(s1), len1);
+    const QString b = QString::fromUtf8(static_cast<const char*>(s2), len2);
+    return static_cast<QCollator*>(collator)->compare(a, b);
+}
+
+void deleteCollator(void* collator)
+{
+    delete static_cast<QCollator*>(collator);
+}
+
+void bindValue(sqlite3* db, sqlite3_stmt* st, int index, const QVariant& v)
+{
+    int rc = SQLITE_OK;
+    if (v.isNull() || !v.isValid()) {
+        rc = sqlite3_bind_null(st, index);
+    } else {
+        switch (v.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(st, index, v.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+            rc = sqlite3_bind_int64(st, index, v.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(st, index, v.toDouble());
+            break;
+        case QMetaType::QDate: {
+            const QByteArray iso = v.toDate().toString(Qt::ISODate).toUtf8();
+            rc = sqlite3_bind_text(st, index, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray text = v.toString().toUtf8();
+            rc = sqlite3_bind_text(st, index, text.constData(), int(text.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        throw dbError(db, rc);
+}
+
+QVariant columnValue(sqlite3_stmt* st, int col)
+{
+    switch (sqlite3_column_type(st, col)) {
+    case SQLITE_INTEGER:
+        return QVariant(qint64(sqlite3_column_int64(st, col)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(st, col));
+    case SQLITE_NULL:
+        return QVariant();
+    default: {
+        const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(st, col));
+        return QVariant(QString::fromUtf8(text, sqlite3_column_bytes(st, col)));
+    }
+    }
+}
+
+// Prepared statement that finalises itself.
+struct Statement
+{
+    sqlite3_stmt* st = nullptr;
+    ~Statement() { sqlite3_finalize(st); }
+};
+
+} // namespace
+
+Connection::~Connection()
+{
+    close();
+}
+
+void Connection::configure()
+{
+    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    auto* collator = new QCollator(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    collator->setCaseSensitivity(Qt::CaseInsensitive);
+    sqlite3_create_collation_v2(m_db, kSlovakCollation, SQLITE_UTF8, collator, compareSlovak, deleteCollator);
+}
+
+bool Connection::open(const QString& path, QByteArray key)
+{
+    close();
+    const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(db, key.constData(), int(key.size()));
+    OPENSSL_cleanse(key.data(), size_t(key.size()));
+    if (rc == SQLITE_OK) {
+        // Another copy may be writing right now: the first read waits for it too.
+        sqlite3_busy_timeout(db, kBusyTimeoutMs);
+        // A wrong key shows only when the first page is read.
+        sqlite3_stmt* st = nullptr;
+        rc = sqlite3_prepare_v2(db,
+                                "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
+                                "('MUZSTVA','SUTAZ','SUTAZ_MUZSTVA','VYSLEDKY')",
+                                -1, &st, nullptr);
+        if (rc == SQLITE_OK)
+            rc =
+                sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 4 ? SQLITE_OK : SQLITE_CORRUPT;
+        sqlite3_finalize(st);
+    }
+    if (rc != SQLITE_OK) {
+        sqlite3_close_v2(db);
+        return false;
+    }
+    m_db = db;
+    configure();
+    return true;
+}
+
+void Connection::create(const QString& path, QByteArray key)
+{
+    close();
+    if (QFileInfo::exists(path)) {
+        OPENSSL_cleanse(key.data(), size_t(key.size()));
+        throw AppError(QStringLiteral("Súbor %1 už existuje.").arg(path));
+    }
+    const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
+    sqlite3* db = nullptr;
+    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(db, key.constData(), int(key.size()));
+    OPENSSL_cleanse(key.data(), size_t(key.size()));
+    if (rc != SQLITE_OK) {
+        AppError e = dbError(db, rc);
+        sqlite3_close_v2(db);
+        throw e;
+    }
+    m_db = db;
+    configure();
+}
+
+void Connection::close()
+{
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+}
+
+void Connection::execute(const QString& sql, const QVariantList& params)
+{
+    if (!m_db)
+        throw AppError(QStringLiteral("Databáza nie je pripojená."));
+    const QByteArray text = sql.toUtf8();
+    const char* tail = text.constData();
+    const char* end = text.constData() + text.size();
+    int bound = 0;
+    while (tail < end) {
+        Statement s;
+        int rc = sqlite3_prepare_v2(m_db, tail, int(end - tail), &s.st, &tail);
+        if (rc != SQLITE_OK)
+            throw dbError(m_db, rc);
+        if (!s.st)
+            continue; // white space or a comment
+        const int n = sqlite3_bind_parameter_count(s.st);
+        for (int i = 1; i <= n; ++i)
+            bindValue(m_db, s.st, i, bound < params.size() ? params.at(bound++) : QVariant());
+        while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        }
+        if (rc != SQLITE_DONE)
+            throw dbError(m_db, rc);
+    }
+}
+
+qint64 Connection::lastInsertId() const
+{
+    return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
+}
+
+void Connection::beginTransaction()
+{
+    execute(QStringLiteral("BEGIN IMMEDIATE"));
+}
+
+void Connection::commit()
+{
+    execute(QStringLiteral("COMMIT"));
+}
+
+void Connection::rollback()
+{
+    if (m_db && !sqlite3_get_autocommit(m_db))
+        execute(QStringLiteral("ROLLBACK"));
+}
+
+Transaction::~Transaction()
+{
+    if (!m_done) {
+        try {
+            m_conn.rollback();
+        } catch (...) {
+            // The failure that brought us here is the one worth reporting.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    m_conn.commit();
+    m_done = true;
+}
+
+Query::Query(Connection& connection, QObject* parent) : QObject(parent), m_conn(connection) {}
+
+void Query::close()
+{
+    const bool was = m_active;
+    m_active = false;
+    m_names.clear();
+    m_rows.clear();
+    m_rules.clear();
+    m_row = -1;
+    m_eof = true;
+    if (was)
+        Q_EMIT closed();
+}
+
+void Query::setSql(const QString& sql)
+{
+    m_sql = sql;
+    m_params.clear();
+}
+
+void Query::open()
+{
+    close();
+    run(true);
+    m_active = true;
+    m_row = m_rows.isEmpty() ? -1 : 0;
+    m_eof = m_rows.isEmpty();
+    Q_EMIT opened();
+}
+
+void Query::execSql()
+{
+    close();
+    run(false);
+}
+
+void Query::run(bool withResult)
+{
+    sqlite3* db = m_conn.handle();
+    if (!db)
+        throw AppError(QStringLiteral("Databáza nie je pripojená."));
+    const QByteArray text = m_sql.toUtf8();
+    Statement s;
+    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s.st, nullptr);
+    if (rc != SQLITE_OK)
+        throw dbError(db, rc);
+    if (!s.st)
+        throw AppError(QStringLiteral("Prázdny príkaz databázy."));
+    const int n = sqlite3_bind_parameter_count(s.st);
+    for (int i = 1; i <= n; ++i)
+        bindValue(db, s.st, i, i - 1 < m_params.size() ? m_params.at(i - 1) : QVariant());
+    const int columns = sqlite3_column_count(s.st);
+    QStringList names;
+    for (int c = 0; c < columns; ++c)
+        names.append(QString::fromUtf8(sqlite3_column_name(s.st, c)));
+    QVector<QVector<QVariant>> rows;
+    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
+        if (!withResult)
+            continue;
+        QVector<QVariant> row(columns);
+        for (int c = 0; c < columns; ++c)
+            row[c] = columnValue(s.st, c);
+        rows.append(std::move(row));
+    }
+    if (rc != SQLITE_DONE)
+        throw dbError(db, rc);
+    if (withResult) {
+        m_names = names;
+        m_rows = std::move(rows);
+        m_rules = QVector<DisplayRule>(columns);
+    }
+}
+
+void Query::moveTo(int row)
+{
+    if (row != m_row) {
+        m_row = row;
+        Q_EMIT currentRowChanged(row);
+    }
+}
+
+void Query::first()
+{
+    if (m_rows.isEmpty()) {
+        m_eof = true;
+        return;
+    }
+    m_eof = false;
+    moveTo(0);
+}
+
+void Query::next()
+{
+    if (m_row + 1 < m_rows.size()) {
+        m_eof = false;
+        moveTo(m_row + 1);
+    } else {
+        m_eof = true;
+    }
+}
+
+void Query::last()
+{
+    if (m_rows.isEmpty()) {
+        m_eof = true;
+        return;
+    }
+    m_eof = false;
+    moveTo(int(m_rows.size()) - 1);
+}
+
+void Query::setRecNo(int row)
+{
+    if (row < 0 || row >= m_rows.size())
+        return;
+    m_eof = false;
+    moveTo(row);
+}
+
+int Query::fieldIndex(const QString& name) const
+{
+    for (int i = 0; i < m_names.size(); ++i)
+        if (m_names.at(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+int Query::column(const QString& name) const
+{
+    const int c = fieldIndex(name);
+    if (c < 0)
+        throw AppError(QStringLiteral("Pole %1 sa nenašlo").arg(name));
+    return c;
+}
+
+QVariant Query::value(const QString& name) const
+{
+    const int c = column(name);
+    if (m_row < 0)
+        throw AppError(QStringLiteral("Nie je evidovaný žiaden záznam"));
+    return m_rows.at(m_row).at(c);
+}
+
+bool Query::isNull(const QString& name) const
+{
+    return value(name).isNull();
+}
+
+QString Query::asString(const QString& name) const
+{
+    return variantText(value(name));
+}
+
+qint64 Query::asInteger(const QString& name) const
+{
+    return variantInteger(value(name));
+}
+
+bool Query::asBoolean(const QString& name) const
+{
+    return variantBoolean(value(name));
+}
+
+double Query::asFloat(const QString& name) const
+{
+    const QVariant v = value(name);
+    return v.isNull() ? 0.0 : v.toDouble();
+}
+
+QDateTime Query::asDateTime(const QString& name) const
+{
+    return variantDateTime(value(name));
+}
+
+QVariant Query::cell(int row, int column) const
+{
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_names.size())
+        return {};
+    return m_rows.at(row).at(column);
+}
+
+QString Query::cellText(int row, int column) const
+{
+    return variantText(cell(row, column));
+}
+
+QString Query::displayText(int row, int column) const
+{
+    if (column >= 0 && column < m_rules.size() && m_rules.at(column))
+        return m_rules.at(column)(*this, row);
+    return cellText(row, column);
+}
+
+void Query::setDisplayRule(const QString& fieldName, DisplayRule rule)
+{
+    m_rules[column(fieldName)] = std::move(rule);
+}
+
+QString Query::variantText(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 15);
+    return v.toString();
+}
+
+qint64 Query::variantInteger(const QVariant& v)
+{
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (ok)
+        return n;
+    const double d = v.toString().toDouble(&ok);
+    if (ok)
+        return qint64(d);
+    throw AppError(QStringLiteral("'%1' nie je celé číslo").arg(v.toString()));
+}
+
+bool Query::variantBoolean(const QVariant& v)
+{
+    if (v.isNull())
+        return false;
+    if (v.typeId() == QMetaType::QString) {
+        const QString s = v.toString().trimmed();
+        if (s.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
+            return true;
+        if (s.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
+            return false;
+    }
+    return variantInteger(v) != 0;
+}
+
+QDateTime Query::variantDateTime(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    const QString s = v.toString().trimmed();
+    if (s.size() == 10) {
+        const QDate d = QDate::fromString(s, Qt::ISODate);
+        if (d.isValid())
+            return QDateTime(d, QTime(0, 0));
+    }
+    QDateTime dt = QDateTime::fromString(s, Qt::ISODate);
+    if (!dt.isValid())
+        dt = QDateTime::fromString(s, QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    if (!dt.isValid())
+        throw AppError(QStringLiteral("'%1' nie je platný dátum").arg(s));
+    return dt;
+}

@@ -1,0 +1,8 @@
+#include "core/data/Formats.h"
+
+#include <QLocale>
+
+QString ShortDateText(const QDate& date)
+{
+    return QLocale::system().toString(date, QLocale::ShortFormat);
+}

@@ -1,0 +1,281 @@
+#include "core/records/BrowseSql.h"
+
+#include "core/data/Database.h"
+#include "core/data/Error.h"
+#include "core/data/Formats.h"
+
+#include <QRegularExpression>
+
+namespace {
+
+const QString kAsc = QStringLiteral("ASC");
+const QString kDesc = QStringLiteral("DESC");
+
+bool isNameField(const QString& field)
+{
+    return field == QLatin1String("NAZOV") || field == QLatin1String("DOMACI") ||
+           field == QLatin1String("HOSTIA");
+}
+
+QString orderTerm(const QString& field, const QString& direction)
+{
+    if (isNameField(field))
+        return field + QLatin1String(" COLLATE ") + QLatin1String(kSlovakCollation) + QLatin1Char(' ') +
+               direction;
+    return field + QLatin1Char(' ') + direction;
+}
+
+BrowseColumn shown(const char* field, const QString& title, int width, Qt::Alignment align)
+{
+    return {QLatin1String(field), title, width, align, false};
+}
+
+BrowseColumn hidden(const char* field)
+{
+    return {QLatin1String(field), QString(), 0, Qt::AlignLeft, true};
+}
+
+} // namespace
+
+bool isBrowseMode(int mode)
+{
+    return mode >= 1 && mode <= 4;
+}
+
+QString browseCaption(int mode)
+{
+    switch (mode) {
+    case 1:
+        return QStringLiteral(" Mužstvá");
+    case 2:
+        return QStringLiteral(" Súťaže");
+    case 3:
+        return QStringLiteral(" Zápasy");
+    case 4:
+        return QStringLiteral(" Korekcia");
+    default:
+        return {};
+    }
+}
+
+SortState initialSort(int mode)
+{
+    switch (mode) {
+    case 1:
+        return {QStringLiteral("NAZOV"), QStringLiteral("ID_MUZSTVO"), kAsc};
+    case 2:
+        return {QStringLiteral("NAZOV"), QStringLiteral("ID_SUTAZ"), kAsc};
+    case 3:
+        return {QStringLiteral("DATUM"), QStringLiteral("ID"), kAsc};
+    case 4:
+        return {QStringLiteral("NAZOV"), QStringLiteral("NAZOV"), kAsc};
+    default:
+        return {};
+    }
+}
+
+QString keyField(int mode)
+{
+    switch (mode) {
+    case 1:
+    case 4:
+        return QStringLiteral("ID_MUZSTVO");
+    case 2:
+        return QStringLiteral("ID_SUTAZ");
+    case 3:
+        return QStringLiteral("ID");
+    default:
+        return {};
+    }
+}
+
+QList<BrowseColumn> browseColumns(int mode)
+{
+    switch (mode) {
+    case 1:
+        return {shown("NAZOV", QStringLiteral("NÁZOV MUŽSTVA"), 0, Qt::AlignLeft), hidden("ID_MUZSTVO")};
+    case 2:
+        return {shown("NAZOV", QStringLiteral("NÁZOV SÚŤAŽE"), 0, Qt::AlignLeft),
+                shown("POCET", QStringLiteral("POČET MUŽSTIEV"), 0, Qt::AlignRight), hidden("ID_SUTAZ")};
+    case 3:
+        return {shown("DATUM", QStringLiteral("DÁTUM"), 65, Qt::AlignLeft),
+                shown("DOMACI", QStringLiteral("DOMÁCI"), 163, Qt::AlignLeft),
+                shown("HOSTIA", QStringLiteral("HOSTIA"), 163, Qt::AlignLeft),
+                shown("SKORE", QStringLiteral("SKÓRE"), 50, Qt::AlignHCenter),
+                hidden("HOME"),
+                hidden("AWAY"),
+                hidden("HOME_GOAL"),
+                hidden("AWAY_GOAL"),
+                hidden("KONTUMACIA"),
+                hidden("ID")};
+    case 4:
+        return {shown("NAZOV", QStringLiteral("NÁZOV MUŽSTVA"), 0, Qt::AlignLeft),
+                shown("KOREKCIA", QStringLiteral("KOREKCIA"), 0, Qt::AlignRight), hidden("ID_MUZSTVO")};
+    default:
+        return {};
+    }
+}
+
+const BrowseColumn* findColumn(const QList<BrowseColumn>& columns, const QString& field)
+{
+    for (const BrowseColumn& c : columns)
+        if (c.field.compare(field, Qt::CaseInsensitive) == 0)
+            return &c;
+    return nullptr;
+}
+
+QString orderTail(const SortState& sort)
+{
+    return orderTerm(sort.SortField, sort.SortDirection) + QLatin1String(", ") +
+           orderTerm(sort.SecondSortField, sort.SortDirection) + QLatin1Char(' ');
+}
+
+QString browseStatement(int mode, const SortState& sort, int activeCompetitionId)
+{
+    const QString competition = QString::number(activeCompetitionId);
+    switch (mode) {
+    case 1:
+        return QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA  ORDER BY  ") + orderTail(sort);
+    case 2:
+        return QStringLiteral("SELECT NAZOV,POCET,ID_SUTAZ FROM SUTAZ ORDER BY  ") + orderTail(sort);
+    case 3:
+        // The score is NULL when either goal count is missing: || passes NULL on.
+        return QStringLiteral("SELECT DATUM,"
+                              "(SELECT NAZOV FROM MUZSTVA WHERE MUZSTVA.ID_MUZSTVO=VYSLEDKY.HOME) AS DOMACI, "
+                              "(SELECT NAZOV FROM MUZSTVA WHERE MUZSTVA.ID_MUZSTVO=VYSLEDKY.AWAY) AS HOSTIA,"
+                              "VYSLEDKY.HOME_GOAL || ' : ' || VYSLEDKY.AWAY_GOAL AS SKORE\n"
+                              ",HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ID FROM VYSLEDKY "
+                              "WHERE (VYSLEDKY.ID_SUTAZ=") +
+               competition + QStringLiteral(") ORDER BY  ") + orderTail(sort);
+    case 4:
+        return QStringLiteral("SELECT MUZSTVA.NAZOV,SUTAZ_MUZSTVA.KOREKCIA,SUTAZ_MUZSTVA.ID_MUZSTVO "
+                              "FROM SUTAZ_MUZSTVA LEFT JOIN MUZSTVA "
+                              "ON SUTAZ_MUZSTVA.ID_MUZSTVO=MUZSTVA.ID_MUZSTVO WHERE ID_SUTAZ=") +
+               competition + QStringLiteral("  ORDER BY  ") + orderTail(sort);
+    default:
+        throw AppError(QStringLiteral("Neznámy zoznam %1").arg(mode));
+    }
+}
+
+bool applyTitleClick(int mode, SortState& sort, const QString& clicked)
+{
+    const QList<BrowseColumn> columns = browseColumns(mode);
+    const BrowseColumn* column = findColumn(columns, clicked);
+    // Only the shown columns sort; the field name then comes from our own table, not the caller.
+    if (!column || column->hidden || column->field == QLatin1String("SKORE"))
+        return false;
+    QString field = column->field;
+    if (field == QLatin1String("DOMACI")) {
+        field = QStringLiteral("HOME");
+        sort.SecondSortField = QStringLiteral("DATUM");
+    } else if (field == QLatin1String("HOSTIA")) {
+        field = QStringLiteral("AWAY");
+        sort.SecondSortField = QStringLiteral("DATUM");
+    } else if (field == QLatin1String("DATUM")) {
+        sort.SecondSortField = QStringLiteral("ID");
+    }
+    if (field != sort.SortField) {
+        sort.SortField = field;
+        sort.SortDirection = kAsc;
+    } else {
+        sort.SortDirection = sort.SortDirection == kAsc ? kDesc : kAsc;
+    }
+    return true;
+}
+
+void positionOnKey(Query& query, const QString& keyFieldName, const QString& key)
+{
+    if (key == QLatin1String("0"))
+        return;
+    // The same result as walking the cursor from the top, without moving it row by row:
+    // a grid bound to the query would follow every step.
+    const int column = query.fieldIndex(keyFieldName);
+    const int rows = query.recordCount();
+    if (column >= 0) {
+        for (int row = 0; row < rows; ++row) {
+            if (query.cellText(row, column) == key) {
+                query.setRecNo(row);
+                return;
+            }
+        }
+    }
+    query.last();
+    query.next();
+}
+
+qint64 parseRecordKey(const QString& key)
+{
+    static const QRegularExpression decimal(QStringLiteral("^-?[0-9]{1,18}$"));
+    if (!decimal.match(key).hasMatch())
+        throw AppError(QStringLiteral("Neplatný kľúč záznamu: '%1'").arg(key.left(30)));
+    return key.toLongLong();
+}
+
+QString deleteQuestion(int mode, const Query& list)
+{
+    switch (mode) {
+    case 1:
+        return QStringLiteral("Naozaj vymazať mužstvo ") + list.asString(QStringLiteral("NAZOV")) +
+               QStringLiteral(" ?");
+    case 2:
+        return QStringLiteral("Naozaj vymazať súťaž ") + list.asString(QStringLiteral("NAZOV")) +
+               QStringLiteral(" ?\r\nPozor, budú vymazané aj všetky zápasy pre túto súťaž !!!");
+    case 3:
+        return QStringLiteral("Naozaj vymazať zápas ") + list.asString(QStringLiteral("DOMACI")) +
+               QStringLiteral(" - ") + list.asString(QStringLiteral("HOSTIA")) + QStringLiteral(" ?");
+    default:
+        return {};
+    }
+}
+
+QStringList deleteStatements(int mode, const QString& key)
+{
+    const QString id = QString::number(parseRecordKey(key));
+    switch (mode) {
+    case 1:
+        return {QStringLiteral("DELETE FROM MUZSTVA WHERE ID_MUZSTVO=") + id};
+    case 2:
+        return {QStringLiteral("DELETE FROM SUTAZ WHERE ID_SUTAZ=") + id,
+                QStringLiteral("DELETE FROM VYSLEDKY WHERE ID_SUTAZ=") + id,
+                QStringLiteral("DELETE FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ=") + id};
+    case 3:
+        return {QStringLiteral("DELETE FROM VYSLEDKY WHERE ID=") + id};
+    default:
+        return {};
+    }
+}
+
+void deleteRecord(Query& command, int mode, const QString& key)
+{
+    const QStringList statements = deleteStatements(mode, key);
+    // A competition goes with its matches and memberships or not at all.
+    Transaction transaction(command.connection());
+    for (const QString& sql : statements) {
+        command.close();
+        command.setSql(sql);
+        command.execSql();
+    }
+    transaction.commit();
+}
+
+CellColours browseCellColours(bool currentRow, bool selectedCell)
+{
+    if (!currentRow)
+        return {Qt::white, Qt::black};
+    if (selectedCell)
+        return {QColor(100, 100, 100), Qt::white};
+    return {QColor(220, 220, 220), Qt::black};
+}
+
+QString dateDisplayText(const QVariant& stored)
+{
+    if (stored.isNull())
+        return {};
+    try {
+        const QDateTime moment = Query::variantDateTime(stored);
+        return ShortDateText(moment.date());
+    } catch (const AppError&) {
+        // A cell is painted, not edited: show what is stored rather than fail the paint.
+        return stored.toString();
+    }
+}

@@ -1,0 +1,157 @@
+#include "core/records/EditorData.h"
+
+#include "core/data/Database.h"
+#include "core/data/Error.h"
+
+#include <QSet>
+
+namespace EditorData {
+
+namespace {
+
+QList<Team> readTeams(Query& q)
+{
+    QList<Team> teams;
+    for (q.first(); !q.eof(); q.next())
+        teams.append({q.asString(QStringLiteral("NAZOV")), q.asInteger(QStringLiteral("ID_MUZSTVO"))});
+    q.close();
+    return teams;
+}
+
+void run(Query& q, const QString& sql, const QVariantList& params)
+{
+    q.close();
+    q.setSql(sql);
+    q.setParams(params);
+    q.execSql();
+    q.close();
+}
+
+} // namespace
+
+qint64 countSameName(Query& q, NameTable table, const QString& name, bool isNew, const QString& loadedName)
+{
+    const QString from = table == NameTable::Teams ? QStringLiteral("MUZSTVA") : QStringLiteral("SUTAZ");
+    const QLatin1String slovak(kSlovakCollation);
+    q.close();
+    if (isNew) {
+        q.setSql(
+            QStringLiteral("SELECT COUNT(*) AS POCET FROM %1 WHERE NAZOV = ? COLLATE %2").arg(from, slovak));
+        q.setParams({name});
+    } else {
+        q.setSql(QStringLiteral(
+                     "SELECT COUNT(*) AS POCET FROM %1 WHERE NAZOV = ? COLLATE %2 AND NAZOV <> ? COLLATE %2")
+                     .arg(from, slovak));
+        q.setParams({name, loadedName});
+    }
+    q.open();
+    const qint64 n = q.asInteger(QStringLiteral("POCET"));
+    q.close();
+    return n;
+}
+
+qint64 insertTeam(Query& q, const QString& name)
+{
+    run(q, QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES (?)"), {name});
+    return q.connection().lastInsertId();
+}
+
+void updateTeam(Query& q, qint64 id, const QString& name)
+{
+    run(q, QStringLiteral("UPDATE MUZSTVA SET NAZOV = ? WHERE ID_MUZSTVO = ?"), {name, id});
+}
+
+QList<Team> allTeams(Query& q)
+{
+    q.close();
+    q.setSql(QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA ORDER BY NAZOV COLLATE %1 ASC, ID_MUZSTVO")
+                 .arg(QLatin1String(kSlovakCollation)));
+    q.open();
+    return readTeams(q);
+}
+
+QList<Team> competitionTeams(Query& q, qint64 competition, bool members)
+{
+    q.close();
+    q.setSql(
+        QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA WHERE ID_MUZSTVO %1 "
+                       "(SELECT ID_MUZSTVO FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?) "
+                       "ORDER BY NAZOV COLLATE %2 ASC, ID_MUZSTVO")
+            .arg(members ? QStringLiteral("IN") : QStringLiteral("NOT IN"), QLatin1String(kSlovakCollation)));
+    q.setParams({competition});
+    q.open();
+    return readTeams(q);
+}
+
+qint64 teamIdByName(Query& q, const QString& name)
+{
+    q.close();
+    q.setSql(QStringLiteral("SELECT ID_MUZSTVO FROM MUZSTVA WHERE NAZOV = ? ORDER BY ID_MUZSTVO"));
+    q.setParams({name});
+    q.open();
+    if (q.isEmpty())
+        throw AppError(QStringLiteral("Mužstvo %1 sa nenašlo.").arg(name));
+    const qint64 id = q.asInteger(QStringLiteral("ID_MUZSTVO"));
+    q.close();
+    return id;
+}
+
+qint64 saveCompetition(Query& work2, Query& work3, bool isNew, qint64 id, const QString& name, int count,
+                       const QList<qint64>& members)
+{
+    Transaction transaction(work2.connection());
+    QSet<qint64> stored;
+    if (isNew) {
+        run(work2, QStringLiteral("INSERT INTO SUTAZ (NAZOV,POCET) VALUES (?,?)"), {name, count});
+        id = work2.connection().lastInsertId();
+    } else {
+        run(work2, QStringLiteral("UPDATE SUTAZ SET NAZOV = ?, POCET = ? WHERE ID_SUTAZ = ?"),
+            {name, count, id});
+        work2.setSql(QStringLiteral("SELECT DISTINCT ID_MUZSTVO FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?"));
+        work2.setParams({id});
+        work2.open();
+        for (work2.first(); !work2.eof(); work2.next())
+            stored.insert(work2.asInteger(QStringLiteral("ID_MUZSTVO")));
+        work2.close();
+        const QSet<qint64> chosen(members.cbegin(), members.cend());
+        for (qint64 team : std::as_const(stored)) {
+            if (!chosen.contains(team))
+                run(work2, QStringLiteral("DELETE FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ? AND ID_MUZSTVO = ?"),
+                    {id, team});
+        }
+    }
+    for (qint64 team : members) {
+        if (stored.contains(team))
+            continue;
+        run(work3, QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ,ID_MUZSTVO) VALUES (?,?)"),
+            {id, team});
+        stored.insert(team);
+    }
+    transaction.commit();
+    return id;
+}
+
+qint64 insertMatch(Query& q, qint64 competition, const Match& m)
+{
+    run(q,
+        QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA) "
+                       "VALUES (?,?,?,?,?,?,?)"),
+        {competition, m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0});
+    return q.connection().lastInsertId();
+}
+
+void updateMatch(Query& q, qint64 id, const Match& m)
+{
+    run(q,
+        QStringLiteral("UPDATE VYSLEDKY SET DATUM = ?, HOME = ?, AWAY = ?, HOME_GOAL = ?, AWAY_GOAL = ?, "
+                       "KONTUMACIA = ? WHERE ID = ?"),
+        {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0, id});
+}
+
+void updateCorrection(Query& q, qint64 team, qint64 competition, int points)
+{
+    run(q, QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = ? WHERE ID_MUZSTVO = ? AND ID_SUTAZ = ?"),
+        {points, team, competition});
+}
+
+} // namespace EditorData

@@ -1,0 +1,207 @@
+#include "core/table/Standings.h"
+
+#include "core/data/Database.h"
+#include "core/data/IniFile.h"
+#include "core/data/Schema.h"
+
+#include <utility>
+
+Scoring readScoring(const QString& folder)
+{
+    const IniFile ini(folder + kSettingsFile);
+    const QString section = QStringLiteral("Body");
+    Scoring s;
+    s.W = ini.readInteger(section, QStringLiteral("W"), 3);
+    s.T = ini.readInteger(section, QStringLiteral("T"), 1);
+    s.L = ini.readInteger(section, QStringLiteral("L"), 0);
+    s.PlusMinus = ini.readBool(section, QStringLiteral("PlusMinus"), true);
+    return s;
+}
+
+quint8 Zisti_vysledok(qint64 a, qint64 b)
+{
+    if (a > b)
+        return 1;
+    if (a < b)
+        return 2;
+    return 0;
+}
+
+void Standings::loadMembers(Query& q, int competitionId)
+{
+    q.close();
+    q.setSql(QStringLiteral("SELECT SUTAZ_MUZSTVA.*,MUZSTVA.NAZOV FROM SUTAZ_MUZSTVA,MUZSTVA WHERE "
+                            "(SUTAZ_MUZSTVA.ID_SUTAZ=%1 AND MUZSTVA.ID_MUZSTVO=SUTAZ_MUZSTVA.ID_MUZSTVO) "
+                            "ORDER BY SUTAZ_MUZSTVA.ID_MUZSTVO ASC")
+                 .arg(competitionId));
+    q.open();
+    // One row per member record, whatever the competition's declared team count: a row
+    // never survives from an earlier competition or a deleted team.
+    muzstva.clear();
+    muzstva.reserve(q.recordCount());
+    for (q.first(); !q.eof(); q.next()) {
+        Tmuzstva row;
+        row.id_muzstvo = int(q.asInteger(QStringLiteral("ID_MUZSTVO")));
+        row.nazov = q.asString(QStringLiteral("NAZOV"));
+        row.korekcia = int(q.asInteger(QStringLiteral("KOREKCIA")));
+        muzstva.append(row);
+    }
+}
+
+void Standings::vycisti()
+{
+    for (Tmuzstva& r : muzstva) {
+        r.zapasy = r.vyhry = r.remizy = r.prehry = r.strelene = r.obdrzane = 0;
+        r.body = r.plus_minus = 0;
+    }
+}
+
+int Standings::rowOf(qint64 teamId) const
+{
+    if (!m_rowOfTeam.isEmpty())
+        return m_rowOfTeam.value(teamId, -1);
+    for (int i = 0; i < muzstva.size(); ++i)
+        if (muzstva.at(i).id_muzstvo == teamId)
+            return i;
+    return -1;
+}
+
+void Standings::applyMatches(Query& q, int competitionId, int view)
+{
+    q.close();
+    q.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE (ID_SUTAZ=%1 AND "
+                            "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL ) ORDER BY DATUM ASC, ID ASC")
+                 .arg(competitionId));
+    q.open();
+    applyMatchRows(q, view);
+}
+
+void Standings::applyMatchRows(const Query& q, int view)
+{
+    // The rows do not move while matches are applied, so each team's row is looked up once:
+    // the first row with that id, as a search from row 1 upward finds it.
+    m_rowOfTeam.clear();
+    for (int i = int(muzstva.size()) - 1; i >= 0; --i)
+        m_rowOfTeam.insert(muzstva.at(i).id_muzstvo, i);
+    const int home = q.fieldIndex(QStringLiteral("HOME"));
+    const int away = q.fieldIndex(QStringLiteral("AWAY"));
+    const int homeGoal = q.fieldIndex(QStringLiteral("HOME_GOAL"));
+    const int awayGoal = q.fieldIndex(QStringLiteral("AWAY_GOAL"));
+    for (int r = 0, n = q.recordCount(); r < n; ++r)
+        applyMatch(Query::variantInteger(q.cell(r, home)), Query::variantInteger(q.cell(r, away)),
+                   Query::variantInteger(q.cell(r, homeGoal)), Query::variantInteger(q.cell(r, awayGoal)),
+                   view);
+    m_rowOfTeam.clear();
+}
+
+void Standings::applyMatch(qint64 home, qint64 away, qint64 homeGoals, qint64 awayGoals, int view)
+{
+    const quint8 r = Zisti_vysledok(homeGoals, awayGoals);
+    const Scoring& s = scoring;
+    // Every match is measured against a home win: the home side falls short of W by what
+    // the away side gains over it.
+    const qint64 h = r == 1 ? s.W : (r == 0 ? s.T : s.L);
+    const qint64 a = r == 2 ? s.W : (r == 0 ? s.T : s.L);
+    if (view == kHome || view == kOverall) {
+        const int outcome = r == 1 ? 0 : (r == 0 ? 1 : 2);
+        applySide(rowOf(home), homeGoals, awayGoals, outcome, h, h - s.W);
+    }
+    if (view == kAway || view == kOverall) {
+        const int outcome = r == 2 ? 0 : (r == 0 ? 1 : 2);
+        applySide(rowOf(away), awayGoals, homeGoals, outcome, a, s.W - h);
+    }
+}
+
+void Standings::applySide(int row, qint64 scored, qint64 conceded, int outcome, qint64 gained,
+                          qint64 plusMinus)
+{
+    if (row < 0)
+        return;
+    Tmuzstva& t = muzstva[row];
+    t.zapasy += 1;
+    t.strelene += int(scored);
+    t.obdrzane += int(conceded);
+    if (outcome == 0)
+        t.vyhry += 1;
+    else if (outcome == 1)
+        t.remizy += 1;
+    else
+        t.prehry += 1;
+    t.body += gained;
+    if (scoring.PlusMinus)
+        t.plus_minus += plusMinus;
+}
+
+qint64 Standings::points(const Tmuzstva& row, int view)
+{
+    return view == kOverall ? row.body - row.korekcia : row.body;
+}
+
+namespace {
+
+// Whether row b ranks before row a.
+bool ranksBefore(const Tmuzstva& b, const Tmuzstva& a, int view)
+{
+    const qint64 kb = Standings::points(b, view);
+    const qint64 ka = Standings::points(a, view);
+    if (kb != ka)
+        return kb > ka;
+    const qint64 db = qint64(b.strelene) - b.obdrzane;
+    const qint64 da = qint64(a.strelene) - a.obdrzane;
+    if (db != da)
+        return db > da;
+    return b.strelene > a.strelene;
+}
+
+} // namespace
+
+void Standings::utried(int view)
+{
+    // An exchange sort on purpose: rows tied in every criterion end in the order this sort
+    // leaves them, which is the order the league has always published.
+    const int n = int(muzstva.size());
+    for (int i = 0; i < n - 1; ++i)
+        for (int j = i + 1; j < n; ++j)
+            if (ranksBefore(muzstva.at(j), muzstva.at(i), view))
+                std::swap(muzstva[i], muzstva[j]);
+}
+
+QList<QStringList> Standings::gridTexts(int view) const
+{
+    QList<QStringList> rows;
+    rows.reserve(muzstva.size());
+    for (int i = 0; i < muzstva.size(); ++i) {
+        const Tmuzstva& t = muzstva.at(i);
+        QStringList cells = {QString::number(i + 1),
+                             t.nazov,
+                             QString::number(t.zapasy),
+                             QString::number(t.vyhry),
+                             QString::number(t.remizy),
+                             QString::number(t.prehry),
+                             QString::number(t.strelene) + QStringLiteral(" : ") +
+                                 QString::number(t.obdrzane),
+                             QString::number(points(t, view))};
+        if (scoring.PlusMinus)
+            cells.append(QString::number(t.plus_minus));
+        rows.append(cells);
+    }
+    return rows;
+}
+
+void Standings::computeView(Query& q, int competitionId, int view)
+{
+    vycisti();
+    applyMatches(q, competitionId, view);
+    utried(view);
+}
+
+Standings openedTable(Query& members, Query& matches, int competitionId, const Scoring& scoring, int view)
+{
+    Standings t;
+    t.scoring = scoring;
+    t.loadMembers(members, competitionId);
+    t.computeView(matches, competitionId, kOverall);
+    if (view != kOverall)
+        t.computeView(matches, competitionId, view);
+    return t;
+}

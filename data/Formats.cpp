@@ -1,8 +1,0 @@
-#include "data/Formats.h"
-
-#include <QLocale>
-
-QString ShortDateText(const QDate& date)
-{
-    return QLocale::system().toString(date, QLocale::ShortFormat);
-}

@@ -1,0 +1,49 @@
+#!/usr/bin/env bash
+# Fails when a file includes a header of a folder above its own layer, or when a core file
+# includes a Qt Widgets header. A folder is a build target; its line below says which folders
+# it may include (besides its own).
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+declare -A allowed=(
+  [core]="core"
+  [widgets]="core widgets"
+  [records]="core widgets records"
+  [table]="core widgets table"
+  [app]="core widgets records table app"
+  [tools]="core tools"
+  [bench]="core"
+)
+
+status=0
+while IFS= read -r file; do
+  layer=${file%%/*}
+  [ -n "${allowed[$layer]:-}" ] || continue
+  while IFS= read -r inc; do
+    folder=${inc%%/*}
+    [ "$folder" = "$inc" ] && continue # a generated .moc beside the file
+    if ! [[ " ${allowed[$layer]} " == *" $folder "* ]]; then
+      echo "$file: includes \"$inc\", a folder that $layer/ must not use" >&2
+      status=1
+    fi
+  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*"\([^"]*\)".*/\1/p' "$file")
+done < <(git ls-files '*.cpp' '*.h')
+
+# The core never sees Widgets: none of the headers Qt's Widgets module installs.
+widgets_dir=$(ls -d /usr/include/*/qt6/QtWidgets /usr/include/qt6/QtWidgets 2>/dev/null | head -n1 || true)
+if [ -z "$widgets_dir" ]; then
+  echo "check-includes: Qt Widgets headers not found" >&2
+  exit 1
+fi
+while IFS= read -r file; do
+  while IFS= read -r inc; do
+    name=${inc#QtWidgets/}
+    if [ "$name" != "$inc" ] || [ -e "$widgets_dir/$name" ]; then
+      echo "$file: includes <$inc> from Qt Widgets; the core must not" >&2
+      status=1
+    fi
+  done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' "$file")
+done < <(git ls-files 'core/*.cpp' 'core/*.h')
+
+[ $status -eq 0 ] && echo "Include layers: ok"
+exit $status

@@ -1,0 +1,48 @@
+#include "tests/common/TableFixture.h"
+
+#include "core/Shared.h"
+#include "core/data/IniFile.h"
+#include "core/data/Schema.h"
+#include "core/data/Udm.h"
+#include "tests/common/TestFolder.h"
+
+namespace TableFixture {
+
+void setDeduction(qint64 competition, qint64 team, const QVariant& points)
+{
+    TestFolder::exec(
+        QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = ? WHERE ID_SUTAZ = ? AND ID_MUZSTVO = ?"),
+        {points, competition, team});
+}
+
+void writeScoring(const Scoring& s)
+{
+    IniFile ini(ProgramFolder + kSettingsFile);
+    ini.writeInteger(QStringLiteral("Body"), QStringLiteral("W"), s.W);
+    ini.writeInteger(QStringLiteral("Body"), QStringLiteral("T"), s.T);
+    ini.writeInteger(QStringLiteral("Body"), QStringLiteral("L"), s.L);
+    ini.writeBool(QStringLiteral("Body"), QStringLiteral("PlusMinus"), s.PlusMinus);
+}
+
+Standings opened(qint64 competition, int view)
+{
+    return openedTable(dm->Work2, dm->Work1, int(competition), readScoring(ProgramFolder), view);
+}
+
+QList<qint64> ids(const Standings& t)
+{
+    QList<qint64> out;
+    for (const Tmuzstva& r : t.muzstva)
+        out.append(r.id_muzstvo);
+    return out;
+}
+
+QStringList names(const Standings& t)
+{
+    QStringList out;
+    for (const Tmuzstva& r : t.muzstva)
+        out.append(r.nazov);
+    return out;
+}
+
+} // namespace TableFixture

@@ -1,0 +1,386 @@
+// Competition editor: show step, the move buttons and drag and drop, the checks, the save.
+#include "core/Shared.h"
+#include "core/data/Udm.h"
+#include "records/EditorFields.h"
+#include "records/ListBoxOnChangeU.h"
+#include "records/UPriOprSutaz.h"
+#include "tests/common/EditorFixture.h"
+#include "widgets/Edits.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Notice.h"
+
+#include <QPushButton>
+#include <QtTest>
+
+namespace {
+
+const QString kDuplicate = QStringLiteral("Zadaný názov už existuje !\r\nZadajte iný názov !");
+
+// Teams of the fixture by name.
+struct League
+{
+    qint64 cifer, chtelnica, cierna, hlohovec, liga, pohar;
+};
+
+League makeLeague()
+{
+    League l;
+    l.cifer = TestFolder::insertTeam(QStringLiteral("Cífer"));
+    l.chtelnica = TestFolder::insertTeam(QStringLiteral("Chtelnica"));
+    l.cierna = TestFolder::insertTeam(QStringLiteral("Čierna Voda"));
+    l.hlohovec = TestFolder::insertTeam(QStringLiteral("Hlohovec"));
+    l.liga = TestFolder::insertCompetition(QStringLiteral("Liga"), {l.hlohovec, l.cifer});
+    l.pohar = TestFolder::insertCompetition(QStringLiteral("Pohár"), {l.cierna});
+    return l;
+}
+
+// Opens the editor on the competition (0: add mode).
+void open(TfPriOprSutaz& w, qint64 competition)
+{
+    IsNewRecord = competition == 0;
+    if (competition != 0) {
+        EditorFixture::openList(competitionsList(), QStringLiteral("ID_SUTAZ"), competition);
+        CurrentRecordId = QString::number(competition);
+    }
+    w.show();
+}
+
+QString members(qint64 competition)
+{
+    return EditorFixture::scalar(
+               "SELECT GROUP_CONCAT(N, ',') FROM (SELECT MUZSTVA.NAZOV || ':' || KOREKCIA AS N "
+               "FROM SUTAZ_MUZSTVA JOIN MUZSTVA USING (ID_MUZSTVO) WHERE ID_SUTAZ = ? "
+               "ORDER BY SUTAZ_MUZSTVA.rowid)",
+               {competition})
+        .toString();
+}
+
+} // namespace
+
+class TestCompetitionEditor : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void showAdd();
+    void showChange();
+    void moveButtons_data();
+    void moveButtons();
+    void refused_data();
+    void refused();
+    void addSaves();
+    void changeKeepsDeductions();
+    void dragAndDropThenSave();
+    void saveFailsAsAWhole_data();
+    void saveFailsAsAWhole();
+    void countField();
+};
+
+void TestCompetitionEditor::showAdd()
+{
+    EditorFixture f;
+    makeLeague();
+    TfPriOprSutaz w;
+    open(w, 0);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Pridanie súťaže"));
+    QCOMPARE(w.adpEdit1->text(), QString());
+    QCOMPARE(w.JvSpinEdit1->value(), 12);
+    QCOMPARE(w.LB1->count(), 0);
+    QCOMPARE(w.LB2->entries(), QStringList({"Cífer", "Čierna Voda", "Hlohovec", "Chtelnica"}));
+    // Saving with a name but no team chosen: the count does not match.
+    w.adpEdit1->setText(QStringLiteral("Nová"));
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    w.btnUlozClick();
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Nevybrali ste presne 12 mužstiev !"));
+    QTRY_VERIFY(w.JvSpinEdit1->hasFocus());
+    QVERIFY(w.isVisible());
+    QVERIFY(!RecordSaved);
+}
+
+void TestCompetitionEditor::showChange()
+{
+    EditorFixture f;
+    const League l = makeLeague();
+    // A member that was deleted since shows in neither list.
+    TestFolder::exec(QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ,ID_MUZSTVO) VALUES (?,999)"),
+                     {l.liga});
+    TfPriOprSutaz w;
+    open(w, l.liga);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Oprava súťaže"));
+    QCOMPARE(w.adpEdit1->text(), QStringLiteral("Liga"));
+    QCOMPARE(w.LoadedName, QStringLiteral("Liga"));
+    QCOMPARE(w.JvSpinEdit1->value(), 2);
+    QCOMPARE(w.LB1->entries(), QStringList({"Cífer", "Hlohovec"}));
+    QCOMPARE(w.LB2->entries(), QStringList({"Čierna Voda", "Chtelnica"}));
+    QTRY_VERIFY(w.adpEdit1->hasFocus());
+    // Opening again in add mode starts afresh.
+    w.hide();
+    open(w, 0);
+    QCOMPARE(w.LB1->count(), 0);
+    QCOMPARE(w.LB2->count(), 4);
+    QCOMPARE(w.LoadedName, QString());
+}
+
+void TestCompetitionEditor::moveButtons_data()
+{
+    QTest::addColumn<bool>("toLeft"); // "<" when true, ">" otherwise
+    QTest::addColumn<int>("chosenFrom");
+    QTest::addColumn<int>("chosenTo");
+    QTest::addColumn<QStringList>("left");
+    QTest::addColumn<QStringList>("right");
+
+    QTest::newRow("< nothing chosen")
+        << true << -1 << 0 << QStringList({"Cífer", "Hlohovec"}) << QStringList({"Čierna Voda", "Chtelnica"});
+    QTest::newRow("< before the chosen entry")
+        << true << 1 << 1 << QStringList({"Cífer", "Chtelnica", "Hlohovec"}) << QStringList({"Čierna Voda"});
+    QTest::newRow("< to the end") << true << 0 << -1 << QStringList({"Cífer", "Hlohovec", "Čierna Voda"})
+                                  << QStringList({"Chtelnica"});
+    QTest::newRow("> before the chosen entry")
+        << false << 0 << 1 << QStringList({"Hlohovec"}) << QStringList({"Čierna Voda", "Cífer", "Chtelnica"});
+    QTest::newRow("> to the end") << false << 1 << -1 << QStringList({"Cífer"})
+                                  << QStringList({"Čierna Voda", "Chtelnica", "Hlohovec"});
+}
+
+void TestCompetitionEditor::moveButtons()
+{
+    QFETCH(bool, toLeft);
+    QFETCH(int, chosenFrom);
+    QFETCH(int, chosenTo);
+    QFETCH(QStringList, left);
+    QFETCH(QStringList, right);
+    EditorFixture f;
+    const League l = makeLeague();
+    TfPriOprSutaz w;
+    open(w, l.liga);
+    TListBox* from = toLeft ? w.LB2 : w.LB1;
+    TListBox* to = toLeft ? w.LB1 : w.LB2;
+    from->setItemIndex(chosenFrom);
+    to->setItemIndex(chosenTo);
+    QTest::mouseClick(toLeft ? w.BitBtn1 : w.BitBtn2, Qt::LeftButton);
+    QCOMPARE(w.LB1->entries(), left);
+    QCOMPARE(w.LB2->entries(), right);
+    QCOMPARE(from->ItemIndex(), -1);
+}
+
+void TestCompetitionEditor::refused_data()
+{
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("fieldAfter");
+    QTest::addColumn<QString>("focus");
+
+    QTest::newRow("empty name") << false << "" << 2 << "Nezadali ste názov !"
+                                << ""
+                                << "adpEdit1";
+    QTest::newRow("count above the chosen") << false << "Liga" << 3 << "Nevybrali ste presne 3 mužstiev !"
+                                            << "Liga"
+                                            << "JvSpinEdit1";
+    QTest::newRow("count below the chosen") << false << "Liga" << 1 << "Nevybrali ste presne 1 mužstiev !"
+                                            << "Liga"
+                                            << "JvSpinEdit1";
+    QTest::newRow("another competition's name") << false << "POHÁR" << 2 << kDuplicate << "Liga"
+                                                << "adpEdit1";
+    QTest::newRow("add with an existing name") << true << "liga" << 0 << kDuplicate << ""
+                                               << "adpEdit1";
+}
+
+void TestCompetitionEditor::refused()
+{
+    QFETCH(bool, isNew);
+    QFETCH(QString, name);
+    QFETCH(int, count);
+    QFETCH(QString, box);
+    QFETCH(QString, fieldAfter);
+    QFETCH(QString, focus);
+    EditorFixture f;
+    const League l = makeLeague();
+    TfPriOprSutaz w;
+    open(w, isNew ? 0 : l.liga);
+    if (isNew) {
+        w.LB2->setItemIndex(0);
+        w.BitBtn1Click();
+        count = 1;
+    }
+    w.adpEdit1->setText(name);
+    w.JvSpinEdit1->setValue(count);
+    const QString before = members(l.liga) + EditorFixture::scalar("SELECT COUNT(*) FROM SUTAZ").toString();
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    w.btnUlozClick();
+    QCOMPARE(MessageBox::count(), 1);
+    QCOMPARE(MessageBox::lastText(), box);
+    QCOMPARE(w.adpEdit1->text(), fieldAfter);
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+    QVERIFY(w.isVisible());
+    QVERIFY(!RecordSaved);
+    QCOMPARE(members(l.liga) + EditorFixture::scalar("SELECT COUNT(*) FROM SUTAZ").toString(), before);
+}
+
+void TestCompetitionEditor::addSaves()
+{
+    EditorFixture f;
+    const League l = makeLeague();
+    TfPriOprSutaz w;
+    open(w, 0);
+    const QString name = QStringLiteral("Pohár \"Majstrov\" d'Or");
+    w.adpEdit1->setText(name);
+    w.JvSpinEdit1->setValue(2);
+    w.LB2->setItemIndex(3); // Chtelnica
+    w.BitBtn1Click();
+    w.LB2->setItemIndex(0); // Cífer
+    w.BitBtn1Click();
+    w.btnUlozClick();
+
+    QCOMPARE(MessageBox::count(), 0);
+    QVERIFY(RecordSaved);
+    QVERIFY(!w.isVisible());
+    QVERIFY(DlgOK->isVisible());
+    QCOMPARE(DlgOK->message(), QStringLiteral("Záznam bol uložený"));
+    const qint64 id = CurrentRecordId.toLongLong();
+    QVERIFY(id > l.pohar);
+    QCOMPARE(
+        EditorFixture::scalar("SELECT NAZOV || '/' || POCET FROM SUTAZ WHERE ID_SUTAZ = ?", {id}).toString(),
+        name + QStringLiteral("/2"));
+    QCOMPARE(members(id), QStringLiteral("Chtelnica:0,Cífer:0"));
+}
+
+void TestCompetitionEditor::changeKeepsDeductions()
+{
+    EditorFixture f;
+    const League l = makeLeague();
+    TestFolder::exec(QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = 4"));
+    TestFolder::insertMatch(l.liga, QStringLiteral("2024-05-01"), l.hlohovec, l.cifer, 1, 0);
+    TfPriOprSutaz w;
+    open(w, l.liga);
+    // Rename only, keeping the same name in another case: every deduction stays.
+    w.adpEdit1->setText(QStringLiteral("LIGA"));
+    w.btnUlozClick();
+    QVERIFY(RecordSaved);
+    QCOMPARE(CurrentRecordId, QString::number(l.liga));
+    QCOMPARE(members(l.liga), QStringLiteral("Hlohovec:4,Cífer:4"));
+
+    // Hlohovec out, Chtelnica in: Cífer keeps its deduction, the newcomer starts at 0.
+    RecordSaved = false;
+    open(w, l.liga);
+    QCOMPARE(w.LB1->entries(), QStringList({"Cífer", "Hlohovec"}));
+    w.LB1->setItemIndex(1);
+    w.BitBtn2Click();
+    w.LB2->setItemIndex(w.LB2->entries().indexOf("Chtelnica"));
+    w.BitBtn1Click();
+    w.btnUlozClick();
+    QVERIFY(RecordSaved);
+    QCOMPARE(members(l.liga), QStringLiteral("Cífer:4,Chtelnica:0"));
+    QCOMPARE(
+        EditorFixture::scalar("SELECT NAZOV || POCET FROM SUTAZ WHERE ID_SUTAZ = ?", {l.liga}).toString(),
+        QStringLiteral("LIGA2"));
+    // The match of the team taken out stays, and the other competition is untouched.
+    QCOMPARE(EditorFixture::scalar("SELECT COUNT(*) FROM VYSLEDKY").toInt(), 1);
+    QCOMPARE(members(l.pohar), QStringLiteral("Čierna Voda:4"));
+}
+
+void TestCompetitionEditor::dragAndDropThenSave()
+{
+    EditorFixture f;
+    const League l = makeLeague();
+    TfPriOprSutaz w;
+    open(w, l.liga);
+    QVERIFY(QTest::qWaitForWindowExposed(&w));
+    auto on = [](TListBox* list, int row) { return list->visualItemRect(list->item(row)).center(); };
+    // Čierna Voda onto Hlohovec: before it.
+    w.LB2->setItemIndex(0);
+    w.LB1->DragDrop(w.LB2, on(w.LB1, 1));
+    // Chtelnica below the last entry: appended.
+    w.LB2->setItemIndex(0);
+    w.LB1->DragDrop(w.LB2, QPoint(5, w.LB1->visualItemRect(w.LB1->item(2)).bottom() + 20));
+    // Cífer downwards onto Čierna Voda: after it.
+    w.LB1->setItemIndex(0);
+    w.LB1->DragDrop(w.LB1, on(w.LB1, 1));
+    QCOMPARE(w.LB1->entries(), QStringList({"Čierna Voda", "Cífer", "Hlohovec", "Chtelnica"}));
+    QCOMPARE(w.LB2->count(), 0);
+    // A drag from the now empty right list changes nothing.
+    w.LB1->DragDrop(w.LB2, on(w.LB1, 0));
+    QCOMPARE(w.LB1->count(), 4);
+
+    w.JvSpinEdit1->setValue(4);
+    w.btnUlozClick();
+    QVERIFY(RecordSaved);
+    QCOMPARE(members(l.liga), QStringLiteral("Hlohovec:0,Cífer:0,Čierna Voda:0,Chtelnica:0"));
+}
+
+void TestCompetitionEditor::saveFailsAsAWhole_data()
+{
+    QTest::addColumn<bool>("isNew");
+    QTest::newRow("add") << true;
+    QTest::newRow("change") << false;
+}
+
+void TestCompetitionEditor::saveFailsAsAWhole()
+{
+    QFETCH(bool, isNew);
+    EditorFixture f;
+    const League l = makeLeague();
+    TestFolder::exec(QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = 4"));
+    EditorFixture::refuse("INSERT", "SUTAZ_MUZSTVA");
+    CurrentRecordId = QStringLiteral("55");
+    TfPriOprSutaz w;
+    open(w, isNew ? 0 : l.liga);
+    const QString before =
+        EditorFixture::scalar("SELECT GROUP_CONCAT(NAZOV || POCET) FROM SUTAZ").toString() + members(l.liga);
+    w.adpEdit1->setText(QStringLiteral("Nová liga"));
+    w.LB1->clear();
+    w.LB1->addEntry(QStringLiteral("Chtelnica"), l.chtelnica);
+    w.LB1->addEntry(QStringLiteral("Cífer"), l.cifer);
+    w.JvSpinEdit1->setValue(2);
+    w.btnUlozClick();
+
+    QCOMPARE(MessageBox::count(), 0);
+    QVERIFY(DlgError->isVisible());
+    QCOMPARE(DlgError->message(), QStringLiteral("Záznam sa nepodarilo uložiť"));
+    QVERIFY(!DlgOK->isVisible());
+    QVERIFY(!RecordSaved);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(CurrentRecordId, isNew ? QStringLiteral("55") : QString::number(l.liga));
+    QCOMPARE(EditorFixture::scalar("SELECT GROUP_CONCAT(NAZOV || POCET) FROM SUTAZ").toString() +
+                 members(l.liga),
+             before);
+}
+
+void TestCompetitionEditor::countField()
+{
+    EditorFixture f;
+    const League l = makeLeague();
+    TfPriOprSutaz w;
+    open(w, l.liga);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.JvSpinEdit1->minimum(), 1);
+    QCOMPARE(w.JvSpinEdit1->maximum(), 99);
+    QTRY_VERIFY(w.adpEdit1->hasFocus());
+    QTest::keyClick(w.adpEdit1, Qt::Key_Return);
+    QTRY_VERIFY(w.JvSpinEdit1->hasFocus());
+    QCOMPARE(w.JvSpinEdit1->palette().color(QPalette::Base), kFocusColour);
+    QVERIFY(w.adpEdit1->palette().color(QPalette::Base) != kFocusColour);
+    w.JvSpinEdit1->selectAll();
+    QTest::keyClicks(w.JvSpinEdit1, QStringLiteral("150"));
+    QCOMPARE(w.JvSpinEdit1->value(), 15);
+    // Enter moves on to the chosen teams and saves nothing.
+    QTest::keyClick(w.JvSpinEdit1, Qt::Key_Return);
+    QTRY_VERIFY(w.LB1->hasFocus());
+    QVERIFY(w.JvSpinEdit1->palette().color(QPalette::Base) != kFocusColour);
+    QVERIFY(w.isVisible());
+    QCOMPARE(MessageBox::count(), 0);
+    QCOMPARE(EditorFixture::scalar("SELECT POCET FROM SUTAZ WHERE ID_SUTAZ = ?", {l.liga}).toInt(), 2);
+    // Neither does Enter in a list: the window has no default button.
+    for (QPushButton* b : w.findChildren<QPushButton*>())
+        QVERIFY2(!b->isDefault(), qPrintable(b->objectName()));
+    QTest::keyClick(w.LB1, Qt::Key_Return);
+    QVERIFY(w.isVisible());
+    QCOMPARE(MessageBox::count(), 0);
+    // Enter on a focused button presses it.
+    w.LB2->setItemIndex(0);
+    w.BitBtn1->setFocus();
+    QTest::keyClick(w.BitBtn1, Qt::Key_Return);
+    QCOMPARE(w.LB1->count(), 3);
+}
+
+QTEST_MAIN(TestCompetitionEditor)
+#include "test_editors_competition.moc"

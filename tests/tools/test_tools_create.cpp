@@ -1,0 +1,112 @@
+// `ligovka-admin create`: a new installation that the program can open, and nothing overwritten.
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+
+#include <QProcess>
+#include <QtTest>
+
+namespace {
+struct Run
+{
+    int code;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run admin(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(LIGOVKA_ADMIN), QStringList{QStringLiteral("create")} + args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(60000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+qint64 count(Connection& c, const char* table)
+{
+    Query q(c);
+    q.setSql(QStringLiteral("SELECT count(*) AS N FROM ") + QLatin1String(table));
+    q.open();
+    return q.asInteger(QStringLiteral("N"));
+}
+} // namespace
+
+class TestAdminCreate : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void createsWhatOpens()
+    {
+        QTemporaryDir dir;
+        const Run r = admin({"--folder", dir.path(), "--password-stdin"}, "Tajné heslo 7\n");
+        QCOMPARE(r.code, 0);
+        QVERIFY(!r.out.contains("Tajné heslo 7") && !r.err.contains("Tajné heslo 7"));
+        const QFileInfo ini(dir.filePath(kInstallFile));
+        QCOMPARE(ini.permissions() &
+                     (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+        const auto settings = readInstallSettings(dir.path());
+        QVERIFY(settings);
+        QCOMPARE(settings->keyText.size(), 10);
+        QVERIFY(!settings->enciphered.contains(QStringLiteral("Tajné")));
+
+        Connection c;
+        QVERIFY(c.open(dir.filePath(kDatabaseFile), QByteArray("Tajné heslo 7")));
+        QCOMPARE(count(c, "MUZSTVA"), 0); // no demo without --demo
+        c.close();
+        QVERIFY(openInstalledDatabase(c, dir.path()));
+    }
+
+    void refusesPasswordWithBlanksAtItsEnds()
+    {
+        // The program trims what it deciphers, so such a password would never open the file.
+        QTemporaryDir dir;
+        const Run r = admin({"--folder", dir.path(), "--password-stdin"}, " heslo s medzerou \n");
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains("medzerou"));
+        QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
+    }
+
+    void demoSeason()
+    {
+        QTemporaryDir dir;
+        QCOMPARE(admin({"--folder", dir.path(), "--demo"}).code, 0);
+        Connection c;
+        QVERIFY(openInstalledDatabase(c, dir.path()));
+        QCOMPARE(count(c, "MUZSTVA"), 10);
+        Query q(c);
+        q.setSql(QStringLiteral("SELECT sum(KONTUMACIA) AS F, sum(HOME_GOAL IS NULL) AS U, "
+                                "(SELECT sum(KOREKCIA) FROM SUTAZ_MUZSTVA) AS K FROM VYSLEDKY"));
+        q.open();
+        QCOMPARE(q.asInteger(QStringLiteral("F")), 1);
+        QVERIFY(q.asInteger(QStringLiteral("U")) > 0); // part of the season is still to be played
+        QVERIFY(q.asInteger(QStringLiteral("K")) > 0);
+    }
+
+    void refusesToOverwrite_data()
+    {
+        QTest::addColumn<QString>("existing");
+        QTest::newRow("database") << kDatabaseFile;
+        QTest::newRow("settings") << kInstallFile;
+    }
+
+    void refusesToOverwrite()
+    {
+        QFETCH(QString, existing);
+        QTemporaryDir dir;
+        QFile f(dir.filePath(existing));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("stare");
+        f.close();
+        const Run r = admin({"--folder", dir.path()});
+        QCOMPARE(r.code, 1);
+        QVERIFY(r.err.contains("už existuje"));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("stare"));
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // nothing else left behind
+    }
+};
+
+QTEST_GUILESS_MAIN(TestAdminCreate)
+#include "test_tools_create.moc"

@@ -1,0 +1,84 @@
+#include "widgets/MessageBox.h"
+
+#include <QMessageBox>
+
+namespace {
+MessageBox::Answer g_next = MessageBox::NoAnswer;
+QString g_lastText;
+QString g_lastCaption;
+int g_count = 0;
+bool g_nonInteractive = false;
+
+MessageBox::Answer ask(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& caption,
+                       bool yesNo)
+{
+    g_lastText = text;
+    g_lastCaption = caption;
+    ++g_count;
+    if (g_next != MessageBox::NoAnswer) {
+        const MessageBox::Answer a = g_next;
+        g_next = MessageBox::NoAnswer;
+        return a;
+    }
+    if (g_nonInteractive)
+        return yesNo ? MessageBox::No : MessageBox::Ok;
+    QMessageBox box(icon, caption, text, yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+                    parent);
+    box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
+    if (yesNo)
+        box.setEscapeButton(QMessageBox::No);
+    switch (box.exec()) {
+    case QMessageBox::Yes:
+        return MessageBox::Yes;
+    case QMessageBox::No:
+        return MessageBox::No;
+    case QMessageBox::Ok:
+        return MessageBox::Ok;
+    default:
+        return MessageBox::NoAnswer;
+    }
+}
+} // namespace
+
+MessageBox::Answer MessageBox::error(QWidget* parent, const QString& text, const QString& caption)
+{
+    return ask(parent, QMessageBox::Critical, text, caption, false);
+}
+
+MessageBox::Answer MessageBox::question(QWidget* parent, const QString& text, const QString& caption)
+{
+    return ask(parent, QMessageBox::Question, text, caption, true);
+}
+
+void MessageBox::setNextAnswer(Answer answer)
+{
+    g_next = answer;
+}
+
+QString MessageBox::lastText()
+{
+    return g_lastText;
+}
+
+QString MessageBox::lastCaption()
+{
+    return g_lastCaption;
+}
+
+int MessageBox::count()
+{
+    return g_count;
+}
+
+void MessageBox::setNonInteractive(bool on)
+{
+    g_nonInteractive = on;
+}
+
+void MessageBox::reset()
+{
+    g_next = NoAnswer;
+    g_lastText.clear();
+    g_lastCaption.clear();
+    g_count = 0;
+}

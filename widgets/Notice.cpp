@@ -1,0 +1,94 @@
+#include "widgets/Notice.h"
+
+#include "widgets/Fonts.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QLinearGradient>
+#include <QPainter>
+#include <QScreen>
+#include <QStyle>
+
+TNotice* DlgInfo = nullptr;
+TNotice* DlgOK = nullptr;
+TNotice* DlgError = nullptr;
+
+namespace {
+constexpr int kIcon = 32;
+constexpr int kMargin = 14;
+
+QFont noticeFont()
+{
+    return uiFont(QStringLiteral("Microsoft Sans Serif"), 13, true);
+}
+} // namespace
+
+TNotice::TNotice(Kind kind, QWidget* owner)
+    : QWidget(nullptr, Qt::ToolTip | Qt::FramelessWindowHint | Qt::WindowDoesNotAcceptFocus |
+                           Qt::WindowStaysOnTopHint),
+      m_kind(kind), m_owner(owner)
+{
+    switch (kind) {
+    case Info:
+        m_colour = QColor(166, 202, 240);
+        break;
+    case Ok:
+        m_colour = QColor(0, 255, 0);
+        break;
+    case Error:
+        m_colour = QColor(255, 0, 0);
+        break;
+    }
+    setAttribute(Qt::WA_ShowWithoutActivating);
+    setFocusPolicy(Qt::NoFocus);
+    setObjectName(kind == Info ? QStringLiteral("DlgInfo")
+                  : kind == Ok ? QStringLiteral("DlgOK")
+                               : QStringLiteral("DlgError"));
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(kDurationMs);
+    connect(&m_timer, &QTimer::timeout, this, &QWidget::hide);
+}
+
+void TNotice::execute()
+{
+    const QFontMetrics fm(noticeFont());
+    const int w = kMargin * 3 + kIcon + fm.horizontalAdvance(m_message);
+    const int h = kIcon + 2 * kMargin;
+    resize(w, h);
+    QRect area = m_owner && m_owner->isVisible() ? m_owner->frameGeometry()
+                                                 : (screen() ? screen()->availableGeometry() : QRect());
+    move(area.center() - QPoint(w / 2, h / 2));
+    show();
+    raise();
+    update();
+    m_timer.start();
+}
+
+void TNotice::paintEvent(QPaintEvent*)
+{
+    QPainter p(this);
+    QLinearGradient g(0, 0, width(), 0);
+    g.setColorAt(0, Qt::white);
+    g.setColorAt(1, m_colour);
+    p.fillRect(rect(), g);
+    p.setPen(QColor(90, 90, 90));
+    p.drawRect(rect().adjusted(0, 0, -1, -1));
+    const QStyle::StandardPixmap icon = m_kind == Info ? QStyle::SP_MessageBoxInformation
+                                        : m_kind == Ok ? QStyle::SP_DialogApplyButton
+                                                       : QStyle::SP_MessageBoxCritical;
+    style()->standardIcon(icon).paint(&p, QRect(kMargin, kMargin, kIcon, kIcon));
+    p.setFont(noticeFont());
+    p.setPen(Qt::black);
+    p.drawText(QRect(kMargin * 2 + kIcon, 0, width() - kMargin * 3 - kIcon, height()),
+               Qt::AlignVCenter | Qt::AlignLeft, m_message);
+}
+
+void createNotices(QWidget* owner)
+{
+    delete DlgInfo;
+    delete DlgOK;
+    delete DlgError;
+    DlgInfo = new TNotice(TNotice::Info, owner);
+    DlgOK = new TNotice(TNotice::Ok, owner);
+    DlgError = new TNotice(TNotice::Error, owner);
+}
