@@ -13,14 +13,19 @@ struct Run
     QByteArray err;
 };
 
-Run admin(const QStringList& args, const QByteArray& input = {})
+Run run(const QStringList& args, const QByteArray& input = {})
 {
     QProcess p;
-    p.start(QStringLiteral(LIGOVKA_ADMIN), QStringList{QStringLiteral("create")} + args);
+    p.start(QStringLiteral(LIGOVKA_ADMIN), args);
     p.write(input);
     p.closeWriteChannel();
     p.waitForFinished(60000);
     return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+Run admin(const QStringList& args, const QByteArray& input = {})
+{
+    return run(QStringList{QStringLiteral("create")} + args, input);
 }
 
 qint64 count(Connection& c, const char* table)
@@ -36,6 +41,44 @@ class TestAdminCreate : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // The command line itself: help, version, and what it refuses, before any subcommand runs.
+    void commandLine_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QByteArray>("out");
+        QTest::addColumn<QByteArray>("err");
+        QTest::newRow("nothing") << QStringList{} << 2 << QByteArray() << QByteArray("create [--folder DIR]");
+        QTest::newRow("help") << QStringList{"--help"} << 0 << QByteArray("table --competition")
+                              << QByteArray();
+        QTest::newRow("version") << QStringList{"--version"} << 0 << QByteArray("ligovka-admin 1.")
+                                 << QByteArray();
+        QTest::newRow("unknown subcommand")
+            << QStringList{"vymaz"} << 2 << QByteArray() << QByteArray("Neznámy príkaz „vymaz“");
+        QTest::newRow("subcommand help")
+            << QStringList{"create", "--help"} << 0 << QByteArray("--password-stdin") << QByteArray();
+        QTest::newRow("unknown option")
+            << QStringList{"create", "--demo", "--heslo", "x"} << 2 << QByteArray() << QByteArray("heslo");
+        QTest::newRow("stray argument") << QStringList{"table", "--competition", "A", "navyse"} << 2
+                                        << QByteArray() << QByteArray("navyse");
+        QTest::newRow("option without its value")
+            << QStringList{"table", "--competition"} << 2 << QByteArray() << QByteArray("competition");
+    }
+
+    void commandLine()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QByteArray, out);
+        QFETCH(QByteArray, err);
+        const Run r = run(args);
+        QCOMPARE(r.code, exitCode);
+        QVERIFY2(r.out.contains(out), r.out.constData());
+        QVERIFY2(r.err.contains(err), r.err.constData());
+        if (exitCode == 2)
+            QVERIFY(r.out.isEmpty());
+    }
+
     void createsWhatOpens()
     {
         QTemporaryDir dir;

@@ -1,0 +1,102 @@
+#include "tools/Admin.h"
+
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QRegularExpression>
+#include <QTextStream>
+
+const QList<AdminCommand>& adminCommands()
+{
+    static const QList<AdminCommand> commands{
+        {"create", "create [--folder DIR] [--password-stdin] [--demo]", adminCreate},
+        {"table", "table --competition NAZOV [--view overall|home|away] [--folder DIR]", adminTable},
+    };
+    return commands;
+}
+
+int adminFail(const QString& message, int code)
+{
+    QTextStream(stderr) << message << "\n";
+    return code;
+}
+
+int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args)
+{
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Vypíše voľby príkazu."));
+    parser.addOption(help);
+    if (!parser.parse(QStringList{QStringLiteral("ligovka-admin")} + args)) {
+        // Qt's parser words its errors in English; the program speaks Slovak.
+        QString why = parser.errorText();
+        static const QRegularExpression missing(QStringLiteral("^Missing value after '(.*)'\\.$"));
+        static const QRegularExpression unexpected(QStringLiteral("^Unexpected value after '(.*)'\\.$"));
+        if (!parser.unknownOptionNames().isEmpty())
+            why = QStringLiteral("Neznáma voľba „%1“.").arg(parser.unknownOptionNames().constFirst());
+        else if (const auto m = missing.match(why); m.hasMatch())
+            why = QStringLiteral("Voľbe „%1“ chýba hodnota.").arg(m.captured(1));
+        else if (const auto m = unexpected.match(why); m.hasMatch())
+            why = QStringLiteral("Voľba „%1“ nemá hodnotu.").arg(m.captured(1));
+        return adminFail(why + QStringLiteral("\nVoľby vypíše: ligovka-admin %1 --help").arg(command), 2);
+    }
+    if (parser.isSet(help)) {
+        // Qt's heading lines are English: the first line and the options heading are ours.
+        QString text = parser.helpText();
+        text = text.mid(text.indexOf(QLatin1Char('\n')) + 1);
+        text.replace(QStringLiteral("Options:"), QStringLiteral("Voľby:"));
+        QTextStream(stdout) << QStringLiteral("Použitie: ligovka-admin %1 [voľby]\n").arg(command) << text;
+        return 0;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return adminFail(QStringLiteral("Nečakaný argument „%1“.\nVoľby vypíše: ligovka-admin %2 --help")
+                             .arg(parser.positionalArguments().constFirst(), command),
+                         2);
+    return -1;
+}
+
+QCommandLineOption folderOption()
+{
+    return QCommandLineOption(QStringLiteral("folder"),
+                              QStringLiteral("Priečinok s databázou a nastaveniami."), QStringLiteral("DIR"));
+}
+
+QString adminFolder(const QCommandLineParser& parser)
+{
+    const QString given = parser.value(QStringLiteral("folder"));
+    return given.isEmpty() ? QCoreApplication::applicationDirPath() : given;
+}
+
+bool openAdminDatabase(Connection& connection, const QString& folder)
+{
+    if (!QFileInfo(folder).isDir()) {
+        adminFail(QStringLiteral("Priečinok %1 neexistuje.").arg(folder));
+        return false;
+    }
+    if (!openInstalledDatabase(connection, folder)) {
+        adminFail(QStringLiteral("Databázu v priečinku %1 sa nepodarilo otvoriť.").arg(folder));
+        return false;
+    }
+    return true;
+}
+
+int competitionIdByName(Connection& connection, const QString& name)
+{
+    Query q(connection);
+    q.setSql(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = ? COLLATE %1 ORDER BY ID_SUTAZ")
+                 .arg(QLatin1String(kSlovakCollation)));
+    q.setParams({name});
+    q.open();
+    if (q.recordCount() == 0) {
+        adminFail(QStringLiteral("Súťaž „%1“ neexistuje.").arg(name));
+        return 0;
+    }
+    if (q.recordCount() > 1) {
+        adminFail(
+            QStringLiteral("Súťaží s názvom „%1“ je viac; premenujte ich, aby sa dali rozlíšiť.").arg(name));
+        return 0;
+    }
+    return int(q.asInteger(QStringLiteral("ID_SUTAZ")));
+}

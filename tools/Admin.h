@@ -1,0 +1,42 @@
+#pragma once
+
+#include <QCommandLineParser>
+#include <QString>
+#include <QStringList>
+
+class Connection;
+
+// One subcommand of ligovka-admin: its name, a line for the overview, and the function that
+// runs it on the arguments after the name. The function returns the process exit code:
+// 0 done, 1 refused or failed (a message on standard error), 2 wrong usage.
+struct AdminCommand
+{
+    const char* name;
+    const char* synopsis;
+    int (*run)(const QStringList& args);
+};
+
+// Every subcommand ligovka-admin knows, in the order the overview lists them.
+const QList<AdminCommand>& adminCommands();
+
+int adminCreate(const QStringList& args);
+int adminTable(const QStringList& args);
+
+// Prints a message on standard error and returns the exit code.
+int adminFail(const QString& message, int code = 1);
+
+// Parses a subcommand's arguments. Returns -1 when the command should go on, otherwise the exit
+// code: 0 after --help, 2 after an unknown option or a stray argument (the message printed).
+int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args);
+
+// The --folder option every subcommand takes, and the folder it names (the default folder
+// when it is not given).
+QCommandLineOption folderOption();
+QString adminFolder(const QCommandLineParser& parser);
+
+// Opens the installation in a folder; on failure prints why and returns false.
+bool openAdminDatabase(Connection& connection, const QString& folder);
+
+// Looks a competition up by name with the program's Slovak comparison. Returns its id, or 0
+// after printing why there is none (no such name, or more than one).
+int competitionIdByName(Connection& connection, const QString& name);
