@@ -12,8 +12,8 @@
 #include "widgets/Fonts.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
-#include "widgets/Placement.h"
 #include "widgets/UWait.h"
+#include "widgets/WindowMakeup.h"
 
 #include <QCloseEvent>
 #include <QComboBox>

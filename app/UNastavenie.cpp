@@ -5,7 +5,7 @@
 #include "core/data/Schema.h"
 #include "widgets/Edits.h"
 #include "widgets/Fonts.h"
-#include "widgets/Placement.h"
+#include "widgets/WindowMakeup.h"
 
 #include <QCheckBox>
 #include <QGridLayout>

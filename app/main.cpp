@@ -12,7 +12,7 @@
 #include "table/UExport.h"
 #include "table/UTabulka.h"
 #include "widgets/Application.h"
-#include "widgets/Placement.h"
+#include "widgets/WindowMakeup.h"
 
 int main(int argc, char** argv)
 {

@@ -7,7 +7,7 @@
 #include "records/RecordEditors.h"
 #include "records/UHladaj.h"
 #include "widgets/MessageBox.h"
-#include "widgets/Placement.h"
+#include "widgets/WindowMakeup.h"
 
 #include <QHBoxLayout>
 #include <QHeaderView>

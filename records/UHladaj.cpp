@@ -7,7 +7,7 @@
 #include "widgets/Edits.h"
 #include "widgets/Images.h"
 #include "widgets/Notice.h"
-#include "widgets/Placement.h"
+#include "widgets/WindowMakeup.h"
 
 #include <QApplication>
 #include <QDateEdit>

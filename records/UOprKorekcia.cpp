@@ -4,8 +4,10 @@
 #include "core/data/Udm.h"
 #include "core/records/EditorData.h"
 #include "records/EditorFields.h"
+#include "records/EditorMakeup.h"
 #include "records/EditorWindow.h"
 #include "widgets/Images.h"
+#include "widgets/WindowMakeup.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -16,7 +18,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfKorekcia* fKorekcia = nullptr;
+    TfKorekcia* fKorekcia = nullptr;
 
 TfKorekcia::TfKorekcia(QWidget* parent) : TEditorWindow(parent)
 {

@@ -4,9 +4,11 @@
 #include "core/data/Udm.h"
 #include "core/records/EditorData.h"
 #include "records/EditorFields.h"
+#include "records/EditorMakeup.h"
 #include "records/EditorWindow.h"
 #include "widgets/Images.h"
 #include "widgets/MessageBox.h"
+#include "widgets/WindowMakeup.h"
 
 #include <QFrame>
 #include <QHBoxLayout>
@@ -16,7 +18,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfPriOprMuzstvo* fPriOprMuzstvo = nullptr;
+    TfPriOprMuzstvo* fPriOprMuzstvo = nullptr;
 
 TfPriOprMuzstvo::TfPriOprMuzstvo(QWidget* parent) : TEditorWindow(parent)
 {

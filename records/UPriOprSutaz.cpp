@@ -4,10 +4,12 @@
 #include "core/data/Udm.h"
 #include "core/records/EditorData.h"
 #include "records/EditorFields.h"
+#include "records/EditorMakeup.h"
 #include "records/EditorWindow.h"
 #include "records/ListBoxOnChangeU.h"
 #include "widgets/Images.h"
 #include "widgets/MessageBox.h"
+#include "widgets/WindowMakeup.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -18,7 +20,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-TfPriOprSutaz* fPriOprSutaz = nullptr;
+    TfPriOprSutaz* fPriOprSutaz = nullptr;
 
 namespace {
 

@@ -5,9 +5,11 @@
 #include "core/data/Udm.h"
 #include "core/records/EditorData.h"
 #include "records/EditorFields.h"
+#include "records/EditorMakeup.h"
 #include "records/EditorWindow.h"
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
+#include "widgets/WindowMakeup.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -24,7 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-TfPriOprZapas* fPriOprZapas = nullptr;
+    TfPriOprZapas* fPriOprZapas = nullptr;
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include "core/table/HtmlFragment.h"
 #include "widgets/Fonts.h"
 #include "widgets/Images.h"
-#include "widgets/Placement.h"
+#include "widgets/WindowMakeup.h"
 
 #include <QKeyEvent>
 #include <QMimeData>

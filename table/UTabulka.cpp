@@ -6,7 +6,7 @@
 #include "table/StringGrid.h"
 #include "table/UExport.h"
 #include "widgets/Fonts.h"
-#include "widgets/Placement.h"
+#include "widgets/WindowMakeup.h"
 
 #include <QLabel>
 #include <QPainter>

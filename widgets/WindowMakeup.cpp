@@ -1,4 +1,4 @@
-#include "widgets/Placement.h"
+#include "widgets/WindowMakeup.h"
 
 #include <QGuiApplication>
 #include <QScreen>
