@@ -26,7 +26,7 @@ struct Season
 
 Season& season()
 {
-    static std::unique_ptr<Season> s = [] {
+    static std::unique_ptr<Season> instance = [] {
         auto s = std::make_unique<Season>();
         if (!s->dir.isValid())
             std::abort();
@@ -65,7 +65,7 @@ Season& season()
         t.commit();
         return s;
     }();
-    return *s;
+    return *instance;
 }
 
 // What the window does on opening: members, settings, the overall view, the HTML fragment.

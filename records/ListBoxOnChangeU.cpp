@@ -129,10 +129,10 @@ void TListBox::startDrag(Qt::DropActions)
     if (ItemIndex() < 0)
         return;
     // The drop moves the entry itself, so the drag only carries the text for other programs.
-    auto* data = new QMimeData;
-    data->setData(kMimeType, ActiveString().toUtf8());
+    auto* mime = new QMimeData;
+    mime->setData(kMimeType, ActiveString().toUtf8());
     auto* drag = new QDrag(this);
-    drag->setMimeData(data);
+    drag->setMimeData(mime);
     drag->exec(Qt::MoveAction);
 }
 

@@ -33,9 +33,9 @@ QMimeData* TExportMemo::createMimeDataFromSelection() const
     QString text = l.join(QStringLiteral("\r\n"));
     if (toEnd && !l.last().isEmpty())
         text += QStringLiteral("\r\n");
-    auto* data = new QMimeData;
-    data->setText(text);
-    return data;
+    auto* mime = new QMimeData;
+    mime->setText(text);
+    return mime;
 }
 
 TfExport::TfExport(QWidget* parent) : QDialog(parent)

@@ -34,12 +34,14 @@ int parseAdminArguments(QCommandLineParser& parser, const QString& command, cons
         QString why = parser.errorText();
         static const QRegularExpression missing(QStringLiteral("^Missing value after '(.*)'\\.$"));
         static const QRegularExpression unexpected(QStringLiteral("^Unexpected value after '(.*)'\\.$"));
+        const auto noValue = missing.match(why);
+        const auto extraValue = unexpected.match(why);
         if (!parser.unknownOptionNames().isEmpty())
             why = QStringLiteral("Neznáma voľba „%1“.").arg(parser.unknownOptionNames().constFirst());
-        else if (const auto m = missing.match(why); m.hasMatch())
-            why = QStringLiteral("Voľbe „%1“ chýba hodnota.").arg(m.captured(1));
-        else if (const auto m = unexpected.match(why); m.hasMatch())
-            why = QStringLiteral("Voľba „%1“ nemá hodnotu.").arg(m.captured(1));
+        else if (noValue.hasMatch())
+            why = QStringLiteral("Voľbe „%1“ chýba hodnota.").arg(noValue.captured(1));
+        else if (extraValue.hasMatch())
+            why = QStringLiteral("Voľba „%1“ nemá hodnotu.").arg(extraValue.captured(1));
         return adminFail(why + QStringLiteral("\nVoľby vypíše: ligovka-admin %1 --help").arg(command), 2);
     }
     if (parser.isSet(help)) {
