@@ -18,7 +18,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-    TfKorekcia* fKorekcia = nullptr;
+TfKorekcia* fKorekcia = nullptr;
 
 TfKorekcia::TfKorekcia(QWidget* parent) : TEditorWindow(parent)
 {

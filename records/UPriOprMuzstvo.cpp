@@ -18,7 +18,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-    TfPriOprMuzstvo* fPriOprMuzstvo = nullptr;
+TfPriOprMuzstvo* fPriOprMuzstvo = nullptr;
 
 TfPriOprMuzstvo::TfPriOprMuzstvo(QWidget* parent) : TEditorWindow(parent)
 {

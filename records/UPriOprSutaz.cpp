@@ -20,7 +20,7 @@
 #include <QShowEvent>
 #include <QVBoxLayout>
 
-    TfPriOprSutaz* fPriOprSutaz = nullptr;
+TfPriOprSutaz* fPriOprSutaz = nullptr;
 
 namespace {
 

@@ -26,7 +26,7 @@
 #include <QVBoxLayout>
 #include <algorithm>
 
-    TfPriOprZapas* fPriOprZapas = nullptr;
+TfPriOprZapas* fPriOprZapas = nullptr;
 
 namespace {
 
