@@ -1,0 +1,23 @@
+#include "widgets/SlotGuard.h"
+
+#include "core/data/Error.h"
+#include "widgets/Application.h"
+
+#include <exception>
+
+void reportCurrentException() noexcept
+{
+    try {
+        try {
+            throw;
+        } catch (const AppError& e) {
+            reportError(e.message());
+        } catch (const std::exception& e) {
+            reportError(QString::fromLocal8Bit(e.what()));
+        } catch (...) {
+            reportError(QStringLiteral("Neznáma chyba"));
+        }
+    } catch (...) {
+        // The report itself failed (no memory for a box): nothing more can be done here.
+    }
+}

@@ -1,0 +1,50 @@
+#pragma once
+
+#include <QObject>
+
+#include <type_traits>
+#include <utility>
+
+// Qt calls an exception that leaves a slot or an event override undefined behaviour, so every
+// handler that can reach the core runs inside guarded(): a failure is reported as the
+// program-wide handler reports it (caption "Turnajka"), the handler stops at the failing step,
+// and the program goes on.
+
+// Reports the exception being handled; call only from a catch block.
+void reportCurrentException() noexcept;
+
+// Runs a handler and reports what it throws. Returns false when it failed.
+template <class F> bool guarded(F&& handler) noexcept
+{
+    try {
+        std::forward<F>(handler)();
+        return true;
+    } catch (...) {
+        reportCurrentException();
+        return false;
+    }
+}
+
+// QObject::connect for a handler that may fail: a member function of the receiver or any
+// callable, with the signal's arguments.
+template <class Sender, class Signal, class Receiver, class Ret, class... Args>
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Receiver* receiver,
+                                       Ret (Receiver::*slot)(Args...))
+{
+    return QObject::connect(sender, signal, receiver,
+                            [receiver, slot](Args... args) { guarded([&] { (receiver->*slot)(args...); }); });
+}
+
+template <class Sender, class Signal, class Functor>
+QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, QObject* context, Functor handler)
+{
+    return QObject::connect(sender, signal, context, [handler = std::move(handler)](auto&&... args) {
+        guarded([&] {
+            // Like Qt's own connect, a handler may ignore the signal's arguments.
+            if constexpr (std::is_invocable_v<Functor&, decltype(args)...>)
+                handler(std::forward<decltype(args)>(args)...);
+            else
+                handler();
+        });
+    });
+}
