@@ -1,5 +1,6 @@
 #include "widgets/MessageBox.h"
 
+#include <QAbstractButton>
 #include <QMessageBox>
 
 namespace {
@@ -22,8 +23,19 @@ MessageBox::Answer ask(QWidget* parent, QMessageBox::Icon icon, const QString& t
     }
     if (g_nonInteractive)
         return yesNo ? MessageBox::No : MessageBox::Ok;
-    QMessageBox box(icon, caption, text, yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
+    // A team or competition name may hold "<B>" or "<U>": the text is never taken for markup.
+    QString shown = text;
+    shown.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    QMessageBox box(icon, caption, shown, yesNo ? QMessageBox::Yes | QMessageBox::No : QMessageBox::Ok,
                     parent);
+    box.setTextFormat(Qt::PlainText);
+    // Qt's own button texts come from a translation context that the Slovak catalogue lacks.
+    if (yesNo) {
+        box.button(QMessageBox::Yes)->setText(MessageBox::kYesText);
+        box.button(QMessageBox::No)->setText(MessageBox::kNoText);
+    } else {
+        box.button(QMessageBox::Ok)->setText(MessageBox::kOkText);
+    }
     box.setDefaultButton(yesNo ? QMessageBox::Yes : QMessageBox::Ok);
     if (yesNo)
         box.setEscapeButton(QMessageBox::No);

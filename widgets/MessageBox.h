@@ -9,6 +9,12 @@ namespace MessageBox {
 
 enum Answer { NoAnswer, Ok, Yes, No };
 
+// The buttons' texts; "&" marks the access key (Alt+Á, Alt+N, or the letter alone in a box).
+inline const QString kYesText = QStringLiteral("&Áno");
+inline const QString kNoText = QStringLiteral("&Nie");
+inline const QString kOkText = QStringLiteral("OK");
+
+// The text is shown as plain text, whatever it holds.
 // Error icon, one OK button.
 Answer error(QWidget* parent, const QString& text, const QString& caption = QStringLiteral("Chyba"));
 // Confirmation icon, Yes (default) and No.

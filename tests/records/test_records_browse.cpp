@@ -12,6 +12,7 @@
 
 #include <QHeaderView>
 #include <QLabel>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QTableView>
 #include <QtTest>
@@ -78,6 +79,8 @@ private slots:
     void editorClosedWithoutSaving();
     void deletes_data();
     void deletes();
+    void deleteQuestionIsPlainText_data();
+    void deleteQuestionIsPlainText();
     void emptyListErrorBox();
     void gridAndListMoveTogether();
     void cellColours();
@@ -396,6 +399,73 @@ void TestRecordsBrowse::deletes()
     QCOMPARE(dm->Work1.recNo(), answer == MessageBox::Yes ? 0 : row);
     QCOMPARE(m_grid->DBGrid1->currentIndex().row(), dm->Work1.recNo());
     QCOMPARE(m_grid->focusWidget(), m_grid->DBGrid1);
+}
+
+void TestRecordsBrowse::deleteQuestionIsPlainText_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("shown");
+    QTest::newRow("team") << 1 << "Naozaj vymazať mužstvo Slovan <B> ?";
+    QTest::newRow("competition")
+        << 2
+        << "Naozaj vymazať súťaž Dorast <U> ?\nPozor, budú vymazané aj všetky zápasy "
+           "pre túto súťaž !!!";
+    QTest::newRow("match") << 3 << "Naozaj vymazať zápas Slovan <B> - Dorast <U> ?";
+}
+
+// Names that look like markup are shown as typed, in a real box, whose "Nie" keeps the record.
+void TestRecordsBrowse::deleteQuestionIsPlainText()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, shown);
+    TestFolder::exec(QStringLiteral("UPDATE MUZSTVA SET NAZOV = 'Slovan <B>' WHERE ID_MUZSTVO = ?"),
+                     {m_cierna});
+    TestFolder::exec(QStringLiteral("UPDATE MUZSTVA SET NAZOV = 'Dorast <U>' WHERE ID_MUZSTVO = ?"),
+                     {m_senec});
+    TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET NAZOV = 'Dorast <U>' WHERE ID_SUTAZ = ?"), {m_liga});
+    showList(mode);
+    const QString field = mode == 3 ? QStringLiteral("DOMACI") : QStringLiteral("NAZOV");
+    const QString name = mode == 2 ? QStringLiteral("Dorast <U>") : QStringLiteral("Slovan <B>");
+    for (dm->Work1.first(); !dm->Work1.eof() && dm->Work1.asString(field) != name;)
+        dm->Work1.next();
+    QVERIFY(!dm->Work1.eof());
+    const int row = dm->Work1.recNo();
+
+    bool seen = false;
+    Qt::TextFormat boxFormat = Qt::AutoText;
+    Qt::TextFormat labelFormat = Qt::AutoText;
+    QString labelText;
+    QTimer poll;
+    poll.setInterval(10);
+    connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (!box)
+            return;
+        poll.stop();
+        seen = true;
+        boxFormat = box->textFormat();
+        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+            labelFormat = label->textFormat();
+            labelText = label->text();
+        }
+        box->button(QMessageBox::No)->click();
+    });
+    poll.start();
+    const qint64 before = count(QStringLiteral("SELECT count(*) FROM MUZSTVA")) * 100 +
+                          count(QStringLiteral("SELECT count(*) FROM SUTAZ")) * 10 +
+                          count(QStringLiteral("SELECT count(*) FROM VYSLEDKY"));
+    m_grid->Button3Click();
+    poll.stop();
+    QVERIFY(seen);
+    QCOMPARE(boxFormat, Qt::PlainText);
+    QCOMPARE(labelFormat, Qt::PlainText);
+    QCOMPARE(labelText, shown);
+    QCOMPARE(MessageBox::lastText(), QString(shown).replace(QStringLiteral("\n"), QStringLiteral("\r\n")));
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM MUZSTVA")) * 100 +
+                 count(QStringLiteral("SELECT count(*) FROM SUTAZ")) * 10 +
+                 count(QStringLiteral("SELECT count(*) FROM VYSLEDKY")),
+             before);
+    QCOMPARE(dm->Work1.recNo(), row);
 }
 
 void TestRecordsBrowse::emptyListErrorBox()
