@@ -1,5 +1,8 @@
 #include "records/EditorFields.h"
 
+#include "widgets/SlovakTexts.h"
+
+#include <QCalendarWidget>
 #include <QKeyEvent>
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent)
@@ -32,15 +35,26 @@ void TSpinEdit::focusOutEvent(QFocusEvent* e)
 
 void TSpinEdit::keyPressEvent(QKeyEvent* e)
 {
-    Q_EMIT keyDown(e);
+    if (e->key() != Qt::Key_Return && e->key() != Qt::Key_Enter) {
+        Q_EMIT keyDown(e);
+        QSpinBox::keyPressEvent(e);
+        return;
+    }
+    // The spin box takes the typed value and selects it on Enter; done after a handler had
+    // moved the focus on, that would leave the field selected with its caret, looking focused.
     QSpinBox::keyPressEvent(e);
-    if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
-        e->accept();
+    Q_EMIT keyDown(e);
+    if (!hasFocus())
+        lineEdit()->deselect();
+    e->accept();
 }
 
 TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent)
 {
     setCalendarPopup(true);
+    // Month and day names in Slovak whatever the system's language; the field's own date
+    // format stays the system's.
+    calendarWidget()->setLocale(slovakLocale());
 }
 
 bool TDatePicker::focusNextPrevChild(bool next)

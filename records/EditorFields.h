@@ -8,7 +8,8 @@
 // Entry fields of the record editors.
 
 // Whole-number spin field: right-aligned, step 1. It reports entering and leaving, and each
-// key before handling it, so that a window can colour it or let Enter move on. With the focus
+// key before handling it (Enter after it has taken the typed value), so that a window can
+// colour it or let Enter move on. With the focus
 // colour on, it paints itself light yellow while focused. Enter never reaches the window, so
 // it cannot press a button by accident.
 class TSpinEdit : public QSpinBox

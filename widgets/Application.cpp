@@ -2,6 +2,7 @@
 
 #include "core/data/Error.h"
 #include "widgets/MessageBox.h"
+#include "widgets/SlovakTexts.h"
 
 #include <QLibraryInfo>
 #include <QTranslator>
@@ -38,4 +39,6 @@ void installSlovakTranslations(QCoreApplication& app)
     if (qt->load(QLocale(QLocale::Slovak, QLocale::Slovakia), QStringLiteral("qtbase"), QStringLiteral("_"),
                  QLibraryInfo::path(QLibraryInfo::TranslationsPath)))
         QCoreApplication::installTranslator(qt);
+    // Installed last, so asked first: the texts our windows show do not depend on the catalogue.
+    QCoreApplication::installTranslator(new TSlovakTexts(&app));
 }
