@@ -4,7 +4,8 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
-#include <QRegularExpressionValidator>
+#include <QRegularExpression>
+#include <QValidator>
 #include <QTimer>
 
 TEnterAsTab::TEnterAsTab(QWidget* window) : QObject(window)
@@ -85,11 +86,44 @@ void TAdpEdit::keyPressEvent(QKeyEvent* e)
     QLineEdit::keyPressEvent(e);
 }
 
+namespace {
+
+// Digits with blanks anywhere between them, an optional leading minus sign, and at most
+// `length` characters that are not blanks.
+class TNumValidator : public QValidator
+{
+public:
+    TNumValidator(bool sign, int length, QObject* parent) : QValidator(parent), m_sign(sign), m_length(length)
+    {
+    }
+
+    State validate(QString& input, int&) const override
+    {
+        int counted = 0;
+        for (qsizetype i = 0; i < input.size(); ++i) {
+            const QChar c = input.at(i);
+            if (c.isSpace())
+                continue;
+            if (!(c >= QLatin1Char('0') && c <= QLatin1Char('9')) &&
+                !(m_sign && c == QLatin1Char('-') && counted == 0))
+                return Invalid;
+            ++counted;
+        }
+        return counted <= m_length ? Acceptable : Invalid;
+    }
+
+private:
+    bool m_sign;
+    int m_length;
+};
+
+} // namespace
+
 TNumEdit::TNumEdit(QWidget* parent) : QLineEdit(parent)
 {
     setAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    setMaxLength(3);
     setRange(0, 999);
+    setMaxLength(3);
     setText(QStringLiteral("0"));
 }
 
@@ -106,13 +140,18 @@ void TNumEdit::setAcceptSign(bool on)
     updateValidator();
 }
 
+void TNumEdit::setMaxLength(int length)
+{
+    m_maxLength = length;
+    // Room for a blank after every digit; the validator keeps the real limit.
+    QLineEdit::setMaxLength(2 * length);
+    updateValidator();
+}
+
 void TNumEdit::updateValidator()
 {
-    const bool sign = m_sign || m_min < 0;
-    const QString pattern =
-        sign ? QStringLiteral("-?[0-9\\s\\x{00A0}]*") : QStringLiteral("[0-9\\s\\x{00A0}]*");
     delete validator();
-    setValidator(new QRegularExpressionValidator(QRegularExpression(pattern), this));
+    setValidator(new TNumValidator(m_sign || m_min < 0, m_maxLength, this));
 }
 
 void TNumEdit::setThousands(bool on)

@@ -43,6 +43,10 @@ public:
     explicit TNumEdit(QWidget* parent = nullptr);
 
     void setRange(qint64 minimum, qint64 maximum);
+    // The most characters a value may have, its sign included; the grouping blanks never
+    // count, so a grouped value is never cut. (Hides QLineEdit's limit, which counts them.)
+    void setMaxLength(int length);
+    int maxLength() const { return m_maxLength; }
     qint64 minimum() const { return m_min; }
     qint64 maximum() const { return m_max; }
     // A minus sign may be typed even when the range has no negative values.
@@ -71,6 +75,7 @@ private:
     void updateValidator();
     qint64 m_min = 0;
     qint64 m_max = 999;
+    int m_maxLength = 3;
     bool m_sign = false;
     bool m_thousands = false;
     bool m_keepFocus = false;

@@ -28,6 +28,8 @@ private slots:
     void escapeAndEnter_data();
     void escapeAndEnter();
     void enterTwiceSearches();
+    void typedNumberIsSearchedAsTyped_data();
+    void typedNumberIsSearchedAsTyped();
     void focusColours();
     void emptyList();
 
@@ -304,6 +306,42 @@ void TestRecordsSearch::enterTwiceSearches()
     m_search->adpEdit1->setFocus();
     QTest::keyClick(m_search->adpEdit1, Qt::Key_Return, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), m_search->btnKoniec);
+}
+
+void TestRecordsSearch::typedNumberIsSearchedAsTyped_data()
+{
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<QString>("shown");
+    QTest::addColumn<bool>("found");
+    // The limit is 15 characters without the grouping blanks.
+    QTest::newRow("13 digits") << "1234567890123"
+                               << "1 234 567 890 123" << true;
+    QTest::newRow("15 digits") << "999999999999999"
+                               << "999 999 999 999 999" << false;
+    QTest::newRow("a 16th digit is refused") << "1234567890123456"
+                                             << "123 456 789 012 345" << false;
+    QTest::newRow("sign and 14 digits") << "-12345678901234"
+                                        << "-12 345 678 901 234" << false;
+}
+
+void TestRecordsSearch::typedNumberIsSearchedAsTyped()
+{
+    QFETCH(QString, typed);
+    QFETCH(QString, shown);
+    QFETCH(bool, found);
+    TestFolder::exec(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES ('Veľká liga', 1234567890123)"));
+    openSearch(2, QStringLiteral("POCET"));
+    m_search->PBNumEdit1->clear();
+    QTest::keyClicks(m_search->PBNumEdit1, typed);
+    QTest::keyClick(m_search->PBNumEdit1, Qt::Key_Return);
+    QCOMPARE(QApplication::focusWidget(), m_search->btnUloz);
+    QCOMPARE(m_search->PBNumEdit1->text(), shown);
+    QCOMPARE(m_search->PBNumEdit1->value(), shown.remove(QLatin1Char(' ')).toLongLong());
+    DlgError->setMessage(QString());
+    QTest::keyClick(m_search->btnUloz, Qt::Key_Return);
+    QCOMPARE(DlgError->message().isEmpty(), found);
+    if (found)
+        QCOMPARE(dm->Work1.asString(QStringLiteral("NAZOV")), QStringLiteral("Veľká liga"));
 }
 
 void TestRecordsSearch::focusColours()
