@@ -4,15 +4,25 @@
 #include "widgets/WindowMakeup.h"
 
 #include <QKeyEvent>
+#include <QLayout>
 #include <QShowEvent>
+#include <QTimer>
 
 void TEditorWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
+        FormShow();
+        // Centred at the size the filled window has, and once more when the window system
+        // has placed it with its frame.
+        if (layout())
+            layout()->activate();
         adjustSize();
         centreOnDesktop(this);
-        FormShow();
+        QTimer::singleShot(0, this, [this] {
+            if (isVisible())
+                centreOnDesktop(this);
+        });
     }
 }
 

@@ -8,6 +8,7 @@
 #include "widgets/Fonts.h"
 #include "widgets/WindowMakeup.h"
 
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QPlainTextEdit>
@@ -41,6 +42,9 @@ QPushButton* viewButton(QWidget* parent, const QString& name, const QString& cap
     b->setObjectName(name);
     b->setGeometry(left, 0, 85, 41);
     b->setFont(uiFont(QStringLiteral("MS Sans Serif"), 16));
+    // The window has no default button: Enter in the grid must not recompute a view.
+    b->setAutoDefault(false);
+    b->setDefault(false);
     return b;
 }
 
@@ -102,6 +106,18 @@ void TfTabulka::showEvent(QShowEvent* event)
         centreOnDesktop(this);
         FormShow();
     }
+}
+
+void TfTabulka::keyPressEvent(QKeyEvent* event)
+{
+    // Without Qt's automatic default, Enter on a focused button presses it here.
+    if (event->key() == Qt::Key_Return || event->key() == Qt::Key_Enter) {
+        if (auto* button = qobject_cast<QPushButton*>(focusWidget()); button && button->isEnabled())
+            button->click();
+        event->accept();
+        return;
+    }
+    QDialog::keyPressEvent(event);
 }
 
 void TfTabulka::FormShow()

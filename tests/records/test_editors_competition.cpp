@@ -10,6 +10,7 @@
 #include "widgets/Notice.h"
 
 #include <QPushButton>
+#include <QLineEdit>
 #include <QtTest>
 
 namespace {
@@ -366,6 +367,13 @@ void TestCompetitionEditor::countField()
     QTest::keyClick(w.JvSpinEdit1, Qt::Key_Return);
     QTRY_VERIFY(w.LB1->hasFocus());
     QVERIFY(w.JvSpinEdit1->palette().color(QPalette::Base) != kFocusColour);
+    // Left by Enter it looks as when left by Tab: nothing selected, no caret.
+    QVERIFY(!w.JvSpinEdit1->findChild<QLineEdit*>()->hasSelectedText());
+    const QImage leftByEnter = w.JvSpinEdit1->grab().toImage();
+    w.JvSpinEdit1->setFocus(Qt::TabFocusReason);
+    QTest::keyClick(w.JvSpinEdit1, Qt::Key_Tab);
+    QTRY_VERIFY(w.LB1->hasFocus());
+    QCOMPARE(leftByEnter, w.JvSpinEdit1->grab().toImage());
     QVERIFY(w.isVisible());
     QCOMPARE(MessageBox::count(), 0);
     QCOMPARE(EditorFixture::scalar("SELECT POCET FROM SUTAZ WHERE ID_SUTAZ = ?", {l.liga}).toInt(), 2);

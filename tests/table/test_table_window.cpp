@@ -256,6 +256,29 @@ private slots:
         QCOMPARE(memo, expected.join(QLatin1Char('\n')));
     }
 
+    // The window has no default button: Enter in the grid computes nothing, Enter on a
+    // focused view button presses it.
+    void enterPressesOnlyAFocusedButton()
+    {
+        fTabulka->show();
+        QVERIFY(QTest::qWaitForWindowActive(fTabulka));
+        for (QPushButton* b : fTabulka->findChildren<QPushButton*>())
+            QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
+        QTest::mouseClick(fTabulka->Button2, Qt::LeftButton);
+        QCOMPARE(fTabulka->view(), int(kAway));
+        fTabulka->SG->setFocus();
+        QTest::keyClick(fTabulka->SG, Qt::Key_Return);
+        QTest::keyClick(fTabulka->SG, Qt::Key_Enter);
+        QCOMPARE(fTabulka->view(), int(kAway));
+        QVERIFY(fTabulka->isVisible());
+        fTabulka->Button1->setFocus();
+        QTest::keyClick(fTabulka->Button1, Qt::Key_Return);
+        QCOMPARE(fTabulka->view(), int(kHome));
+        fTabulka->Button3->setFocus();
+        QTest::keyClick(fTabulka->Button3, Qt::Key_Enter);
+        QCOMPARE(fTabulka->view(), int(kOverall));
+    }
+
     // The copy takes what the memo holds, the user's changes included.
     void copyAfterEditing()
     {
