@@ -95,6 +95,7 @@ void TfNastavenie::FormShow()
     PB2->setValue(ini.readInteger(kBody, QStringLiteral("T"), 1));
     PB3->setValue(ini.readInteger(kBody, QStringLiteral("L"), 0));
     CheckBox1->setChecked(ini.readBool(kBody, QStringLiteral("PlusMinus"), true));
+    m_shown = {PB1->value(), PB2->value(), PB3->value(), CheckBox1->isChecked()};
     PB1->setFocus();
 }
 
@@ -103,11 +104,17 @@ void TfNastavenie::BitBtn1Click()
     // A field still being edited keeps its rule: below 0 becomes 0.
     for (TNumEdit* e : {PB1, PB2, PB3})
         e->validateValue();
+    // Only what the user changed: a value the fields cannot show (W=1000, L=-1) stays in the
+    // file as it was, and so does every table computed from it.
     IniFile ini(ProgramFolder + kSettingsFile);
-    ini.writeInteger(kBody, QStringLiteral("W"), int(PB1->value()));
-    ini.writeInteger(kBody, QStringLiteral("T"), int(PB2->value()));
-    ini.writeInteger(kBody, QStringLiteral("L"), int(PB3->value()));
-    ini.writeBool(kBody, QStringLiteral("PlusMinus"), CheckBox1->isChecked());
+    if (PB1->value() != m_shown.win)
+        ini.writeInteger(kBody, QStringLiteral("W"), int(PB1->value()));
+    if (PB2->value() != m_shown.draw)
+        ini.writeInteger(kBody, QStringLiteral("T"), int(PB2->value()));
+    if (PB3->value() != m_shown.loss)
+        ini.writeInteger(kBody, QStringLiteral("L"), int(PB3->value()));
+    if (CheckBox1->isChecked() != m_shown.plusMinus)
+        ini.writeBool(kBody, QStringLiteral("PlusMinus"), CheckBox1->isChecked());
     accept();
 }
 

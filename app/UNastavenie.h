@@ -26,6 +26,16 @@ public:
 
 protected:
     void showEvent(QShowEvent* e) override;
+
+private:
+    // What the fields showed when the dialog was filled.
+    struct Shown
+    {
+        qint64 win = 3;
+        qint64 draw = 1;
+        qint64 loss = 0;
+        bool plusMinus = true;
+    } m_shown;
 };
 
 extern TfNastavenie* fNastavenie;

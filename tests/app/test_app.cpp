@@ -80,6 +80,8 @@ private Q_SLOTS:
     void settingsDialogOkAndBack();
     void settingsDialogNegativeBecomesZero();
     void settingsDialogWriteFailure();
+    void settingsDialogWritesOnlyChanges_data();
+    void settingsDialogWritesOnlyChanges();
 
 private:
     void startMain(TestFolder& f);
@@ -511,7 +513,8 @@ void TestApp::settingsDialogOkAndBack()
     QCOMPARE(d.result(), int(QDialog::Accepted));
     QFile ini(f.file(kSettingsFile));
     QVERIFY(ini.open(QIODevice::ReadOnly));
-    QCOMPARE(QString::fromUtf8(ini.readAll()), QStringLiteral("[Body]\nW=100\nT=1\nL=10\nPlusMinus=0\n"));
+    // T was left as shown, so the missing file did not get it either.
+    QCOMPARE(QString::fromUtf8(ini.readAll()), QStringLiteral("[Body]\nW=100\nL=10\nPlusMinus=0\n"));
 }
 
 void TestApp::settingsDialogNegativeBecomesZero()
@@ -542,6 +545,54 @@ void TestApp::settingsDialogWriteFailure()
     d.PB1->setText(QStringLiteral("4"));
     QVERIFY_THROWS_EXCEPTION(AppError, d.BitBtn1Click());
     QVERIFY(d.isVisible()); // stays open for another try
+}
+
+void TestApp::settingsDialogWritesOnlyChanges_data()
+{
+    QTest::addColumn<QString>("edit"); // the field the user changes, with its new text
+    QTest::addColumn<QString>("written");
+    const QString before = QStringLiteral("[Body]\nW=1000\nT=1\nL=-1\nPlusMinus=1\n");
+    QTest::newRow("OK alone") << "" << before;
+    QTest::newRow("+/- only") << "CheckBox1"
+                              << "[Body]\nW=1000\nT=1\nL=-1\nPlusMinus=0\n";
+    QTest::newRow("draw only") << "PB2=2"
+                               << "[Body]\nW=1000\nT=2\nL=-1\nPlusMinus=1\n";
+    QTest::newRow("win edited") << "PB1=5"
+                                << "[Body]\nW=5\nT=1\nL=-1\nPlusMinus=1\n";
+    QTest::newRow("loss edited") << "PB3=1"
+                                 << "[Body]\nW=1000\nT=1\nL=1\nPlusMinus=1\n";
+    // Typed back to what the dialog showed: not the user's value, the file keeps its own.
+    QTest::newRow("win typed as shown") << "PB1=999" << before;
+}
+
+void TestApp::settingsDialogWritesOnlyChanges()
+{
+    QFETCH(QString, edit);
+    QFETCH(QString, written);
+    TestFolder f;
+    {
+        QFile ini(f.file(kSettingsFile));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Body]\nW=1000\nT=1\nL=-1\nPlusMinus=1\n");
+    }
+    TfNastavenie d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QCOMPARE((QList<qint64>{d.PB1->value(), d.PB2->value(), d.PB3->value()}), (QList<qint64>{999, 1, 0}));
+    if (edit == QLatin1String("CheckBox1")) {
+        QTest::mouseClick(d.CheckBox1, Qt::LeftButton);
+    } else if (!edit.isEmpty()) {
+        auto* field = d.findChild<TNumEdit*>(edit.section(QLatin1Char('='), 0, 0));
+        QVERIFY(field);
+        field->setFocus();
+        field->clear();
+        QTest::keyClicks(field, edit.section(QLatin1Char('='), 1));
+    }
+    QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+    QVERIFY(!d.isVisible());
+    QFile ini(f.file(kSettingsFile));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(ini.readAll()), written);
 }
 
 QTEST_MAIN(TestApp)
