@@ -382,9 +382,8 @@ private slots:
         QFETCH(QString, champion);
         QFETCH(qint64, championPoints);
         QFETCH(Deductions, knownPoints);
-        const QString path = QStringLiteral(LIGOVKA_FIXTURES "/") + file;
-        if (!QFile::exists(path))
-            QSKIP("the shared season fixtures are not present");
+        const QString path = QStringLiteral(LIGOVKA_SEASONS "/") + file;
+        QVERIFY2(QFile::exists(path), qPrintable(path + QStringLiteral(" is missing")));
         const Season season = loadSeason(path, deductions);
         QVERIFY(!season.lines.isEmpty());
 
