@@ -63,6 +63,7 @@ TfTabulka::TfTabulka(QWidget* parent) : QDialog(parent)
     Panel1->setObjectName(QStringLiteral("Panel1"));
     Panel1->setGeometry(0, -5, 793, 49);
     Panel1->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    Panel1->setTextFormat(Qt::PlainText); // the competition's name as typed, never as markup
     Panel1->setFrameStyle(QFrame::Panel | QFrame::Raised);
     Panel1->setLineWidth(1);
     Panel1->setMargin(2);

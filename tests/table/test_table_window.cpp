@@ -279,6 +279,15 @@ private slots:
         QCOMPARE(fTabulka->view(), int(kOverall));
     }
 
+    // A name that looks like markup is shown as typed.
+    void competitionNameAsTyped()
+    {
+        ActiveCompetitionName = QStringLiteral("Dorast <U>");
+        fTabulka->show();
+        QCOMPARE(fTabulka->Panel1->textFormat(), Qt::PlainText);
+        QCOMPARE(fTabulka->Panel1->text(), QStringLiteral("Dorast <U> - Celkom  "));
+    }
+
     // The copy takes what the memo holds, the user's changes included.
     void copyAfterEditing()
     {
