@@ -5,8 +5,8 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QRegularExpression>
-#include <QValidator>
 #include <QTimer>
+#include <QValidator>
 
 TEnterAsTab::TEnterAsTab(QWidget* window) : QObject(window)
 {

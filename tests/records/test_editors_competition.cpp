@@ -9,8 +9,8 @@
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
 
-#include <QPushButton>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QtTest>
 
 namespace {
