@@ -47,6 +47,25 @@ QLabel* boldLabel(const QString& text, QWidget* parent)
     return label;
 }
 
+// Enter on the check box moves on as in every other field. It must be used up here: passed
+// on, it would reach the panel, and the panel's Enter moves from the panel, not from the box.
+class TRozpisCheck : public QCheckBox
+{
+public:
+    using QCheckBox::QCheckBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override
+    {
+        if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) {
+            moveFocus(this, !(e->modifiers() & Qt::ShiftModifier));
+            e->accept();
+            return;
+        }
+        QCheckBox::keyPressEvent(e);
+    }
+};
+
 void notice(TNotice* dlg, const QString& text)
 {
     if (!dlg)
@@ -104,7 +123,7 @@ TfRozpis::TfRozpis(QWidget* parent) : QDialog(parent)
     }
     Label4 = boldLabel(QStringLiteral("Začiatok odvetnej časti:"), Panel1);
     DateTimePicker2 = new TRozpisDate(Panel1);
-    CHB1 = new QCheckBox(QStringLiteral("Náhodný žreb"), Panel1);
+    CHB1 = new TRozpisCheck(QStringLiteral("Náhodný žreb"), Panel1);
     Label1->setBuddy(DateTimePicker1);
     Label2->setBuddy(SpinEdit1);
     Label3->setBuddy(SpinEdit2);
@@ -282,12 +301,6 @@ void TfRozpis::keyPressEvent(QKeyEvent* e)
 {
     // Esc must not throw away what was set, as in the editors.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
-        e->accept();
-        return;
-    }
-    // Enter on the check box moves on like in every other field.
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && focusWidget() == CHB1) {
-        moveFocus(CHB1, !(e->modifiers() & Qt::ShiftModifier));
         e->accept();
         return;
     }
