@@ -213,6 +213,7 @@ void TfRozpis::showEvent(QShowEvent* e)
 
 void TfRozpis::FormShow()
 {
+    setWindowTitle(QStringLiteral("Rozpis zápasov - ") + ActiveCompetitionName);
     Label0->setText(ActiveCompetitionName);
     m_members = int(Fixtures::competitionMembers(dm->Work2, ActiveCompetitionId).size());
     const QSignalBlocker first(DateTimePicker1);

@@ -112,7 +112,7 @@ void TestRozpis::defaultsAndSecondPart()
     whenModal(
         m_dialog,
         [this] {
-            QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Rozpis zápasov"));
+            QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Rozpis zápasov - <b>Okresná</b> liga"));
             QCOMPARE(m_dialog->Label0->text(), QStringLiteral("<b>Okresná</b> liga"));
             QCOMPARE(m_dialog->Label0->textFormat(), Qt::PlainText);
             QVERIFY(m_dialog->DateTimePicker1->hasFocus());
