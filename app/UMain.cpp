@@ -12,6 +12,7 @@
 #include "widgets/Fonts.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/UWait.h"
 #include "widgets/WindowMakeup.h"
 
@@ -144,6 +145,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     Zpasy1 = entry("  &Zápasy  ", "Zpasy1", &TfMain::Zpasy1Click);
     abuka1 = entry("  &Tabuľka  ", "abuka1", &TfMain::abuka1Click);
     Korekcia1 = entry("  &Korekcia  ", "Korekcia1", &TfMain::Korekcia1Click);
+    Rozpis1 = entry("  &Rozpis  ", "Rozpis1", &TfMain::Rozpis1Click);
     Nastavenie2 = entry("  &Nastavenie  ", "Nastavenie2", &TfMain::Nastavenie2Click);
     Manul1 = entry("  M&anuál  ", "Manul1", &TfMain::Manul1Click);
     Koniec1 = entry("  Konie&c  ", "Koniec1", &TfMain::Koniec1Click);
@@ -153,6 +155,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
         "QMenuBar::item { padding: 3px 2px; border: 1px solid transparent; }"
         "QMenuBar::item:selected { background: rgb(182, 189, 210); border: 1px solid rgb(10, 36, 106); }"));
     setWindows(nullptr, nullptr, nullptr);
+    setPlanningWindow(nullptr);
 
     JvEnterAsTab1 = new TEnterAsTab(this);
     createNotices(this);
@@ -175,6 +178,12 @@ void TfMain::setWindows(QDialog* browse, QDialog* table, QDialog* settings)
         a->setEnabled(browse != nullptr);
     abuka1->setEnabled(table != nullptr);
     Nastavenie2->setEnabled(settings != nullptr);
+}
+
+void TfMain::setPlanningWindow(QDialog* planning)
+{
+    m_planning = planning;
+    Rozpis1->setEnabled(planning != nullptr);
 }
 
 bool TfMain::FormShow()
@@ -354,6 +363,14 @@ void TfMain::abuka1Click()
 {
     if (m_table)
         m_table->exec();
+}
+
+void TfMain::Rozpis1Click()
+{
+    guarded([this] {
+        if (m_planning)
+            m_planning->exec();
+    });
 }
 
 void TfMain::Nastavenie2Click()

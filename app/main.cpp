@@ -2,6 +2,7 @@
 #include "app/UMain.h"
 #include "app/UNastavenie.h"
 #include "core/data/Udm.h"
+#include "planning/URozpis.h"
 #include "records/RecordEditors.h"
 #include "records/UBrowse.h"
 #include "records/UHladaj.h"
@@ -32,12 +33,14 @@ int main(int argc, char** argv)
     fHladaj = new TfHladaj(fMain);
     fExport = new TfExport(fMain);
     fNastavenie = new TfNastavenie(fMain);
+    fRozpis = new TfRozpis(fMain);
 
     setRecordEditor(1, fPriOprMuzstvo);
     setRecordEditor(2, fPriOprSutaz);
     setRecordEditor(3, fPriOprZapas);
     setRecordEditor(4, fKorekcia);
     fMain->setWindows(BrowseGrid, fTabulka, fNastavenie);
+    fMain->setPlanningWindow(fRozpis);
 
     centreOnDesktop(fMain);
     fMain->show();

@@ -10,7 +10,8 @@ declare -A allowed=(
   [widgets]="core widgets"
   [records]="core widgets records"
   [table]="core widgets table"
-  [app]="core widgets records table app"
+  [planning]="core widgets planning"
+  [app]="core widgets records table planning app"
   [tools]="core tools"
   [bench]="core"
 )

@@ -13,6 +13,11 @@ const QList<AdminCommand>& adminCommands()
     static const QList<AdminCommand> commands{
         {"create", "create [--folder DIR] [--password-stdin] [--demo]", adminCreate},
         {"table", "table --competition NAZOV [--view overall|home|away] [--folder DIR]", adminTable},
+        {"fixtures",
+         "fixtures --competition NAZOV --start RRRR-MM-DD [--days N] [--legs 1|2] [--second-start "
+         "RRRR-MM-DD] "
+         "[--seed N | --no-draw] [--folder DIR]",
+         adminFixtures},
     };
     return commands;
 }

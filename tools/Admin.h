@@ -21,6 +21,7 @@ const QList<AdminCommand>& adminCommands();
 
 int adminCreate(const QStringList& args);
 int adminTable(const QStringList& args);
+int adminFixtures(const QStringList& args);
 
 // Prints a message on standard error and returns the exit code.
 int adminFail(const QString& message, int code = 1);

@@ -1,0 +1,222 @@
+#include "core/planning/Fixtures.h"
+
+#include "core/data/Database.h"
+#include "core/data/Error.h"
+#include "core/data/Formats.h"
+
+#include <random>
+
+namespace Fixtures {
+
+QList<QList<Pairing>> bergerRounds(int n)
+{
+    QList<QList<Pairing>> rounds;
+    if (n < 2 || n % 2 != 0)
+        return rounds;
+    // Position n-1 stays put while the others turn round it one step a round. Its own match
+    // changes sides every round, and a pair k steps either side of the turning point takes
+    // the side that keeps every team's home and away alternating but for one break.
+    const int m = n - 1;
+    const int fixed = n - 1;
+    for (int r = 0; r < m; ++r) {
+        QList<Pairing> round;
+        round.reserve(n / 2);
+        round.append(r % 2 == 0 ? Pairing{r, fixed} : Pairing{fixed, r});
+        for (int k = 1; k < n / 2; ++k) {
+            const int a = (r + k) % m;
+            const int b = (r - k + m) % m;
+            round.append(k % 2 == 1 ? Pairing{a, b} : Pairing{b, a});
+        }
+        rounds.append(round);
+    }
+    return rounds;
+}
+
+int roundsPerPart(int teams)
+{
+    return teams < 2 ? 0 : (teams % 2 == 0 ? teams - 1 : teams);
+}
+
+QDate firstPartEnd(const QDate& start, int days, int teams)
+{
+    return start.addDays(qint64(roundsPerPart(teams) - 1) * days);
+}
+
+QDate defaultSecondStart(const QDate& start, int days, int teams)
+{
+    return firstPartEnd(start, days, teams).addDays(days);
+}
+
+QDate nextSaturday(const QDate& today)
+{
+    const int ahead = (Qt::Saturday - today.dayOfWeek() + 7) % 7;
+    return today.addDays(ahead == 0 ? 7 : ahead);
+}
+
+QString noCompetitionText()
+{
+    return QStringLiteral("Nie je zvolená aktívna súťaž. Vyberte ju v hlavnom okne.");
+}
+
+QString tooFewMembersText()
+{
+    return QStringLiteral(
+        "Súťaž má menej ako dve mužstvá. Rozpis sa dá vytvoriť až pre dve a viac mužstiev.");
+}
+
+QString hasMatchesText()
+{
+    return QStringLiteral("Súťaž už má zápasy. Rozpis sa dá vytvoriť len pre súťaž bez zápasov.");
+}
+
+QString secondPartTooEarlyText(const QDate& firstEnd)
+{
+    return QStringLiteral("Odvetná časť musí začať až po poslednom kole prvej časti (%1).")
+        .arg(ShortDateText(firstEnd));
+}
+
+namespace {
+
+// Fisher-Yates on a generator whose sequence the standard fixes, so that one seed gives one
+// draw with any standard library.
+void shuffle(QList<qint64>& members, quint64 seed)
+{
+    std::mt19937_64 random(seed);
+    for (qsizetype i = members.size() - 1; i > 0; --i) {
+        const quint64 bound = quint64(i) + 1;
+        // Rejection keeps every place equally likely.
+        const quint64 limit = std::mt19937_64::max() - std::mt19937_64::max() % bound;
+        quint64 x;
+        do
+            x = random();
+        while (x >= limit);
+        members.swapItemsAt(i, qsizetype(x % bound));
+    }
+}
+
+} // namespace
+
+QList<Fixture> planFixtures(QList<qint64> members, const Options& options)
+{
+    const int teams = int(members.size());
+    if (teams < 2)
+        throw AppError(tooFewMembersText());
+    if (options.days < kMinDays || options.days > kMaxDays)
+        throw AppError(QStringLiteral("Kolá po dňoch musia byť od %1 do %2.").arg(kMinDays).arg(kMaxDays));
+    if (options.legs != 1 && options.legs != 2)
+        throw AppError(QStringLiteral("Počet kôl každý s každým môže byť 1 alebo 2."));
+    if (!options.start.isValid() || (options.legs == 2 && !options.secondStart.isValid()))
+        throw AppError(QStringLiteral("Dátum začiatku nie je platný."));
+    const QDate firstEnd = firstPartEnd(options.start, options.days, teams);
+    if (options.legs == 2 && options.secondStart <= firstEnd)
+        throw AppError(secondPartTooEarlyText(firstEnd));
+
+    std::sort(members.begin(), members.end());
+    if (options.draw)
+        shuffle(members, options.seed);
+    const int positions = teams + teams % 2; // the last one a bye when odd
+    const QList<QList<Pairing>> rounds = bergerRounds(positions);
+
+    QList<Fixture> list;
+    list.reserve(qsizetype(teams) * (teams - 1) / 2 * options.legs);
+    for (int leg = 0; leg < options.legs; ++leg) {
+        const QDate start = leg == 0 ? options.start : options.secondStart;
+        for (int r = 0; r < int(rounds.size()); ++r) {
+            const QDate day = start.addDays(qint64(r) * options.days);
+            for (const Pairing& p : rounds.at(r)) {
+                if (p.home >= teams || p.away >= teams)
+                    continue; // the bye: that team rests
+                Fixture f{leg * int(rounds.size()) + r + 1, day, members.at(p.home), members.at(p.away)};
+                if (leg == 1)
+                    std::swap(f.home, f.away);
+                list.append(f);
+            }
+        }
+    }
+    return list;
+}
+
+QList<qint64> competitionMembers(Query& q, qint64 competition)
+{
+    q.close();
+    q.setSql(QStringLiteral("SELECT DISTINCT SUTAZ_MUZSTVA.ID_MUZSTVO FROM SUTAZ_MUZSTVA JOIN MUZSTVA ON "
+                            "MUZSTVA.ID_MUZSTVO = SUTAZ_MUZSTVA.ID_MUZSTVO WHERE SUTAZ_MUZSTVA.ID_SUTAZ = ? "
+                            "ORDER BY SUTAZ_MUZSTVA.ID_MUZSTVO"));
+    q.setParams({competition});
+    q.open();
+    QList<qint64> members;
+    for (q.first(); !q.eof(); q.next())
+        members.append(q.asInteger(QStringLiteral("ID_MUZSTVO")));
+    q.close();
+    return members;
+}
+
+qint64 competitionMatchCount(Query& q, qint64 competition)
+{
+    q.close();
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS POCET FROM VYSLEDKY WHERE ID_SUTAZ = ?"));
+    q.setParams({competition});
+    q.open();
+    const qint64 n = q.asInteger(QStringLiteral("POCET"));
+    q.close();
+    return n;
+}
+
+namespace {
+
+void checkCompetition(Query& q, qint64 competition)
+{
+    if (competition <= 0)
+        throw AppError(noCompetitionText());
+    q.close();
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS POCET FROM SUTAZ WHERE ID_SUTAZ = ?"));
+    q.setParams({competition});
+    q.open();
+    const bool exists = q.asInteger(QStringLiteral("POCET")) > 0;
+    q.close();
+    if (!exists)
+        throw AppError(QStringLiteral("Súťaž sa v databáze už nenachádza."));
+    if (competitionMatchCount(q, competition) > 0)
+        throw AppError(hasMatchesText());
+}
+
+} // namespace
+
+QList<Fixture> prepareFixtures(Query& q, qint64 competition, const Options& options)
+{
+    checkCompetition(q, competition);
+    return planFixtures(competitionMembers(q, competition), options);
+}
+
+void writeFixtures(Query& q, qint64 competition, const QList<Fixture>& fixtures)
+{
+    Transaction transaction(q.connection());
+    // Another copy of the program may have entered a match since the list was planned.
+    checkCompetition(q, competition);
+    // Many rows a statement: one statement a match would spend most of its time preparing.
+    constexpr qsizetype kRowsPerStatement = 100;
+    const QString head = QStringLiteral(
+        "INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA) VALUES ");
+    const QString row = QStringLiteral("(?,?,?,?,NULL,NULL,0)");
+    for (qsizetype from = 0; from < fixtures.size(); from += kRowsPerStatement) {
+        const qsizetype count = std::min(kRowsPerStatement, fixtures.size() - from);
+        QString sql = head;
+        QVariantList params;
+        params.reserve(count * 4);
+        for (qsizetype i = from; i < from + count; ++i) {
+            const Fixture& f = fixtures.at(i);
+            if (i > from)
+                sql += QLatin1Char(',');
+            sql += row;
+            params << competition << f.date << f.home << f.away;
+        }
+        q.close();
+        q.setSql(sql);
+        q.setParams(params);
+        q.execSql();
+        q.close();
+    }
+    transaction.commit();
+}
+
+} // namespace Fixtures
