@@ -5,6 +5,7 @@
 #include "core/Shared.h"
 #include "core/data/Clock.h"
 #include "core/data/Udm.h"
+#include "planning/URozpis.h"
 #include "records/UBrowse.h"
 #include "records/UHladaj.h"
 #include "records/UOprKorekcia.h"
@@ -130,6 +131,13 @@ const QList<std::pair<const char*, Opener>>& windows()
              auto* s = new TfNastavenie(o);
              s->show();
              return s;
+         }},
+        {"fixture list",
+         [](QWidget* o, const Records& r) {
+             ActiveCompetitionId = int(r.competition);
+             auto* w = new TfRozpis(o);
+             w->show();
+             return w;
          }},
     };
     return list;
