@@ -12,7 +12,17 @@ const QList<AdminCommand>& adminCommands()
 {
     static const QList<AdminCommand> commands{
         {"create", "create [--folder DIR] [--password-stdin] [--demo]", adminCreate},
-        {"table", "table --competition NAZOV [--view overall|home|away] [--folder DIR]", adminTable},
+        {"table",
+         "table --competition NAZOV [--view overall|home|away] [--format fragment|page|pdf] [--output SUBOR] "
+         "[--folder DIR]",
+         adminTable},
+        {"results",
+         "results --competition NAZOV --date RRRR-MM-DD [--format fragment|page|pdf] [--output SUBOR] "
+         "[--folder DIR]",
+         adminResults},
+        {"schedule",
+         "schedule --competition NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
+         adminSchedule},
     };
     return commands;
 }
