@@ -12,6 +12,7 @@
 #include "widgets/Fonts.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/UWait.h"
 #include "widgets/WindowMakeup.h"
 
@@ -144,6 +145,9 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     Zpasy1 = entry("  &Zápasy  ", "Zpasy1", &TfMain::Zpasy1Click);
     abuka1 = entry("  &Tabuľka  ", "abuka1", &TfMain::abuka1Click);
     Korekcia1 = entry("  &Korekcia  ", "Korekcia1", &TfMain::Korekcia1Click);
+    Vystupy1 = menuBar()->addAction(QStringLiteral("  &Výstupy  "));
+    Vystupy1->setObjectName(QStringLiteral("Vystupy1"));
+    connectGuarded(Vystupy1, &QAction::triggered, this, [this] { Vystupy1Click(); });
     Nastavenie2 = entry("  &Nastavenie  ", "Nastavenie2", &TfMain::Nastavenie2Click);
     Manul1 = entry("  M&anuál  ", "Manul1", &TfMain::Manul1Click);
     Koniec1 = entry("  Konie&c  ", "Koniec1", &TfMain::Koniec1Click);
@@ -153,6 +157,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
         "QMenuBar::item { padding: 3px 2px; border: 1px solid transparent; }"
         "QMenuBar::item:selected { background: rgb(182, 189, 210); border: 1px solid rgb(10, 36, 106); }"));
     setWindows(nullptr, nullptr, nullptr);
+    setPublishWindow(nullptr);
 
     JvEnterAsTab1 = new TEnterAsTab(this);
     createNotices(this);
@@ -175,6 +180,12 @@ void TfMain::setWindows(QDialog* browse, QDialog* table, QDialog* settings)
         a->setEnabled(browse != nullptr);
     abuka1->setEnabled(table != nullptr);
     Nastavenie2->setEnabled(settings != nullptr);
+}
+
+void TfMain::setPublishWindow(QDialog* publish)
+{
+    m_publish = publish;
+    Vystupy1->setEnabled(publish != nullptr);
 }
 
 bool TfMain::FormShow()
@@ -354,6 +365,12 @@ void TfMain::abuka1Click()
 {
     if (m_table)
         m_table->exec();
+}
+
+void TfMain::Vystupy1Click()
+{
+    if (m_publish)
+        m_publish->exec();
 }
 
 void TfMain::Nastavenie2Click()

@@ -40,6 +40,7 @@ public:
 
     // The modal windows the menu opens; an entry whose window is missing stays disabled.
     void setWindows(QDialog* browse, QDialog* table, QDialog* settings);
+    void setPublishWindow(QDialog* publish);
 
     // Start-up steps. False when the database did not open and the program is to end.
     bool FormShow();
@@ -55,6 +56,7 @@ public:
     void Zpasy1Click();
     void abuka1Click();
     void Korekcia1Click();
+    void Vystupy1Click();
     void Nastavenie2Click();
     void Manul1Click();
     void Koniec1Click();
@@ -82,6 +84,7 @@ public:
     QAction* Zpasy1;
     QAction* abuka1;
     QAction* Korekcia1;
+    QAction* Vystupy1;
     QAction* Nastavenie2;
     QAction* Manul1;
     QAction* Koniec1;
@@ -100,6 +103,7 @@ private:
     QPointer<QDialog> m_browse;
     QPointer<QDialog> m_table;
     QPointer<QDialog> m_settings;
+    QPointer<QDialog> m_publish;
     QByteArray m_keyText;
     QString m_author;
     bool m_closing = false;

@@ -2,6 +2,7 @@
 #include "app/UMain.h"
 #include "app/UNastavenie.h"
 #include "core/data/Udm.h"
+#include "publish/UVystupy.h"
 #include "records/RecordEditors.h"
 #include "records/UBrowse.h"
 #include "records/UHladaj.h"
@@ -32,12 +33,14 @@ int main(int argc, char** argv)
     fHladaj = new TfHladaj(fMain);
     fExport = new TfExport(fMain);
     fNastavenie = new TfNastavenie(fMain);
+    fVystupy = new TfVystupy(fMain);
 
     setRecordEditor(1, fPriOprMuzstvo);
     setRecordEditor(2, fPriOprSutaz);
     setRecordEditor(3, fPriOprZapas);
     setRecordEditor(4, fKorekcia);
     fMain->setWindows(BrowseGrid, fTabulka, fNastavenie);
+    fMain->setPublishWindow(fVystupy);
 
     centreOnDesktop(fMain);
     fMain->show();

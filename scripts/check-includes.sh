@@ -10,7 +10,8 @@ declare -A allowed=(
   [widgets]="core widgets"
   [records]="core widgets records"
   [table]="core widgets table"
-  [app]="core widgets records table app"
+  [publish]="core widgets publish"
+  [app]="core widgets records table publish app"
   [tools]="core tools"
   [bench]="core"
 )
