@@ -6,6 +6,7 @@
 #include "core/data/Udm.h"
 #include "core/publish/PrintDocument.h"
 #include "core/table/HtmlFragment.h"
+#include "publish/SlovakDialogs.h"
 #include "widgets/Fonts.h"
 #include "widgets/Images.h"
 #include "widgets/MessageBox.h"
@@ -234,6 +235,7 @@ QString TfVystupy::vyberSubor(const QString& suggested)
     dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Typ súboru:"));
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Uložiť"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Zrušiť"));
+    slovakFileDialog(dialog);
     dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
     dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
@@ -274,6 +276,7 @@ void TfVystupy::btnTlacClick()
     QPrintDialog dialog(&printer, this);
     dialog.setObjectName(QStringLiteral("dlgTlac"));
     dialog.setWindowTitle(QStringLiteral("Tlač"));
+    slovakPrintDialog(dialog);
     if (dialog.exec() != QDialog::Accepted)
         return;
     printPublication(*m_publication, printer, Clock::now().date());
