@@ -87,9 +87,10 @@ void translate(QWidget& dialog)
 
 void slovakFileDialog(QFileDialog& dialog)
 {
-    auto* types = new SlovakFileTypes;
-    dialog.setIconProvider(types);
-    QObject::connect(&dialog, &QObject::destroyed, [types] { delete types; });
+    // One for the whole run: the dialog's file list reads it from its own thread and may
+    // still do so while the dialog is being destroyed.
+    static SlovakFileTypes types;
+    dialog.setIconProvider(&types);
 }
 
 void slovakPrintDialog(QPrintDialog& dialog)

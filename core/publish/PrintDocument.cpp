@@ -26,6 +26,7 @@ QString cell(const char* tag, const QString& text, bool centred, const QString& 
              htmlCellText(text));
 }
 
+// 99 %: a table of the full width would stick out by its border and make the preview scroll.
 QString sectionTable(const Publication& p, const PublishSection& s, bool withHeaders)
 {
     const int columns = int(p.headers.size());
@@ -33,7 +34,7 @@ QString sectionTable(const Publication& p, const PublishSection& s, bool withHea
     for (int w : p.widths)
         total += w;
     const auto percent = [&](int c) { return total > 0 ? p.widths.value(c) * 100 / total : 0; };
-    QString html = QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="3" width="100%" )"
+    QString html = QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="3" width="99%" )"
                                   R"(style="border-collapse: collapse; border-color: #000000;">)");
     if (!s.heading.isEmpty())
         html +=
