@@ -72,9 +72,5 @@ QStringList pdfPages(const QByteArray& pdf)
     [&] { QVERIFY(file.open()); }();
     file.write(pdf);
     file.close();
-    if (qEnvironmentVariableIsSet("LIGOVKA_KEEP_PDF")) {
-        static int n = 0;
-        QFile::copy(file.fileName(), QStringLiteral("/tmp/publish-%1.pdf").arg(++n));
-    }
     return pdfFilePages(file.fileName());
 }

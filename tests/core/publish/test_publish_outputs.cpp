@@ -19,6 +19,9 @@ namespace {
 
 const QDate kPrinted(2026, 12, 17);
 
+// After a deliberate change of an output, LIGOVKA_WRITE_GOLDEN=1 writes the golden files anew;
+// read the diff before committing them.
+
 Publication load(qint64 competition, Output what, const QDate& date = QDate())
 {
     return loadPublication(dm->Work1, dm->Work2, int(competition), SmallLeague::name(), what, date,
