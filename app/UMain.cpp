@@ -146,6 +146,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     abuka1 = entry("  &Tabuľka  ", "abuka1", &TfMain::abuka1Click);
     Korekcia1 = entry("  &Korekcia  ", "Korekcia1", &TfMain::Korekcia1Click);
     Rozpis1 = entry("  &Rozpis  ", "Rozpis1", &TfMain::Rozpis1Click);
+    Vystupy1 = entry("  &Výstupy  ", "Vystupy1", &TfMain::Vystupy1Click);
     Nastavenie2 = entry("  &Nastavenie  ", "Nastavenie2", &TfMain::Nastavenie2Click);
     Manul1 = entry("  M&anuál  ", "Manul1", &TfMain::Manul1Click);
     Koniec1 = entry("  Konie&c  ", "Koniec1", &TfMain::Koniec1Click);
@@ -156,6 +157,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
         "QMenuBar::item:selected { background: rgb(182, 189, 210); border: 1px solid rgb(10, 36, 106); }"));
     setWindows(nullptr, nullptr, nullptr);
     setPlanningWindow(nullptr);
+    setPublishWindow(nullptr);
 
     JvEnterAsTab1 = new TEnterAsTab(this);
     createNotices(this);
@@ -184,6 +186,12 @@ void TfMain::setPlanningWindow(QDialog* planning)
 {
     m_planning = planning;
     Rozpis1->setEnabled(planning != nullptr);
+}
+
+void TfMain::setPublishWindow(QDialog* publish)
+{
+    m_publish = publish;
+    Vystupy1->setEnabled(publish != nullptr);
 }
 
 bool TfMain::FormShow()
@@ -370,6 +378,14 @@ void TfMain::Rozpis1Click()
     guarded([this] {
         if (m_planning)
             m_planning->exec();
+    });
+}
+
+void TfMain::Vystupy1Click()
+{
+    guarded([this] {
+        if (m_publish)
+            m_publish->exec();
     });
 }
 

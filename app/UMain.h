@@ -41,6 +41,7 @@ public:
     // The modal windows the menu opens; an entry whose window is missing stays disabled.
     void setWindows(QDialog* browse, QDialog* table, QDialog* settings);
     void setPlanningWindow(QDialog* planning);
+    void setPublishWindow(QDialog* publish);
 
     // Start-up steps. False when the database did not open and the program is to end.
     bool FormShow();
@@ -57,6 +58,7 @@ public:
     void abuka1Click();
     void Korekcia1Click();
     void Rozpis1Click();
+    void Vystupy1Click();
     void Nastavenie2Click();
     void Manul1Click();
     void Koniec1Click();
@@ -85,6 +87,7 @@ public:
     QAction* abuka1;
     QAction* Korekcia1;
     QAction* Rozpis1;
+    QAction* Vystupy1;
     QAction* Nastavenie2;
     QAction* Manul1;
     QAction* Koniec1;
@@ -104,6 +107,7 @@ private:
     QPointer<QDialog> m_table;
     QPointer<QDialog> m_settings;
     QPointer<QDialog> m_planning;
+    QPointer<QDialog> m_publish;
     QByteArray m_keyText;
     QString m_author;
     bool m_closing = false;

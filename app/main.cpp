@@ -3,6 +3,7 @@
 #include "app/UNastavenie.h"
 #include "core/data/Udm.h"
 #include "planning/URozpis.h"
+#include "publish/UVystupy.h"
 #include "records/RecordEditors.h"
 #include "records/UBrowse.h"
 #include "records/UHladaj.h"
@@ -34,6 +35,7 @@ int main(int argc, char** argv)
     fExport = new TfExport(fMain);
     fNastavenie = new TfNastavenie(fMain);
     fRozpis = new TfRozpis(fMain);
+    fVystupy = new TfVystupy(fMain);
 
     setRecordEditor(1, fPriOprMuzstvo);
     setRecordEditor(2, fPriOprSutaz);
@@ -41,6 +43,7 @@ int main(int argc, char** argv)
     setRecordEditor(4, fKorekcia);
     fMain->setWindows(BrowseGrid, fTabulka, fNastavenie);
     fMain->setPlanningWindow(fRozpis);
+    fMain->setPublishWindow(fVystupy);
 
     centreOnDesktop(fMain);
     fMain->show();

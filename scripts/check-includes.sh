@@ -11,7 +11,8 @@ declare -A allowed=(
   [records]="core widgets records"
   [table]="core widgets table"
   [planning]="core widgets planning"
-  [app]="core widgets records table planning app"
+  [publish]="core widgets publish"
+  [app]="core widgets records table planning publish app"
   [tools]="core tools"
   [bench]="core"
 )

@@ -8,6 +8,7 @@ LIGOVKA_PACKAGES=(
   libsqlcipher-dev libssl-dev
   libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
+  poppler-utils
 )
 
 ligovka_install_deps() {

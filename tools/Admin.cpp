@@ -18,6 +18,17 @@ const QList<AdminCommand>& adminCommands()
          "RRRR-MM-DD] "
          "[--seed N | --no-draw] [--folder DIR]",
          adminFixtures},
+        {"table",
+         "table --competition NAZOV [--view overall|home|away] [--format fragment|page|pdf] [--output SUBOR] "
+         "[--folder DIR]",
+         adminTable},
+        {"results",
+         "results --competition NAZOV --date RRRR-MM-DD [--format fragment|page|pdf] [--output SUBOR] "
+         "[--folder DIR]",
+         adminResults},
+        {"schedule",
+         "schedule --competition NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
+         adminSchedule},
     };
     return commands;
 }

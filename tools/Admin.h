@@ -22,6 +22,8 @@ const QList<AdminCommand>& adminCommands();
 int adminCreate(const QStringList& args);
 int adminTable(const QStringList& args);
 int adminFixtures(const QStringList& args);
+int adminResults(const QStringList& args);
+int adminSchedule(const QStringList& args);
 
 // Prints a message on standard error and returns the exit code.
 int adminFail(const QString& message, int code = 1);

@@ -1,18 +1,18 @@
 // `ligovka-admin table`: a competition's table as the export window gives it.
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
-#include "core/table/HtmlFragment.h"
+#include "core/publish/Outputs.h"
 #include "core/table/Standings.h"
 #include "tools/Admin.h"
+#include "tools/AdminPublish.h"
 
 #include <QDir>
-
-#include <cstdio>
 
 int adminTable(const QStringList& args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral("Vypíše tabuľku súťaže ako HTML (UTF-8, riadky CR LF)."));
+    parser.setApplicationDescription(
+        QStringLiteral("Vypíše tabuľku súťaže ako HTML (UTF-8, riadky CR LF) alebo PDF."));
     parser.addOption(folderOption());
     const QCommandLineOption competitionOption(QStringLiteral("competition"), QStringLiteral("Názov súťaže."),
                                                QStringLiteral("NAZOV"));
@@ -20,7 +20,10 @@ int adminTable(const QStringList& args)
         QStringLiteral("view"), QStringLiteral("Tabuľka celkom (overall), doma (home) alebo vonku (away)."),
         QStringLiteral("overall|home|away"), QStringLiteral("overall"));
     parser.addOptions({competitionOption, viewOption});
+    parser.addOptions(publishOptions());
     if (const int code = parseAdminArguments(parser, QStringLiteral("table"), args); code >= 0)
+        return code;
+    if (const int code = checkPublishFormat(parser); code >= 0)
         return code;
 
     const QString v = parser.value(viewOption);
@@ -46,9 +49,6 @@ int adminTable(const QStringList& args)
 
     const QString programFolder = QDir(folder).absolutePath() + QLatin1Char('/');
     const Standings table = openedTable(members, matches, competitionId, readScoring(programFolder), view);
-    const QByteArray out = crlfUtf8(htmlFragment(table.gridTexts(view), table.scoring.PlusMinus));
-    if (std::fwrite(out.constData(), 1, size_t(out.size()), stdout) != size_t(out.size()) ||
-        std::fflush(stdout) != 0)
-        return adminFail(QStringLiteral("Výstup sa nepodarilo zapísať."));
-    return 0;
+    return writePublication(parser,
+                            tablePublication(table, view, competitionName(connection, competitionId)));
 }

@@ -2,7 +2,7 @@
 #include "core/data/Error.h"
 #include "tools/Admin.h"
 
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 namespace {
@@ -15,11 +15,23 @@ void overview(QTextStream& out)
     out << "\nVoľby príkazu vypíše: ligovka-admin PRÍKAZ --help\n";
 }
 
+// Qt's own notes (in English, about the environment) are no business of a script reading our
+// standard error: only the tool's messages go there.
+void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
+{
+    if (type == QtCriticalMsg || type == QtFatalMsg)
+        QTextStream(stderr) << message << "\n";
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    qInstallMessageHandler(quietQt);
+    // A PDF needs fonts and a text layout, so the tool is a GUI application, but one that
+    // never shows a window: it needs no display.
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ligovka-admin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LIGOVKA_VERSION));
 

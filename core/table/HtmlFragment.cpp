@@ -54,11 +54,24 @@ QStringList htmlFragment(const QList<QStringList>& rows, bool plusMinus)
         lines.append(QStringLiteral("<tr>"));
         for (int c = 0; c < columns; ++c)
             lines.append(QLatin1String(kColumns[c].opening) + colour + QLatin1String(kColumns[c].middle) +
-                         cells.value(c).toHtmlEscaped() + QLatin1String(kColumns[c].closing));
+                         htmlCellText(cells.value(c)) + QLatin1String(kColumns[c].closing));
         lines.append(QStringLiteral("</tr>"));
     }
     lines.append(QStringLiteral("</table>"));
     return lines;
+}
+
+QString htmlCellText(const QString& text)
+{
+    QString clean;
+    clean.reserve(text.size());
+    for (const QChar ch : text) {
+        if (ch.category() != QChar::Other_Control)
+            clean.append(ch);
+        else if (ch.isSpace())
+            clean.append(QLatin1Char(' '));
+    }
+    return clean.toHtmlEscaped();
 }
 
 QString crlfText(const QStringList& lines)

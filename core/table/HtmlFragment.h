@@ -10,6 +10,11 @@
 // Cell texts are HTML-escaped so that a team name shows as typed and cannot add markup.
 QStringList htmlFragment(const QList<QStringList>& rows, bool plusMinus);
 
+// A cell text as HTML shows it as typed: markup characters escaped, and control characters,
+// which no page may hold, turned into a blank (a line break, a tab) or dropped, so that a
+// fragment line stays one line.
+QString htmlCellText(const QString& text);
+
 // The lines as the clipboard and ligovka-admin hand them over: CR LF after every line,
 // the last one included.
 QString crlfText(const QStringList& lines);

@@ -62,6 +62,7 @@ private Q_SLOTS:
     void laterLoadKeepsActiveCompetition();
     void pickShowsNotice();
     void competitionsMenuReloadsList();
+    void publishMenuOpensItsWindow();
     void dateAndTimeTexts_data();
     void dateAndTimeTexts();
     void clockTickSetsOnlyTime();
@@ -280,6 +281,22 @@ void TestApp::competitionsMenuReloadsList()
     QCOMPARE(settings.shown, 1);
     QCOMPARE(m_main->ComboBox1->count(), 1);
     QCOMPARE(ActiveCompetitionName, QStringLiteral("Nová liga"));
+}
+
+void TestApp::publishMenuOpensItsWindow()
+{
+    TestFolder f;
+    startMain(f);
+    QVERIFY(m_main->FormShow());
+    QVERIFY(!m_main->Vystupy1->isEnabled());
+    CountingDialog publish;
+    m_main->setPublishWindow(&publish);
+    QVERIFY(m_main->Vystupy1->isEnabled());
+    QCOMPARE(m_main->Vystupy1->text(), QStringLiteral("  &Výstupy  "));
+    const QList<QAction*> entries = m_main->menuBar()->actions();
+    QCOMPARE(entries.indexOf(m_main->Vystupy1) + 1, entries.indexOf(m_main->Nastavenie2));
+    m_main->Vystupy1->trigger();
+    QCOMPARE(publish.shown, 1);
 }
 
 void TestApp::dateAndTimeTexts_data()

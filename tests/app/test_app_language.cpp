@@ -6,6 +6,7 @@
 #include "core/data/Clock.h"
 #include "core/data/Udm.h"
 #include "planning/URozpis.h"
+#include "publish/UVystupy.h"
 #include "records/UBrowse.h"
 #include "records/UHladaj.h"
 #include "records/UOprKorekcia.h"
@@ -22,6 +23,7 @@
 #include "widgets/SlovakTexts.h"
 
 #include <QAbstractSpinBox>
+#include <QComboBox>
 #include <QDateEdit>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -137,6 +139,15 @@ const QList<std::pair<const char*, Opener>>& windows()
              ActiveCompetitionId = int(r.competition);
              auto* w = new TfRozpis(o);
              w->show();
+             return w;
+         }},
+        {"publishing",
+         [](QWidget* o, const Records& r) {
+             ActiveCompetitionId = int(r.competition);
+             auto* w = new TfVystupy(o);
+             w->show();
+             // The day's results: the one choice that enables the date field.
+             w->CB1->setCurrentIndex(w->CB1->findText(QStringLiteral("Výsledky dňa")));
              return w;
          }},
     };

@@ -1,0 +1,276 @@
+#include "core/publish/Outputs.h"
+
+#include "core/data/Database.h"
+#include "core/data/Error.h"
+#include "core/table/HtmlFragment.h"
+
+#include <QHash>
+#include <QLocale>
+#include <QSet>
+
+namespace {
+
+// The look of the table's fragment, so that every output pastes into the same page style.
+const QString kTableLine =
+    QStringLiteral(R"(<table border="1" cellpadding="2" cellspacing="1" style="border-collapse: )"
+                   R"(collapse; border-color:#000000;" width="556" height="37">)");
+
+QString rowColour(int i)
+{
+    // Row 1 white, then alternating with light grey, as in the grid.
+    return i % 2 == 1 ? QStringLiteral("#FFFFFF") : QStringLiteral("#D7D7D7");
+}
+
+QString headerCell(int width, const QString& text)
+{
+    return QStringLiteral(
+               R"(<td width="%1" height="2" align="center" bgcolor="#FFB871"><b><font face="Verdana" )"
+               R"(size="1">%2</font></b></td>)")
+        .arg(width)
+        .arg(htmlCellText(text));
+}
+
+QString spanningHeaderCell(int columns, const QString& text)
+{
+    return QStringLiteral(R"(<td colspan="%1" height="2" align="center" bgcolor="#FFB871"><b><font )"
+                          R"(face="Verdana" size="1">%2</font></b></td>)")
+        .arg(columns)
+        .arg(htmlCellText(text));
+}
+
+QString dataCell(int width, bool centred, const QString& colour, const QString& text)
+{
+    return QStringLiteral(
+               R"(<td width="%1" height="3"%2 bgcolor="%3"><font face="Verdana" size="1">%4</font></td>)")
+        .arg(width)
+        .arg(centred ? QStringLiteral(R"( align="center")") : QString())
+        .arg(colour, htmlCellText(text));
+}
+
+const int kMatchWidths[] = {250, 250, 56};
+
+// Home, away, score: one header row, then each section with its heading row and its matches.
+QStringList matchFragment(const QList<PublishSection>& sections)
+{
+    QStringList lines{kTableLine, QStringLiteral("<tr>")};
+    const QStringList heads{QStringLiteral("Domáci"), QStringLiteral("Hostia"), QStringLiteral("Skóre")};
+    for (int c = 0; c < 3; ++c)
+        lines.append(headerCell(kMatchWidths[c], heads.at(c)));
+    lines.append(QStringLiteral("</tr>"));
+    for (const PublishSection& s : sections) {
+        lines << QStringLiteral("<tr>") << spanningHeaderCell(3, s.heading) << QStringLiteral("</tr>");
+        for (int i = 0; i < s.rows.size(); ++i) {
+            const QString colour = rowColour(i + 1);
+            lines.append(QStringLiteral("<tr>"));
+            for (int c = 0; c < 3; ++c)
+                lines.append(dataCell(kMatchWidths[c], c == 2, colour, s.rows.at(i).value(c)));
+            lines.append(QStringLiteral("</tr>"));
+        }
+    }
+    lines.append(QStringLiteral("</table>"));
+    return lines;
+}
+
+Publication matchPublication(const QString& competition, const QString& what, QList<PublishSection> sections)
+{
+    Publication p;
+    p.competition = competition;
+    p.what = what;
+    p.headers = {QStringLiteral("DOMÁCI"), QStringLiteral("HOSTIA"), QStringLiteral("SKÓRE")};
+    p.centred = {false, false, true};
+    p.widths = {40, 40, 20};
+    p.sections = std::move(sections);
+    p.fragment = matchFragment(p.sections);
+    return p;
+}
+
+QStringList matchRow(const MatchLine& m)
+{
+    return {m.home, m.away, m.score};
+}
+
+} // namespace
+
+QString outputName(Output what)
+{
+    switch (what) {
+    case Output::TableOverall:
+        return QStringLiteral("Tabuľka – celkom");
+    case Output::TableHome:
+        return QStringLiteral("Tabuľka – doma");
+    case Output::TableAway:
+        return QStringLiteral("Tabuľka – vonku");
+    case Output::Results:
+        return QStringLiteral("Výsledky dňa");
+    case Output::Schedule:
+        return QStringLiteral("Rozpis súťaže");
+    }
+    return {};
+}
+
+QList<MatchLine> loadMatchLines(Query& q, int competitionId)
+{
+    q.close();
+    q.setSql(QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
+                            "(SELECT NAZOV FROM MUZSTVA WHERE MUZSTVA.ID_MUZSTVO=VYSLEDKY.HOME) AS DOMACI,"
+                            "(SELECT NAZOV FROM MUZSTVA WHERE MUZSTVA.ID_MUZSTVO=VYSLEDKY.AWAY) AS HOSTIA "
+                            "FROM VYSLEDKY WHERE ID_SUTAZ=%1 ORDER BY DATUM ASC, ID ASC")
+                 .arg(competitionId));
+    q.open();
+    QList<MatchLine> lines;
+    lines.reserve(q.recordCount());
+    for (q.first(); !q.eof(); q.next()) {
+        MatchLine m;
+        m.date = q.asDateTime(QStringLiteral("DATUM")).date();
+        m.homeId = q.asInteger(QStringLiteral("HOME"));
+        m.awayId = q.asInteger(QStringLiteral("AWAY"));
+        m.home = q.asString(QStringLiteral("DOMACI"));
+        m.away = q.asString(QStringLiteral("HOSTIA"));
+        // As the match list shows it: no score while either goal count is missing.
+        if (!q.isNull(QStringLiteral("HOME_GOAL")) && !q.isNull(QStringLiteral("AWAY_GOAL"))) {
+            m.score = q.asString(QStringLiteral("HOME_GOAL")) + QStringLiteral(" : ") +
+                      q.asString(QStringLiteral("AWAY_GOAL"));
+            if (q.asBoolean(QStringLiteral("KONTUMACIA")))
+                m.score += QStringLiteral(" K");
+        }
+        lines.append(m);
+    }
+    q.close();
+    return lines;
+}
+
+QDate latestResultDate(const QList<MatchLine>& matches)
+{
+    QDate latest;
+    for (const MatchLine& m : matches)
+        if (!m.score.isEmpty() && m.date.isValid() && (!latest.isValid() || m.date > latest))
+            latest = m.date;
+    return latest;
+}
+
+QList<MatchLine> matchesOn(const QList<MatchLine>& matches, const QDate& date)
+{
+    QList<MatchLine> day;
+    for (const MatchLine& m : matches)
+        if (m.date == date)
+            day.append(m);
+    return day;
+}
+
+bool datesAreRounds(const QList<MatchLine>& matches)
+{
+    QHash<QDate, QSet<qint64>> playing;
+    for (const MatchLine& m : matches) {
+        QSet<qint64>& teams = playing[m.date];
+        if (teams.contains(m.homeId) || teams.contains(m.awayId) || m.homeId == m.awayId)
+            return false;
+        teams << m.homeId << m.awayId;
+    }
+    return true;
+}
+
+QString publishDate(const QDate& date)
+{
+    return QLocale(QLocale::Slovak, QLocale::Slovakia).toString(date, QLocale::ShortFormat);
+}
+
+QString Publication::title() const
+{
+    return competition + QStringLiteral(" – ") + what;
+}
+
+Publication tablePublication(const Standings& table, int view, const QString& competition)
+{
+    Publication p;
+    p.competition = competition;
+    p.what = outputName(view == kHome   ? Output::TableHome
+                        : view == kAway ? Output::TableAway
+                                        : Output::TableOverall);
+    p.headers = {QString(),
+                 QStringLiteral("MUŽSTVO"),
+                 QStringLiteral("ZÁPASY"),
+                 QStringLiteral("VÝHRY"),
+                 QStringLiteral("REMÍZY"),
+                 QStringLiteral("PREHRY"),
+                 QStringLiteral("SKÓRE"),
+                 QStringLiteral("BODY")};
+    // The name gets the room a long club name needs; the numbers what their headers need.
+    p.widths = {5, 35, 9, 8, 9, 9, 10, 7};
+    p.centred = {true, false, true, true, true, true, true, true};
+    if (table.scoring.PlusMinus) {
+        p.headers.append(QStringLiteral("+/-"));
+        p.widths.append(8);
+        p.centred.append(true);
+    }
+    const QList<QStringList> rows = table.gridTexts(view);
+    p.sections = {PublishSection{QString(), rows}};
+    p.fragment = htmlFragment(rows, table.scoring.PlusMinus);
+    return p;
+}
+
+Publication resultsPublication(const QList<MatchLine>& matches, const QDate& date, const QString& competition)
+{
+    const QList<MatchLine> day = matchesOn(matches, date);
+    if (day.isEmpty())
+        throw AppError(
+            QStringLiteral("Dňa %1 sa v súťaži %2 nehrá žiadny zápas.")
+                .arg(date.isValid() ? publishDate(date) : QStringLiteral("(bez dátumu)"), competition));
+    PublishSection s{publishDate(date), {}};
+    for (const MatchLine& m : day)
+        s.rows.append(matchRow(m));
+    return matchPublication(competition, outputName(Output::Results) + QLatin1Char(' ') + publishDate(date),
+                            {s});
+}
+
+Publication schedulePublication(const QList<MatchLine>& matches, const QString& competition)
+{
+    const bool rounds = datesAreRounds(matches);
+    QList<PublishSection> sections;
+    for (int i = 0; i < matches.size(); ++i) {
+        const MatchLine& m = matches.at(i);
+        if (i == 0 || m.date != matches.at(i - 1).date) {
+            const QString date = publishDate(m.date);
+            const int round = int(sections.size()) + 1;
+            sections.append(
+                PublishSection{rounds ? QStringLiteral("%1. kolo – %2").arg(round).arg(date) : date, {}});
+        }
+        sections.last().rows.append(matchRow(m));
+    }
+    return matchPublication(competition, outputName(Output::Schedule), sections);
+}
+
+Publication loadPublication(Query& first, Query& second, int competitionId, const QString& competition,
+                            Output what, const QDate& date, const Scoring& scoring)
+{
+    switch (what) {
+    case Output::TableOverall:
+    case Output::TableHome:
+    case Output::TableAway: {
+        const int view = what == Output::TableHome ? kHome : what == Output::TableAway ? kAway : kOverall;
+        const Standings table = openedTable(first, second, competitionId, scoring, view);
+        return tablePublication(table, view, competition);
+    }
+    case Output::Results:
+        return resultsPublication(loadMatchLines(first, competitionId), date, competition);
+    case Output::Schedule:
+        return schedulePublication(loadMatchLines(first, competitionId), competition);
+    }
+    throw AppError(QStringLiteral("Neznámy výstup"));
+}
+
+QStringList standalonePage(const QString& title, const QStringList& fragment)
+{
+    const QString t = htmlCellText(title);
+    QStringList page{
+        QStringLiteral("<!DOCTYPE html>"),
+        QStringLiteral(R"(<html lang="sk">)"),
+        QStringLiteral("<head>"),
+        QStringLiteral(R"(<meta charset="utf-8">)"),
+        QStringLiteral(R"(<meta name="viewport" content="width=device-width, initial-scale=1">)"),
+        QStringLiteral("<title>%1</title>").arg(t),
+        QStringLiteral("</head>"),
+        QStringLiteral("<body>"),
+        QStringLiteral(R"(<h1 style="font-family: Verdana, sans-serif; font-size: 16px;">%1</h1>)").arg(t)};
+    page << fragment << QStringLiteral("</body>") << QStringLiteral("</html>");
+    return page;
+}

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "core/table/Standings.h"
+
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+// What a league publishes from one competition: the table in its three views, the results
+// of one day and the whole fixture list with the results known so far.
+enum class Output { TableOverall, TableHome, TableAway, Results, Schedule };
+
+// The names the program shows for them, in the order of the Output values.
+QString outputName(Output what);
+
+// One match as the lists show it.
+struct MatchLine
+{
+    QDate date;
+    qint64 homeId = 0;
+    qint64 awayId = 0;
+    QString home;
+    QString away;
+    QString score; // "3 : 1", "3 : 0 K" for a forfeit, empty while not played
+};
+
+// Every match of a competition in the order of the match list: by date, then as entered.
+QList<MatchLine> loadMatchLines(Query& q, int competitionId);
+// The latest date that has a played match; invalid when there is none.
+QDate latestResultDate(const QList<MatchLine>& matches);
+QList<MatchLine> matchesOn(const QList<MatchLine>& matches, const QDate& date);
+// True when no team plays twice on one date: the dates are then the rounds of a fixture list.
+bool datesAreRounds(const QList<MatchLine>& matches);
+
+// A date in the Slovak short form ("1. 8. 2026"), whatever the user's locale.
+QString publishDate(const QDate& date);
+
+// One block of a printed output: an optional heading row (a date or a round) and its rows.
+// A block is never split across pages.
+struct PublishSection
+{
+    QString heading;
+    QList<QStringList> rows;
+};
+
+// Everything an output shows, in the two forms it goes out in: the HTML fragment for a web
+// page and the sections for the preview, the printer and the PDF.
+struct Publication
+{
+    QString competition;
+    QString what; // "Tabuľka – celkom", "Výsledky dňa 1. 8. 2026", ...
+    QStringList headers;
+    QList<bool> centred; // per column; the others align left
+    QList<int> widths;   // relative widths of the columns on paper
+    QList<PublishSection> sections;
+    QStringList fragment;
+
+    QString title() const;
+};
+
+// The table of the view, with the grid's columns and texts; its fragment is the export's.
+Publication tablePublication(const Standings& table, int view, const QString& competition);
+// Throws AppError when no match was played or scheduled on that date.
+Publication resultsPublication(const QList<MatchLine>& matches, const QDate& date,
+                               const QString& competition);
+Publication schedulePublication(const QList<MatchLine>& matches, const QString& competition);
+
+// Loads what the output needs for the competition and builds it (the table with the
+// scoring values given). Runs its statements on the two queries.
+Publication loadPublication(Query& first, Query& second, int competitionId, const QString& competition,
+                            Output what, const QDate& date, const Scoring& scoring);
+
+// The fragment as a complete UTF-8 HTML5 page, for a league without a content system.
+QStringList standalonePage(const QString& title, const QStringList& fragment);

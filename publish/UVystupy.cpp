@@ -1,0 +1,288 @@
+#include "publish/UVystupy.h"
+
+#include "core/Shared.h"
+#include "core/data/Clock.h"
+#include "core/data/Error.h"
+#include "core/data/Udm.h"
+#include "core/publish/PrintDocument.h"
+#include "core/table/HtmlFragment.h"
+#include "publish/SlovakDialogs.h"
+#include "widgets/Fonts.h"
+#include "widgets/Images.h"
+#include "widgets/MessageBox.h"
+#include "widgets/SlotGuard.h"
+#include "widgets/WindowMakeup.h"
+
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QDir>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGuiApplication>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSaveFile>
+#include <QShowEvent>
+#include <QStandardPaths>
+#include <QStyle>
+#include <QTextBrowser>
+#include <QTextDocument>
+
+TfVystupy* fVystupy = nullptr;
+
+namespace {
+
+const QPageLayout kA4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 12),
+                      QPageLayout::Millimeter);
+
+// A file name from the title: the characters no file system takes become blanks.
+QString fileNameFor(const QString& title)
+{
+    QString name = title;
+    name.replace(QRegularExpression(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])")), QStringLiteral(" "));
+    return name.simplified() + QStringLiteral(".pdf");
+}
+
+} // namespace
+
+TfVystupy::TfVystupy(QWidget* parent) : QDialog(parent)
+{
+    setObjectName(QStringLiteral("fVystupy"));
+    setWindowTitle(QStringLiteral("Výstupy"));
+    setModal(true);
+    resize(760, 600);
+    setFont(uiFontPoints(QStringLiteral("MS Sans Serif"), 9));
+
+    Label1 = new QLabel(QStringLiteral("Č&o:"), this);
+    CB1 = new QComboBox(this);
+    CB1->setObjectName(QStringLiteral("CB1"));
+    for (Output o :
+         {Output::TableOverall, Output::TableHome, Output::TableAway, Output::Results, Output::Schedule})
+        CB1->addItem(outputName(o), int(o));
+    Label1->setBuddy(CB1);
+
+    Label2 = new QLabel(QStringLiteral("&Dátum:"), this);
+    DateEdit1 = new QDateEdit(this);
+    DateEdit1->setObjectName(QStringLiteral("DateEdit1"));
+    DateEdit1->setLocale(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    DateEdit1->setDisplayFormat(QStringLiteral("d. M. yyyy"));
+    DateEdit1->setCalendarPopup(true);
+    DateEdit1->setMinimumWidth(120);
+    Label2->setBuddy(DateEdit1);
+
+    Preview1 = new QTextBrowser(this);
+    Preview1->setObjectName(QStringLiteral("Preview1"));
+    Preview1->setOpenLinks(false);
+    Preview1->setReadOnly(true);
+    Preview1->setContextMenuPolicy(Qt::NoContextMenu); // Qt's own menu would speak English
+    Preview1->setStyleSheet(QStringLiteral("QTextBrowser { background: white; }"));
+
+    btnKopiruj = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
+                                 QStringLiteral("&Kopírovať HTML"), this);
+    btnKopiruj->setObjectName(QStringLiteral("btnKopiruj"));
+    btnPdf = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                             QStringLiteral("&Uložiť PDF…"), this);
+    btnPdf->setObjectName(QStringLiteral("btnPdf"));
+    btnTlac = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
+                              QStringLiteral("&Tlačiť…"), this);
+    btnTlac->setObjectName(QStringLiteral("btnTlac"));
+    btnSpat = new QPushButton(ImageList1(1), QStringLiteral("&Späť"), this);
+    btnSpat->setObjectName(QStringLiteral("btnSpat"));
+    for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac, btnSpat}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(130, 33);
+    }
+
+    auto* top = new QHBoxLayout;
+    top->addWidget(Label1);
+    top->addWidget(CB1, 1);
+    top->addSpacing(16);
+    top->addWidget(Label2);
+    top->addWidget(DateEdit1);
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(btnKopiruj);
+    buttons->addWidget(btnPdf);
+    buttons->addWidget(btnTlac);
+    buttons->addStretch(1);
+    buttons->addWidget(btnSpat);
+    auto* layout = new QGridLayout(this);
+    layout->addLayout(top, 0, 0);
+    layout->addWidget(Preview1, 1, 0);
+    layout->addLayout(buttons, 2, 0);
+    layout->setRowStretch(1, 1);
+    setTabOrder(CB1, DateEdit1);
+    setTabOrder(DateEdit1, Preview1);
+    setTabOrder(Preview1, btnKopiruj);
+    setTabOrder(btnKopiruj, btnPdf);
+    setTabOrder(btnPdf, btnTlac);
+    setTabOrder(btnTlac, btnSpat);
+
+    connectGuarded(CB1, &QComboBox::currentIndexChanged, this, &TfVystupy::CB1Change);
+    connectGuarded(DateEdit1, &QDateEdit::dateChanged, this, [this] { DateEdit1Change(); });
+    connectGuarded(btnKopiruj, &QPushButton::clicked, this, [this] { btnKopirujClick(); });
+    connectGuarded(btnPdf, &QPushButton::clicked, this, [this] { btnPdfClick(); });
+    connectGuarded(btnTlac, &QPushButton::clicked, this, [this] { btnTlacClick(); });
+    connectGuarded(btnSpat, &QPushButton::clicked, this, [this] { btnSpatClick(); });
+}
+
+void TfVystupy::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    if (!event->spontaneous()) {
+        centreOnDesktop(this);
+        guarded([this] { FormShow(); });
+    }
+}
+
+void TfVystupy::FormShow()
+{
+    m_matches.clear();
+    m_publication.reset();
+    if (ActiveCompetitionId != 0)
+        m_matches = loadMatchLines(dm->Work2, ActiveCompetitionId);
+    // The day to publish is most often the last one played.
+    QDate day = latestResultDate(m_matches);
+    if (!day.isValid())
+        day = m_matches.isEmpty() ? Clock::now().date() : m_matches.first().date;
+    const QSignalBlocker blockDate(DateEdit1);
+    const QSignalBlocker blockChoice(CB1);
+    DateEdit1->setDate(day);
+    CB1->setCurrentIndex(0);
+    CB1Change(0);
+    CB1->setFocus();
+}
+
+Output TfVystupy::chosen() const
+{
+    return Output(CB1->currentData().toInt());
+}
+
+void TfVystupy::CB1Change(int)
+{
+    const bool day = chosen() == Output::Results;
+    DateEdit1->setEnabled(day);
+    Label2->setEnabled(day);
+    ukaz();
+}
+
+void TfVystupy::DateEdit1Change()
+{
+    if (chosen() == Output::Results)
+        ukaz();
+}
+
+void TfVystupy::ukaz()
+{
+    m_publication.reset();
+    if (ActiveCompetitionId == 0) {
+        ukazChybu(QStringLiteral("Nie je vybraná žiadna súťaž."));
+        return;
+    }
+    try {
+        if (chosen() == Output::Results)
+            m_publication = resultsPublication(m_matches, DateEdit1->date(), ActiveCompetitionName);
+        else if (chosen() == Output::Schedule)
+            m_publication = schedulePublication(m_matches, ActiveCompetitionName);
+        else
+            m_publication = loadPublication(dm->Work2, dm->Work3, ActiveCompetitionId, ActiveCompetitionName,
+                                            chosen(), QDate(), readScoring(ProgramFolder));
+    } catch (const AppError& e) {
+        // Nothing to publish for this choice: the preview says why.
+        ukazChybu(e.message());
+        return;
+    }
+    const std::unique_ptr<QTextDocument> doc = publicationDocument(*m_publication);
+    Preview1->setDocument(doc->clone(Preview1));
+    for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac})
+        b->setEnabled(true);
+}
+
+void TfVystupy::ukazChybu(const QString& text)
+{
+    Preview1->setPlainText(text);
+    for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac})
+        b->setEnabled(false);
+}
+
+void TfVystupy::btnKopirujClick()
+{
+    if (m_publication)
+        QGuiApplication::clipboard()->setText(crlfText(m_publication->fragment));
+}
+
+QString TfVystupy::vyberSubor(const QString& suggested)
+{
+    // Qt's own dialog, not the desktop's, so that every text on it is ours and Slovak.
+    QFileDialog dialog(this, QStringLiteral("Uložiť PDF"));
+    dialog.setObjectName(QStringLiteral("dlgUlozPdf"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Its own question about an existing file would have English buttons: we ask below.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setNameFilter(QStringLiteral("Dokument PDF (*.pdf)"));
+    dialog.setDefaultSuffix(QStringLiteral("pdf"));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Priečinok:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Názov súboru:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Typ súboru:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Uložiť"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Zrušiť"));
+    slovakFileDialog(dialog);
+    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    QString path = dialog.selectedFiles().constFirst();
+    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
+        path += QStringLiteral(".pdf");
+    return path;
+}
+
+void TfVystupy::btnPdfClick()
+{
+    if (!m_publication)
+        return;
+    const QString path = vyberSubor(fileNameFor(m_publication->title()));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path) &&
+        MessageBox::question(
+            this, QStringLiteral("Súbor %1 už existuje. Nahradiť ho?").arg(QDir::toNativeSeparators(path))) !=
+            MessageBox::Yes)
+        return;
+    const QByteArray pdf = publicationPdf(*m_publication, Clock::now().date());
+    // Written beside the target and renamed at the end: a failure leaves the old file whole.
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
+        MessageBox::error(
+            this, QStringLiteral("Súbor %1 sa nepodarilo uložiť.").arg(QDir::toNativeSeparators(path)));
+}
+
+void TfVystupy::btnTlacClick()
+{
+    if (!m_publication)
+        return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setPageLayout(kA4);
+    printer.setDocName(m_publication->title());
+    QPrintDialog dialog(&printer, this);
+    dialog.setObjectName(QStringLiteral("dlgTlac"));
+    dialog.setWindowTitle(QStringLiteral("Tlač"));
+    slovakPrintDialog(dialog);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    printPublication(*m_publication, printer, Clock::now().date());
+}
+
+void TfVystupy::btnSpatClick()
+{
+    close();
+}

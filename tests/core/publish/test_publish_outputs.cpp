@@ -1,0 +1,248 @@
+// What a competition publishes: the fragments against golden files, the rounds, the refusals,
+// the standalone page, and the PDF as a reader of the printed page sees it.
+#include "core/Shared.h"
+#include "core/data/Error.h"
+#include "core/data/Udm.h"
+#include "core/publish/Outputs.h"
+#include "core/publish/PrintDocument.h"
+#include "core/table/HtmlFragment.h"
+#include "tests/common/PublishFixture.h"
+#include "tests/common/TableFixture.h"
+#include "tests/common/TestFolder.h"
+
+#include <QFile>
+#include <QRegularExpression>
+#include <QTextDocument>
+#include <QtTest>
+
+namespace {
+
+const QDate kPrinted(2026, 12, 17);
+
+// After a deliberate change of an output, LIGOVKA_WRITE_GOLDEN=1 writes the golden files anew;
+// read the diff before committing them.
+
+Publication load(qint64 competition, Output what, const QDate& date = QDate())
+{
+    return loadPublication(dm->Work1, dm->Work2, int(competition), SmallLeague::name(), what, date,
+                           readScoring(ProgramFolder));
+}
+
+QByteArray golden(const QString& name)
+{
+    QFile f(QStringLiteral(LIGOVKA_GOLDEN "/") + name);
+    if (!f.open(QIODevice::ReadOnly))
+        return "golden file " + name.toUtf8() + " is missing";
+    return f.readAll();
+}
+
+} // namespace
+
+class TestPublishOutputs : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_folder.reset(new TestFolder); }
+    void cleanup() { m_folder.reset(); }
+
+    void fragmentsMatchGoldenFiles_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::addColumn<QString>("file");
+        QTest::newRow("table overall") << int(Output::TableOverall) << "table-overall.html";
+        QTest::newRow("table away") << int(Output::TableAway) << "table-away.html";
+        QTest::newRow("results") << int(Output::Results) << "results.html";
+        QTest::newRow("schedule") << int(Output::Schedule) << "schedule.html";
+    }
+    void fragmentsMatchGoldenFiles()
+    {
+        QFETCH(int, what);
+        QFETCH(QString, file);
+        const SmallLeague league;
+        const Publication p = load(league.competition, Output(what), QDate(2026, 8, 1));
+        const QByteArray bytes = crlfUtf8(p.fragment);
+        if (qEnvironmentVariableIsSet("LIGOVKA_WRITE_GOLDEN")) {
+            QFile out(QStringLiteral(LIGOVKA_GOLDEN "/") + file);
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(bytes);
+        }
+        QCOMPARE(bytes, golden(file));
+        // One line per CR LF, none broken by a control character of a name.
+        QCOMPARE(bytes.count("\r\n"), bytes.count('\n'));
+        QVERIFY(!QRegularExpression(QStringLiteral("[\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f\\x7f]"))
+                     .match(QString::fromUtf8(bytes))
+                     .hasMatch());
+    }
+
+    void tableIsTheExportsFragment()
+    {
+        const SmallLeague league;
+        for (int view : {kOverall, kHome, kAway}) {
+            const Standings t = TableFixture::opened(league.competition, view);
+            const Output what = view == kHome   ? Output::TableHome
+                                : view == kAway ? Output::TableAway
+                                                : Output::TableOverall;
+            QCOMPARE(load(league.competition, what).fragment, htmlFragment(t.gridTexts(view), true));
+        }
+    }
+
+    void cellTextsAreEscaped_data()
+    {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("html");
+        QTest::newRow("markup") << "Kováči & <Synovia> \"B\""
+                                << "Kováči &amp; &lt;Synovia&gt; &quot;B&quot;";
+        QTest::newRow("line breaks and tab") << "TJ\r\nRáztoka\tB"
+                                             << "TJ  Ráztoka B";
+        QTest::newRow("other controls dropped") << QString::fromUtf8("A\x01\x1b\x7f"
+                                                                     "B")
+                                                << "AB";
+        QTest::newRow("plain") << "ŠK Čierna"
+                               << "ŠK Čierna";
+    }
+    void cellTextsAreEscaped()
+    {
+        QFETCH(QString, typed);
+        QFETCH(QString, html);
+        QCOMPARE(htmlCellText(typed), html);
+    }
+
+    void resultsOfADay()
+    {
+        const SmallLeague league;
+        const QList<MatchLine> matches = loadMatchLines(dm->Work1, int(league.competition));
+        QCOMPARE(latestResultDate(matches), QDate(2026, 8, 8));
+        const Publication p = resultsPublication(matches, QDate(2026, 8, 1), SmallLeague::name());
+        QCOMPARE(p.title(), QStringLiteral("Okresná liga – Výsledky dňa 1. 8. 2026"));
+        QCOMPARE(p.sections.size(), 1);
+        QCOMPARE(p.sections[0].rows, (QList<QStringList>{{"FK Lúčky", "Kováči & <Synovia> \"B\"", "2 : 1"},
+                                                         {"ŠK Čierna", "TJ\tRáztoka\x01", "3 : 0 K"}}));
+        // The second day: the unplayed match is listed without a score, in the list's order.
+        const Publication second = resultsPublication(matches, QDate(2026, 8, 8), SmallLeague::name());
+        QCOMPARE(second.sections[0].rows.value(0).value(2), QString());
+        QCOMPARE(second.sections[0].rows.value(1).value(2), QStringLiteral("1 : 1"));
+
+        try {
+            resultsPublication(matches, QDate(2026, 8, 2), SmallLeague::name());
+            QFAIL("a date without a match was accepted");
+        } catch (const AppError& e) {
+            QCOMPARE(e.message(),
+                     QStringLiteral("Dňa 2. 8. 2026 sa v súťaži Okresná liga nehrá žiadny zápas."));
+        }
+        QVERIFY(!latestResultDate({}).isValid());
+    }
+
+    void roundsOnlyForAFixtureList()
+    {
+        const SmallLeague league;
+        QList<MatchLine> matches = loadMatchLines(dm->Work1, int(league.competition));
+        QVERIFY(datesAreRounds(matches));
+        QCOMPARE(schedulePublication(matches, SmallLeague::name()).sections.value(1).heading,
+                 QStringLiteral("2. kolo – 8. 8. 2026"));
+        // A team twice on one date: the dates are only dates.
+        TestFolder::insertMatch(league.competition, QStringLiteral("2026-08-08"), league.teams[0],
+                                league.teams[2], 0, 0);
+        matches = loadMatchLines(dm->Work1, int(league.competition));
+        QVERIFY(!datesAreRounds(matches));
+        const Publication p = schedulePublication(matches, SmallLeague::name());
+        QCOMPARE(p.sections.value(0).heading, QStringLiteral("1. 8. 2026"));
+        QCOMPARE(p.sections.value(1).heading, QStringLiteral("8. 8. 2026"));
+        QCOMPARE(p.sections.value(1).rows.size(), 3);
+        QVERIFY(p.fragment.contains(QStringLiteral(
+            R"(<td colspan="3" height="2" align="center" bgcolor="#FFB871"><b><font face="Verdana" size="1">8. 8. 2026</font></b></td>)")));
+    }
+
+    void standalonePage()
+    {
+        const SmallLeague league;
+        const Publication p = load(league.competition, Output::Results, QDate(2026, 8, 1));
+        const QByteArray page = crlfUtf8(::standalonePage(p.title() + QStringLiteral(" <&>"), p.fragment));
+        if (qEnvironmentVariableIsSet("LIGOVKA_WRITE_GOLDEN")) {
+            QFile out(QStringLiteral(LIGOVKA_GOLDEN "/results-page.html"));
+            QVERIFY(out.open(QIODevice::WriteOnly));
+            out.write(page);
+        }
+        QCOMPARE(page, golden(QStringLiteral("results-page.html")));
+        QVERIFY(page.startsWith("<!DOCTYPE html>\r\n"));
+        QVERIFY(page.contains(crlfUtf8(p.fragment)));
+        QVERIFY(page.endsWith("</html>\r\n"));
+    }
+
+    void previewDocumentShowsNamesAsText()
+    {
+        const SmallLeague league;
+        const auto doc = publicationDocument(load(league.competition, Output::Results, QDate(2026, 8, 1)));
+        const QString text = doc->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("Okresná liga")));
+        QVERIFY(text.contains(QStringLiteral("Výsledky dňa 1. 8. 2026")));
+        QVERIFY(text.contains(QStringLiteral("Kováči & <Synovia> \"B\"")));
+        QVERIFY(text.contains(QStringLiteral("3 : 0 K")));
+    }
+
+    void pdfListsTheTableInOrder()
+    {
+        const SmallLeague league;
+        const Publication p = load(league.competition, Output::TableOverall);
+        const QStringList pages = pdfPages(publicationPdf(p, kPrinted));
+        QCOMPARE(pages.size(), 1);
+        const QString& text = pages.first();
+        QVERIFY2(text.contains(QStringLiteral("Okresná liga")), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("Tabuľka – celkom")));
+        for (const char* head : {"MUŽSTVO", "ZÁPASY", "VÝHRY", "REMÍZY", "PREHRY", "SKÓRE", "BODY", "+/-"})
+            QVERIFY2(text.contains(QString::fromUtf8(head)), head);
+        qsizetype at = -1;
+        for (const char* name : {"ŠK Čierna", "FK Lúčky", "Kováči & <Synovia> \"B\"", "TJ Ráztoka"}) {
+            const qsizetype found = text.indexOf(QString::fromUtf8(name));
+            QVERIFY2(found > at, name);
+            at = found;
+        }
+        QVERIFY(text.contains(QStringLiteral("Vytlačené 17. 12. 2026")));
+        QVERIFY(text.contains(QStringLiteral("Strana 1 z 1")));
+    }
+
+    void twentyFourTeamsOnOnePage()
+    {
+        QList<qint64> teams;
+        for (int i = 1; i <= 24; ++i)
+            teams.append(TestFolder::insertTeam(QStringLiteral("TJ Družstevník Dolné Vestenice %1").arg(i)));
+        const qint64 c = TestFolder::insertCompetition(SmallLeague::name(), teams);
+        TestFolder::insertMatch(c, QStringLiteral("2026-08-01"), teams[23], teams[0], 12, 10);
+        const QStringList pages = pdfPages(publicationPdf(load(c, Output::TableOverall), kPrinted));
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.first().contains(QStringLiteral("Dolné Vestenice 24")));
+        QVERIFY(pages.first().contains(QStringLiteral("Strana 1 z 1")));
+    }
+
+    void longFixtureListBreaksBetweenDates()
+    {
+        const qint64 c = insertDoubleRoundRobin(SmallLeague::name(), 40);
+        const Publication p = load(c, Output::Schedule);
+        QCOMPARE(p.sections.size(), 78);
+        QCOMPARE(p.sections.last().heading,
+                 QStringLiteral("78. kolo – %1").arg(publishDate(QDate(2026, 8, 1).addDays(77 * 7))));
+        const QStringList pages = pdfPages(publicationPdf(p, kPrinted));
+        QVERIFY2(pages.size() > 10, qPrintable(QString::number(pages.size())));
+        int rounds = 0;
+        static const QRegularExpression round(QStringLiteral("\\d+\\. kolo"));
+        static const QRegularExpression team(QStringLiteral("Mužstvo \\d\\d"));
+        for (int i = 0; i < pages.size(); ++i) {
+            const QString& text = pages.at(i);
+            int onPage = 0;
+            for (auto it = round.globalMatch(text); it.hasNext(); it.next())
+                ++onPage;
+            // Every round on a page brings all its 20 matches along: no date is split.
+            QVERIFY2(onPage > 0, qPrintable(QStringLiteral("page %1 has no round").arg(i + 1)));
+            QCOMPARE(int(text.count(team)), onPage * 20 * 2);
+            QVERIFY(text.contains(footerPageText(i + 1, int(pages.size()))));
+            QVERIFY(text.contains(footerDateText(kPrinted)));
+            rounds += onPage;
+        }
+        QCOMPARE(rounds, 78);
+    }
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+};
+
+QTEST_MAIN(TestPublishOutputs)
+#include "test_publish_outputs.moc"

@@ -1,0 +1,195 @@
+// The window "Výstupy": each choice in the preview, the date field, the copy, the PDF file.
+#include "core/Shared.h"
+#include "core/data/Udm.h"
+#include "core/publish/Outputs.h"
+#include "core/table/HtmlFragment.h"
+#include "publish/UVystupy.h"
+#include "tests/common/PublishFixture.h"
+#include "tests/common/TableFixture.h"
+#include "tests/common/TestFolder.h"
+#include "widgets/MessageBox.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFile>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPushButton>
+#include <QTextBrowser>
+#include <QtTest>
+
+namespace {
+
+// Runs `drive` on the modal dialog of type T once it is the active modal widget; fails the
+// test when it does not open in time.
+template <class T, class F> void whenModal(F drive)
+{
+    QTimer::singleShot(0, [drive] {
+        T* dialog = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((dialog = qobject_cast<T*>(QApplication::activeModalWidget())) != nullptr,
+                                 10000);
+        drive(dialog);
+    });
+}
+
+} // namespace
+
+class TestPublishWindow : public QObject
+{
+    Q_OBJECT
+private slots:
+    void initTestCase() { MessageBox::setNonInteractive(true); }
+    void init()
+    {
+        m_folder.reset(new TestFolder);
+        m_league.reset(new SmallLeague);
+        ActiveCompetitionId = int(m_league->competition);
+        ActiveCompetitionName = SmallLeague::name();
+        ActiveTeamCount = 4;
+        MessageBox::reset();
+        m_window.reset(new TfVystupy);
+        m_window->show();
+    }
+    void cleanup()
+    {
+        m_window.reset();
+        m_league.reset();
+        m_folder.reset();
+        ActiveCompetitionId = 0;
+    }
+
+    void eachChoiceFillsThePreview_data()
+    {
+        QTest::addColumn<int>("index");
+        QTest::addColumn<QString>("what");
+        QTest::addColumn<QString>("shows");
+        QTest::newRow("overall") << 0 << "Tabuľka – celkom"
+                                 << "MUŽSTVO";
+        QTest::newRow("home") << 1 << "Tabuľka – doma"
+                              << "REMÍZY";
+        QTest::newRow("away") << 2 << "Tabuľka – vonku"
+                              << "SKÓRE";
+        QTest::newRow("results") << 3 << "Výsledky dňa 8. 8. 2026"
+                                 << "1 : 1";
+        QTest::newRow("schedule") << 4 << "Rozpis súťaže"
+                                  << "3 : 0 K";
+    }
+    void eachChoiceFillsThePreview()
+    {
+        QFETCH(int, index);
+        QFETCH(QString, what);
+        QFETCH(QString, shows);
+        // Start from another choice, so that each one is seen replacing the preview.
+        m_window->CB1->setCurrentIndex(index == 4 ? 0 : 4);
+        m_window->CB1->setCurrentIndex(index);
+        const QString text = m_window->Preview1->toPlainText();
+        QVERIFY2(text.startsWith(SmallLeague::name() + QLatin1Char('\n') + what), qPrintable(text));
+        QVERIFY(text.contains(shows));
+        // Names are shown as text, markup characters and all.
+        QVERIFY(text.contains(QStringLiteral("Kováči & <Synovia> \"B\"")));
+        QVERIFY(m_window->Preview1->isReadOnly());
+        QVERIFY(m_window->btnKopiruj->isEnabled() && m_window->btnPdf->isEnabled() &&
+                m_window->btnTlac->isEnabled());
+    }
+
+    void dateFieldFollowsTheChoice()
+    {
+        QCOMPARE(m_window->CB1->currentText(), QStringLiteral("Tabuľka – celkom"));
+        // The latest day with a result, though a later match is not played yet.
+        QCOMPARE(m_window->DateEdit1->date(), QDate(2026, 8, 8));
+        QVERIFY(!m_window->DateEdit1->isEnabled());
+        m_window->CB1->setCurrentIndex(3);
+        QVERIFY(m_window->DateEdit1->isEnabled());
+        m_window->DateEdit1->setDate(QDate(2026, 8, 1));
+        QVERIFY(m_window->Preview1->toPlainText().contains(QStringLiteral("Výsledky dňa 1. 8. 2026")));
+        QVERIFY(m_window->Preview1->toPlainText().contains(QStringLiteral("2 : 1")));
+        // A day without a match: the preview says so and nothing can be published.
+        m_window->DateEdit1->setDate(QDate(2026, 8, 2));
+        QCOMPARE(m_window->Preview1->toPlainText(),
+                 QStringLiteral("Dňa 2. 8. 2026 sa v súťaži Okresná liga nehrá žiadny zápas."));
+        QVERIFY(!m_window->btnKopiruj->isEnabled() && !m_window->btnPdf->isEnabled() &&
+                !m_window->btnTlac->isEnabled());
+        m_window->CB1->setCurrentIndex(4);
+        QVERIFY(!m_window->DateEdit1->isEnabled());
+        QVERIFY(m_window->btnPdf->isEnabled());
+        QVERIFY(m_window->Preview1->toPlainText().contains(QStringLiteral("2. kolo – 8. 8. 2026")));
+    }
+
+    void copyGivesTheFragment()
+    {
+        const Standings table = TableFixture::opened(m_league->competition, kHome);
+        m_window->CB1->setCurrentIndex(1);
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(m_window->btnKopiruj, Qt::LeftButton);
+        // The export window's bytes for the same view.
+        QCOMPARE(QGuiApplication::clipboard()->text(), crlfText(htmlFragment(table.gridTexts(kHome), true)));
+
+        m_window->CB1->setCurrentIndex(4);
+        QTest::mouseClick(m_window->btnKopiruj, Qt::LeftButton);
+        const QList<MatchLine> matches = loadMatchLines(dm->Work1, int(m_league->competition));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 crlfText(schedulePublication(matches, SmallLeague::name()).fragment));
+    }
+
+    void pdfIsWrittenWhereTheDialogSays()
+    {
+        m_window->CB1->setCurrentIndex(4);
+        const QString chosen = m_folder->file(QStringLiteral("rozpis"));
+        QString title;
+        whenModal<QFileDialog>([&](QFileDialog* d) {
+            title = d->windowTitle();
+            d->selectFile(chosen);
+            static_cast<QDialog*>(d)->accept(); // as the "Uložiť" button does
+        });
+        QTest::mouseClick(m_window->btnPdf, Qt::LeftButton);
+        QCOMPARE(title, QStringLiteral("Uložiť PDF"));
+        QVERIFY(!QFile::exists(chosen));
+        const QStringList pages = pdfFilePages(chosen + QStringLiteral(".pdf"));
+        QCOMPARE(pages.size(), 1);
+        QVERIFY(pages.first().contains(QStringLiteral("Rozpis súťaže")));
+        QVERIFY(pages.first().contains(QStringLiteral("2. kolo – 8. 8. 2026")));
+
+        // An existing file is replaced only when the user says so.
+        m_window->CB1->setCurrentIndex(0);
+        MessageBox::setNextAnswer(MessageBox::No);
+        whenModal<QFileDialog>([&](QFileDialog* d) {
+            d->selectFile(chosen + QStringLiteral(".pdf"));
+            static_cast<QDialog*>(d)->accept(); // as the "Uložiť" button does
+        });
+        QTest::mouseClick(m_window->btnPdf, Qt::LeftButton);
+        QVERIFY(MessageBox::lastText().contains(QStringLiteral("už existuje")));
+        QVERIFY(
+            pdfFilePages(chosen + QStringLiteral(".pdf")).value(0).contains(QStringLiteral("Rozpis súťaže")));
+        MessageBox::setNextAnswer(MessageBox::Yes);
+        whenModal<QFileDialog>([&](QFileDialog* d) {
+            d->selectFile(chosen + QStringLiteral(".pdf"));
+            static_cast<QDialog*>(d)->accept(); // as the "Uložiť" button does
+        });
+        QTest::mouseClick(m_window->btnPdf, Qt::LeftButton);
+        QVERIFY(pdfFilePages(chosen + QStringLiteral(".pdf"))
+                    .value(0)
+                    .contains(QStringLiteral("Tabuľka – celkom")));
+    }
+
+    void printDialogCancelledPrintsNothing()
+    {
+        bool opened = false;
+        whenModal<QPrintDialog>([&](QPrintDialog* d) {
+            opened = true;
+            d->reject();
+        });
+        QTest::mouseClick(m_window->btnTlac, Qt::LeftButton);
+        QVERIFY(opened);
+        QCOMPARE(MessageBox::count(), 0);
+    }
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+    std::unique_ptr<SmallLeague> m_league;
+    std::unique_ptr<TfVystupy> m_window;
+};
+
+QTEST_MAIN(TestPublishWindow)
+#include "test_publish_window.moc"

@@ -1,0 +1,34 @@
+// `ligovka-admin schedule`: every match of a competition by date.
+#include "core/data/Database.h"
+#include "core/publish/Outputs.h"
+#include "tools/Admin.h"
+#include "tools/AdminPublish.h"
+
+int adminSchedule(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Vypíše rozpis súťaže: všetky zápasy po dňoch, odohrané s výsledkom."));
+    parser.addOption(folderOption());
+    const QCommandLineOption competitionOption(QStringLiteral("competition"), QStringLiteral("Názov súťaže."),
+                                               QStringLiteral("NAZOV"));
+    parser.addOption(competitionOption);
+    parser.addOptions(publishOptions());
+    if (const int code = parseAdminArguments(parser, QStringLiteral("schedule"), args); code >= 0)
+        return code;
+    if (const int code = checkPublishFormat(parser); code >= 0)
+        return code;
+    if (!parser.isSet(competitionOption))
+        return adminFail(QStringLiteral("Chýba --competition NAZOV."), 2);
+
+    Connection connection;
+    if (!openAdminDatabase(connection, adminFolder(parser)))
+        return 1;
+    const int competitionId = competitionIdByName(connection, parser.value(competitionOption));
+    if (competitionId == 0)
+        return 1;
+    Query q(connection);
+    const Publication p =
+        schedulePublication(loadMatchLines(q, competitionId), competitionName(connection, competitionId));
+    return writePublication(parser, p);
+}
