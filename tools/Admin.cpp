@@ -1,5 +1,6 @@
 #include "tools/Admin.h"
 
+#include "core/ProgramFolder.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
 
@@ -13,6 +14,7 @@ const QList<AdminCommand>& adminCommands()
     static const QList<AdminCommand> commands{
         {"create", "create [--folder DIR] [--password-stdin] [--demo]", adminCreate},
         {"table", "table --competition NAZOV [--view overall|home|away] [--folder DIR]", adminTable},
+        {"where", "where", adminWhere},
     };
     return commands;
 }
@@ -68,7 +70,7 @@ QCommandLineOption folderOption()
 QString adminFolder(const QCommandLineParser& parser)
 {
     const QString given = parser.value(QStringLiteral("folder"));
-    return given.isEmpty() ? QCoreApplication::applicationDirPath() : given;
+    return given.isEmpty() ? programFolderFor(QCoreApplication::applicationDirPath()) : given;
 }
 
 bool openAdminDatabase(Connection& connection, const QString& folder)
