@@ -21,6 +21,9 @@ scripts/check-includes.sh
 
 echo "== Build and tests"
 run_suite build-test
+echo "== Package: one Release build of the two programs, then its checks"
+scripts/package.sh
+scripts/check-package.sh build-test
 echo "== Build and tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DLIGOVKA_SANITIZE=ON -DLIGOVKA_BENCH=OFF
