@@ -39,7 +39,7 @@ desktop-file-validate "$root/usr/share/applications/sk.ligovka.Ligovka.desktop"
 appstreamcli validate --no-net "$root/usr/share/metainfo/sk.ligovka.Ligovka.metainfo.xml"
 
 echo "-- lintian"
-lintian --fail-on error --suppress-tags-from-file packaging/lintian-suppressed "$deb"
+lintian --fail-on error "$deb"
 
 echo "-- First and second start of the installed program"
 HOME=$home XDG_DATA_HOME=$home/.local/share LIGOVKA_INSTALLED_TREE=$root QT_QPA_PLATFORM=offscreen \
