@@ -42,9 +42,9 @@ TfNovaDatabaza::TfNovaDatabaza(const QString& folder, QWidget* parent) : QDialog
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setTextFormat(Qt::PlainText); // the folder's name is shown as it is, never as markup
     Label1->setWordWrap(true);
-    Label1->setMinimumWidth(420);
+    Label1->setMinimumWidth(360);
     Label1->setText(
-        QStringLiteral("Ligovka sa spúšťa prvý raz. Databázu a nastavenia vytvorí v priečinku\n%1\n\n"
+        QStringLiteral("Ligovka sa spúšťa prvý raz.\nDatabázu a nastavenia vytvorí v priečinku\n%1\n\n"
                        "Zvoľte heslo, ktorým sa databáza zašifruje.")
             .arg(QDir::toNativeSeparators(QDir(folder).absolutePath())));
     Label1->setTextInteractionFlags(Qt::TextSelectableByMouse);

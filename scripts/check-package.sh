@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the package that scripts/package.sh left in dist/: its name and dependencies, the
 # desktop entry and the AppStream file as installed, lintian, and a first and a second start of
-# the installed program in a fresh home. Argument: the Debug build folder that holds
+# the installed program in a fresh home: in process under the offscreen platform, and the
+# installed program file itself under Xvfb. Argument: the Debug build folder that holds
 # test_app_firststart.
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -13,7 +14,8 @@ deb=dist/ligovka_${version}_$(dpkg --print-architecture).deb
 
 root=$(mktemp -d)
 home=$(mktemp -d)
-trap 'rm -rf "$root" "$home"' EXIT
+xhome=$(mktemp -d)
+trap 'rm -rf "$root" "$home" "$xhome"' EXIT
 dpkg-deb -x "$deb" "$root"
 
 echo "-- Dependencies"
@@ -44,4 +46,7 @@ lintian --fail-on error "$deb"
 echo "-- First and second start of the installed program"
 HOME=$home XDG_DATA_HOME=$home/.local/share LIGOVKA_INSTALLED_TREE=$root QT_QPA_PLATFORM=offscreen \
   LC_ALL=C.UTF-8 "$build/test_app_firststart"
+# The same with the installed program file itself, driven through the X server as a user would.
+HOME=$xhome XDG_DATA_HOME=$xhome/.local/share LC_ALL=C.UTF-8 \
+  xvfb-run -a scripts/first-start-x11.sh "$root/usr/bin/ligovka"
 echo "Package: ok"

@@ -10,6 +10,7 @@ LIGOVKA_PACKAGES=(
   fonts-liberation2 fonts-dejavu-core qt6-qpa-plugins
   librsvg2-bin # renders the icon's PNG sizes
   dpkg-dev file lintian desktop-file-utils appstream # make and check the Debian package
+  xvfb xauth xdotool # start the installed program as a user would
 )
 
 ligovka_install_deps() {
