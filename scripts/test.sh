@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds with warnings as errors and runs every test; then the same again with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds with warnings as errors and runs every test; builds the Debian package once and checks
+# it; then the tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
