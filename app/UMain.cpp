@@ -1,5 +1,6 @@
 #include "app/UMain.h"
 
+#include "core/ProgramFolder.h"
 #include "core/Shared.h"
 #include "core/data/Clock.h"
 #include "core/data/Error.h"
@@ -199,8 +200,14 @@ bool TfMain::FormShow()
     // 1. The user's number and date formats for the whole process.
     QLocale::setDefault(QLocale::system());
     // 2.
-    if (ProgramFolder.isEmpty())
-        ProgramFolder = QDir(QCoreApplication::applicationDirPath()).absolutePath() + QLatin1Char('/');
+    if (ProgramFolder.isEmpty()) {
+        try {
+            ProgramFolder = programFolderFor(QCoreApplication::applicationDirPath());
+        } catch (const AppError& e) {
+            reportError(e.message());
+            return false;
+        }
+    }
     // 3. The database; without it there is nothing to do.
     bool connected = false;
     try {

@@ -7,8 +7,11 @@ LIGOVKA_PACKAGES=(
   qt6-base-dev qt6-translations-l10n libgl1-mesa-dev
   libsqlcipher-dev libssl-dev
   libbenchmark-dev
-  fonts-liberation2 fonts-dejavu-core
-  poppler-utils
+  fonts-liberation2 fonts-dejavu-core qt6-qpa-plugins
+  librsvg2-bin # renders the icon's PNG sizes
+  dpkg-dev file lintian desktop-file-utils appstream # make and check the Debian package
+  xvfb xauth xdotool # start the installed program as a user would
+  poppler-utils # pdftotext for the tests of the PDF outputs
 )
 
 ligovka_install_deps() {

@@ -9,6 +9,6 @@ cmake -S . -B build -DCMAKE_BUILD_TYPE=Release -DLIGOVKA_BENCH=OFF >/dev/null
 cmake --build build -j"$(nproc)" --target ligovka ligovka-admin
 
 if [ ! -f build/Rurudi.mdb ]; then
-  build/ligovka-admin create --demo
+  build/ligovka-admin create --demo --folder build
 fi
 exec build/ligovka "$@"

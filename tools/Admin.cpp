@@ -1,5 +1,6 @@
 #include "tools/Admin.h"
 
+#include "core/ProgramFolder.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
 
@@ -29,6 +30,7 @@ const QList<AdminCommand>& adminCommands()
         {"schedule",
          "schedule --competition NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
          adminSchedule},
+        {"where", "where", adminWhere},
     };
     return commands;
 }
@@ -84,7 +86,7 @@ QCommandLineOption folderOption()
 QString adminFolder(const QCommandLineParser& parser)
 {
     const QString given = parser.value(QStringLiteral("folder"));
-    return given.isEmpty() ? QCoreApplication::applicationDirPath() : given;
+    return given.isEmpty() ? programFolderFor(QCoreApplication::applicationDirPath()) : given;
 }
 
 bool openAdminDatabase(Connection& connection, const QString& folder)

@@ -24,6 +24,7 @@ int adminTable(const QStringList& args);
 int adminFixtures(const QStringList& args);
 int adminResults(const QStringList& args);
 int adminSchedule(const QStringList& args);
+int adminWhere(const QStringList& args);
 
 // Prints a message on standard error and returns the exit code.
 int adminFail(const QString& message, int code = 1);
@@ -32,8 +33,9 @@ int adminFail(const QString& message, int code = 1);
 // code: 0 after --help, 2 after an unknown option or a stray argument (the message printed).
 int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args);
 
-// The --folder option every subcommand takes, and the folder it names (the default folder
-// when it is not given).
+// The --folder option the subcommands on a database take, and the folder it names; without it
+// the program's own folder when it is portable, otherwise the user's data folder (made when
+// missing).
 QCommandLineOption folderOption();
 QString adminFolder(const QCommandLineParser& parser);
 

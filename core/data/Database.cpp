@@ -3,6 +3,7 @@
 #include "core/data/Error.h"
 
 #include <QCollator>
+#include <QFile>
 #include <QFileInfo>
 #include <openssl/crypto.h>
 #include <sqlite3.h>
@@ -142,15 +143,26 @@ void Connection::create(const QString& path, QByteArray key)
         OPENSSL_cleanse(key.data(), size_t(key.size()));
         throw AppError(QStringLiteral("Súbor %1 už existuje.").arg(path));
     }
+    // The file is made owner-only before SQLite sees it (an empty file is a new database), so
+    // the records are never readable by others, not even for a moment; SQLite gives its
+    // journal the same mode.
+    QFile empty(path);
+    if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly,
+                    QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
+        OPENSSL_cleanse(key.data(), size_t(key.size()));
+        throw AppError(QStringLiteral("Súbor %1 sa nedá vytvoriť.").arg(path));
+    }
+    empty.close();
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
     sqlite3* db = nullptr;
-    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+    int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_key(db, key.constData(), int(key.size()));
     OPENSSL_cleanse(key.data(), size_t(key.size()));
     if (rc != SQLITE_OK) {
         AppError e = dbError(db, rc);
         sqlite3_close_v2(db);
+        QFile::remove(path);
         throw e;
     }
     m_db = db;

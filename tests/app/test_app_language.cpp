@@ -2,6 +2,7 @@
 // of its fields and the calendar of its date field, and the message boxes with their buttons.
 #include "app/UMain.h"
 #include "app/UNastavenie.h"
+#include "app/UNovaDatabaza.h"
 #include "core/Shared.h"
 #include "core/data/Clock.h"
 #include "core/data/Udm.h"
@@ -133,6 +134,12 @@ const QList<std::pair<const char*, Opener>>& windows()
              auto* s = new TfNastavenie(o);
              s->show();
              return s;
+         }},
+        {"first start",
+         [](QWidget* o, const Records&) {
+             auto* w = new TfNovaDatabaza(QStringLiteral("/home/jana/.local/share/Ligovka"), o);
+             w->show();
+             return w;
          }},
         {"fixture list",
          [](QWidget* o, const Records& r) {

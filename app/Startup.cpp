@@ -1,0 +1,96 @@
+#include "app/Startup.h"
+
+#include "app/UMain.h"
+#include "app/UNastavenie.h"
+#include "app/UNovaDatabaza.h"
+#include "core/ProgramFolder.h"
+#include "core/Shared.h"
+#include "core/data/Udm.h"
+#include "planning/URozpis.h"
+#include "publish/UVystupy.h"
+#include "records/RecordEditors.h"
+#include "records/UBrowse.h"
+#include "records/UHladaj.h"
+#include "records/UOprKorekcia.h"
+#include "records/UPriOprMuzstvo.h"
+#include "records/UPriOprSutaz.h"
+#include "records/UPriOprZapas.h"
+#include "table/UExport.h"
+#include "table/UTabulka.h"
+#include "widgets/SlotGuard.h"
+#include "widgets/WindowMakeup.h"
+
+#include <QCoreApplication>
+
+QIcon ligovkaIcon()
+{
+    QIcon icon;
+    for (int size : {48, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/ligovka-%1.png").arg(size), QSize(size, size));
+    return icon;
+}
+
+StartResult startLigovka(const QString& programDir)
+{
+    // The user data folder is made only once there is something to put in it.
+    QString folder;
+    if (!guarded([&] { folder = programFolderFor(programDir, false); }))
+        return StartResult::Failed;
+    // Nothing to lose yet: offer to make the database instead of failing to open it. A folder
+    // with either file keeps the usual way, so a damaged or locked installation is never replaced.
+    if (isNewInstallation(folder)) {
+        TfNovaDatabaza first(folder);
+        centreOnDesktop(&first);
+        if (first.exec() != QDialog::Accepted)
+            return StartResult::Cancelled;
+    }
+    ProgramFolder = folder;
+
+    // Every window once, in this order; the data module first, since the windows take
+    // their queries from it. The modal windows belong to the main window.
+    dm = new Tdm(QCoreApplication::instance());
+    fMain = new TfMain;
+    BrowseGrid = new TBrowseGrid(fMain);
+    fPriOprMuzstvo = new TfPriOprMuzstvo(fMain);
+    fPriOprSutaz = new TfPriOprSutaz(fMain);
+    fPriOprZapas = new TfPriOprZapas(fMain);
+    fTabulka = new TfTabulka(fMain);
+    fKorekcia = new TfKorekcia(fMain);
+    fHladaj = new TfHladaj(fMain);
+    fExport = new TfExport(fMain);
+    fNastavenie = new TfNastavenie(fMain);
+    fRozpis = new TfRozpis(fMain);
+    fVystupy = new TfVystupy(fMain);
+
+    setRecordEditor(1, fPriOprMuzstvo);
+    setRecordEditor(2, fPriOprSutaz);
+    setRecordEditor(3, fPriOprZapas);
+    setRecordEditor(4, fKorekcia);
+    fMain->setWindows(BrowseGrid, fTabulka, fNastavenie);
+    fMain->setPlanningWindow(fRozpis);
+    fMain->setPublishWindow(fVystupy);
+
+    centreOnDesktop(fMain);
+    fMain->show();
+    return fMain->FormShow() ? StartResult::Running : StartResult::Failed;
+}
+
+void endLigovka()
+{
+    for (int mode = 1; mode <= 4; ++mode)
+        setRecordEditor(mode, nullptr);
+    delete fMain; // the windows it owns go with it
+    fMain = nullptr;
+    BrowseGrid = nullptr;
+    fPriOprMuzstvo = nullptr;
+    fPriOprSutaz = nullptr;
+    fPriOprZapas = nullptr;
+    fTabulka = nullptr;
+    fKorekcia = nullptr;
+    fHladaj = nullptr;
+    fExport = nullptr;
+    fNastavenie = nullptr;
+    delete dm;
+    dm = nullptr;
+    ProgramFolder.clear();
+}

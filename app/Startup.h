@@ -1,0 +1,21 @@
+#pragma once
+
+#include <QIcon>
+#include <QString>
+
+// The program's icon in the sizes the window systems ask for.
+QIcon ligovkaIcon();
+
+enum class StartResult {
+    Running,   // the main window is up; run the event loop
+    Cancelled, // the user declined to create a database: end without a word
+    Failed,    // reported already; end
+};
+
+// The start of the program: the folder of the three files (the program's own folder when it is
+// portable, else the user's data folder), the first-start dialog when that folder holds no
+// installation yet, then every window once and the main window's start-up.
+StartResult startLigovka(const QString& programDir);
+
+// Deletes what startLigovka made, so that a test can start the program again in one process.
+void endLigovka();

@@ -1,0 +1,320 @@
+// The first start: the dialog that makes the database, its refusals, and the start-up around
+// it. With LIGOVKA_INSTALLED_TREE set to a root that a package was unpacked into, the start-up
+// runs as the installed program would, from that tree's bin folder.
+#include "app/Startup.h"
+#include "app/UMain.h"
+#include "app/UNovaDatabaza.h"
+#include "core/Shared.h"
+#include "core/data/Schema.h"
+#include "widgets/MessageBox.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <functional>
+#include <sys/stat.h>
+
+namespace {
+
+int mode(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
+// Acts on a modal dialog once it is the active modal window. When it never comes, or another
+// window is modal instead, that window is closed after a while so that the test fails instead of
+// hanging.
+class ModalDriver : public QObject
+{
+public:
+    ModalDriver(const QString& name, std::function<void(QDialog*)> act) : m_name(name), m_act(std::move(act))
+    {
+        m_clock.start();
+        connect(&m_poll, &QTimer::timeout, this, &ModalDriver::look);
+        m_poll.start(10);
+    }
+    bool ran() const { return m_ran; }
+
+private:
+    void look()
+    {
+        QWidget* w = QApplication::activeModalWidget();
+        if (auto* d = qobject_cast<QDialog*>(w); d && d->objectName() == m_name) {
+            m_poll.stop();
+            m_ran = true;
+            m_act(d);
+        } else if (m_clock.elapsed() > 20000) {
+            m_poll.stop();
+            if (w)
+                w->close();
+        }
+    }
+    QString m_name;
+    std::function<void(QDialog*)> m_act;
+    QTimer m_poll;
+    QElapsedTimer m_clock;
+    bool m_ran = false;
+};
+
+// Types into whatever has the keyboard focus, as a user at the keyboard does.
+void type(QWidget* window, const QString& text)
+{
+    QTest::keyClicks(window->focusWidget(), text);
+}
+
+void press(QWidget* window, Qt::Key key)
+{
+    QTest::keyClick(window->focusWidget(), key);
+}
+
+} // namespace
+
+class TestFirstStart : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void dialogMakeUp();
+    void refusals_data();
+    void refusals();
+    void cancelWritesNothing_data();
+    void cancelWritesNothing();
+    void firstAndSecondStart();
+    void existingInstallationIsNeverReplaced();
+
+private:
+    QString m_programDir; // the folder of the program file the start-up is told about
+    QString m_data;       // where the installed program's files go
+    std::unique_ptr<QTemporaryDir> m_home;
+    QTemporaryDir m_fakeBin;
+};
+
+void TestFirstStart::initTestCase()
+{
+    const QByteArray tree = qgetenv("LIGOVKA_INSTALLED_TREE");
+    if (tree.isEmpty()) {
+        m_programDir = m_fakeBin.path(); // a folder without the program's files, like /usr/bin
+    } else {
+        m_programDir = QFile::decodeName(tree) + QStringLiteral("/usr/bin");
+        QVERIFY2(QFileInfo(m_programDir + QStringLiteral("/ligovka")).isExecutable(),
+                 "the unpacked package has no usr/bin/ligovka");
+    }
+}
+
+void TestFirstStart::init()
+{
+    m_home.reset(new QTemporaryDir);
+    qputenv("HOME", QFile::encodeName(m_home->path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(m_home->filePath(QStringLiteral(".local/share"))));
+    m_data = m_home->filePath(QStringLiteral(".local/share/Ligovka"));
+    MessageBox::setNonInteractive(true);
+    MessageBox::reset();
+    ActiveCompetitionId = 0;
+}
+
+void TestFirstStart::cleanup()
+{
+    endLigovka();
+}
+
+void TestFirstStart::dialogMakeUp()
+{
+    TfNovaDatabaza d(m_data + QLatin1Char('/'));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    QCOMPARE(d.windowTitle(), QStringLiteral("Nová databáza"));
+    QVERIFY(d.Label1->text().contains(m_data));
+    QCOMPARE(d.Label1->textFormat(), Qt::PlainText);
+    QCOMPARE(d.Heslo1->echoMode(), QLineEdit::Password);
+    QCOMPARE(d.Heslo2->echoMode(), QLineEdit::Password);
+    QVERIFY(!d.CheckBox1->isChecked());
+    QCOMPARE(d.CheckBox1->text().remove(QLatin1Char('&')), QStringLiteral("Naplniť ukážkovou sezónou"));
+    QCOMPARE(d.btnOK->text(), QStringLiteral("OK"));
+    QCOMPARE(d.btnZrusit->text(), QStringLiteral("Zrušiť"));
+    QVERIFY(d.btnOK->isDefault());
+    QStringList labels;
+    for (QLabel* l : d.findChildren<QLabel*>())
+        if (l != d.Label1)
+            labels << l->text().remove(QLatin1Char('&'));
+    labels.sort();
+    QCOMPARE(labels, (QStringList{QStringLiteral("Heslo znova:"), QStringLiteral("Heslo:")}));
+    QCOMPARE(d.focusWidget(), d.Heslo1);
+    press(&d, Qt::Key_Tab);
+    QCOMPARE(d.focusWidget(), d.Heslo2);
+
+    // The icon every window gets from the application, in the sizes rendered from its drawing.
+    const QIcon icon = ligovkaIcon();
+    QCOMPARE(icon.availableSizes(), (QList<QSize>{QSize(48, 48), QSize(128, 128), QSize(256, 256)}));
+    QVERIFY(!icon.pixmap(48).toImage().isNull());
+}
+
+void TestFirstStart::refusals_data()
+{
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<int>("fieldAtFault"); // 1 or 2
+    QTest::newRow("empty") << ""
+                           << ""
+                           << "Zadajte heslo." << 1;
+    QTest::newRow("only the repeat") << ""
+                                     << "heslo"
+                                     << "Zadajte heslo." << 1;
+    QTest::newRow("leading blank") << " heslo"
+                                   << " heslo"
+                                   << "medzerou" << 1;
+    QTest::newRow("trailing blank") << "heslo "
+                                    << "heslo "
+                                    << "medzerou" << 1;
+    QTest::newRow("leading no-break space") << "\u00a0heslo"
+                                            << "\u00a0heslo"
+                                            << "medzerou" << 1;
+    QTest::newRow("mismatched") << "heslo1"
+                                << "heslo2"
+                                << "Heslá sa nezhodujú" << 2;
+    QTest::newRow("repeat missing") << "heslo1"
+                                    << ""
+                                    << "Heslá sa nezhodujú" << 2;
+}
+
+void TestFirstStart::refusals()
+{
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+    QFETCH(QString, message);
+    QFETCH(int, fieldAtFault);
+    TfNovaDatabaza d(m_data + QLatin1Char('/'));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    type(&d, first);
+    press(&d, Qt::Key_Tab);
+    type(&d, second);
+    press(&d, Qt::Key_Return);
+
+    QCOMPARE(MessageBox::count(), 1);
+    QVERIFY2(MessageBox::lastText().contains(message), qPrintable(MessageBox::lastText()));
+    QCOMPARE(MessageBox::lastCaption(), QStringLiteral("Chyba"));
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QCOMPARE(d.focusWidget(), fieldAtFault == 1 ? d.Heslo1 : d.Heslo2);
+    QVERIFY(!QFileInfo::exists(m_data)); // not even the folder
+}
+
+void TestFirstStart::cancelWritesNothing_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::newRow("Zrušiť") << "button";
+    QTest::newRow("Esc") << "escape";
+    QTest::newRow("closing the window") << "close";
+}
+
+void TestFirstStart::cancelWritesNothing()
+{
+    QFETCH(QString, how);
+    const QStringList before = QDir(m_programDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+    ModalDriver driver(QStringLiteral("fNovaDatabaza"), [&](QDialog* d) {
+        auto* dialog = static_cast<TfNovaDatabaza*>(d);
+        type(d, QStringLiteral("heslo"));
+        press(d, Qt::Key_Tab);
+        type(d, QStringLiteral("heslo"));
+        if (how == QLatin1String("button"))
+            QTest::mouseClick(dialog->btnZrusit, Qt::LeftButton);
+        else if (how == QLatin1String("escape"))
+            press(d, Qt::Key_Escape);
+        else
+            d->close();
+    });
+    QCOMPARE(startLigovka(m_programDir), StartResult::Cancelled);
+    QVERIFY(driver.ran());
+    QVERIFY(!fMain);
+    QCOMPARE(MessageBox::count(), 0);
+    QVERIFY(!QFileInfo::exists(m_data));
+    QCOMPARE(QDir(m_programDir).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+}
+
+void TestFirstStart::firstAndSecondStart()
+{
+    ModalDriver first(QStringLiteral("fNovaDatabaza"), [](QDialog* d) {
+        QVERIFY(QTest::qWaitForWindowActive(d));
+        type(d, QStringLiteral("Nase heslo 2027"));
+        press(d, Qt::Key_Tab);
+        type(d, QStringLiteral("Nase heslo 2027"));
+        press(d, Qt::Key_Tab);
+        press(d, Qt::Key_Space); // the demo season
+        QTest::keyClick(static_cast<TfNovaDatabaza*>(d)->Heslo1, Qt::Key_Return);
+    });
+    QCOMPARE(startLigovka(m_programDir), StartResult::Running);
+    QVERIFY(first.ran());
+    QCOMPARE(MessageBox::count(), 0);
+    QCOMPARE(ProgramFolder, m_data + QLatin1Char('/'));
+    QCOMPARE(mode(m_data), 0700);
+    QCOMPARE(mode(m_data + QLatin1Char('/') + kDatabaseFile), 0600);
+    QCOMPARE(mode(m_data + QLatin1Char('/') + kInstallFile), 0600);
+    QVERIFY(QFileInfo::exists(m_data + QLatin1Char('/') + kSettingsFile));
+    QVERIFY(QTest::qWaitForWindowExposed(fMain));
+    QCOMPARE(fMain->ComboBox1->count(), 2); // the demo season's two competitions
+    // What was typed is nowhere on disk in the clear.
+    for (const QString& name : {kDatabaseFile, kInstallFile}) {
+        QFile f(m_data + QLatin1Char('/') + name);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY(!f.readAll().contains(QStringLiteral("Nase heslo").toUtf8()));
+    }
+    endLigovka();
+
+    // The second start opens the same database without asking.
+    ActiveCompetitionId = 0;
+    ModalDriver none(QStringLiteral("fNovaDatabaza"), [](QDialog* d) { d->reject(); });
+    QCOMPARE(startLigovka(m_programDir), StartResult::Running);
+    QVERIFY(!none.ran());
+    QCOMPARE(MessageBox::count(), 0);
+    QVERIFY(QTest::qWaitForWindowExposed(fMain));
+    QCOMPARE(fMain->ComboBox1->currentText(), QStringLiteral("Krajská liga mužov 2026/27"));
+
+    if (!qEnvironmentVariableIsEmpty("LIGOVKA_INSTALLED_TREE")) {
+        // The installed tool finds the same folder and reads what the first start made.
+        QProcess admin;
+        admin.start(m_programDir + QStringLiteral("/ligovka-admin"), {QStringLiteral("where")});
+        QVERIFY(admin.waitForFinished(60000));
+        QCOMPARE(admin.exitCode(), 0);
+        QCOMPARE(admin.readAllStandardOutput(), QFile::encodeName(m_data) + '\n');
+        admin.start(
+            m_programDir + QStringLiteral("/ligovka-admin"),
+            {QStringLiteral("table"), QStringLiteral("--competition"), QStringLiteral("Zimný turnaj 2027")});
+        QVERIFY(admin.waitForFinished(60000));
+        QCOMPARE(admin.exitCode(), 0);
+        QVERIFY(admin.readAllStandardOutput().contains("OŠK Čerešňová"));
+    }
+}
+
+void TestFirstStart::existingInstallationIsNeverReplaced()
+{
+    // Settings without a database: not a first start, so the usual failure, and nothing made.
+    QVERIFY(QDir().mkpath(m_data));
+    QFile ini(m_data + QLatin1Char('/') + kInstallFile);
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[Databaza]\n");
+    ini.close();
+    ModalDriver none(QStringLiteral("fNovaDatabaza"), [](QDialog* d) { d->reject(); });
+    QCOMPARE(startLigovka(m_programDir), StartResult::Failed);
+    QVERIFY(!none.ran());
+    QCOMPARE(MessageBox::lastText(),
+             QStringLiteral("Nepodarilo sa pripojiť k datábaze !\nProgram sa ukončí"));
+    QCOMPARE(QDir(m_data).entryList(QDir::Files), QStringList{kInstallFile});
+}
+
+QTEST_MAIN(TestFirstStart)
+#include "test_app_firststart.moc"

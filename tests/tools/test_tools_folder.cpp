@@ -1,0 +1,104 @@
+// ligovka-admin's default folder: beside the tool when that folder is portable, otherwise the
+// user's data folder; `where` names it without making it.
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+namespace {
+struct Run
+{
+    int code;
+    QByteArray out;
+    QByteArray err;
+};
+
+int mode(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+} // namespace
+
+class TestAdminFolder : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void init()
+    {
+        m_home.reset(new QTemporaryDir);
+        m_data = m_home->filePath(QStringLiteral("data/Ligovka"));
+    }
+
+    void whereInstalled()
+    {
+        const Run r = run(QStringLiteral(LIGOVKA_ADMIN), {"where"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QFile::encodeName(m_data) + '\n');
+        QVERIFY(!QFileInfo::exists(m_data)); // only asked
+    }
+
+    void wherePortable_data()
+    {
+        QTest::addColumn<QString>("beside");
+        QTest::newRow("database") << kDatabaseFile;
+        QTest::newRow("installation settings") << kInstallFile;
+    }
+
+    void wherePortable()
+    {
+        QFETCH(QString, beside);
+        QTemporaryDir portable;
+        const QString tool = portable.filePath(QStringLiteral("ligovka-admin"));
+        QVERIFY(QFile::copy(QStringLiteral(LIGOVKA_ADMIN), tool));
+        QFile f(portable.filePath(beside));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        const Run r = run(tool, {"where"});
+        QCOMPARE(r.code, 0);
+        QCOMPARE(r.out, QFile::encodeName(QDir(portable.path()).absolutePath()) + '\n');
+    }
+
+    void createAndTableFindTheUserFolder()
+    {
+        // After an install: create and table work on the user's data without --folder.
+        Run r = run(QStringLiteral(LIGOVKA_ADMIN), {"create", "--demo", "--password-stdin"}, "Heslo 12\n");
+        QCOMPARE(r.code, 0);
+        QCOMPARE(mode(m_data), 0700);
+        QCOMPARE(mode(QDir(m_data).filePath(kDatabaseFile)), 0600);
+        QCOMPARE(mode(QDir(m_data).filePath(kInstallFile)), 0600);
+        r = run(QStringLiteral(LIGOVKA_ADMIN), {"table", "--competition", "Zimný turnaj 2027"});
+        QCOMPARE(r.code, 0);
+        QVERIFY(r.out.contains("FK Tatran Lúčky"));
+    }
+
+private:
+    Run run(const QString& program, const QStringList& args, const QByteArray& input = {})
+    {
+        QProcess p;
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), m_home->path());
+        env.insert(QStringLiteral("XDG_DATA_HOME"), m_home->filePath(QStringLiteral("data")));
+        p.setProcessEnvironment(env);
+        p.start(program, args);
+        p.write(input);
+        p.closeWriteChannel();
+        p.waitForFinished(60000);
+        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    }
+
+    std::unique_ptr<QTemporaryDir> m_home;
+    QString m_data;
+};
+
+QTEST_GUILESS_MAIN(TestAdminFolder)
+#include "test_tools_folder.moc"
