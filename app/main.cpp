@@ -1,6 +1,7 @@
 // Ligovka: league records, tables and their HTML export.
 #include "app/UMain.h"
 #include "app/UNastavenie.h"
+#include "core/data/Privacy.h"
 #include "core/data/Udm.h"
 #include "records/RecordEditors.h"
 #include "records/UBrowse.h"
@@ -16,6 +17,7 @@
 
 int main(int argc, char** argv)
 {
+    keepMemoryPrivate();
     TApplication app(argc, argv);
     installSlovakTranslations(app);
 

@@ -1,5 +1,6 @@
 // ligovka-admin: the program's database and its outputs from the command line.
 #include "core/data/Error.h"
+#include "core/data/Privacy.h"
 #include "tools/Admin.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@ void overview(QTextStream& out)
 
 int main(int argc, char** argv)
 {
+    keepMemoryPrivate();
     QCoreApplication app(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("ligovka-admin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LIGOVKA_VERSION));

@@ -33,6 +33,17 @@ const Column kColumns[] = {
 };
 // clang-format on
 
+// A line break in a name would split a line of the fragment in two, and other control
+// characters have no place in a web page: each becomes a blank.
+QString cellText(QString text)
+{
+    for (QChar& ch : text) {
+        if (ch.category() == QChar::Other_Control)
+            ch = QLatin1Char(' ');
+    }
+    return text.toHtmlEscaped();
+}
+
 } // namespace
 
 QStringList htmlFragment(const QList<QStringList>& rows, bool plusMinus)
@@ -54,7 +65,7 @@ QStringList htmlFragment(const QList<QStringList>& rows, bool plusMinus)
         lines.append(QStringLiteral("<tr>"));
         for (int c = 0; c < columns; ++c)
             lines.append(QLatin1String(kColumns[c].opening) + colour + QLatin1String(kColumns[c].middle) +
-                         cells.value(c).toHtmlEscaped() + QLatin1String(kColumns[c].closing));
+                         cellText(cells.value(c)) + QLatin1String(kColumns[c].closing));
         lines.append(QStringLiteral("</tr>"));
     }
     lines.append(QStringLiteral("</table>"));

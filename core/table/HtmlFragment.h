@@ -7,7 +7,8 @@
 
 // The lines of the HTML table fragment for the grid's data rows (position, name, ...,
 // points and, with plusMinus, the "+/-" points), as the league pastes it into its web page.
-// Cell texts are HTML-escaped so that a team name shows as typed and cannot add markup.
+// Cell texts are HTML-escaped so that a team name shows as typed and cannot add markup, and
+// every control character in them (a line break too) becomes a blank.
 QStringList htmlFragment(const QList<QStringList>& rows, bool plusMinus);
 
 // The lines as the clipboard and ligovka-admin hand them over: CR LF after every line,
