@@ -5,7 +5,7 @@
 LIGOVKA_PACKAGES=(
   g++ make cmake pkg-config
   qt6-base-dev qt6-translations-l10n libgl1-mesa-dev
-  libsqlcipher-dev libssl-dev
+  libsqlcipher-dev libssl-dev sqlcipher
   libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core
 )
