@@ -2,8 +2,13 @@
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 namespace {
 struct Run
@@ -34,6 +39,19 @@ qint64 count(Connection& c, const char* table)
     q.setSql(QStringLiteral("SELECT count(*) AS N FROM ") + QLatin1String(table));
     q.open();
     return q.asInteger(QStringLiteral("N"));
+}
+
+QStringList files(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+QString integrity(Connection& c)
+{
+    Query q(c);
+    q.setSql(QStringLiteral("PRAGMA integrity_check"));
+    q.open();
+    return q.cellText(0, 0);
 }
 } // namespace
 
@@ -148,6 +166,76 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("stare"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // nothing else left behind
+    }
+
+    // Killed at instants spread over its whole run, a create leaves either no settings (and the
+    // next create in the folder succeeds and tidies up) or an installation that opens whole.
+    void killedCreateLeavesNothingHalf()
+    {
+        QElapsedTimer clock;
+        QTemporaryDir probe;
+        clock.start();
+        QCOMPARE(admin({"--folder", probe.path(), "--demo"}).code, 0);
+        const qint64 full = clock.elapsed();
+
+        constexpr int kKills = 30;
+        int cutShort = 0;
+        for (int i = 0; i < kKills; ++i) {
+            QTemporaryDir dir;
+            QProcess p;
+            p.start(QStringLiteral(LIGOVKA_ADMIN), {"create", "--folder", dir.path(), "--demo"});
+            QVERIFY(p.waitForStarted());
+            // The instant of the kill is what this test varies, from the start to past the end.
+            std::this_thread::sleep_for(std::chrono::milliseconds(full * 6 / 5 * i / kKills));
+            ::kill(pid_t(p.processId()), SIGKILL);
+            QVERIFY(p.waitForFinished(30000));
+            const QStringList left = files(dir.path());
+            if (left.contains(kInstallFile)) {
+                QCOMPARE(left, (QStringList{kInstallFile, kDatabaseFile}));
+                Connection c;
+                QVERIFY(openInstalledDatabase(c, dir.path()));
+                QCOMPARE(integrity(c), QStringLiteral("ok"));
+                QCOMPARE(count(c, "MUZSTVA"), 10);
+                continue;
+            }
+            ++cutShort;
+            const Run again = admin({"--folder", dir.path()});
+            QVERIFY2(again.code == 0, qPrintable(left.join(QLatin1Char(' ')) + QLatin1Char(' ') + again.err));
+            QCOMPARE(files(dir.path()), (QStringList{kInstallFile, kDatabaseFile}));
+            Connection c;
+            QVERIFY(openInstalledDatabase(c, dir.path()));
+            QCOMPARE(count(c, "MUZSTVA"), 0);
+        }
+        QVERIFY2(cutShort > 0, "no kill fell inside a create");
+    }
+
+    // Two creates in one folder at once: one succeeds, its files stay and open with its
+    // password; the other says the files exist.
+    void twoCreatesAtOnce()
+    {
+        for (int round = 0; round < 15; ++round) {
+            QTemporaryDir dir;
+            QProcess p[2];
+            const QByteArray passwords[2] = {"Prve-heslo-1", "Druhe-heslo-2"};
+            for (QProcess& one : p)
+                one.start(QStringLiteral(LIGOVKA_ADMIN),
+                          {"create", "--folder", dir.path(), "--password-stdin"});
+            for (int i = 0; i < 2; ++i) {
+                p[i].write(passwords[i] + '\n');
+                p[i].closeWriteChannel();
+            }
+            for (QProcess& one : p)
+                QVERIFY(one.waitForFinished(60000));
+            QCOMPARE(p[0].exitCode() + p[1].exitCode(), 1);
+            const int winner = p[0].exitCode() == 0 ? 0 : 1;
+            QVERIFY(p[winner].readAllStandardOutput().contains("Vytvorená databáza"));
+            QVERIFY(p[1 - winner].readAllStandardError().contains("už existuje"));
+            QCOMPARE(files(dir.path()), (QStringList{kInstallFile, kDatabaseFile}));
+            Connection c;
+            QVERIFY(c.open(dir.filePath(kDatabaseFile), passwords[winner]));
+            c.close();
+            QVERIFY(openInstalledDatabase(c, dir.path()));
+        }
     }
 };
 
