@@ -1,5 +1,7 @@
 // `ligovka-admin create`: a new installation that the program can open, and nothing overwritten.
 #include "core/data/Database.h"
+#include "core/data/IniFile.h"
+#include "core/data/Password.h"
 #include "core/data/Schema.h"
 
 #include <QElapsedTimer>
@@ -166,6 +168,70 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("stare"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // nothing else left behind
+    }
+
+    // A folder that does not open: the tool says which of the reasons it is.
+    void openFailuresSayWhich_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no database") << "no database"
+                                     << "Rurudi.mdb neexistuje.";
+        QTest::newRow("no settings") << "no settings"
+                                     << "Instalacia.ini neexistuje.";
+        QTest::newRow("no key text") << "no key text"
+                                     << "chýba kľúč Kluc v sekcii [Databaza]";
+        QTest::newRow("damaged password") << "damaged password"
+                                          << "Kľúč Heslo v súbore";
+        QTest::newRow("wrong password") << "wrong password"
+                                        << "Heslo nesedí alebo je súbor poškodený.";
+        QTest::newRow("not a database") << "not a database"
+                                        << "Heslo nesedí alebo je súbor poškodený.";
+        QTest::newRow("missing column") << "missing column"
+                                        << "V databáze chýba stĺpec SUTAZ.POCET.";
+    }
+
+    void openFailuresSayWhich()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        createInstallation(dir.path(), "Heslo-na-test-1", true);
+        const QString db = dir.filePath(kDatabaseFile);
+        const QString iniPath = dir.filePath(kInstallFile);
+        if (damage == QLatin1String("no database")) {
+            QVERIFY(QFile::remove(db));
+        } else if (damage == QLatin1String("no settings")) {
+            QVERIFY(QFile::remove(iniPath));
+        } else if (damage == QLatin1String("no key text")) {
+            QFile f(iniPath);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("[Databaza]\nHeslo=kW/jl+nupQQaHvxlQ7akhA==\n");
+        } else if (damage == QLatin1String("damaged password")) {
+            IniFile(iniPath).writeString(QStringLiteral("Databaza"), QStringLiteral("Heslo"),
+                                         QStringLiteral("*nie*"));
+        } else if (damage == QLatin1String("wrong password")) {
+            IniFile ini(iniPath);
+            const QByteArray key =
+                ini.readString(QStringLiteral("Databaza"), QStringLiteral("Kluc"), {}).toUtf8();
+            ini.writeString(QStringLiteral("Databaza"), QStringLiteral("Heslo"),
+                            encipherPassword("ine-heslo", key));
+        } else if (damage == QLatin1String("not a database")) {
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, 'x'));
+        } else {
+            Connection c;
+            QVERIFY(openInstalledDatabase(c, dir.path()));
+            c.execute(QStringLiteral(
+                "CREATE TABLE S2 (ID_SUTAZ INTEGER PRIMARY KEY AUTOINCREMENT, NAZOV VARCHAR(50));"
+                "INSERT INTO S2 SELECT ID_SUTAZ, NAZOV FROM SUTAZ;"
+                "DROP TABLE SUTAZ; ALTER TABLE S2 RENAME TO SUTAZ;"));
+        }
+        const Run r = run({"table", "--competition", "Zimný turnaj 2027", "--folder", dir.path()});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.constData());
+        QVERIFY(r.out.isEmpty());
     }
 
     // Killed at instants spread over its whole run, a create leaves either no settings (and the
