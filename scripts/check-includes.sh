@@ -13,6 +13,7 @@ declare -A allowed=(
   [app]="core widgets records table app"
   [tools]="core tools"
   [bench]="core"
+  [fuzz]="core fuzz"
 )
 
 status=0

@@ -7,6 +7,7 @@ LIGOVKA_PACKAGES=(
   qt6-base-dev qt6-translations-l10n libgl1-mesa-dev
   libsqlcipher-dev libssl-dev sqlcipher
   libbenchmark-dev
+  clang libfuzzer-14-dev
   fonts-liberation2 fonts-dejavu-core
 )
 

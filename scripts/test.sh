@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# Builds with warnings as errors and runs every test; then the same again with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds with warnings as errors and runs every test; runs each fuzz target for a short
+# while; then the tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -21,6 +21,10 @@ scripts/check-includes.sh
 
 echo "== Build and tests"
 run_suite build-test
+if command -v clang++ >/dev/null 2>&1; then
+  echo "== Fuzzing, 30 seconds a target"
+  scripts/fuzz.sh 30
+fi
 echo "== Build and tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DLIGOVKA_SANITIZE=ON -DLIGOVKA_BENCH=OFF

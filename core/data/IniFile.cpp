@@ -52,7 +52,8 @@ void IniFile::parse(const QByteArray& utf8)
     const QString text = QString::fromUtf8(utf8);
     if (text.contains(QLatin1String("\r\n")))
         m_eol = QStringLiteral("\r\n");
-    m_lines = text.split(QRegularExpression(QStringLiteral("\r?\n")));
+    static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
+    m_lines = text.split(lineEnd);
     if (!m_lines.isEmpty() && m_lines.last().isEmpty())
         m_lines.removeLast();
 }
