@@ -331,7 +331,11 @@ void createInstallation(const QString& folder, QByteArray password, bool demo)
     publish(made.db, made.finalDb, dbPath);
     made.dbPublished = true;
     publish(made.ini, nativePath(iniPath), iniPath);
-    made.dbPublished = false; // both stand: the installation is whole
+    // Both stand: the installation is whole, and the temporary names go at once.
+    made.dbPublished = false;
+    ::unlink(made.ini.constData());
+    ::unlink(made.db.constData());
+    made.dbMade = made.iniMade = false;
     syncPath(nativePath(dir.absolutePath()), true);
 }
 

@@ -255,8 +255,13 @@ private Q_SLOTS:
             std::this_thread::sleep_for(std::chrono::milliseconds(full * 6 / 5 * i / kKills));
             ::kill(pid_t(p.processId()), SIGKILL);
             QVERIFY(p.waitForFinished(30000));
-            const QStringList left = files(dir.path());
+            QStringList left = files(dir.path());
+            // Killed between putting the settings in place and removing the temporary names, it
+            // may leave those names beside a whole installation; a later create removes them.
+            static const QRegularExpression temporary(
+                QStringLiteral("^(Rurudi\\.mdb|Instalacia\\.ini)\\.[0-9]+\\.[A-Za-z0-9]{8}\\.tmp$"));
             if (left.contains(kInstallFile)) {
+                left.removeIf([](const QString& n) { return temporary.match(n).hasMatch(); });
                 QCOMPARE(left, (QStringList{kInstallFile, kDatabaseFile}));
                 Connection c;
                 QVERIFY(openInstalledDatabase(c, dir.path()));
