@@ -48,6 +48,17 @@ QStringList files(const QString& folder)
     return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
 }
 
+// Whether the process sits in a read of its standard input (Linux: /proc/PID/syscall names
+// the call and its first argument).
+bool readingStdin(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/syscall").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> call = f.readAll().split(' ');
+    return call.size() > 1 && call.at(0) == "0" && call.at(1) == "0x0";
+}
+
 QString integrity(Connection& c)
 {
     Query q(c);
@@ -280,30 +291,45 @@ private Q_SLOTS:
         QVERIFY2(cutShort > 0, "no kill fell inside a create");
     }
 
-    // Two creates in one folder at once: one succeeds, its files stay and open with its
-    // password; the other says the files exist.
-    void twoCreatesAtOnce()
+    // Creates in one folder at once: exactly one succeeds, its files stay and open with its
+    // password; each other one says the files exist and leaves them alone.
+    void createsAtOnce()
     {
-        for (int round = 0; round < 15; ++round) {
+        constexpr int kCreates = 4;
+        for (int round = 0; round < 10; ++round) {
             QTemporaryDir dir;
-            QProcess p[2];
-            const QByteArray passwords[2] = {"Prve-heslo-1", "Druhe-heslo-2"};
+            QProcess p[kCreates];
             for (QProcess& one : p)
                 one.start(QStringLiteral(LIGOVKA_ADMIN),
                           {"create", "--folder", dir.path(), "--password-stdin"});
-            for (int i = 0; i < 2; ++i) {
-                p[i].write(passwords[i] + '\n');
-                p[i].closeWriteChannel();
+            // All wait for their password, so that all start creating at the same instant.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                std::all_of(std::begin(p), std::end(p),
+                            [](const QProcess& one) { return readingStdin(one.processId()); }),
+                20000);
+            for (int i = 0; i < kCreates; ++i)
+                p[i].write(QByteArray("Heslo-cislo-") + QByteArray::number(i) + '\n');
+            for (QProcess& one : p) {
+                QVERIFY(one.waitForBytesWritten(10000)); // QProcess writes only when asked to
+                one.closeWriteChannel();
             }
-            for (QProcess& one : p)
-                QVERIFY(one.waitForFinished(60000));
-            QCOMPARE(p[0].exitCode() + p[1].exitCode(), 1);
-            const int winner = p[0].exitCode() == 0 ? 0 : 1;
-            QVERIFY(p[winner].readAllStandardOutput().contains("Vytvorená databáza"));
-            QVERIFY(p[1 - winner].readAllStandardError().contains("už existuje"));
+            int winner = -1;
+            for (int i = 0; i < kCreates; ++i) {
+                QVERIFY(p[i].waitForFinished(60000));
+                if (p[i].exitCode() == 0) {
+                    QCOMPARE(winner, -1);
+                    winner = i;
+                    QVERIFY(p[i].readAllStandardOutput().contains("Vytvorená databáza"));
+                } else {
+                    const QByteArray err = p[i].readAllStandardError();
+                    QVERIFY2(err.contains("už existuje"), err.constData());
+                }
+            }
+            QVERIFY(winner >= 0);
             QCOMPARE(files(dir.path()), (QStringList{kInstallFile, kDatabaseFile}));
             Connection c;
-            QVERIFY(c.open(dir.filePath(kDatabaseFile), passwords[winner]));
+            QVERIFY(
+                c.open(dir.filePath(kDatabaseFile), QByteArray("Heslo-cislo-") + QByteArray::number(winner)));
             c.close();
             QVERIFY(openInstalledDatabase(c, dir.path()));
         }
