@@ -1,11 +1,13 @@
 // Ligovka: league records, tables and their HTML export.
 #include "app/Startup.h"
+#include "core/data/Privacy.h"
 #include "widgets/Application.h"
 
 #include <QCoreApplication>
 
 int main(int argc, char** argv)
 {
+    keepMemoryPrivate();
     TApplication app(argc, argv);
     // Every window, dialogs and message boxes included, shows the program's icon; the desktop
     // file's name ties the windows to the menu entry on Wayland.

@@ -1,5 +1,6 @@
 #include "records/EditorFields.h"
 
+#include "core/records/EditorData.h"
 #include "widgets/SlovakTexts.h"
 
 #include <QCalendarWidget>
@@ -60,4 +61,14 @@ TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent)
 bool TDatePicker::focusNextPrevChild(bool next)
 {
     return QWidget::focusNextPrevChild(next);
+}
+
+QValidator::State TNameValidator::validate(QString& input, int& pos) const
+{
+    const QString kept = EditorData::withoutControlCharacters(input);
+    if (kept.size() != input.size()) {
+        pos -= int(input.left(pos).size() - EditorData::withoutControlCharacters(input.left(pos)).size());
+        input = kept;
+    }
+    return Acceptable;
 }

@@ -4,6 +4,7 @@
 
 #include <QDateEdit>
 #include <QSpinBox>
+#include <QValidator>
 
 // Entry fields of the record editors.
 
@@ -45,4 +46,14 @@ public:
 
 protected:
     bool focusNextPrevChild(bool next) override;
+};
+
+// Keeps control characters out of a name field: they cannot be typed, and a pasted one
+// (a line break copied along with a name) is removed.
+class TNameValidator : public QValidator
+{
+    Q_OBJECT
+public:
+    using QValidator::QValidator;
+    State validate(QString& input, int& pos) const override;
 };

@@ -36,6 +36,7 @@ TfPriOprMuzstvo::TfPriOprMuzstvo(QWidget* parent) : TEditorWindow(parent)
     adpEdit1 = new TAdpEdit(Bevel1);
     adpEdit1->setObjectName(QStringLiteral("adpEdit1"));
     adpEdit1->setMaxLength(50);
+    adpEdit1->setValidator(new TNameValidator(adpEdit1));
     adpEdit1->setMinimumWidth(300);
     Label4->setBuddy(adpEdit1);
     auto* row = new QHBoxLayout(Bevel1);
@@ -74,7 +75,8 @@ void TfPriOprMuzstvo::FormShow()
 
 void TfPriOprMuzstvo::btnUlozClick()
 {
-    const QString name = adpEdit1->text();
+    // A name loaded from a file written elsewhere may hold them; it is saved without.
+    const QString name = EditorData::withoutControlCharacters(adpEdit1->text());
     if (name.isEmpty()) {
         MessageBox::error(this, QStringLiteral("Nezadali ste názov !"));
         adpEdit1->setFocus();

@@ -65,6 +65,7 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     setBold(Label4);
     adpEdit1 = new TAdpEdit(Bevel1);
     adpEdit1->setMaxLength(50);
+    adpEdit1->setValidator(new TNameValidator(adpEdit1));
     Label4->setBuddy(adpEdit1);
     Label1 = new QLabel(QStringLiteral("Počet mužstiev:"), Bevel1);
     setBold(Label1);
@@ -193,7 +194,8 @@ void TfPriOprSutaz::JvSpinEdit1KeyDown(QKeyEvent* e)
 
 void TfPriOprSutaz::btnUlozClick()
 {
-    const QString name = adpEdit1->text();
+    // A name loaded from a file written elsewhere may hold them; it is saved without.
+    const QString name = EditorData::withoutControlCharacters(adpEdit1->text());
     if (name.isEmpty()) {
         MessageBox::error(this, QStringLiteral("Nezadali ste názov !"));
         adpEdit1->setFocus();

@@ -15,6 +15,7 @@ declare -A allowed=(
   [app]="core widgets records table planning publish app"
   [tools]="core tools"
   [bench]="core"
+  [fuzz]="core fuzz"
 )
 
 status=0

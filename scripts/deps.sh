@@ -5,13 +5,14 @@
 LIGOVKA_PACKAGES=(
   g++ make cmake pkg-config
   qt6-base-dev qt6-translations-l10n libgl1-mesa-dev
-  libsqlcipher-dev libssl-dev
+  libsqlcipher-dev libssl-dev sqlcipher
   libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core qt6-qpa-plugins
   librsvg2-bin # renders the icon's PNG sizes
   dpkg-dev file lintian desktop-file-utils appstream # make and check the Debian package
   xvfb xauth xdotool # start the installed program as a user would
   poppler-utils # pdftotext for the tests of the PDF outputs
+  clang libfuzzer-14-dev # the fuzz targets
 )
 
 ligovka_install_deps() {

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds with warnings as errors and runs every test; builds the Debian package once and checks
-# it; then the tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Builds with warnings as errors and runs every test; runs each fuzz target for a short
+# while; builds the Debian package once and checks it; then the tests again with
+# AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -21,6 +22,10 @@ scripts/check-includes.sh
 
 echo "== Build and tests"
 run_suite build-test
+if command -v clang++ >/dev/null 2>&1; then
+  echo "== Fuzzing, 30 seconds a target"
+  scripts/fuzz.sh 30
+fi
 echo "== Package: one Release build of the two programs, then its checks"
 scripts/package.sh
 scripts/check-package.sh build-test

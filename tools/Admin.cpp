@@ -95,8 +95,8 @@ bool openAdminDatabase(Connection& connection, const QString& folder)
         adminFail(QStringLiteral("Priečinok %1 neexistuje.").arg(folder));
         return false;
     }
-    if (!openInstalledDatabase(connection, folder)) {
-        adminFail(QStringLiteral("Databázu v priečinku %1 sa nepodarilo otvoriť.").arg(folder));
+    if (const QString why = openInstallation(connection, folder); !why.isEmpty()) {
+        adminFail(why);
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 // ligovka-admin: the program's database and its outputs from the command line.
 #include "core/data/Error.h"
+#include "core/data/Privacy.h"
 #include "tools/Admin.h"
 
 #include <QGuiApplication>
@@ -27,6 +28,7 @@ void quietQt(QtMsgType type, const QMessageLogContext&, const QString& message)
 
 int main(int argc, char** argv)
 {
+    keepMemoryPrivate();
     qInstallMessageHandler(quietQt);
     // A PDF needs fonts and a text layout, so the tool is a GUI application, but one that
     // never shows a window: it needs no display.

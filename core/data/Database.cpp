@@ -5,8 +5,16 @@
 #include <QCollator>
 #include <QFile>
 #include <QFileInfo>
+#include <QRandomGenerator>
 #include <openssl/crypto.h>
 #include <sqlite3.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -96,9 +104,112 @@ Connection::~Connection()
     close();
 }
 
+namespace {
+
+// The file holds the league's records: only its owner may read it, whatever the umask was
+// or whoever made it wider. SQLite gives its side files the mode of the database file.
+void keepPrivate(const QByteArray& file)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+        const QByteArray path = file + suffix;
+        struct stat st
+        {
+        };
+        if (::stat(path.constData(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
+            ::chmod(path.constData(), st.st_mode & 0700);
+    }
+}
+
+// The tables and columns the program reads and writes. A file that lacks one would let the
+// program start and fail later with a field it cannot find.
+const QList<QPair<QString, QStringList>>& expectedColumns()
+{
+    static const QList<QPair<QString, QStringList>> tables{
+        {QStringLiteral("MUZSTVA"), {QStringLiteral("ID_MUZSTVO"), QStringLiteral("NAZOV")}},
+        {QStringLiteral("SUTAZ"),
+         {QStringLiteral("ID_SUTAZ"), QStringLiteral("NAZOV"), QStringLiteral("POCET")}},
+        {QStringLiteral("SUTAZ_MUZSTVA"),
+         {QStringLiteral("ID_SUTAZ"), QStringLiteral("ID_MUZSTVO"), QStringLiteral("KOREKCIA")}},
+        {QStringLiteral("VYSLEDKY"),
+         {QStringLiteral("ID"), QStringLiteral("ID_SUTAZ"), QStringLiteral("DATUM"), QStringLiteral("HOME"),
+          QStringLiteral("AWAY"), QStringLiteral("HOME_GOAL"), QStringLiteral("AWAY_GOAL"),
+          QStringLiteral("KONTUMACIA")}},
+    };
+    return tables;
+}
+
+QString openFailure(int rc)
+{
+    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
+        return QStringLiteral("Súbor databázy je zamknutý iným programom.");
+    return QStringLiteral("Heslo nesedí alebo je súbor poškodený.");
+}
+
+// Reads the schema: a wrong key shows only when the first page is read. Empty when every
+// table and column is there.
+QString checkTables(sqlite3* db)
+{
+    for (const auto& [table, columns] : expectedColumns()) {
+        const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(table).toUtf8();
+        sqlite3_stmt* st = nullptr;
+        int rc = sqlite3_prepare_v2(db, sql.constData(), -1, &st, nullptr);
+        QStringList found;
+        if (rc == SQLITE_OK) {
+            while ((rc = sqlite3_step(st)) == SQLITE_ROW)
+                found.append(
+                    QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))).toUpper());
+        }
+        sqlite3_finalize(st);
+        if (rc != SQLITE_DONE)
+            return openFailure(rc);
+        if (found.isEmpty())
+            return QStringLiteral("V databáze chýba tabuľka %1.").arg(table);
+        for (const QString& column : columns) {
+            if (!found.contains(column))
+                return QStringLiteral("V databáze chýba stĺpec %1.%2.").arg(table, column);
+        }
+    }
+    return {};
+}
+
+// Readers no longer wait for a writer, and a crash leaves a log that the next open replays.
+// A file still in the old journal mode is switched only when no other copy has it open.
+void useWriteAheadLog(sqlite3* db, bool waitForOthers)
+{
+    sqlite3_stmt* st = nullptr;
+    bool wal = false;
+    if (sqlite3_prepare_v2(db, "PRAGMA journal_mode", -1, &st, nullptr) == SQLITE_OK &&
+        sqlite3_step(st) == SQLITE_ROW)
+        wal = qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "wal") == 0;
+    sqlite3_finalize(st);
+    if (wal)
+        return;
+    if (!waitForOthers)
+        sqlite3_busy_timeout(db, 0);
+    sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+}
+
+} // namespace
+
+int Connection::waitWhileBusy(void* self, int attempt)
+{
+    auto* c = static_cast<Connection*>(self);
+    const qint64 now = std::chrono::duration_cast<std::chrono::milliseconds>(
+                           std::chrono::steady_clock::now().time_since_epoch())
+                           .count();
+    if (attempt == 0)
+        c->m_busySince = now;
+    if (now - c->m_busySince >= kBusyTimeoutMs)
+        return 0;
+    // Short naps of uneven length: when two copies write flat out, SQLite's own naps that grow
+    // to 100 ms can lose every race for the lock until the wait runs out.
+    sqlite3_sleep(1 + int(QRandomGenerator::global()->bounded(4)));
+    return 1;
+}
+
 void Connection::configure()
 {
-    sqlite3_busy_timeout(m_db, kBusyTimeoutMs);
+    sqlite3_busy_handler(m_db, &Connection::waitWhileBusy, this);
     auto* collator = new QCollator(QLocale(QLocale::Slovak, QLocale::Slovakia));
     collator->setCaseSensitivity(Qt::CaseInsensitive);
     sqlite3_create_collation_v2(m_db, kSlovakCollation, SQLITE_UTF8, collator, compareSlovak, deleteCollator);
@@ -107,7 +218,14 @@ void Connection::configure()
 bool Connection::open(const QString& path, QByteArray key)
 {
     close();
+    m_openError.clear();
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
+    if (!QFileInfo(path).isFile()) {
+        OPENSSL_cleanse(key.data(), size_t(key.size()));
+        m_openError = QStringLiteral("Súbor %1 neexistuje.").arg(path);
+        return false;
+    }
+    keepPrivate(file);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
@@ -115,22 +233,17 @@ bool Connection::open(const QString& path, QByteArray key)
     OPENSSL_cleanse(key.data(), size_t(key.size()));
     if (rc == SQLITE_OK) {
         // Another copy may be writing right now: the first read waits for it too.
-        sqlite3_busy_timeout(db, kBusyTimeoutMs);
-        // A wrong key shows only when the first page is read.
-        sqlite3_stmt* st = nullptr;
-        rc = sqlite3_prepare_v2(db,
-                                "SELECT count(*) FROM sqlite_master WHERE type='table' AND name IN "
-                                "('MUZSTVA','SUTAZ','SUTAZ_MUZSTVA','VYSLEDKY')",
-                                -1, &st, nullptr);
-        if (rc == SQLITE_OK)
-            rc =
-                sqlite3_step(st) == SQLITE_ROW && sqlite3_column_int(st, 0) == 4 ? SQLITE_OK : SQLITE_CORRUPT;
-        sqlite3_finalize(st);
+        sqlite3_busy_handler(db, &Connection::waitWhileBusy, this);
+        m_openError = checkTables(db);
+    } else {
+        m_openError = QStringLiteral("Súbor %1 sa nedá otvoriť: %2")
+                          .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
     }
-    if (rc != SQLITE_OK) {
+    if (!m_openError.isEmpty()) {
         sqlite3_close_v2(db);
         return false;
     }
+    useWriteAheadLog(db, false);
     m_db = db;
     configure();
     return true;
@@ -139,30 +252,29 @@ bool Connection::open(const QString& path, QByteArray key)
 void Connection::create(const QString& path, QByteArray key)
 {
     close();
-    if (QFileInfo::exists(path)) {
-        OPENSSL_cleanse(key.data(), size_t(key.size()));
-        throw AppError(QStringLiteral("Súbor %1 už existuje.").arg(path));
-    }
-    // The file is made owner-only before SQLite sees it (an empty file is a new database), so
-    // the records are never readable by others, not even for a moment; SQLite gives its
-    // journal the same mode.
-    QFile empty(path);
-    if (!empty.open(QIODevice::WriteOnly | QIODevice::NewOnly,
-                    QFileDevice::ReadOwner | QFileDevice::WriteOwner)) {
-        OPENSSL_cleanse(key.data(), size_t(key.size()));
-        throw AppError(QStringLiteral("Súbor %1 sa nedá vytvoriť.").arg(path));
-    }
-    empty.close();
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
+    // Made here, owner-only and only when it is not there yet, before SQLite sees it.
+    const int fd = ::open(file.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0) {
+        const int err = errno;
+        OPENSSL_cleanse(key.data(), size_t(key.size()));
+        if (err == EEXIST)
+            throw AppError(QStringLiteral("Súbor %1 už existuje.").arg(path));
+        throw AppError(
+            QStringLiteral("Súbor %1 sa nedá vytvoriť: %2").arg(path, QString::fromLocal8Bit(strerror(err))));
+    }
+    ::close(fd);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_key(db, key.constData(), int(key.size()));
     OPENSSL_cleanse(key.data(), size_t(key.size()));
+    if (rc == SQLITE_OK)
+        rc = sqlite3_exec(db, "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
     if (rc != SQLITE_OK) {
         AppError e = dbError(db, rc);
         sqlite3_close_v2(db);
-        QFile::remove(path);
+        ::unlink(file.constData());
         throw e;
     }
     m_db = db;
@@ -176,6 +288,49 @@ void Connection::close()
         m_db = nullptr;
     }
 }
+
+namespace {
+
+// Runs a prepared statement to its end. A statement that writes outside a transaction gets
+// one of its own begun with BEGIN IMMEDIATE: it waits for the write lock at its start, while
+// it holds nothing, instead of failing when it upgrades a read lock that another copy blocks.
+bool controlsTransaction(sqlite3_stmt* st)
+{
+    // BEGIN IMMEDIATE counts as writing for SQLite; it and its kin run as they are.
+    const QByteArray word = QByteArray(sqlite3_sql(st)).trimmed().split(' ').value(0).toUpper();
+    static const QList<QByteArray> words{"BEGIN",   "COMMIT", "END",    "ROLLBACK", "SAVEPOINT",
+                                         "RELEASE", "PRAGMA", "VACUUM", "ATTACH",   "DETACH"};
+    return words.contains(word);
+}
+
+int stepToEnd(sqlite3* db, sqlite3_stmt* st)
+{
+    const bool own = sqlite3_get_autocommit(db) && !sqlite3_stmt_readonly(st) && !controlsTransaction(st);
+    if (own) {
+        const int rc = sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            throw dbError(db, rc);
+    }
+    int rc;
+    while ((rc = sqlite3_step(st)) == SQLITE_ROW) {
+    }
+    if (!own)
+        return rc;
+    if (rc == SQLITE_DONE) {
+        sqlite3_reset(st);
+        rc = sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            return SQLITE_DONE;
+    }
+    // The statement's own message is the one to report; the roll-back only tidies up.
+    const AppError e = dbError(db, rc);
+    sqlite3_reset(st);
+    if (!sqlite3_get_autocommit(db))
+        sqlite3_exec(db, "ROLLBACK", nullptr, nullptr, nullptr);
+    throw e;
+}
+
+} // namespace
 
 void Connection::execute(const QString& sql, const QVariantList& params)
 {
@@ -195,8 +350,7 @@ void Connection::execute(const QString& sql, const QVariantList& params)
         const int n = sqlite3_bind_parameter_count(s.st);
         for (int i = 1; i <= n; ++i)
             bindValue(m_db, s.st, i, bound < params.size() ? params.at(bound++) : QVariant());
-        while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-        }
+        rc = stepToEnd(m_db, s.st);
         if (rc != SQLITE_DONE)
             throw dbError(m_db, rc);
     }
@@ -297,9 +451,9 @@ void Query::run(bool withResult)
     for (int c = 0; c < columns; ++c)
         names.append(QString::fromUtf8(sqlite3_column_name(s.st, c)));
     QVector<QVector<QVariant>> rows;
-    while ((rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-        if (!withResult)
-            continue;
+    if (!withResult)
+        rc = stepToEnd(db, s.st);
+    while (withResult && (rc = sqlite3_step(s.st)) == SQLITE_ROW) {
         QVector<QVariant> row(columns);
         for (int c = 0; c < columns; ++c)
             row[c] = columnValue(s.st, c);

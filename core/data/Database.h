@@ -25,11 +25,14 @@ public:
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
 
-    // Opens an existing file with the given key and reads its schema at once, so that a
-    // wrong key or a file that is not ours fails here. The key bytes are wiped afterwards.
-    // Returns false on any failure and leaves the connection closed.
+    // Opens an existing file with the given key and checks its tables and their columns at
+    // once, so that a wrong key or a file that is not ours fails here. The key bytes are wiped
+    // afterwards. Returns false on any failure (openError() says why) and leaves the
+    // connection closed.
     bool open(const QString& path, QByteArray key);
-    // Creates a new file (it must not exist yet) protected by the key.
+    // Why the last open() failed, in words for the user; empty after a success.
+    const QString& openError() const { return m_openError; }
+    // Creates a new file (it must not exist yet, mode 0600) protected by the key.
     void create(const QString& path, QByteArray key);
     void close();
     bool connected() const { return m_db != nullptr; }
@@ -49,7 +52,10 @@ public:
 
 private:
     void configure();
+    static int waitWhileBusy(void* self, int attempt);
     sqlite3* m_db = nullptr;
+    QString m_openError;
+    qint64 m_busySince = 0;
 };
 
 // Runs a group of statements as one: rolled back unless commit() was reached.

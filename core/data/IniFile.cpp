@@ -29,10 +29,31 @@ IniFile::IniFile(QString path) : m_path(std::move(path))
     QFile f(m_path);
     if (!f.open(QIODevice::ReadOnly))
         return; // a missing or unreadable file reads as empty
-    const QString text = QString::fromUtf8(f.readAll());
+    parse(f.readAll());
+}
+
+IniFile IniFile::fromText(const QByteArray& utf8)
+{
+    IniFile ini;
+    ini.parse(utf8);
+    return ini;
+}
+
+QByteArray IniFile::text() const
+{
+    QByteArray data;
+    for (const QString& l : m_lines)
+        data += (l + m_eol).toUtf8();
+    return data;
+}
+
+void IniFile::parse(const QByteArray& utf8)
+{
+    const QString text = QString::fromUtf8(utf8);
     if (text.contains(QLatin1String("\r\n")))
         m_eol = QStringLiteral("\r\n");
-    m_lines = text.split(QRegularExpression(QStringLiteral("\r?\n")));
+    static const QRegularExpression lineEnd(QStringLiteral("\r?\n"));
+    m_lines = text.split(lineEnd);
     if (!m_lines.isEmpty() && m_lines.last().isEmpty())
         m_lines.removeLast();
 }
@@ -112,8 +133,22 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
     return readInteger(section, key, def ? 1 : 0) != 0;
 }
 
+bool IniFile::writableName(const QString& section, const QString& key)
+{
+    const auto breaksLine = [](const QString& t) {
+        return t.contains(QLatin1Char('\n')) || t.contains(QLatin1Char('\r'));
+    };
+    return !section.isEmpty() && section == section.trimmed() && !breaksLine(section) && !key.isEmpty() &&
+           key == key.trimmed() && !breaksLine(key) && !key.contains(QLatin1Char('=')) &&
+           !key.startsWith(QLatin1Char(';')) && !key.startsWith(QLatin1Char('['));
+}
+
 void IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
+    if (!writableName(section, key))
+        throw AppError(QStringLiteral("Kľúč „%1“ sekcie „%2“ sa nedá zapísať.").arg(key, section));
+    if (value.contains(QLatin1Char('\n')) || value.contains(QLatin1Char('\r')))
+        throw AppError(QStringLiteral("Hodnota kľúča „%1“ nesmie obsahovať koniec riadku.").arg(key));
     const QStringList before = m_lines;
     int s = findSection(section);
     if (s < 0) {
@@ -154,14 +189,14 @@ void IniFile::writeBool(const QString& section, const QString& key, bool value)
 
 void IniFile::save() const
 {
+    if (m_path.isEmpty())
+        return; // held in memory only
     // Written beside and renamed over, so a failure never leaves half a file.
     const QFileInfo info(m_path);
     if (info.exists() && !info.isWritable())
         throw AppError(QStringLiteral("Do súboru %1 sa nedá zapisovať").arg(m_path));
     QSaveFile f(m_path);
-    QByteArray data;
-    for (const QString& l : m_lines)
-        data += (l + m_eol).toUtf8();
+    const QByteArray data = text();
     if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
         throw AppError(QStringLiteral("Do súboru %1 sa nedá zapisovať").arg(m_path));
 }

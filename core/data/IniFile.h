@@ -10,6 +10,10 @@ class IniFile
 {
 public:
     explicit IniFile(QString path);
+    // Settings held in memory only, parsed from the UTF-8 text of a file; writes change only
+    // the lines, and text() gives the file they make.
+    static IniFile fromText(const QByteArray& utf8);
+    QByteArray text() const;
 
     const QString& path() const { return m_path; }
     bool hasKey(const QString& section, const QString& key) const;
@@ -20,14 +24,21 @@ public:
     // Yes for every whole number but 0.
     bool readBool(const QString& section, const QString& key, bool def) const;
 
+    // A line break in the section, key or value would make lines of its own and so other
+    // keys: such a write, or a section or key name the reader cannot find again, throws AppError.
     void writeString(const QString& section, const QString& key, const QString& value);
     void writeInteger(const QString& section, const QString& key, int value);
     void writeBool(const QString& section, const QString& key, bool value);
+
+    // A section and key name that a write puts where the reader finds them again.
+    static bool writableName(const QString& section, const QString& key);
 
     // Parses a whole number as the readers do; false when it is none.
     static bool parseInteger(const QString& text, int& out);
 
 private:
+    IniFile() = default;
+    void parse(const QByteArray& utf8);
     int findSection(const QString& section) const; // index of the header line, -1 when missing
     int findKey(int sectionLine, const QString& key) const;
     void save() const;

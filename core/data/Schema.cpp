@@ -5,12 +5,25 @@
 #include "core/data/IniFile.h"
 #include "core/data/Password.h"
 
+#include <QCoreApplication>
 #include <QDate>
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
+#include <QScopeGuard>
 #include <openssl/crypto.h>
 #include <openssl/rand.h>
+
+#include <cerrno>
+#include <csignal>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 void createSchema(Connection& c)
 {
@@ -69,7 +82,6 @@ void fillDemo(Connection& c)
         QStringLiteral("TJ Sokol Záhorie"),       QStringLiteral("FK Iskra Vŕšky"),
         QStringLiteral("ŠK Kováčovce"),           QStringLiteral("FC Baník Švábovce"),
     };
-    Transaction t(c);
     QList<qint64> teams;
     for (const QString& n : names)
         teams.append(insertTeam(c, n));
@@ -115,7 +127,6 @@ void fillDemo(Connection& c)
               {league, opening.addDays(7 * 4)});
     c.execute(QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = 3 WHERE ID_SUTAZ = ? AND ID_MUZSTVO = ?"),
               {league, teams[4]});
-    t.commit();
 }
 
 std::optional<InstallSettings> readInstallSettings(const QString& folder)
@@ -149,50 +160,210 @@ QByteArray randomAlnum(int length)
     return out;
 }
 
+namespace {
+
+// A create builds its two files under names of its own beside the final ones, e.g.
+// "Rurudi.mdb.4711.x7Gq2LmA.tmp", and SQLite may add "-wal", "-shm" or "-journal" to the
+// database's. The process id tells a later create whether the maker is still at work.
+const QRegularExpression& temporaryName()
+{
+    static const QRegularExpression re(
+        QStringLiteral("^(Rurudi\\.mdb|Instalacia\\.ini)\\.([0-9]+)\\.[A-Za-z0-9]{8}"
+                       "\\.tmp(-wal|-shm|-journal)?$"));
+    return re;
+}
+
+// A temporary file older than this is left over even when its process id lives again.
+constexpr qint64 kStaleAfterSeconds = 3600;
+
+bool processGone(qint64 pid)
+{
+    return pid <= 0 || pid > std::numeric_limits<pid_t>::max() ||
+           (::kill(pid_t(pid), 0) != 0 && errno == ESRCH);
+}
+
+bool sameFile(const QByteArray& a, const QByteArray& b)
+{
+    struct stat sa
+    {
+    }, sb{};
+    return ::stat(a.constData(), &sa) == 0 && ::stat(b.constData(), &sb) == 0 && sa.st_dev == sb.st_dev &&
+           sa.st_ino == sb.st_ino;
+}
+
+QByteArray nativePath(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+// Removes what a create that was killed left behind. Its database may already stand under the
+// final name while its settings never got there: nobody can open that file, so it goes too.
+void removeStaleTemporaries(const QDir& dir)
+{
+    const QByteArray finalDb = nativePath(dir.filePath(kDatabaseFile));
+    const bool settingsThere = QFileInfo::exists(dir.filePath(kInstallFile));
+    const qint64 now = QDateTime::currentSecsSinceEpoch();
+    const QStringList names = dir.entryList(QDir::Files | QDir::Hidden | QDir::System);
+    for (const QString& name : names) {
+        const auto m = temporaryName().match(name);
+        if (!m.hasMatch())
+            continue;
+        const qint64 pid = m.captured(2).toLongLong();
+        const QFileInfo info(dir.filePath(name));
+        const bool old = info.lastModified().toSecsSinceEpoch() < now - kStaleAfterSeconds;
+        if (pid == QCoreApplication::applicationPid() || !(processGone(pid) || old))
+            continue;
+        const QByteArray path = nativePath(info.filePath());
+        if (m.captured(1) == kDatabaseFile && m.captured(3).isEmpty() && !settingsThere &&
+            sameFile(path, finalDb))
+            ::unlink(finalDb.constData());
+        ::unlink(path.constData());
+    }
+}
+
+void syncPath(const QByteArray& path, bool directory)
+{
+    const int fd = ::open(path.constData(), (directory ? O_RDONLY | O_DIRECTORY : O_RDONLY) | O_CLOEXEC);
+    if (fd < 0)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá otvoriť.").arg(QFile::decodeName(path)));
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok && !directory)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá zapísať na disk.").arg(QFile::decodeName(path)));
+}
+
+// Puts a finished file under its final name; an existing file there is never replaced.
+void publish(const QByteArray& from, const QByteArray& to, const QString& shown)
+{
+    int rc = ::link(from.constData(), to.constData());
+#ifdef __linux__
+    // A file system without hard links (FAT on a stick) still moves without replacing.
+    if (rc != 0 && (errno == EPERM || errno == ENOTSUP || errno == EOPNOTSUPP || errno == ENOSYS))
+        rc = ::renameat2(AT_FDCWD, from.constData(), AT_FDCWD, to.constData(), RENAME_NOREPLACE);
+#endif
+    if (rc == 0)
+        return;
+    if (errno == EEXIST)
+        throw AppError(QStringLiteral("Súbor %1 už existuje, nič som neprepísal.").arg(shown));
+    throw AppError(
+        QStringLiteral("Súbor %1 sa nedá vytvoriť: %2").arg(shown, QString::fromLocal8Bit(strerror(errno))));
+}
+
+// The files this create made, removed again unless it finishes.
+struct Made
+{
+    QByteArray db, ini, finalDb;
+    bool dbMade = false, iniMade = false, dbPublished = false;
+    ~Made()
+    {
+        if (dbPublished && sameFile(db, finalDb))
+            ::unlink(finalDb.constData());
+        if (dbMade) {
+            for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+                ::unlink((db + suffix).constData());
+        }
+        if (iniMade)
+            ::unlink(ini.constData());
+    }
+};
+
+} // namespace
+
 void createInstallation(const QString& folder, QByteArray password, bool demo)
 {
+    const auto wipe = qScopeGuard([&password] { OPENSSL_cleanse(password.data(), size_t(password.size())); });
     // The program trims the deciphered password, so blanks at its ends would lock it out.
     if (password.isEmpty() || static_cast<unsigned char>(password.front()) <= 32 ||
-        static_cast<unsigned char>(password.back()) <= 32) {
-        OPENSSL_cleanse(password.data(), size_t(password.size()));
+        static_cast<unsigned char>(password.back()) <= 32)
         throw AppError(QStringLiteral("Heslo nesmie byť prázdne ani začínať či končiť medzerou."));
-    }
     const QDir dir(folder);
     const QString dbPath = dir.filePath(kDatabaseFile);
     const QString iniPath = dir.filePath(kInstallFile);
+    removeStaleTemporaries(dir);
     for (const QString& p : {dbPath, iniPath}) {
-        if (QFileInfo::exists(p)) {
-            OPENSSL_cleanse(password.data(), size_t(password.size()));
+        if (QFileInfo::exists(p))
             throw AppError(QStringLiteral("Súbor %1 už existuje, nič som neprepísal.").arg(p));
-        }
     }
+
+    // Both files are built whole under names of this process, then put in place without
+    // replacing anything: the database first, the settings last, so that settings never stand
+    // beside half a database. Killed at any instant, the folder holds either no settings
+    // (and the next create tidies up) or an installation that opens.
+    const QString mark = QStringLiteral(".%1.%2.tmp")
+                             .arg(QCoreApplication::applicationPid())
+                             .arg(QString::fromLatin1(randomAlnum(8)));
+    Made made;
+    made.db = nativePath(dbPath + mark);
+    made.ini = nativePath(iniPath + mark);
+    made.finalDb = nativePath(dbPath);
+
     const QByteArray keyText = randomAlnum(10);
-    const QString enciphered = encipherPassword(password, keyText);
-    try {
+    IniFile ini = IniFile::fromText(QByteArray());
+    ini.writeString(QStringLiteral("Databaza"), QStringLiteral("Heslo"), encipherPassword(password, keyText));
+    ini.writeString(QStringLiteral("Databaza"), QStringLiteral("Kluc"), QString::fromLatin1(keyText));
+    ini.writeString(QStringLiteral("Web"), QStringLiteral("Autor"), kDefaultAuthorUrl);
+
+    {
         Connection c;
-        c.create(dbPath, password);
+        c.create(QFile::decodeName(made.db), password);
+        made.dbMade = true;
+        Transaction t(c);
         createSchema(c);
         if (demo)
             fillDemo(c);
-        c.close();
-
-        // The settings hold what opens the database: only the owner may read them.
-        QFile f(iniPath);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::NewOnly))
-            throw AppError(QStringLiteral("Súbor %1 sa nedá vytvoriť").arg(iniPath));
-        f.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-        f.close();
-        IniFile ini(iniPath);
-        ini.writeString(QStringLiteral("Databaza"), QStringLiteral("Heslo"), enciphered);
-        ini.writeString(QStringLiteral("Databaza"), QStringLiteral("Kluc"), QString::fromLatin1(keyText));
-        ini.writeString(QStringLiteral("Web"), QStringLiteral("Autor"), kDefaultAuthorUrl);
-    } catch (...) {
-        OPENSSL_cleanse(password.data(), size_t(password.size()));
-        QFile::remove(dbPath);
-        QFile::remove(iniPath);
-        throw;
+        t.commit();
+        c.close(); // the log goes into the file and is removed
     }
-    OPENSSL_cleanse(password.data(), size_t(password.size()));
+    syncPath(made.db, false);
+
+    // The settings hold what opens the database: only the owner may read them.
+    const int fd = ::open(made.ini.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá vytvoriť.").arg(iniPath));
+    made.iniMade = true;
+    const QByteArray text = ini.text();
+    const bool written =
+        ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(iniPath));
+
+    publish(made.db, made.finalDb, dbPath);
+    made.dbPublished = true;
+    publish(made.ini, nativePath(iniPath), iniPath);
+    // Both stand: the installation is whole, and the temporary names go at once.
+    made.dbPublished = false;
+    ::unlink(made.ini.constData());
+    ::unlink(made.db.constData());
+    made.dbMade = made.iniMade = false;
+    syncPath(nativePath(dir.absolutePath()), true);
+}
+
+QString openInstallation(Connection& c, const QString& folder)
+{
+    const QDir dir(folder);
+    const QString dbPath = dir.filePath(kDatabaseFile);
+    const QString iniPath = dir.filePath(kInstallFile);
+    if (!QFileInfo(dbPath).isFile())
+        return QStringLiteral("Súbor %1 neexistuje.").arg(dbPath);
+    if (!QFileInfo(iniPath).isFile())
+        return QStringLiteral("Súbor %1 neexistuje.").arg(iniPath);
+    IniFile ini(iniPath);
+    for (const char* key : {"Heslo", "Kluc"}) {
+        if (!ini.hasKey(QStringLiteral("Databaza"), QLatin1String(key)))
+            return QStringLiteral("V súbore %1 chýba kľúč %2 v sekcii [Databaza].")
+                .arg(iniPath, QLatin1String(key));
+    }
+    const auto s = readInstallSettings(folder);
+    QByteArray password;
+    try {
+        password = decodePassword(s->enciphered, s->keyText);
+    } catch (const AppError&) {
+        return QStringLiteral("Kľúč Heslo v súbore %1 je poškodený.").arg(iniPath);
+    }
+    if (!c.open(dbPath, password))
+        return c.openError();
+    return {};
 }
 
 bool openInstalledDatabase(Connection& c, const QString& folder)

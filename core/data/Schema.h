@@ -16,7 +16,8 @@ inline const QString kDefaultAuthorUrl = QStringLiteral("https://ligovka.sk");
 // Creates the four tables and their indexes on an empty database.
 void createSchema(Connection& c);
 
-// An invented season so that a first start shows something real.
+// An invented season so that a first start shows something real. Runs inside the caller's
+// transaction.
 void fillDemo(Connection& c);
 
 // The two settings that protect the database file, and the maker's web address.
@@ -30,9 +31,16 @@ struct InstallSettings
 // Reads folder/Instalacia.ini. Empty when the file or one of the database keys is missing.
 std::optional<InstallSettings> readInstallSettings(const QString& folder);
 
-// Creates folder/Rurudi.mdb and folder/Instalacia.ini (mode 0600) for the given password.
-// Refuses when either file exists. The password bytes are wiped.
+// Creates folder/Rurudi.mdb and folder/Instalacia.ini (mode 0600) for the given password,
+// all or nothing: a create that fails or is killed never leaves settings without their whole
+// database, and never replaces or removes a file it did not make. Refuses when either file
+// exists (throws AppError). The password bytes are wiped.
 void createInstallation(const QString& folder, QByteArray password, bool demo);
+
+// Opens folder/Rurudi.mdb with the password of folder/Instalacia.ini. Empty when it opened,
+// otherwise what stands in the way, in words for the user: no database, settings missing or
+// damaged (which key), or a password that does not open the file.
+QString openInstallation(Connection& c, const QString& folder);
 
 // Opens folder/Rurudi.mdb with the password deciphered from the installation settings.
 // False when the settings are missing or the database does not open; a corrupted

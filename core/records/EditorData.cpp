@@ -29,6 +29,17 @@ void run(Query& q, const QString& sql, const QVariantList& params)
 
 } // namespace
 
+QString withoutControlCharacters(const QString& name)
+{
+    QString out;
+    out.reserve(name.size());
+    for (const QChar ch : name) {
+        if (ch.category() != QChar::Other_Control)
+            out.append(ch);
+    }
+    return out;
+}
+
 qint64 countSameName(Query& q, NameTable table, const QString& name, bool isNew, const QString& loadedName)
 {
     const QString from = table == NameTable::Teams ? QStringLiteral("MUZSTVA") : QStringLiteral("SUTAZ");

@@ -17,6 +17,9 @@ struct Team
     qint64 id = 0;
 };
 
+// A name as the editors store it: control characters (line breaks, tabs...) are removed.
+QString withoutControlCharacters(const QString& name);
+
 // The two tables whose names must stay unique.
 enum class NameTable { Teams, Competitions };
 

@@ -61,17 +61,15 @@ QStringList htmlFragment(const QList<QStringList>& rows, bool plusMinus)
     return lines;
 }
 
-QString htmlCellText(const QString& text)
+QString htmlCellText(QString text)
 {
-    QString clean;
-    clean.reserve(text.size());
-    for (const QChar ch : text) {
-        if (ch.category() != QChar::Other_Control)
-            clean.append(ch);
-        else if (ch.isSpace())
-            clean.append(QLatin1Char(' '));
+    // A line break in a name would split a line of the fragment in two, and other control
+    // characters have no place in a web page: each becomes a blank.
+    for (QChar& ch : text) {
+        if (ch.category() == QChar::Other_Control)
+            ch = QLatin1Char(' ');
     }
-    return clean.toHtmlEscaped();
+    return text.toHtmlEscaped();
 }
 
 QString crlfText(const QStringList& lines)

@@ -7,13 +7,13 @@
 
 // The lines of the HTML table fragment for the grid's data rows (position, name, ...,
 // points and, with plusMinus, the "+/-" points), as the league pastes it into its web page.
-// Cell texts are HTML-escaped so that a team name shows as typed and cannot add markup.
+// Cell texts are HTML-escaped so that a team name shows as typed and cannot add markup, and
+// every control character in them (a line break too) becomes a blank.
 QStringList htmlFragment(const QList<QStringList>& rows, bool plusMinus);
 
-// A cell text as HTML shows it as typed: markup characters escaped, and control characters,
-// which no page may hold, turned into a blank (a line break, a tab) or dropped, so that a
-// fragment line stays one line.
-QString htmlCellText(const QString& text);
+// A cell text as HTML shows it as typed: markup characters escaped, and every control
+// character, which no page may hold, turned into a blank, so that a fragment line stays one line.
+QString htmlCellText(QString text);
 
 // The lines as the clipboard and ligovka-admin hand them over: CR LF after every line,
 // the last one included.

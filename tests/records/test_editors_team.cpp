@@ -7,6 +7,8 @@
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
 
+#include <QClipboard>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QtTest>
 
@@ -25,6 +27,7 @@ private Q_SLOTS:
     void saveFails();
     void closeWritesNothing();
     void nameFieldAndKeys();
+    void controlCharactersLeaveNames();
 };
 
 void TestTeamEditor::save_data()
@@ -196,6 +199,37 @@ void TestTeamEditor::nameFieldAndKeys()
     QTRY_VERIFY(!w.isVisible());
     QVERIFY(RecordSaved);
     QCOMPARE(EditorFixture::scalar("SELECT NAZOV FROM MUZSTVA").toString(), QStringLiteral("Klávesnica"));
+}
+
+// A pasted line break or tab never reaches a name, nor one that came into the file from outside.
+void TestTeamEditor::controlCharactersLeaveNames()
+{
+    EditorFixture f;
+    IsNewRecord = true;
+    {
+        TfPriOprMuzstvo w;
+        w.show();
+        w.adpEdit1->setText(QStringLiteral("FK "));
+        w.adpEdit1->end(false);
+        QGuiApplication::clipboard()->setText(QStringLiteral("Nová\r\nVes\t2\u0085"));
+        w.adpEdit1->paste();
+        QCOMPARE(w.adpEdit1->text(), QStringLiteral("FK NováVes2"));
+        QCOMPARE(w.adpEdit1->cursorPosition(), w.adpEdit1->text().size());
+        QTest::keyClicks(w.adpEdit1, QStringLiteral("!"));
+        QCOMPARE(w.adpEdit1->text(), QStringLiteral("FK NováVes2!"));
+        w.btnUlozClick();
+        QCOMPARE(EditorFixture::scalar("SELECT NAZOV FROM MUZSTVA").toString(),
+                 QStringLiteral("FK NováVes2!"));
+    }
+    const qint64 id = TestFolder::insertTeam(QStringLiteral("Z\r\nvonka"));
+    EditorFixture::openList(teamsList(), QStringLiteral("ID_MUZSTVO"), id);
+    IsNewRecord = false;
+    CurrentRecordId = QString::number(id);
+    TfPriOprMuzstvo w;
+    w.show();
+    w.btnUlozClick();
+    QCOMPARE(EditorFixture::scalar("SELECT NAZOV FROM MUZSTVA WHERE ID_MUZSTVO = ?", {id}).toString(),
+             QStringLiteral("Zvonka"));
 }
 
 QTEST_MAIN(TestTeamEditor)

@@ -1,9 +1,16 @@
 // `ligovka-admin create`: a new installation that the program can open, and nothing overwritten.
 #include "core/data/Database.h"
+#include "core/data/IniFile.h"
+#include "core/data/Password.h"
 #include "core/data/Schema.h"
 
+#include <QElapsedTimer>
 #include <QProcess>
 #include <QtTest>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
 
 namespace {
 struct Run
@@ -34,6 +41,30 @@ qint64 count(Connection& c, const char* table)
     q.setSql(QStringLiteral("SELECT count(*) AS N FROM ") + QLatin1String(table));
     q.open();
     return q.asInteger(QStringLiteral("N"));
+}
+
+QStringList files(const QString& folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden, QDir::Name);
+}
+
+// Whether the process sits in a read of its standard input (Linux: /proc/PID/syscall names
+// the call and its first argument).
+bool readingStdin(qint64 pid)
+{
+    QFile f(QStringLiteral("/proc/%1/syscall").arg(pid));
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QList<QByteArray> call = f.readAll().split(' ');
+    return call.size() > 1 && call.at(0) == "0" && call.at(1) == "0x0";
+}
+
+QString integrity(Connection& c)
+{
+    Query q(c);
+    q.setSql(QStringLiteral("PRAGMA integrity_check"));
+    q.open();
+    return q.cellText(0, 0);
 }
 } // namespace
 
@@ -148,6 +179,160 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("stare"));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files).size(), 1); // nothing else left behind
+    }
+
+    // A folder that does not open: the tool says which of the reasons it is.
+    void openFailuresSayWhich_data()
+    {
+        QTest::addColumn<QString>("damage");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no database") << "no database"
+                                     << "Rurudi.mdb neexistuje.";
+        QTest::newRow("no settings") << "no settings"
+                                     << "Instalacia.ini neexistuje.";
+        QTest::newRow("no key text") << "no key text"
+                                     << "chýba kľúč Kluc v sekcii [Databaza]";
+        QTest::newRow("damaged password") << "damaged password"
+                                          << "Kľúč Heslo v súbore";
+        QTest::newRow("wrong password") << "wrong password"
+                                        << "Heslo nesedí alebo je súbor poškodený.";
+        QTest::newRow("not a database") << "not a database"
+                                        << "Heslo nesedí alebo je súbor poškodený.";
+        QTest::newRow("missing column") << "missing column"
+                                        << "V databáze chýba stĺpec SUTAZ.POCET.";
+    }
+
+    void openFailuresSayWhich()
+    {
+        QFETCH(QString, damage);
+        QFETCH(QString, message);
+        QTemporaryDir dir;
+        createInstallation(dir.path(), "Heslo-na-test-1", true);
+        const QString db = dir.filePath(kDatabaseFile);
+        const QString iniPath = dir.filePath(kInstallFile);
+        if (damage == QLatin1String("no database")) {
+            QVERIFY(QFile::remove(db));
+        } else if (damage == QLatin1String("no settings")) {
+            QVERIFY(QFile::remove(iniPath));
+        } else if (damage == QLatin1String("no key text")) {
+            QFile f(iniPath);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write("[Databaza]\nHeslo=kW/jl+nupQQaHvxlQ7akhA==\n");
+        } else if (damage == QLatin1String("damaged password")) {
+            IniFile(iniPath).writeString(QStringLiteral("Databaza"), QStringLiteral("Heslo"),
+                                         QStringLiteral("*nie*"));
+        } else if (damage == QLatin1String("wrong password")) {
+            IniFile ini(iniPath);
+            const QByteArray key =
+                ini.readString(QStringLiteral("Databaza"), QStringLiteral("Kluc"), {}).toUtf8();
+            ini.writeString(QStringLiteral("Databaza"), QStringLiteral("Heslo"),
+                            encipherPassword("ine-heslo", key));
+        } else if (damage == QLatin1String("not a database")) {
+            QFile f(db);
+            QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+            f.write(QByteArray(8192, 'x'));
+        } else {
+            Connection c;
+            QVERIFY(openInstalledDatabase(c, dir.path()));
+            c.execute(QStringLiteral(
+                "CREATE TABLE S2 (ID_SUTAZ INTEGER PRIMARY KEY AUTOINCREMENT, NAZOV VARCHAR(50));"
+                "INSERT INTO S2 SELECT ID_SUTAZ, NAZOV FROM SUTAZ;"
+                "DROP TABLE SUTAZ; ALTER TABLE S2 RENAME TO SUTAZ;"));
+        }
+        const Run r = run({"table", "--competition", "Zimný turnaj 2027", "--folder", dir.path()});
+        QCOMPARE(r.code, 1);
+        QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.constData());
+        QVERIFY(r.out.isEmpty());
+    }
+
+    // Killed at instants spread over its whole run, a create leaves either no settings (and the
+    // next create in the folder succeeds and tidies up) or an installation that opens whole.
+    void killedCreateLeavesNothingHalf()
+    {
+        QElapsedTimer clock;
+        QTemporaryDir probe;
+        clock.start();
+        QCOMPARE(admin({"--folder", probe.path(), "--demo"}).code, 0);
+        const qint64 full = clock.elapsed();
+
+        constexpr int kKills = 30;
+        int cutShort = 0;
+        for (int i = 0; i < kKills; ++i) {
+            QTemporaryDir dir;
+            QProcess p;
+            p.start(QStringLiteral(LIGOVKA_ADMIN), {"create", "--folder", dir.path(), "--demo"});
+            QVERIFY(p.waitForStarted());
+            // The instant of the kill is what this test varies, from the start to past the end.
+            std::this_thread::sleep_for(std::chrono::milliseconds(full * 6 / 5 * i / kKills));
+            ::kill(pid_t(p.processId()), SIGKILL);
+            QVERIFY(p.waitForFinished(30000));
+            QStringList left = files(dir.path());
+            // Killed between putting the settings in place and removing the temporary names, it
+            // may leave those names beside a whole installation; a later create removes them.
+            static const QRegularExpression temporary(
+                QStringLiteral("^(Rurudi\\.mdb|Instalacia\\.ini)\\.[0-9]+\\.[A-Za-z0-9]{8}\\.tmp$"));
+            if (left.contains(kInstallFile)) {
+                left.removeIf([](const QString& n) { return temporary.match(n).hasMatch(); });
+                QCOMPARE(left, (QStringList{kInstallFile, kDatabaseFile}));
+                Connection c;
+                QVERIFY(openInstalledDatabase(c, dir.path()));
+                QCOMPARE(integrity(c), QStringLiteral("ok"));
+                QCOMPARE(count(c, "MUZSTVA"), 10);
+                continue;
+            }
+            ++cutShort;
+            const Run again = admin({"--folder", dir.path()});
+            QVERIFY2(again.code == 0, qPrintable(left.join(QLatin1Char(' ')) + QLatin1Char(' ') + again.err));
+            QCOMPARE(files(dir.path()), (QStringList{kInstallFile, kDatabaseFile}));
+            Connection c;
+            QVERIFY(openInstalledDatabase(c, dir.path()));
+            QCOMPARE(count(c, "MUZSTVA"), 0);
+        }
+        QVERIFY2(cutShort > 0, "no kill fell inside a create");
+    }
+
+    // Creates in one folder at once: exactly one succeeds, its files stay and open with its
+    // password; each other one says the files exist and leaves them alone.
+    void createsAtOnce()
+    {
+        constexpr int kCreates = 4;
+        for (int round = 0; round < 10; ++round) {
+            QTemporaryDir dir;
+            QProcess p[kCreates];
+            for (QProcess& one : p)
+                one.start(QStringLiteral(LIGOVKA_ADMIN),
+                          {"create", "--folder", dir.path(), "--password-stdin"});
+            // All wait for their password, so that all start creating at the same instant.
+            QTRY_VERIFY_WITH_TIMEOUT(
+                std::all_of(std::begin(p), std::end(p),
+                            [](const QProcess& one) { return readingStdin(one.processId()); }),
+                20000);
+            for (int i = 0; i < kCreates; ++i)
+                p[i].write(QByteArray("Heslo-cislo-") + QByteArray::number(i) + '\n');
+            for (QProcess& one : p) {
+                QVERIFY(one.waitForBytesWritten(10000)); // QProcess writes only when asked to
+                one.closeWriteChannel();
+            }
+            int winner = -1;
+            for (int i = 0; i < kCreates; ++i) {
+                QVERIFY(p[i].waitForFinished(60000));
+                if (p[i].exitCode() == 0) {
+                    QCOMPARE(winner, -1);
+                    winner = i;
+                    QVERIFY(p[i].readAllStandardOutput().contains("Vytvorená databáza"));
+                } else {
+                    const QByteArray err = p[i].readAllStandardError();
+                    QVERIFY2(err.contains("už existuje"), err.constData());
+                }
+            }
+            QVERIFY(winner >= 0);
+            QCOMPARE(files(dir.path()), (QStringList{kInstallFile, kDatabaseFile}));
+            Connection c;
+            QVERIFY(
+                c.open(dir.filePath(kDatabaseFile), QByteArray("Heslo-cislo-") + QByteArray::number(winner)));
+            c.close();
+            QVERIFY(openInstalledDatabase(c, dir.path()));
+        }
     }
 };
 

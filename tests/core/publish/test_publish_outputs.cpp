@@ -94,9 +94,9 @@ private slots:
                                 << "Kováči &amp; &lt;Synovia&gt; &quot;B&quot;";
         QTest::newRow("line breaks and tab") << "TJ\r\nRáztoka\tB"
                                              << "TJ  Ráztoka B";
-        QTest::newRow("other controls dropped") << QString::fromUtf8("A\x01\x1b\x7f"
-                                                                     "B")
-                                                << "AB";
+        QTest::newRow("other controls become blanks") << QString::fromUtf8("A\x01\x1b\x7f"
+                                                                           "B")
+                                                      << "A   B";
         QTest::newRow("plain") << "ŠK Čierna"
                                << "ŠK Čierna";
     }

@@ -161,6 +161,36 @@ private slots:
         QVERIFY(lines.at(20).endsWith(QStringLiteral(R"(size="1">-2</font></td>)")));
     }
 
+    // A name that came from outside with a line break or another control character keeps
+    // every line of the fragment whole: each such character is a blank.
+    void controlCharactersBecomeBlanks_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("CR LF") << QStringLiteral("Slovan\r\nB") << QStringLiteral("Slovan  B");
+        QTest::newRow("LF") << QStringLiteral("Slovan\nB") << QStringLiteral("Slovan B");
+        QTest::newRow("tab and bell") << QStringLiteral("\tA\aB") << QStringLiteral(" A B");
+        QTest::newRow("DEL and NEL") << QStringLiteral("A\x7f\u0085B") << QStringLiteral("A  B");
+        QTest::newRow("escaped too") << QStringLiteral("<a>\r&") << QStringLiteral("&lt;a&gt; &amp;");
+    }
+
+    void controlCharactersBecomeBlanks()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, shown);
+        const QStringList row = {"1", name, "0", "0", "0", "0", "0 : 0", "0", "0"};
+        const QStringList lines = htmlFragment({row}, true);
+        QCOMPARE(lines.size(), 1 + 1 + 9 + 1 + 1 + 9 + 1 + 1);
+        QVERIFY2(lines.at(14).contains(QStringLiteral("size=\"1\">") + shown + QStringLiteral("</font>")),
+                 qPrintable(lines.at(14)));
+        const QString text = crlfText(lines);
+        QCOMPARE(text.split(QStringLiteral("\r\n")).size(), lines.size() + 1);
+        for (const QChar ch : text)
+            QVERIFY(ch.category() != QChar::Other_Control || ch == QLatin1Char('\r') ||
+                    ch == QLatin1Char('\n'));
+        QCOMPARE(text.count(QLatin1Char('\n')), lines.size());
+    }
+
     // Every line, the last included, ends with CR LF; the text is UTF-8.
     void lineEnds()
     {
