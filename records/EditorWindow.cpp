@@ -1,6 +1,7 @@
 #include "records/EditorWindow.h"
 
 #include "records/EditorMakeup.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QKeyEvent>
@@ -12,7 +13,7 @@ void TEditorWindow::showEvent(QShowEvent* e)
     if (!e->spontaneous()) {
         adjustSize();
         centreOnDesktop(this);
-        FormShow();
+        guarded([this] { FormShow(); });
     }
 }
 
