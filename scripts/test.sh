@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
-# Builds with warnings as errors and runs every test; then the same again with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Checks the include layers and the format, builds with warnings as errors, runs every test and
+# clang-tidy; then builds and tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-ligovka_install_deps
+ligovka_install_deps clang-tidy clang-format
 
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
@@ -18,9 +18,13 @@ run_suite() {
 
 echo "== Include layers"
 scripts/check-includes.sh
+echo "== Format"
+scripts/format.sh --check
 
 echo "== Build and tests"
 run_suite build-test
+echo "== clang-tidy"
+scripts/tidy.sh build-test
 echo "== Build and tests with AddressSanitizer and UndefinedBehaviorSanitizer"
 ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
   run_suite build-asan -DLIGOVKA_SANITIZE=ON -DLIGOVKA_BENCH=OFF
