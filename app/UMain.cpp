@@ -121,11 +121,11 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     ComboBox1->setEditable(false);
     ComboBox1->setFont(uiFont(QStringLiteral("Microsoft Sans Serif"), 13, true));
     ComboBox1->setStyleSheet(QStringLiteral("QComboBox QAbstractItemView::item { min-height: 16px; }"));
-    connect(ComboBox1, &QComboBox::activated, this, &TfMain::ComboBox1Change);
+    connectGuarded(ComboBox1, &QComboBox::activated, this, &TfMain::ComboBox1Change);
 
     TransBtn1 = new TTransBtn(client);
     TransBtn1->setObjectName(QStringLiteral("TransBtn1"));
-    connect(TransBtn1, &TTransBtn::clicked, this, &TfMain::TransBtn1Click);
+    connectGuarded(TransBtn1, &TTransBtn::clicked, this, &TfMain::TransBtn1Click);
 
     Panel1 = new QFrame(client);
     Panel1->setObjectName(QStringLiteral("Panel1"));
@@ -138,7 +138,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     auto entry = [this](const char* caption, const char* name, void (TfMain::*handler)()) {
         QAction* a = menuBar()->addAction(QString::fromUtf8(caption));
         a->setObjectName(QString::fromLatin1(name));
-        connect(a, &QAction::triggered, this, handler);
+        connectGuarded(a, &QAction::triggered, this, handler);
         return a;
     };
     Sa1 = entry("  &Súťaž  ", "Sa1", &TfMain::Sa1Click);
@@ -165,7 +165,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     setWaitMainWindow(this);
 
     Timer1.setInterval(5000);
-    connect(&Timer1, &QTimer::timeout, this, &TfMain::Timer1Timer);
+    connectGuarded(&Timer1, &QTimer::timeout, this, &TfMain::Timer1Timer);
     Timer1.start();
 
     resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());

@@ -5,6 +5,7 @@
 #include "core/data/Schema.h"
 #include "widgets/Edits.h"
 #include "widgets/Fonts.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QCheckBox>
@@ -69,8 +70,8 @@ TfNastavenie::TfNastavenie(QWidget* parent) : QDialog(parent)
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Späť"), this);
     BitBtn2->setObjectName(QStringLiteral("BitBtn2"));
     BitBtn2->setGeometry(148, 156, 90, 30);
-    connect(BitBtn1, &QPushButton::clicked, this, &TfNastavenie::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TfNastavenie::BitBtn2Click);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &TfNastavenie::BitBtn1Click);
+    connectGuarded(BitBtn2, &QPushButton::clicked, this, &TfNastavenie::BitBtn2Click);
 
     setTabOrder(PB1, PB2);
     setTabOrder(PB2, PB3);
@@ -84,7 +85,7 @@ void TfNastavenie::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!e->spontaneous()) { // not when the window system merely shows it again
         centreOnDesktop(this);
-        FormShow();
+        guarded([this] { FormShow(); });
     }
 }
 

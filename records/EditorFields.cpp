@@ -60,7 +60,8 @@ TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent)
 
 bool TDatePicker::focusNextPrevChild(bool next)
 {
-    return QWidget::focusNextPrevChild(next);
+    // QDateTimeEdit's own version moves Tab between day, month and year; Tab leaves the field.
+    return QWidget::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call): skips it on purpose
 }
 
 QValidator::State TNameValidator::validate(QString& input, int& pos) const

@@ -1,6 +1,7 @@
 #include "records/EditorWindow.h"
 
 #include "records/EditorMakeup.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QKeyEvent>
@@ -12,7 +13,7 @@ void TEditorWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
-        FormShow();
+        guarded([this] { FormShow(); });
         // Centred at the size the filled window has, and once more when the window system
         // has placed it with its frame.
         if (layout())

@@ -7,6 +7,7 @@
 #include "records/RecordEditors.h"
 #include "records/UHladaj.h"
 #include "widgets/MessageBox.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QHBoxLayout>
@@ -110,13 +111,14 @@ TBrowseGrid::TBrowseGrid(QWidget* parent) : QDialog(parent), m_model(new BrowseM
     indicator->setStyleSheet(QStringLiteral("QHeaderView::section { background-color: yellow; color: black;"
                                             " border: 0px; border-right: 1px solid gray;"
                                             " border-bottom: 1px solid gray; font-size: 8px; }"));
-    connect(titles, &QHeaderView::sectionClicked, this, &TBrowseGrid::DBGrid1TitleClick);
-    connect(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this, &TBrowseGrid::followGrid);
+    connectGuarded(titles, &QHeaderView::sectionClicked, this, &TBrowseGrid::DBGrid1TitleClick);
+    connectGuarded(DBGrid1->selectionModel(), &QItemSelectionModel::currentChanged, this,
+                   &TBrowseGrid::followGrid);
 
-    connect(Button1, &QPushButton::clicked, this, &TBrowseGrid::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TBrowseGrid::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TBrowseGrid::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TBrowseGrid::Button4Click);
+    connectGuarded(Button1, &QPushButton::clicked, this, &TBrowseGrid::Button1Click);
+    connectGuarded(Button2, &QPushButton::clicked, this, &TBrowseGrid::Button2Click);
+    connectGuarded(Button3, &QPushButton::clicked, this, &TBrowseGrid::Button3Click);
+    connectGuarded(Button4, &QPushButton::clicked, this, &TBrowseGrid::Button4Click);
 
     auto* buttons = new QHBoxLayout;
     buttons->setSpacing(0);
@@ -134,7 +136,7 @@ void TBrowseGrid::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         centreOnDesktop(this);
-        FormShow();
+        guarded([this] { FormShow(); });
     }
 }
 
@@ -143,7 +145,7 @@ void TBrowseGrid::FormShow()
     dm->DS.setDataSet(&dm->Work1);
     m_model->bind(&dm->DS, BrowseMode);
     disconnect(m_queryMoved);
-    m_queryMoved = connect(&dm->DS, &DataSource::currentRowChanged, this, &TBrowseGrid::followQuery);
+    m_queryMoved = connectGuarded(&dm->DS, &DataSource::currentRowChanged, this, &TBrowseGrid::followQuery);
     m_bound = true;
 
     setWindowTitle(browseCaption(BrowseMode));
@@ -337,8 +339,10 @@ void TBrowseGrid::FormClose()
 
 void TBrowseGrid::done(int result)
 {
-    FormClose();
-    QDialog::done(result);
+    guarded([&] {
+        FormClose();
+        QDialog::done(result);
+    });
 }
 
 void TBrowseGrid::keyPressEvent(QKeyEvent* event)

@@ -7,6 +7,7 @@
 #include "widgets/Edits.h"
 #include "widgets/Images.h"
 #include "widgets/Notice.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QApplication>
@@ -94,8 +95,8 @@ TfHladaj::TfHladaj(QWidget* parent) : QDialog(parent)
 
     btnUloz = makeButton(this, "btnUloz", QStringLiteral("&Hľadaj"));
     btnKoniec = makeButton(this, "btnKoniec", QStringLiteral("&Koniec"));
-    connect(btnUloz, &QPushButton::clicked, this, &TfHladaj::btnUlozClick);
-    connect(btnKoniec, &QPushButton::clicked, this, &TfHladaj::btnKoniecClick);
+    connectGuarded(btnUloz, &QPushButton::clicked, this, &TfHladaj::btnUlozClick);
+    connectGuarded(btnKoniec, &QPushButton::clicked, this, &TfHladaj::btnKoniecClick);
 
     auto* line = new QHBoxLayout;
     line->setSpacing(8);
@@ -140,7 +141,7 @@ void TfHladaj::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         centreOnDesktop(this);
-        FormShow();
+        guarded([this] { FormShow(); });
     }
 }
 

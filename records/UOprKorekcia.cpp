@@ -7,6 +7,7 @@
 #include "records/EditorMakeup.h"
 #include "records/EditorWindow.h"
 #include "widgets/Images.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QFrame>
@@ -60,8 +61,8 @@ TfKorekcia::TfKorekcia(QWidget* parent) : TEditorWindow(parent)
     setTabOrder(JvSpinEdit1, btnUloz);
     setTabOrder(btnUloz, btnKoniec);
 
-    connect(btnUloz, &QPushButton::clicked, this, &TfKorekcia::btnUlozClick);
-    connect(btnKoniec, &QPushButton::clicked, this, &TfKorekcia::btnKoniecClick);
+    connectGuarded(btnUloz, &QPushButton::clicked, this, &TfKorekcia::btnUlozClick);
+    connectGuarded(btnKoniec, &QPushButton::clicked, this, &TfKorekcia::btnKoniecClick);
     makeButtonsPlain(this);
     FormCreate();
 }

@@ -8,6 +8,7 @@
 #include "records/EditorWindow.h"
 #include "widgets/Images.h"
 #include "widgets/MessageBox.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QFrame>
@@ -48,8 +49,8 @@ TfPriOprMuzstvo::TfPriOprMuzstvo(QWidget* parent) : TEditorWindow(parent)
 
     setTabOrder(adpEdit1, btnUloz);
     setTabOrder(btnUloz, btnKoniec);
-    connect(btnUloz, &QPushButton::clicked, this, &TfPriOprMuzstvo::btnUlozClick);
-    connect(btnKoniec, &QPushButton::clicked, this, &TfPriOprMuzstvo::btnKoniecClick);
+    connectGuarded(btnUloz, &QPushButton::clicked, this, &TfPriOprMuzstvo::btnUlozClick);
+    connectGuarded(btnKoniec, &QPushButton::clicked, this, &TfPriOprMuzstvo::btnKoniecClick);
     makeButtonsPlain(this);
     FormCreate();
 }

@@ -9,6 +9,7 @@
 #include "records/ListBoxOnChangeU.h"
 #include "widgets/Images.h"
 #include "widgets/MessageBox.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QFrame>
@@ -118,13 +119,13 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TfPriOprSutaz::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TfPriOprSutaz::BitBtn2Click);
-    connect(JvSpinEdit1, &TSpinEdit::entered, this, &TfPriOprSutaz::JvSpinEdit1Enter);
-    connect(JvSpinEdit1, &TSpinEdit::exited, this, &TfPriOprSutaz::JvSpinEdit1Exit);
-    connect(JvSpinEdit1, &TSpinEdit::keyDown, this, &TfPriOprSutaz::JvSpinEdit1KeyDown);
-    connect(btnUloz, &QPushButton::clicked, this, &TfPriOprSutaz::btnUlozClick);
-    connect(btnKoniec, &QPushButton::clicked, this, &TfPriOprSutaz::btnKoniecClick);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &TfPriOprSutaz::BitBtn1Click);
+    connectGuarded(BitBtn2, &QPushButton::clicked, this, &TfPriOprSutaz::BitBtn2Click);
+    connectGuarded(JvSpinEdit1, &TSpinEdit::entered, this, &TfPriOprSutaz::JvSpinEdit1Enter);
+    connectGuarded(JvSpinEdit1, &TSpinEdit::exited, this, &TfPriOprSutaz::JvSpinEdit1Exit);
+    connectGuarded(JvSpinEdit1, &TSpinEdit::keyDown, this, &TfPriOprSutaz::JvSpinEdit1KeyDown);
+    connectGuarded(btnUloz, &QPushButton::clicked, this, &TfPriOprSutaz::btnUlozClick);
+    connectGuarded(btnKoniec, &QPushButton::clicked, this, &TfPriOprSutaz::btnKoniecClick);
     makeButtonsPlain(this);
     FormCreate();
 }

@@ -9,6 +9,7 @@
 #include "records/EditorWindow.h"
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QCheckBox>
@@ -136,8 +137,8 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TfPriOprZapas::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TfPriOprZapas::BitBtn2Click);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &TfPriOprZapas::BitBtn1Click);
+    connectGuarded(BitBtn2, &QPushButton::clicked, this, &TfPriOprZapas::BitBtn2Click);
 }
 
 void TfPriOprZapas::FormShow()

@@ -1,11 +1,11 @@
 #!/usr/bin/env bash
-# Builds with warnings as errors and runs every test; runs each fuzz target for a short
-# while; builds the Debian package once and checks it; then the tests again with
-# AddressSanitizer and UndefinedBehaviorSanitizer.
+# Checks the include layers and the format, builds with warnings as errors, runs every test and
+# clang-tidy; runs each fuzz target for a short while; builds the Debian package once and checks
+# it; then builds and tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
-ligovka_install_deps
+ligovka_install_deps clang-tidy clang-format
 
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc)
@@ -19,9 +19,13 @@ run_suite() {
 
 echo "== Include layers"
 scripts/check-includes.sh
+echo "== Format"
+scripts/format.sh --check
 
 echo "== Build and tests"
 run_suite build-test
+echo "== clang-tidy"
+scripts/tidy.sh build-test
 if command -v clang++ >/dev/null 2>&1; then
   echo "== Fuzzing, 30 seconds a target"
   scripts/fuzz.sh 30

@@ -3,6 +3,7 @@
 #include "core/table/HtmlFragment.h"
 #include "widgets/Fonts.h"
 #include "widgets/Images.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QKeyEvent>
@@ -67,8 +68,8 @@ TfExport::TfExport(QWidget* parent) : QDialog(parent)
     setTabOrder(MemoP, BitBtn1);
     setTabOrder(BitBtn1, BitBtn2);
 
-    connect(BitBtn1, &QPushButton::clicked, this, &TfExport::BitBtn1Click);
-    connect(BitBtn2, &QPushButton::clicked, this, &TfExport::BitBtn2Click);
+    connectGuarded(BitBtn1, &QPushButton::clicked, this, &TfExport::BitBtn1Click);
+    connectGuarded(BitBtn2, &QPushButton::clicked, this, &TfExport::BitBtn2Click);
 }
 
 void TfExport::setLines(const QStringList& lines)

@@ -6,6 +6,7 @@
 #include "table/StringGrid.h"
 #include "table/UExport.h"
 #include "widgets/Fonts.h"
+#include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QKeyEvent>
@@ -94,10 +95,10 @@ TfTabulka::TfTabulka(QWidget* parent) : QDialog(parent)
     setTabOrder(Button3, Button4);
     setTabOrder(Button4, SG);
 
-    connect(Button1, &QPushButton::clicked, this, &TfTabulka::Button1Click);
-    connect(Button2, &QPushButton::clicked, this, &TfTabulka::Button2Click);
-    connect(Button3, &QPushButton::clicked, this, &TfTabulka::Button3Click);
-    connect(Button4, &QPushButton::clicked, this, &TfTabulka::Button4Click);
+    connectGuarded(Button1, &QPushButton::clicked, this, &TfTabulka::Button1Click);
+    connectGuarded(Button2, &QPushButton::clicked, this, &TfTabulka::Button2Click);
+    connectGuarded(Button3, &QPushButton::clicked, this, &TfTabulka::Button3Click);
+    connectGuarded(Button4, &QPushButton::clicked, this, &TfTabulka::Button4Click);
 }
 
 void TfTabulka::showEvent(QShowEvent* event)
@@ -105,7 +106,7 @@ void TfTabulka::showEvent(QShowEvent* event)
     QDialog::showEvent(event);
     if (!event->spontaneous()) {
         centreOnDesktop(this);
-        FormShow();
+        guarded([this] { FormShow(); });
     }
 }
 

@@ -25,12 +25,18 @@ template <class F> bool guarded(F&& handler) noexcept
     }
 }
 
-// QObject::connect for a handler that may fail: a member function of the receiver or any
-// callable, with the signal's arguments.
-template <class Sender, class Signal, class Receiver, class Ret, class... Args>
+// QObject::connect for a handler that may fail: a member function of the receiver (its own or
+// inherited) or any callable, with the signal's arguments. The pattern in a window:
+//     connectGuarded(Button1, &QPushButton::clicked, this, &TfX::Button1Click);
+//     connectGuarded(Button2, &QPushButton::clicked, this, [this] { ... });
+// and in an event override, around the part that reaches the core:
+//     guarded([this] { FormShow(); });
+// A handler called directly (as tests do) still throws: the guard sits on the connection only.
+template <class Sender, class Signal, class Receiver, class Object, class Ret, class... Args>
 QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Receiver* receiver,
-                                       Ret (Receiver::*slot)(Args...))
+                                       Ret (Object::*slot)(Args...))
 {
+    static_assert(std::is_base_of_v<Object, Receiver>, "the slot must belong to the receiver");
     return QObject::connect(sender, signal, receiver,
                             [receiver, slot](Args... args) { guarded([&] { (receiver->*slot)(args...); }); });
 }

@@ -100,7 +100,7 @@ void fillDemo(Connection& c)
         ring.append(i);
     const QDate opening(2026, 8, 2);
     for (int round = 0; round < 2 * (n - 1); ++round) {
-        const QDate day = opening.addDays(7 * round);
+        const QDate day = opening.addDays(7 * qint64(round));
         const bool played = round < 13;
         for (int m = 0; m < n / 2; ++m) {
             int home = ring[m];
@@ -124,7 +124,7 @@ void fillDemo(Connection& c)
     // One match lost by forfeit, and a deduction for fielding an ineligible player.
     c.execute(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 3, AWAY_GOAL = 0, KONTUMACIA = 1 "
                              "WHERE ID = (SELECT MIN(ID) FROM VYSLEDKY WHERE ID_SUTAZ = ? AND DATUM = ?)"),
-              {league, opening.addDays(7 * 4)});
+              {league, opening.addDays(7 * qint64(4))});
     c.execute(QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = 3 WHERE ID_SUTAZ = ? AND ID_MUZSTVO = ?"),
               {league, teams[4]});
 }

@@ -20,7 +20,7 @@ QString Tdm::UpravSKORE(const Query& q, int row)
 {
     const int skore = q.fieldIndex(QStringLiteral("SKORE"));
     const int forfeit = q.fieldIndex(QStringLiteral("Kontumacia"));
-    const QString text = q.cellText(row, skore);
+    QString text = q.cellText(row, skore); // not const: returned, it is moved
     if (forfeit >= 0 && Query::variantBoolean(q.cell(row, forfeit)))
         return text + QStringLiteral(" K");
     return text;

@@ -12,6 +12,7 @@
 #include "records/UPriOprSutaz.h"
 #include "records/UPriOprZapas.h"
 #include "tests/common/EditorFixture.h"
+#include "tests/common/ModalDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
 
@@ -25,14 +26,15 @@
 
 namespace {
 
-// Runs `fill` on the editor once it is shown modally, then presses its save button.
-void whenShown(QDialog* editor, std::function<void()> fill, QPushButton* save)
+// Presses a button of the browse window, which opens the editor modally; fills the editor and
+// presses its save button.
+template <class Editor, class Fill> bool edit(QPushButton* open, Fill fill, QPushButton* Editor::*save)
 {
-    QTimer::singleShot(0, editor, [editor, fill, save] {
-        QVERIFY(editor->isVisible());
-        fill();
-        QTest::mouseClick(save, Qt::LeftButton);
-    });
+    return driveModal<Editor>([open] { QTest::mouseClick(open, Qt::LeftButton); },
+                              [&](Editor* editor) {
+                                  fill();
+                                  QTest::mouseClick(editor->*save, Qt::LeftButton);
+                              });
 }
 
 void showList(int mode)
@@ -76,9 +78,10 @@ void TestRoad::oneSeason()
     // Four new teams; after each, the list stands on the new team.
     showList(1);
     for (const QString& name : QStringList{"Šaľa", "Senec", "Čadca", "d'Artagnan \"B\""}) {
-        whenShown(
-            fPriOprMuzstvo, [name] { fPriOprMuzstvo->adpEdit1->setText(name); }, fPriOprMuzstvo->btnUloz);
-        QTest::mouseClick(BrowseGrid->Button1, Qt::LeftButton);
+        if (!edit(
+                BrowseGrid->Button1, [name] { fPriOprMuzstvo->adpEdit1->setText(name); },
+                &TfPriOprMuzstvo::btnUloz))
+            return;
         QVERIFY(RecordSaved);
         QCOMPARE(DlgOK->message(), QStringLiteral("Záznam bol uložený"));
         QCOMPARE(current("NAZOV"), name);
@@ -86,18 +89,18 @@ void TestRoad::oneSeason()
 
     // A competition of the four, picked with "<".
     showList(2);
-    whenShown(
-        fPriOprSutaz,
-        [] {
-            fPriOprSutaz->adpEdit1->setText(QStringLiteral("Okresná liga"));
-            fPriOprSutaz->JvSpinEdit1->setValue(4);
-            while (fPriOprSutaz->LB2->count() > 0) {
-                fPriOprSutaz->LB2->setItemIndex(0);
-                QTest::mouseClick(fPriOprSutaz->BitBtn1, Qt::LeftButton);
-            }
-        },
-        fPriOprSutaz->btnUloz);
-    QTest::mouseClick(BrowseGrid->Button1, Qt::LeftButton);
+    if (!edit(
+            BrowseGrid->Button1,
+            [] {
+                fPriOprSutaz->adpEdit1->setText(QStringLiteral("Okresná liga"));
+                fPriOprSutaz->JvSpinEdit1->setValue(4);
+                while (fPriOprSutaz->LB2->count() > 0) {
+                    fPriOprSutaz->LB2->setItemIndex(0);
+                    QTest::mouseClick(fPriOprSutaz->BitBtn1, Qt::LeftButton);
+                }
+            },
+            &TfPriOprSutaz::btnUloz))
+        return;
     QVERIFY(RecordSaved);
     QCOMPARE(current("NAZOV"), QStringLiteral("Okresná liga"));
     QCOMPARE(current("POCET"), QStringLiteral("4"));
@@ -116,18 +119,18 @@ void TestRoad::oneSeason()
                                    {QDate(2024, 8, 18), 0, 1, 3, 0, true, "3 : 0 K"}};
     showList(3);
     for (const Result& r : results) {
-        whenShown(
-            fPriOprZapas,
-            [r] {
-                fPriOprZapas->DateTimePicker1->setDate(r.date);
-                fPriOprZapas->CB1->setCurrentIndex(r.home);
-                fPriOprZapas->CB2->setCurrentIndex(r.away);
-                fPriOprZapas->PB1->setText(QString::number(r.homeGoals));
-                fPriOprZapas->PB2->setText(QString::number(r.awayGoals));
-                fPriOprZapas->CHB1->setChecked(r.forfeit);
-            },
-            fPriOprZapas->BitBtn1);
-        QTest::mouseClick(BrowseGrid->Button1, Qt::LeftButton);
+        if (!edit(
+                BrowseGrid->Button1,
+                [r] {
+                    fPriOprZapas->DateTimePicker1->setDate(r.date);
+                    fPriOprZapas->CB1->setCurrentIndex(r.home);
+                    fPriOprZapas->CB2->setCurrentIndex(r.away);
+                    fPriOprZapas->PB1->setText(QString::number(r.homeGoals));
+                    fPriOprZapas->PB2->setText(QString::number(r.awayGoals));
+                    fPriOprZapas->CHB1->setChecked(r.forfeit);
+                },
+                &TfPriOprZapas::BitBtn1))
+            return;
         QVERIFY(RecordSaved);
         QCOMPARE(current("ID"), CurrentRecordId);
         const int row = dm->Work1.recNo();
@@ -139,9 +142,10 @@ void TestRoad::oneSeason()
     dm->Work1.first();
     dm->Work1.next();
     QCOMPARE(current("DOMACI"), QStringLiteral("d'Artagnan \"B\""));
-    whenShown(
-        fPriOprZapas, [] { fPriOprZapas->PB2->setText(QStringLiteral("1")); }, fPriOprZapas->BitBtn1);
-    QTest::mouseClick(BrowseGrid->Button2, Qt::LeftButton);
+    if (!edit(
+            BrowseGrid->Button2, [] { fPriOprZapas->PB2->setText(QStringLiteral("1")); },
+            &TfPriOprZapas::BitBtn1))
+        return;
     QVERIFY(RecordSaved);
     QCOMPARE(current("SKORE"), QStringLiteral("0 : 1"));
 
@@ -149,9 +153,9 @@ void TestRoad::oneSeason()
     showList(4);
     for (dm->Work1.first(); current("NAZOV") != QStringLiteral("Šaľa"); dm->Work1.next())
         QVERIFY(!dm->Work1.eof());
-    whenShown(
-        fKorekcia, [] { fKorekcia->JvSpinEdit1->setValue(3); }, fKorekcia->btnUloz);
-    QTest::mouseClick(BrowseGrid->Button2, Qt::LeftButton);
+    if (!edit(
+            BrowseGrid->Button2, [] { fKorekcia->JvSpinEdit1->setValue(3); }, &TfKorekcia::btnUloz))
+        return;
     QVERIFY(RecordSaved);
     QCOMPARE(current("NAZOV"), QStringLiteral("Šaľa"));
     QCOMPARE(current("KOREKCIA"), QStringLiteral("3"));

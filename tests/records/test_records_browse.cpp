@@ -6,6 +6,7 @@
 #include "records/RecordEditors.h"
 #include "records/UBrowse.h"
 #include "records/UHladaj.h"
+#include "tests/common/ModalDialog.h"
 #include "tests/common/TestFolder.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
@@ -20,11 +21,10 @@
 
 namespace {
 
-// Stands in for the editors: records what it was handed, runs its action, closes itself.
+// Stands in for the editors: records what it was handed.
 class FakeEditor : public QDialog
 {
 public:
-    std::function<void()> action;
     int shown = 0;
     bool sawNew = false;
     QString sawKey;
@@ -38,9 +38,6 @@ protected:
         sawNew = IsNewRecord;
         sawKey = CurrentRecordId;
         sawRow = dm->Work1.recNo();
-        if (action)
-            action();
-        QTimer::singleShot(0, this, &QDialog::accept);
     }
 };
 
@@ -93,6 +90,16 @@ private:
     QString currentKey() const;
     void clickTitle(const QString& field);
     int columnOf(const QString& field) const;
+    // Presses a button of the grid that opens the editor, runs `action` in the open editor and
+    // closes it.
+    template <class Action> bool editWith(QPushButton* button, Action action)
+    {
+        return driveModal<FakeEditor>([button] { QTest::mouseClick(button, Qt::LeftButton); },
+                                      [&](FakeEditor* editor) {
+                                          action();
+                                          editor->accept();
+                                      });
+    }
 
     std::unique_ptr<TestFolder> m_folder;
     std::unique_ptr<QWidget> m_owner;
@@ -277,11 +284,11 @@ void TestRecordsBrowse::addAndChangeHandOver()
     showList(1);
     // "Pridaj" with a stored team: the new team is current.
     CurrentRecordId = QStringLiteral("untouched");
-    m_editor->action = [] {
-        RecordSaved = true;
-        CurrentRecordId = QString::number(TestFolder::insertTeam(QStringLiteral("Dolany")));
-    };
-    QTest::mouseClick(m_grid->Button1, Qt::LeftButton);
+    if (!editWith(m_grid->Button1, [] {
+            RecordSaved = true;
+            CurrentRecordId = QString::number(TestFolder::insertTeam(QStringLiteral("Dolany")));
+        }))
+        return;
     QCOMPARE(m_editor->shown, 1);
     QVERIFY(m_editor->sawNew);
     QCOMPARE(m_editor->sawKey, QStringLiteral("untouched"));
@@ -292,12 +299,12 @@ void TestRecordsBrowse::addAndChangeHandOver()
 
     // "Uprav" hands over the current key; the renamed team stays current in its new place.
     dm->Work1.setRecNo(3); // senec
-    m_editor->action = [this] {
-        TestFolder::exec(QStringLiteral("UPDATE MUZSTVA SET NAZOV = 'Bánovce' WHERE ID_MUZSTVO = ?"),
-                         {m_senec});
-        RecordSaved = true;
-    };
-    QTest::mouseClick(m_grid->Button2, Qt::LeftButton);
+    if (!editWith(m_grid->Button2, [this] {
+            TestFolder::exec(QStringLiteral("UPDATE MUZSTVA SET NAZOV = 'Bánovce' WHERE ID_MUZSTVO = ?"),
+                             {m_senec});
+            RecordSaved = true;
+        }))
+        return;
     QVERIFY(!m_editor->sawNew);
     QCOMPARE(m_editor->sawKey, QString::number(m_senec));
     QCOMPARE(m_editor->sawRow, 3);
@@ -305,11 +312,11 @@ void TestRecordsBrowse::addAndChangeHandOver()
     QCOMPARE(dm->Work1.asString(QStringLiteral("NAZOV")), QStringLiteral("Bánovce"));
 
     // A save whose key is not in the list leaves the last row current, end flag set.
-    m_editor->action = [] {
-        RecordSaved = true;
-        CurrentRecordId = QStringLiteral("987654");
-    };
-    QTest::mouseClick(m_grid->Button1, Qt::LeftButton);
+    if (!editWith(m_grid->Button1, [] {
+            RecordSaved = true;
+            CurrentRecordId = QStringLiteral("987654");
+        }))
+        return;
     QCOMPARE(dm->Work1.recNo(), 4);
     QVERIFY(dm->Work1.eof());
     QCOMPARE(m_grid->DBGrid1->currentIndex().row(), 4);
@@ -319,11 +326,11 @@ void TestRecordsBrowse::addAndChangeHandOver()
 void TestRecordsBrowse::endFlagSurvivesAMoveWithinTheRow()
 {
     showList(3);
-    m_editor->action = [] {
-        RecordSaved = true;
-        CurrentRecordId = QStringLiteral("987654");
-    };
-    QTest::mouseClick(m_grid->Button2, Qt::LeftButton);
+    if (!editWith(m_grid->Button2, [] {
+            RecordSaved = true;
+            CurrentRecordId = QStringLiteral("987654");
+        }))
+        return;
     QVERIFY(dm->Work1.eof());
     // Tab moves to the next column of the same row: the list does not move, so a search
     // from here still reports "not found" at once.
@@ -341,8 +348,8 @@ void TestRecordsBrowse::editorClosedWithoutSaving()
     showList(4);
     dm->Work1.setRecNo(1);
     QSignalSpy reloads(&dm->Work1, &Query::opened);
-    m_editor->action = [] { RecordSaved = false; };
-    QTest::mouseClick(m_grid->Button2, Qt::LeftButton);
+    if (!editWith(m_grid->Button2, [] { RecordSaved = false; }))
+        return;
     QCOMPARE(m_editor->shown, 1);
     QCOMPARE(reloads.count(), 0);
     QCOMPARE(dm->Work1.recNo(), 1);
@@ -515,7 +522,9 @@ void TestRecordsBrowse::gridAndListMoveTogether()
 
     // Enter on a focused button presses it.
     m_grid->Button2->setFocus();
-    QTest::keyClick(m_grid->Button2, Qt::Key_Return);
+    if (!driveModal<FakeEditor>([this] { QTest::keyClick(m_grid->Button2, Qt::Key_Return); },
+                                [](FakeEditor* editor) { editor->accept(); }))
+        return;
     QCOMPARE(m_editor->shown, 1);
 }
 
@@ -547,16 +556,12 @@ void TestRecordsBrowse::searchButton()
     // Any other column opens the search with that column.
     m_grid->DBGrid1->setCurrentIndex(m_grid->DBGrid1->model()->index(0, columnOf(QStringLiteral("HOSTIA"))));
     QString label;
-    bool visible = false;
-    QTimer::singleShot(0, this, [&] {
-        visible = fHladaj && fHladaj->isVisible();
-        if (fHladaj) {
-            label = fHladaj->Label1->text();
-            fHladaj->reject();
-        }
-    });
-    QTest::mouseClick(m_grid->Button4, Qt::LeftButton);
-    QVERIFY(visible);
+    if (!driveModal<TfHladaj>([this] { QTest::mouseClick(m_grid->Button4, Qt::LeftButton); },
+                              [&](TfHladaj* search) {
+                                  label = search->Label1->text();
+                                  search->reject();
+                              }))
+        return;
     QCOMPARE(label, QStringLiteral("HOSTIA"));
     QCOMPARE(SearchField, QStringLiteral("HOSTIA"));
 }

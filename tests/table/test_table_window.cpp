@@ -5,6 +5,7 @@
 #include "table/StringGrid.h"
 #include "table/UExport.h"
 #include "table/UTabulka.h"
+#include "tests/common/ModalDialog.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
 
@@ -221,24 +222,25 @@ private slots:
         QString memo, selected, copied, copiedByKey;
         bool focused = false, openAfterKeys = false;
         QGuiApplication::clipboard()->clear();
-        QTimer::singleShot(0, fExport, [&] {
-            memo = fExport->MemoP->toPlainText();
-            focused = fExport->focusWidget() == fExport->MemoP;
-            selected = fExport->MemoP->textCursor().selectedText();
-            QTest::keyClick(fExport->MemoP, Qt::Key_Escape);
-            fExport->BitBtn1->setFocus();
-            QTest::keyClick(fExport->BitBtn1, Qt::Key_Return);
-            QTest::keyClick(fExport->BitBtn1, Qt::Key_Enter);
-            QTest::keyClick(fExport, Qt::Key_Escape);
-            openAfterKeys = fExport->isVisible();
-            QTest::mouseClick(fExport->BitBtn1, Qt::LeftButton);
-            copied = QGuiApplication::clipboard()->text();
-            QGuiApplication::clipboard()->clear();
-            QTest::keyClick(fExport->MemoP, Qt::Key_C, Qt::ControlModifier);
-            copiedByKey = QGuiApplication::clipboard()->text();
-            QTest::mouseClick(fExport->BitBtn2, Qt::LeftButton);
-        });
-        QTest::mouseClick(fTabulka->Button4, Qt::LeftButton);
+        if (!driveModal<TfExport>([] { QTest::mouseClick(fTabulka->Button4, Qt::LeftButton); },
+                                  [&] {
+                                      memo = fExport->MemoP->toPlainText();
+                                      focused = fExport->focusWidget() == fExport->MemoP;
+                                      selected = fExport->MemoP->textCursor().selectedText();
+                                      QTest::keyClick(fExport->MemoP, Qt::Key_Escape);
+                                      fExport->BitBtn1->setFocus();
+                                      QTest::keyClick(fExport->BitBtn1, Qt::Key_Return);
+                                      QTest::keyClick(fExport->BitBtn1, Qt::Key_Enter);
+                                      QTest::keyClick(fExport, Qt::Key_Escape);
+                                      openAfterKeys = fExport->isVisible();
+                                      QTest::mouseClick(fExport->BitBtn1, Qt::LeftButton);
+                                      copied = QGuiApplication::clipboard()->text();
+                                      QGuiApplication::clipboard()->clear();
+                                      QTest::keyClick(fExport->MemoP, Qt::Key_C, Qt::ControlModifier);
+                                      copiedByKey = QGuiApplication::clipboard()->text();
+                                      QTest::mouseClick(fExport->BitBtn2, Qt::LeftButton);
+                                  }))
+            return;
         QVERIFY(!fExport->isVisible());
         QCOMPARE(memo, expected.join(QLatin1Char('\n')));
         QVERIFY(focused);
@@ -248,11 +250,12 @@ private slots:
         QCOMPARE(copiedByKey, crlfText(expected));
 
         // Exporting again without another view gives the same text.
-        QTimer::singleShot(0, fExport, [&] {
-            memo = fExport->MemoP->toPlainText();
-            fExport->close();
-        });
-        fTabulka->Button4Click();
+        if (!driveModal<TfExport>([] { fTabulka->Button4Click(); },
+                                  [&] {
+                                      memo = fExport->MemoP->toPlainText();
+                                      fExport->close();
+                                  }))
+            return;
         QCOMPARE(memo, expected.join(QLatin1Char('\n')));
     }
 
@@ -292,12 +295,13 @@ private slots:
     void copyAfterEditing()
     {
         fTabulka->show();
-        QTimer::singleShot(0, fExport, [&] {
-            fExport->MemoP->setPlainText(QStringLiteral("<p>Tabuľka</p>\n<table>"));
-            fExport->BitBtn1Click();
-            fExport->BitBtn2Click();
-        });
-        fTabulka->Button4Click();
+        if (!driveModal<TfExport>([] { fTabulka->Button4Click(); },
+                                  [] {
+                                      fExport->MemoP->setPlainText(QStringLiteral("<p>Tabuľka</p>\n<table>"));
+                                      fExport->BitBtn1Click();
+                                      fExport->BitBtn2Click();
+                                  }))
+            return;
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("<p>Tabuľka</p>\r\n<table>\r\n"));
     }
 

@@ -2,6 +2,7 @@
 #include "core/Shared.h"
 #include "table/UExport.h"
 #include "table/UTabulka.h"
+#include "tests/common/ModalDialog.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
 
@@ -81,20 +82,23 @@ private slots:
         TfTabulka window;
         fTabulka = &window;
         fExport = new TfExport(&window);
+        const auto forget = qScopeGuard([] {
+            fTabulka = nullptr;
+            fExport = nullptr;
+        });
         window.show();
         if (view == QLatin1String("home"))
             QTest::mouseClick(window.Button1, Qt::LeftButton);
         else if (view == QLatin1String("away"))
             QTest::mouseClick(window.Button2, Qt::LeftButton);
         QGuiApplication::clipboard()->clear();
-        QTimer::singleShot(0, fExport, [] {
-            fExport->BitBtn1Click();
-            fExport->BitBtn2Click();
-        });
-        window.Button4Click();
+        if (!driveModal<TfExport>([&window] { window.Button4Click(); },
+                                  [] {
+                                      fExport->BitBtn1Click();
+                                      fExport->BitBtn2Click();
+                                  }))
+            return;
         const QByteArray copied = QGuiApplication::clipboard()->text().toUtf8();
-        fTabulka = nullptr;
-        fExport = nullptr;
 
         const Run r = admin({"--competition", "okresná LIGA", "--view", view, "--folder", m_folder->path()});
         QCOMPARE(r.exitCode, 0);
