@@ -90,7 +90,8 @@ TRozpisDate::TRozpisDate(QWidget* parent) : QDateEdit(parent)
 
 bool TRozpisDate::focusNextPrevChild(bool next)
 {
-    return QWidget::focusNextPrevChild(next);
+    // QDateTimeEdit's own version moves Tab between day, month and year; Tab leaves the field.
+    return QWidget::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call): skips it on purpose
 }
 
 TfRozpis::TfRozpis(QWidget* parent) : QDialog(parent)
