@@ -124,6 +124,7 @@ void TestRozpis::defaultsAndSecondPart()
             QCOMPARE(m_dialog->SpinEdit2->maximum(), 2);
             // The calendar speaks Slovak whatever the system does.
             QCOMPARE(m_dialog->DateTimePicker1->calendarWidget()->locale().language(), QLocale::Slovak);
+            m_dialog->reject();
         }));
 
     // Shown again, it starts over from the defaults.
@@ -133,6 +134,7 @@ void TestRozpis::defaultsAndSecondPart()
                                      QCOMPARE(m_dialog->SpinEdit1->value(), 7);
                                      QCOMPARE(m_dialog->DateTimePicker1->date(), QDate(2026, 8, 1));
                                      QCOMPARE(m_dialog->DateTimePicker2->date(), QDate(2026, 8, 22));
+                                     m_dialog->reject();
                                  }));
 }
 
@@ -219,6 +221,7 @@ void TestRozpis::previewNoThenYes()
             QCOMPARE(MessageBox::lastText(),
                      QStringLiteral("Vytvoriť 6 zápasov v 3 kolách (od %1 do %2) ?")
                          .arg(ShortDateText(QDate(2026, 8, 1)), ShortDateText(QDate(2026, 8, 15))));
+            QVERIFY(!m_dialog->isVisible());
         }));
     QCOMPARE(result, int(QDialog::Accepted));
     Query q(dm->ADOConnection1);
@@ -244,6 +247,7 @@ void TestRozpis::secondPartTooEarly()
                                               Fixtures::secondPartTooEarlyText(QDate(2026, 8, 29)));
                                      QVERIFY(m_dialog->isVisible());
                                      QVERIFY(m_dialog->DateTimePicker2->hasFocus());
+                                     m_dialog->reject();
                                  }));
     QCOMPARE(matchCount(c), 0);
 }
@@ -299,6 +303,7 @@ void TestRozpis::menuEntry()
                                  [this] {
                                      QVERIFY(QTest::qWaitForWindowActive(m_dialog));
                                      QTest::mouseClick(m_dialog->BitBtn2, Qt::LeftButton);
+                                     QVERIFY(!m_dialog->isVisible());
                                  }));
 }
 
@@ -321,6 +326,7 @@ void TestRozpis::road()
                                      QVERIFY(QTest::qWaitForWindowActive(m_dialog));
                                      MessageBox::setNextAnswer(MessageBox::Yes);
                                      QTest::mouseClick(m_dialog->BitBtn1, Qt::LeftButton);
+                                     QVERIFY(!m_dialog->isVisible());
                                  }));
     QCOMPARE(matchCount(c), 12);
 
@@ -355,6 +361,7 @@ void TestRozpis::road()
                                               fPriOprZapas->PB1->setText(QString::number(hg));
                                               fPriOprZapas->PB2->setText(QString::number(ag));
                                               QTest::mouseClick(fPriOprZapas->BitBtn1, Qt::LeftButton);
+                                              QVERIFY(!fPriOprZapas->isVisible());
                                           }));
         QCOMPARE(dm->Work1.asString(QStringLiteral("SKORE")), QStringLiteral("%1 : %2").arg(hg).arg(ag));
         for (const auto& [team, f, a] : {std::tuple{home, hg, ag}, std::tuple{away, ag, hg}}) {
