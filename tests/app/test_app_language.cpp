@@ -18,6 +18,7 @@
 #include "table/UTabulka.h"
 #include "tests/common/EditorFixture.h"
 #include "tests/common/EnglishWords.h"
+#include "tests/common/ModalDialog.h"
 #include "widgets/Application.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
@@ -161,37 +162,6 @@ const QList<std::pair<const char*, Opener>>& windows()
     return list;
 }
 
-// What a message box of the wrapper shows, read while it is open, and the key that answers it.
-struct BoxSeen
-{
-    QStringList buttons;
-    QStringList english;
-};
-
-BoxSeen answerBox(const std::function<MessageBox::Answer()>& ask, QKeySequence key,
-                  MessageBox::Answer* answer)
-{
-    BoxSeen seen;
-    QTimer poll;
-    poll.setInterval(10);
-    QObject::connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        // Access keys work in the active window only.
-        if (!box || !box->isVisible() || QApplication::activeWindow() != box)
-            return;
-        poll.stop();
-        for (QAbstractButton* b : box->buttons())
-            seen.buttons << b->text();
-        seen.english = EnglishWords::onWindow(box);
-        QTest::keySequence(box, key);
-        // A key that answers nothing would leave the box open: close it so the test fails.
-        QTimer::singleShot(500, box, [box] { box->done(-1); });
-    });
-    poll.start();
-    *answer = ask();
-    return seen;
-}
-
 } // namespace
 
 class TestAppLanguage : public QObject
@@ -313,15 +283,26 @@ void TestAppLanguage::messageBoxButtons()
     QFETCH(int, answer);
     m_fixture->unansweredBox.stop(); // these boxes are answered by their keys
     MessageBox::Answer given = MessageBox::NoAnswer;
-    const BoxSeen seen = answerBox(
-        [question] {
-            return question ? MessageBox::question(
-                                  nullptr, QStringLiteral("Skutočne si želáte ukončiť prácu s programom ?"))
-                            : MessageBox::error(nullptr, QStringLiteral("Nezadali ste názov !"));
+    QStringList seenButtons;
+    QStringList english;
+    QVERIFY(driveModal<QMessageBox>(
+        [&] {
+            given = question ? MessageBox::question(
+                                   nullptr, QStringLiteral("Skutočne si želáte ukončiť prácu s programom ?"))
+                             : MessageBox::error(nullptr, QStringLiteral("Nezadali ste názov !"));
         },
-        key, &given);
-    QCOMPARE(seen.buttons, buttons);
-    QVERIFY2(seen.english.isEmpty(), qPrintable(seen.english.join(QLatin1Char('\n'))));
+        [&](QMessageBox* box) {
+            // Access keys work in the active window only.
+            QTRY_VERIFY(QApplication::activeWindow() == box);
+            for (QAbstractButton* b : box->buttons())
+                seenButtons << b->text();
+            english = EnglishWords::onWindow(box);
+            QTest::keySequence(box, key);
+            // A key that answers nothing leaves the box open.
+            QTRY_VERIFY(!box->isVisible());
+        }));
+    QCOMPARE(seenButtons, buttons);
+    QVERIFY2(english.isEmpty(), qPrintable(english.join(QLatin1Char('\n'))));
     QCOMPARE(int(given), answer);
 }
 

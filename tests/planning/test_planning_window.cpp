@@ -12,6 +12,7 @@
 #include "records/UBrowse.h"
 #include "records/UPriOprZapas.h"
 #include "tests/common/EditorFixture.h"
+#include "tests/common/ModalDialog.h"
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
@@ -25,23 +26,6 @@
 #include <QtTest>
 
 namespace {
-
-// Runs `drive` once `dialog` is the active modal window; fails the test when it never opens.
-// The window is closed afterwards whatever happened, so that a failed check cannot hang the test.
-void whenModal(QDialog* dialog, std::function<void()> drive, bool* ran)
-{
-    *ran = false;
-    QTimer::singleShot(0, dialog, [dialog, drive, ran] {
-        auto closeAnyway = qScopeGuard([dialog] {
-            if (dialog->isVisible())
-                dialog->reject();
-        });
-        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activeModalWidget() == dialog, 5000);
-        QVERIFY(QTest::qWaitForWindowActive(dialog));
-        drive();
-        *ran = true;
-    });
-}
 
 qint64 matchCount(qint64 competition)
 {
@@ -108,10 +92,10 @@ qint64 TestRozpis::league(const QString& name, int teams)
 void TestRozpis::defaultsAndSecondPart()
 {
     league(QStringLiteral("<b>Okresná</b> liga"), 4);
-    bool ran = false;
-    whenModal(
-        m_dialog,
+    QVERIFY(driveModal<TfRozpis>(
+        [&] { m_dialog->exec(); },
         [this] {
+            QVERIFY(QTest::qWaitForWindowActive(m_dialog));
             QCOMPARE(m_dialog->windowTitle(), QStringLiteral("Rozpis zápasov - <b>Okresná</b> liga"));
             QCOMPARE(m_dialog->Label0->text(), QStringLiteral("<b>Okresná</b> liga"));
             QCOMPARE(m_dialog->Label0->textFormat(), Qt::PlainText);
@@ -140,31 +124,28 @@ void TestRozpis::defaultsAndSecondPart()
             QCOMPARE(m_dialog->SpinEdit2->maximum(), 2);
             // The calendar speaks Slovak whatever the system does.
             QCOMPARE(m_dialog->DateTimePicker1->calendarWidget()->locale().language(), QLocale::Slovak);
-        },
-        &ran);
-    m_dialog->exec();
-    QVERIFY(ran);
+            m_dialog->reject();
+        }));
 
     // Shown again, it starts over from the defaults.
-    whenModal(
-        m_dialog,
-        [this] {
-            QCOMPARE(m_dialog->SpinEdit1->value(), 7);
-            QCOMPARE(m_dialog->DateTimePicker1->date(), QDate(2026, 8, 1));
-            QCOMPARE(m_dialog->DateTimePicker2->date(), QDate(2026, 8, 22));
-        },
-        &ran);
-    m_dialog->exec();
-    QVERIFY(ran);
+    QVERIFY(driveModal<TfRozpis>([&] { m_dialog->exec(); },
+                                 [this] {
+                                     QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+                                     QCOMPARE(m_dialog->SpinEdit1->value(), 7);
+                                     QCOMPARE(m_dialog->DateTimePicker1->date(), QDate(2026, 8, 1));
+                                     QCOMPARE(m_dialog->DateTimePicker2->date(), QDate(2026, 8, 22));
+                                     m_dialog->reject();
+                                 }));
 }
 
 void TestRozpis::keyboard()
 {
     const qint64 c = league(QStringLiteral("Liga"), 3);
-    bool ran = false;
-    whenModal(
-        m_dialog,
+    int result = -1;
+    QVERIFY(driveModal<TfRozpis>(
+        [&] { result = m_dialog->exec(); },
         [this] {
+            QVERIFY(QTest::qWaitForWindowActive(m_dialog));
             // Enter moves on through every field up to the buttons.
             const QList<QWidget*> order = {
                 m_dialog->DateTimePicker1, m_dialog->SpinEdit1, m_dialog->SpinEdit2,
@@ -183,10 +164,8 @@ void TestRozpis::keyboard()
             QCOMPARE(MessageBox::count(), 0);
             QTest::mouseClick(m_dialog->BitBtn2, Qt::LeftButton);
             QVERIFY(!m_dialog->isVisible());
-        },
-        &ran);
-    QCOMPARE(m_dialog->exec(), int(QDialog::Rejected));
-    QVERIFY(ran);
+        }));
+    QCOMPARE(result, int(QDialog::Rejected));
     QCOMPARE(matchCount(c), 0);
 }
 
@@ -194,31 +173,31 @@ void TestRozpis::previewNoThenYes()
 {
     const qint64 c = league(QStringLiteral("Liga"), 5);
     m_dialog->setSeed(7);
-    bool ran = false;
-    whenModal(
-        m_dialog,
-        [this, c] {
-            // Five teams, two legs: five rounds a part, the second from 5 September to 3 October.
-            const QString question =
-                QStringLiteral("Vytvoriť 20 zápasov v 10 kolách (od %1 do %2) ?")
-                    .arg(ShortDateText(QDate(2026, 8, 1)), ShortDateText(QDate(2026, 10, 3)));
-            MessageBox::setNextAnswer(MessageBox::No);
-            QTest::mouseClick(m_dialog->BitBtn1, Qt::LeftButton);
-            QCOMPARE(MessageBox::lastText(), question);
-            QVERIFY(m_dialog->isVisible());
-            QCOMPARE(matchCount(c), 0);
+    int result = -1;
+    QVERIFY(driveModal<TfRozpis>([&] { result = m_dialog->exec(); },
+                                 [this, c] {
+                                     QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+                                     // Five teams, two legs: five rounds a part, the second from 5 September
+                                     // to 3 October.
+                                     const QString question =
+                                         QStringLiteral("Vytvoriť 20 zápasov v 10 kolách (od %1 do %2) ?")
+                                             .arg(ShortDateText(QDate(2026, 8, 1)),
+                                                  ShortDateText(QDate(2026, 10, 3)));
+                                     MessageBox::setNextAnswer(MessageBox::No);
+                                     QTest::mouseClick(m_dialog->BitBtn1, Qt::LeftButton);
+                                     QCOMPARE(MessageBox::lastText(), question);
+                                     QVERIFY(m_dialog->isVisible());
+                                     QCOMPARE(matchCount(c), 0);
 
-            // Enter on the default button asks the same, and Áno writes.
-            MessageBox::setNextAnswer(MessageBox::Yes);
-            m_dialog->BitBtn1->setFocus();
-            QTest::keyClick(m_dialog->BitBtn1, Qt::Key_Return);
-            QCOMPARE(MessageBox::lastText(), question);
-            QCOMPARE(MessageBox::count(), 2);
-            QVERIFY(!m_dialog->isVisible());
-        },
-        &ran);
-    QCOMPARE(m_dialog->exec(), int(QDialog::Accepted));
-    QVERIFY(ran);
+                                     // Enter on the default button asks the same, and Áno writes.
+                                     MessageBox::setNextAnswer(MessageBox::Yes);
+                                     m_dialog->BitBtn1->setFocus();
+                                     QTest::keyClick(m_dialog->BitBtn1, Qt::Key_Return);
+                                     QCOMPARE(MessageBox::lastText(), question);
+                                     QCOMPARE(MessageBox::count(), 2);
+                                     QVERIFY(!m_dialog->isVisible());
+                                 }));
+    QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(matchCount(c), 20);
     QCOMPARE(DlgOK->message(), QStringLiteral("Záznam bol uložený"));
     QCOMPARE(
@@ -229,9 +208,11 @@ void TestRozpis::previewNoThenYes()
         20);
     // One leg, without the draw: the order of the keys, the second date left out.
     const qint64 d = league(QStringLiteral("Druhá"), 4);
-    whenModal(
-        m_dialog,
+    result = -1;
+    QVERIFY(driveModal<TfRozpis>(
+        [&] { result = m_dialog->exec(); },
         [this] {
+            QVERIFY(QTest::qWaitForWindowActive(m_dialog));
             m_dialog->SpinEdit2->setValue(1);
             m_dialog->DateTimePicker2->setDate(QDate(2026, 8, 2)); // would be too early, but is not used
             m_dialog->CHB1->setChecked(false);
@@ -240,10 +221,9 @@ void TestRozpis::previewNoThenYes()
             QCOMPARE(MessageBox::lastText(),
                      QStringLiteral("Vytvoriť 6 zápasov v 3 kolách (od %1 do %2) ?")
                          .arg(ShortDateText(QDate(2026, 8, 1)), ShortDateText(QDate(2026, 8, 15))));
-        },
-        &ran);
-    QCOMPARE(m_dialog->exec(), int(QDialog::Accepted));
-    QVERIFY(ran);
+            QVERIFY(!m_dialog->isVisible());
+        }));
+    QCOMPARE(result, int(QDialog::Accepted));
     Query q(dm->ADOConnection1);
     const QList<qint64> members = Fixtures::competitionMembers(q, d);
     QCOMPARE(
@@ -255,22 +235,20 @@ void TestRozpis::previewNoThenYes()
 void TestRozpis::secondPartTooEarly()
 {
     const qint64 c = league(QStringLiteral("Liga"), 6);
-    bool ran = false;
-    whenModal(
-        m_dialog,
-        [this] {
-            // Six teams: the first part's last round on 29 August.
-            m_dialog->DateTimePicker2->setDate(QDate(2026, 8, 29));
-            MessageBox::setNextAnswer(MessageBox::Ok);
-            QTest::mouseClick(m_dialog->BitBtn1, Qt::LeftButton);
-            QCOMPARE(MessageBox::count(), 1);
-            QCOMPARE(MessageBox::lastText(), Fixtures::secondPartTooEarlyText(QDate(2026, 8, 29)));
-            QVERIFY(m_dialog->isVisible());
-            QVERIFY(m_dialog->DateTimePicker2->hasFocus());
-        },
-        &ran);
-    m_dialog->exec();
-    QVERIFY(ran);
+    QVERIFY(driveModal<TfRozpis>([&] { m_dialog->exec(); },
+                                 [this] {
+                                     QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+                                     // Six teams: the first part's last round on 29 August.
+                                     m_dialog->DateTimePicker2->setDate(QDate(2026, 8, 29));
+                                     MessageBox::setNextAnswer(MessageBox::Ok);
+                                     QTest::mouseClick(m_dialog->BitBtn1, Qt::LeftButton);
+                                     QCOMPARE(MessageBox::count(), 1);
+                                     QCOMPARE(MessageBox::lastText(),
+                                              Fixtures::secondPartTooEarlyText(QDate(2026, 8, 29)));
+                                     QVERIFY(m_dialog->isVisible());
+                                     QVERIFY(m_dialog->DateTimePicker2->hasFocus());
+                                     m_dialog->reject();
+                                 }));
     QCOMPARE(matchCount(c), 0);
 }
 
@@ -321,11 +299,12 @@ void TestRozpis::menuEntry()
     QVERIFY(entries.indexOf(main.Nastavenie2) > at);
 
     league(QStringLiteral("Liga"), 2);
-    bool ran = false;
-    whenModal(
-        m_dialog, [this] { QTest::mouseClick(m_dialog->BitBtn2, Qt::LeftButton); }, &ran);
-    main.Rozpis1->trigger();
-    QVERIFY(ran);
+    QVERIFY(driveModal<TfRozpis>([&] { main.Rozpis1->trigger(); },
+                                 [this] {
+                                     QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+                                     QTest::mouseClick(m_dialog->BitBtn2, Qt::LeftButton);
+                                     QVERIFY(!m_dialog->isVisible());
+                                 }));
 }
 
 void TestRozpis::road()
@@ -342,16 +321,13 @@ void TestRozpis::road()
 
     TfMain main;
     main.setPlanningWindow(m_dialog);
-    bool ran = false;
-    whenModal(
-        m_dialog,
-        [this] {
-            MessageBox::setNextAnswer(MessageBox::Yes);
-            QTest::mouseClick(m_dialog->BitBtn1, Qt::LeftButton);
-        },
-        &ran);
-    main.Rozpis1->trigger();
-    QVERIFY(ran);
+    QVERIFY(driveModal<TfRozpis>([&] { main.Rozpis1->trigger(); },
+                                 [this] {
+                                     QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+                                     MessageBox::setNextAnswer(MessageBox::Yes);
+                                     QTest::mouseClick(m_dialog->BitBtn1, Qt::LeftButton);
+                                     QVERIFY(!m_dialog->isVisible());
+                                 }));
     QCOMPARE(matchCount(c), 12);
 
     // The match list shows the fixtures with empty scores.
@@ -378,17 +354,15 @@ void TestRozpis::road()
         const QString home = dm->Work1.asString(QStringLiteral("DOMACI"));
         const QString away = dm->Work1.asString(QStringLiteral("HOSTIA"));
         const auto [hg, ag] = results[i];
-        whenModal(
-            fPriOprZapas,
-            [hg, ag] {
-                QCOMPARE(fPriOprZapas->PB1->value(), 0);
-                fPriOprZapas->PB1->setText(QString::number(hg));
-                fPriOprZapas->PB2->setText(QString::number(ag));
-                QTest::mouseClick(fPriOprZapas->BitBtn1, Qt::LeftButton);
-            },
-            &ran);
-        QTest::mouseClick(BrowseGrid->Button2, Qt::LeftButton);
-        QVERIFY(ran);
+        QVERIFY(driveModal<TfPriOprZapas>([&] { QTest::mouseClick(BrowseGrid->Button2, Qt::LeftButton); },
+                                          [hg, ag] {
+                                              QVERIFY(QTest::qWaitForWindowActive(fPriOprZapas));
+                                              QCOMPARE(fPriOprZapas->PB1->value(), 0);
+                                              fPriOprZapas->PB1->setText(QString::number(hg));
+                                              fPriOprZapas->PB2->setText(QString::number(ag));
+                                              QTest::mouseClick(fPriOprZapas->BitBtn1, Qt::LeftButton);
+                                              QVERIFY(!fPriOprZapas->isVisible());
+                                          }));
         QCOMPARE(dm->Work1.asString(QStringLiteral("SKORE")), QStringLiteral("%1 : %2").arg(hg).arg(ag));
         for (const auto& [team, f, a] : {std::tuple{home, hg, ag}, std::tuple{away, ag, hg}}) {
             QList<int>& e = expected[team];

@@ -4,6 +4,7 @@
 #include "core/publish/Outputs.h"
 #include "core/table/HtmlFragment.h"
 #include "publish/UVystupy.h"
+#include "tests/common/ModalDialog.h"
 #include "tests/common/PublishFixture.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
@@ -19,22 +20,6 @@
 #include <QPushButton>
 #include <QTextBrowser>
 #include <QtTest>
-
-namespace {
-
-// Runs `drive` on the modal dialog of type T once it is the active modal widget; fails the
-// test when it does not open in time.
-template <class T, class F> void whenModal(F drive)
-{
-    QTimer::singleShot(0, [drive] {
-        T* dialog = nullptr;
-        QTRY_VERIFY_WITH_TIMEOUT((dialog = qobject_cast<T*>(QApplication::activeModalWidget())) != nullptr,
-                                 10000);
-        drive(dialog);
-    });
-}
-
-} // namespace
 
 class TestPublishWindow : public QObject
 {
@@ -138,12 +123,13 @@ private slots:
         m_window->CB1->setCurrentIndex(4);
         const QString chosen = m_folder->file(QStringLiteral("rozpis"));
         QString title;
-        whenModal<QFileDialog>([&](QFileDialog* d) {
-            title = d->windowTitle();
-            d->selectFile(chosen);
-            static_cast<QDialog*>(d)->accept(); // as the "Uložiť" button does
-        });
-        QTest::mouseClick(m_window->btnPdf, Qt::LeftButton);
+        QVERIFY(driveModal<QFileDialog>([&] { QTest::mouseClick(m_window->btnPdf, Qt::LeftButton); },
+                                        [&](QFileDialog* d) {
+                                            title = d->windowTitle();
+                                            d->selectFile(chosen);
+                                            static_cast<QDialog*>(d)->accept(); // as the "Uložiť" button does
+                                        },
+                                        10000));
         QCOMPARE(title, QStringLiteral("Uložiť PDF"));
         QVERIFY(!QFile::exists(chosen));
         const QStringList pages = pdfFilePages(chosen + QStringLiteral(".pdf"));
@@ -154,20 +140,22 @@ private slots:
         // An existing file is replaced only when the user says so.
         m_window->CB1->setCurrentIndex(0);
         MessageBox::setNextAnswer(MessageBox::No);
-        whenModal<QFileDialog>([&](QFileDialog* d) {
-            d->selectFile(chosen + QStringLiteral(".pdf"));
-            static_cast<QDialog*>(d)->accept(); // as the "Uložiť" button does
-        });
-        QTest::mouseClick(m_window->btnPdf, Qt::LeftButton);
+        QVERIFY(driveModal<QFileDialog>([&] { QTest::mouseClick(m_window->btnPdf, Qt::LeftButton); },
+                                        [&](QFileDialog* d) {
+                                            d->selectFile(chosen + QStringLiteral(".pdf"));
+                                            static_cast<QDialog*>(d)->accept(); // as the "Uložiť" button does
+                                        },
+                                        10000));
         QVERIFY(MessageBox::lastText().contains(QStringLiteral("už existuje")));
         QVERIFY(
             pdfFilePages(chosen + QStringLiteral(".pdf")).value(0).contains(QStringLiteral("Rozpis súťaže")));
         MessageBox::setNextAnswer(MessageBox::Yes);
-        whenModal<QFileDialog>([&](QFileDialog* d) {
-            d->selectFile(chosen + QStringLiteral(".pdf"));
-            static_cast<QDialog*>(d)->accept(); // as the "Uložiť" button does
-        });
-        QTest::mouseClick(m_window->btnPdf, Qt::LeftButton);
+        QVERIFY(driveModal<QFileDialog>([&] { QTest::mouseClick(m_window->btnPdf, Qt::LeftButton); },
+                                        [&](QFileDialog* d) {
+                                            d->selectFile(chosen + QStringLiteral(".pdf"));
+                                            static_cast<QDialog*>(d)->accept(); // as the "Uložiť" button does
+                                        },
+                                        10000));
         QVERIFY(pdfFilePages(chosen + QStringLiteral(".pdf"))
                     .value(0)
                     .contains(QStringLiteral("Tabuľka – celkom")));
@@ -176,11 +164,12 @@ private slots:
     void printDialogCancelledPrintsNothing()
     {
         bool opened = false;
-        whenModal<QPrintDialog>([&](QPrintDialog* d) {
-            opened = true;
-            d->reject();
-        });
-        QTest::mouseClick(m_window->btnTlac, Qt::LeftButton);
+        QVERIFY(driveModal<QPrintDialog>([&] { QTest::mouseClick(m_window->btnTlac, Qt::LeftButton); },
+                                         [&](QPrintDialog* d) {
+                                             opened = true;
+                                             d->reject();
+                                         },
+                                         10000));
         QVERIFY(opened);
         QCOMPARE(MessageBox::count(), 0);
     }

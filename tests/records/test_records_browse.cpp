@@ -442,27 +442,20 @@ void TestRecordsBrowse::deleteQuestionIsPlainText()
     Qt::TextFormat boxFormat = Qt::AutoText;
     Qt::TextFormat labelFormat = Qt::AutoText;
     QString labelText;
-    QTimer poll;
-    poll.setInterval(10);
-    connect(&poll, &QTimer::timeout, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
-            return;
-        poll.stop();
-        seen = true;
-        boxFormat = box->textFormat();
-        if (auto* label = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
-            labelFormat = label->textFormat();
-            labelText = label->text();
-        }
-        box->button(QMessageBox::No)->click();
-    });
-    poll.start();
     const qint64 before = count(QStringLiteral("SELECT count(*) FROM MUZSTVA")) * 100 +
                           count(QStringLiteral("SELECT count(*) FROM SUTAZ")) * 10 +
                           count(QStringLiteral("SELECT count(*) FROM VYSLEDKY"));
-    m_grid->Button3Click();
-    poll.stop();
+    QVERIFY(driveModal<QMessageBox>([&] { m_grid->Button3Click(); },
+                                    [&](QMessageBox* box) {
+                                        seen = true;
+                                        boxFormat = box->textFormat();
+                                        if (auto* label =
+                                                box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                                            labelFormat = label->textFormat();
+                                            labelText = label->text();
+                                        }
+                                        box->button(QMessageBox::No)->click();
+                                    }));
     QVERIFY(seen);
     QCOMPARE(boxFormat, Qt::PlainText);
     QCOMPARE(labelFormat, Qt::PlainText);
