@@ -16,6 +16,7 @@
 #include <QDateEdit>
 #include <QFile>
 #include <QFileDialog>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
 #include <QTextBrowser>
@@ -126,7 +127,12 @@ private slots:
         QVERIFY(driveModal<QFileDialog>([&] { QTest::mouseClick(m_window->btnPdf, Qt::LeftButton); },
                                         [&](QFileDialog* d) {
                                             title = d->windowTitle();
-                                            d->selectFile(chosen);
+                                            // Typed into the name field, as the user does: selectFile()
+                                            // leaves a field that has the focus as it is.
+                                            auto* name =
+                                                d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                            QVERIFY(name);
+                                            name->setText(chosen);
                                             static_cast<QDialog*>(d)->accept(); // as the "Uložiť" button does
                                         },
                                         10000));
@@ -142,7 +148,12 @@ private slots:
         MessageBox::setNextAnswer(MessageBox::No);
         QVERIFY(driveModal<QFileDialog>([&] { QTest::mouseClick(m_window->btnPdf, Qt::LeftButton); },
                                         [&](QFileDialog* d) {
-                                            d->selectFile(chosen + QStringLiteral(".pdf"));
+                                            // Typed into the name field, as the user does: selectFile()
+                                            // leaves a field that has the focus as it is.
+                                            auto* name =
+                                                d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                            QVERIFY(name);
+                                            name->setText(chosen + QStringLiteral(".pdf"));
                                             static_cast<QDialog*>(d)->accept(); // as the "Uložiť" button does
                                         },
                                         10000));
@@ -152,7 +163,12 @@ private slots:
         MessageBox::setNextAnswer(MessageBox::Yes);
         QVERIFY(driveModal<QFileDialog>([&] { QTest::mouseClick(m_window->btnPdf, Qt::LeftButton); },
                                         [&](QFileDialog* d) {
-                                            d->selectFile(chosen + QStringLiteral(".pdf"));
+                                            // Typed into the name field, as the user does: selectFile()
+                                            // leaves a field that has the focus as it is.
+                                            auto* name =
+                                                d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                            QVERIFY(name);
+                                            name->setText(chosen + QStringLiteral(".pdf"));
                                             static_cast<QDialog*>(d)->accept(); // as the "Uložiť" button does
                                         },
                                         10000));
