@@ -46,7 +46,8 @@ lintian --fail-on error "$deb"
 echo "-- First and second start of the installed program"
 HOME=$home XDG_DATA_HOME=$home/.local/share LIGOVKA_INSTALLED_TREE=$root QT_QPA_PLATFORM=offscreen \
   LC_ALL=C.UTF-8 "$build/test_app_firststart"
-# The same with the installed program file itself, driven through the X server as a user would.
-HOME=$xhome XDG_DATA_HOME=$xhome/.local/share LC_ALL=C.UTF-8 \
+# The same with the installed program file itself, driven through the X server as a user would
+# (on the X platform, whatever test.sh chose for the tests).
+HOME=$xhome XDG_DATA_HOME=$xhome/.local/share LC_ALL=C.UTF-8 QT_QPA_PLATFORM=xcb \
   xvfb-run -a scripts/first-start-x11.sh "$root/usr/bin/ligovka"
 echo "Package: ok"
