@@ -66,14 +66,6 @@ protected:
     }
 };
 
-void notice(TNotice* dlg, const QString& text)
-{
-    if (!dlg)
-        return; // a test without a main window
-    dlg->setMessage(text);
-    dlg->execute();
-}
-
 } // namespace
 
 TRozpisDate::TRozpisDate(QWidget* parent) : QDateEdit(parent)
@@ -290,7 +282,7 @@ void TfRozpis::BitBtn1Click()
         MessageBox::error(this, text);
         return;
     }
-    notice(DlgOK, QStringLiteral("Záznam bol uložený"));
+    noticeSaved();
     accept();
 }
 

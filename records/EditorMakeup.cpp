@@ -29,27 +29,6 @@ void setBold(QWidget* w)
     w->setFont(f);
 }
 
-namespace {
-void notice(TNotice* dlg, const QString& text)
-{
-    // Without a main window (a tool or a test that made no notices) there is nothing to show.
-    if (!dlg)
-        return;
-    dlg->setMessage(text);
-    dlg->execute();
-}
-} // namespace
-
-void noticeSaved()
-{
-    notice(DlgOK, QStringLiteral("Záznam bol uložený"));
-}
-
-void noticeNotSaved()
-{
-    notice(DlgError, QStringLiteral("Záznam sa nepodarilo uložiť"));
-}
-
 void makeButtonsPlain(QDialog* window)
 {
     for (QPushButton* b : window->findChildren<QPushButton*>()) {

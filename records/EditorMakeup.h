@@ -1,5 +1,7 @@
 #pragma once
 
+#include "widgets/Notice.h" // noticeSaved, noticeNotSaved
+
 #include <QColor>
 #include <QDialog>
 #include <utility>
@@ -15,10 +17,6 @@ inline const QColor kEditorBackground(200, 220, 240);
 // A fixed-size window with a single border and only the close and minimise buttons.
 void makeFixedWindow(QDialog* window);
 void setBold(QWidget* w);
-
-// The main window's notices after a save: "Záznam bol uložený" / "Záznam sa nepodarilo uložiť".
-void noticeSaved();
-void noticeNotSaved();
 
 // These windows have no default button: Enter presses the focused button and no other.
 // Turns off the toolkit's choice of a default among the window's buttons.

@@ -92,3 +92,24 @@ void createNotices(QWidget* owner)
     DlgOK = new TNotice(TNotice::Ok, owner);
     DlgError = new TNotice(TNotice::Error, owner);
 }
+
+namespace {
+void notice(TNotice* dlg, const QString& text)
+{
+    // Without a main window (a tool or a test that made no notices) there is nothing to show.
+    if (!dlg)
+        return;
+    dlg->setMessage(text);
+    dlg->execute();
+}
+} // namespace
+
+void noticeSaved()
+{
+    notice(DlgOK, QStringLiteral("Záznam bol uložený"));
+}
+
+void noticeNotSaved()
+{
+    notice(DlgError, QStringLiteral("Záznam sa nepodarilo uložiť"));
+}

@@ -38,3 +38,8 @@ extern TNotice* DlgError;
 
 // Creates the three notices centred over owner (the main window; tests pass any widget).
 void createNotices(QWidget* owner);
+
+// The main window's notices after a save: "Záznam bol uložený" / "Záznam sa nepodarilo uložiť".
+// Without a main window (a tool or a test that made no notices) nothing is shown.
+void noticeSaved();
+void noticeNotSaved();
