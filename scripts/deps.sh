@@ -5,6 +5,7 @@
 LIGOVKA_PACKAGES=(
   g++ make cmake pkg-config
   qt6-base-dev qt6-translations-l10n libgl1-mesa-dev
+  qt6-svg-dev qt6-charts-dev libqt6opengl6-dev # chart files (SVG) and the charts of "Štatistiky"
   libsqlcipher-dev libssl-dev sqlcipher
   libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core qt6-qpa-plugins

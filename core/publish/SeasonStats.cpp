@@ -1,0 +1,200 @@
+#include "core/publish/SeasonStats.h"
+
+#include "core/data/Database.h"
+#include "core/data/Error.h"
+#include "core/publish/Outputs.h"
+
+#include <QSet>
+
+#include <algorithm>
+
+QList<PlayedMatch> loadPlayedMatches(Query& q, int competitionId)
+{
+    // The statement of the table's counted matches, with the date and the forfeit flag.
+    q.close();
+    q.setSql(QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA FROM VYSLEDKY WHERE "
+                            "(ID_SUTAZ=%1 AND HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL) "
+                            "ORDER BY DATUM ASC, ID ASC")
+                 .arg(competitionId));
+    q.open();
+    QList<PlayedMatch> matches;
+    matches.reserve(q.recordCount());
+    for (q.first(); !q.eof(); q.next()) {
+        PlayedMatch m;
+        m.date = q.asDateTime(QStringLiteral("DATUM")).date();
+        m.home = q.asInteger(QStringLiteral("HOME"));
+        m.away = q.asInteger(QStringLiteral("AWAY"));
+        m.homeGoals = q.asInteger(QStringLiteral("HOME_GOAL"));
+        m.awayGoals = q.asInteger(QStringLiteral("AWAY_GOAL"));
+        m.forfeit = q.asBoolean(QStringLiteral("KONTUMACIA"));
+        matches.append(m);
+    }
+    q.close();
+    return matches;
+}
+
+void orderTable(Standings& table, std::span<const PlayedMatch>)
+{
+    table.utried(kOverall);
+}
+
+QString scoreText(const PlayedMatch& m)
+{
+    QString s = QString::number(m.homeGoals) + QStringLiteral(" : ") + QString::number(m.awayGoals);
+    if (m.forfeit)
+        s += QStringLiteral(" K");
+    return s;
+}
+
+SeasonProgress seasonProgress(const Standings& members, const QList<PlayedMatch>& matches)
+{
+    SeasonProgress p;
+    Standings running;
+    running.scoring = members.scoring;
+    running.muzstva = members.muzstva;
+    running.vycisti();
+    QHash<qint64, int> indexOf;
+    for (int i = int(running.muzstva.size()) - 1; i >= 0; --i)
+        indexOf.insert(running.muzstva.at(i).id_muzstvo, i);
+
+    for (qsizetype first = 0; first < matches.size();) {
+        const QDate day = matches.at(first).date;
+        qsizetype end = first;
+        for (; end < matches.size() && matches.at(end).date == day; ++end) {
+            const PlayedMatch& m = matches.at(end);
+            running.applyMatch(m.home, m.away, m.homeGoals, m.awayGoals, kOverall);
+        }
+        // Ordered from the rows in their loaded order, as the table of these matches would
+        // be: the order of teams level in everything then matches the table window's.
+        Standings table = running;
+        orderTable(table, std::span<const PlayedMatch>(matches.constData(), size_t(end)));
+        QVector<int> positions(running.muzstva.size());
+        QVector<qint64> points(running.muzstva.size());
+        for (int r = 0; r < table.muzstva.size(); ++r) {
+            const Tmuzstva& row = table.muzstva.at(r);
+            const int i = indexOf.value(row.id_muzstvo);
+            positions[i] = r + 1;
+            points[i] = Standings::points(row, kOverall);
+        }
+        p.days.append(day);
+        p.positions.append(positions);
+        p.points.append(points);
+        first = end;
+    }
+    p.teams = running.muzstva;
+    Standings last = running;
+    orderTable(last, std::span<const PlayedMatch>(matches.constData(), size_t(matches.size())));
+    for (const Tmuzstva& row : last.muzstva)
+        p.finalOrder.append(indexOf.value(row.id_muzstvo));
+    return p;
+}
+
+QStringList matchdayLabels(const QList<QDate>& days, bool rounds)
+{
+    QStringList labels;
+    for (int i = 0; i < days.size(); ++i)
+        labels.append(rounds ? QStringLiteral("%1. kolo").arg(i + 1) : publishDate(days.at(i)));
+    return labels;
+}
+
+namespace {
+
+// 0 win, 1 draw, 2 loss of the team in the match.
+int outcomeFor(const PlayedMatch& m, qint64 team)
+{
+    const quint8 r = Zisti_vysledok(m.homeGoals, m.awayGoals);
+    if (r == 0)
+        return 1;
+    return (r == 1) == (m.home == team) ? 0 : 2;
+}
+
+} // namespace
+
+QHash<qint64, QString> teamForm(const QList<PlayedMatch>& matches, int count)
+{
+    static const QChar kMarks[] = {QLatin1Char('V'), QLatin1Char('R'), QLatin1Char('P')};
+    QHash<qint64, QString> form;
+    for (const PlayedMatch& m : matches) {
+        for (qint64 team : {m.home, m.away}) {
+            QString& f = form[team];
+            f.append(kMarks[outcomeFor(m, team)]);
+            if (f.size() > count)
+                f.remove(0, 1);
+        }
+    }
+    return form;
+}
+
+CrossTable crossTable(const Standings& ordered, const QList<PlayedMatch>& matches)
+{
+    CrossTable t;
+    QHash<qint64, int> indexOf;
+    for (const Tmuzstva& row : ordered.muzstva) {
+        if (indexOf.contains(row.id_muzstvo))
+            continue;
+        indexOf.insert(row.id_muzstvo, int(t.teams.size()));
+        t.teams.append(row.id_muzstvo);
+        t.names.append(row.nazov);
+    }
+    t.cells.fill(QVector<QStringList>(t.teams.size()), t.teams.size());
+    for (const PlayedMatch& m : matches) {
+        const int h = indexOf.value(m.home, -1);
+        const int a = indexOf.value(m.away, -1);
+        if (h >= 0 && a >= 0)
+            t.cells[h][a].append(scoreText(m));
+    }
+    return t;
+}
+
+TeamCard teamCard(const Standings& ordered, const QList<PlayedMatch>& matches, qint64 team)
+{
+    TeamCard card;
+    card.team = team;
+    QHash<qint64, int> opponentIndex;
+    for (const Tmuzstva& row : ordered.muzstva) {
+        if (row.id_muzstvo == team) {
+            card.name = row.nazov;
+            card.deduction = row.korekcia;
+        } else if (!opponentIndex.contains(row.id_muzstvo)) {
+            opponentIndex.insert(row.id_muzstvo, int(card.opponents.size()));
+            card.opponents.append(TeamCard::Opponent{row.id_muzstvo, row.nazov, {}, {}});
+        }
+    }
+    if (card.name.isNull())
+        throw AppError(QStringLiteral("Mužstvo nehrá v tejto súťaži."));
+
+    const Scoring& s = ordered.scoring;
+    int wins = 0;
+    int unbeaten = 0;
+    for (const PlayedMatch& m : matches) {
+        if (m.home != team && m.away != team)
+            continue;
+        const bool home = m.home == team;
+        const int outcome = outcomeFor(m, team);
+        const qint64 scored = home ? m.homeGoals : m.awayGoals;
+        const qint64 conceded = home ? m.awayGoals : m.homeGoals;
+        for (TeamRecord* r : {home ? &card.home : &card.away, &card.all}) {
+            ++r->played;
+            (outcome == 0 ? r->won : outcome == 1 ? r->drawn : r->lost) += 1;
+            r->scored += scored;
+            r->conceded += conceded;
+            r->points += outcome == 0 ? s.W : outcome == 1 ? s.T : s.L;
+        }
+        wins = outcome == 0 ? wins + 1 : 0;
+        unbeaten = outcome != 2 ? unbeaten + 1 : 0;
+        card.longestWins = std::max(card.longestWins, wins);
+        card.longestUnbeaten = std::max(card.longestUnbeaten, unbeaten);
+        const qint64 margin = scored - conceded;
+        const auto marginOf = [team](const PlayedMatch& x) {
+            return x.home == team ? x.homeGoals - x.awayGoals : x.awayGoals - x.homeGoals;
+        };
+        if (margin > 0 && (!card.biggestWin || margin > marginOf(*card.biggestWin)))
+            card.biggestWin = m;
+        if (margin < 0 && (!card.biggestDefeat || margin < marginOf(*card.biggestDefeat)))
+            card.biggestDefeat = m;
+        const qint64 opponent = home ? m.away : m.home;
+        if (const int i = opponentIndex.value(opponent, -1); i >= 0)
+            (home ? card.opponents[i].home : card.opponents[i].away).append(scoreText(m));
+    }
+    return card;
+}

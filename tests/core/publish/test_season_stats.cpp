@@ -1,0 +1,245 @@
+// The season's story: the table after every matchday against the table of the matches up to
+// that day, form, the cross-table and a team's card, on small cases and two real seasons.
+#include "core/Shared.h"
+#include "core/data/Error.h"
+#include "core/data/Udm.h"
+#include "core/publish/SeasonStats.h"
+#include "tests/common/SeasonCsv.h"
+#include "tests/common/TableFixture.h"
+#include "tests/common/TestFolder.h"
+
+#include <QFile>
+#include <QtTest>
+
+using Deductions = QHash<QString, int>;
+using Positions = QList<QList<int>>; // [day][team in insertion order]
+using TeamPoints = QHash<int, int>;  // team index -> points deducted
+
+namespace {
+
+struct Small
+{
+    qint64 competition = 0;
+    QList<qint64> teams; // A, B, C, D
+};
+
+// Four teams; each match line "day home away homeGoals awayGoals [K]" with day 1, 2, ...
+Small smallLeague(const QStringList& lines, const TeamPoints& deductions = {})
+{
+    Small s;
+    for (const char* n : {"A", "B", "C", "D"})
+        s.teams.append(TestFolder::insertTeam(QString::fromLatin1(n)));
+    s.competition = TestFolder::insertCompetition(QStringLiteral("Malá liga"), s.teams);
+    for (const QString& line : lines) {
+        const QStringList v = line.split(QLatin1Char(' '));
+        const QString date = QDate(2026, 8, 1).addDays(7 * (v[0].toInt() - 1)).toString(Qt::ISODate);
+        TestFolder::insertMatch(s.competition, date, s.teams.at(v[1].at(0).unicode() - 'A'),
+                                s.teams.at(v[2].at(0).unicode() - 'A'), v[3].toInt(), v[4].toInt(),
+                                v.value(5) == QLatin1String("K"));
+    }
+    for (auto it = deductions.cbegin(); it != deductions.cend(); ++it)
+        TableFixture::setDeduction(s.competition, s.teams.at(it.key()), it.value());
+    return s;
+}
+
+Standings members(qint64 competition)
+{
+    Standings t;
+    t.scoring = readScoring(ProgramFolder);
+    t.loadMembers(dm->Work1, int(competition));
+    return t;
+}
+
+// The table of the matches up to and including the day, computed on its own.
+Standings tableUpTo(const Standings& loaded, const QList<PlayedMatch>& matches, const QDate& day)
+{
+    Standings t = loaded;
+    t.vycisti();
+    qsizetype n = 0;
+    for (; n < matches.size() && matches.at(n).date <= day; ++n)
+        t.applyMatch(matches.at(n).home, matches.at(n).away, matches.at(n).homeGoals, matches.at(n).awayGoals,
+                     kOverall);
+    orderTable(t, std::span<const PlayedMatch>(matches.constData(), size_t(n)));
+    return t;
+}
+
+// Every day's positions and points against the table of the matches up to that day.
+void compareEveryDay(const Standings& loaded, const QList<PlayedMatch>& matches, const SeasonProgress& p)
+{
+    QCOMPARE(p.teams.size(), loaded.muzstva.size());
+    for (int d = 0; d < p.days.size(); ++d) {
+        const Standings t = tableUpTo(loaded, matches, p.days.at(d));
+        for (int r = 0; r < t.muzstva.size(); ++r) {
+            int i = 0;
+            while (p.teams.at(i).id_muzstvo != t.muzstva.at(r).id_muzstvo)
+                ++i;
+            QCOMPARE(p.positions.at(d).at(i), r + 1);
+            QCOMPARE(p.points.at(d).at(i), Standings::points(t.muzstva.at(r), kOverall));
+        }
+    }
+}
+
+} // namespace
+
+class TestSeasonStats : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init() { m_folder.reset(new TestFolder); }
+    void cleanup() { m_folder.reset(); }
+
+    void positionsEveryDay_data()
+    {
+        QTest::addColumn<QStringList>("matches");
+        QTest::addColumn<TeamPoints>("deductions"); // team index -> points
+        QTest::addColumn<Positions>("expected");
+        QTest::addColumn<QList<qint64>>("firstDayPoints");
+        // C and D level in everything on day 1: the table's exchange sort puts C first.
+        QTest::newRow("a team idle on a day")
+            << QStringList{"1 A B 1 0", "1 C D 0 0", "2 A C 2 0"} << TeamPoints{}
+            << Positions{{1, 4, 2, 3}, {1, 4, 3, 2}} << QList<qint64>{3, 0, 1, 1};
+        QTest::newRow("a deduction from the first day")
+            << QStringList{"1 A B 1 0", "1 C D 0 0", "2 A C 2 0"} << TeamPoints{{3, 3}}
+            << Positions{{1, 3, 2, 4}, {1, 3, 2, 4}} << QList<qint64>{3, 0, 1, -2};
+        QTest::newRow("a forfeit counts as its score")
+            << QStringList{"1 B A 3 0 K", "1 C D 1 2", "2 D B 0 0"} << TeamPoints{}
+            << Positions{{4, 1, 3, 2}, {4, 1, 3, 2}} << QList<qint64>{0, 3, 0, 3};
+        QTest::newRow("no match played") << QStringList{} << TeamPoints{} << Positions{} << QList<qint64>{};
+    }
+
+    void positionsEveryDay()
+    {
+        QFETCH(QStringList, matches);
+        QFETCH(TeamPoints, deductions);
+        QFETCH(Positions, expected);
+        QFETCH(QList<qint64>, firstDayPoints);
+        const Small s = smallLeague(matches, deductions);
+        const Standings loaded = members(s.competition);
+        const QList<PlayedMatch> played = loadPlayedMatches(dm->Work2, int(s.competition));
+        const SeasonProgress p = seasonProgress(loaded, played);
+        QCOMPARE(p.days.size(), expected.size());
+        for (int d = 0; d < expected.size(); ++d)
+            QCOMPARE(QList<int>(p.positions.at(d).cbegin(), p.positions.at(d).cend()), expected.at(d));
+        if (!firstDayPoints.isEmpty())
+            QCOMPARE(QList<qint64>(p.points.at(0).cbegin(), p.points.at(0).cend()), firstDayPoints);
+        compareEveryDay(loaded, played, p);
+    }
+
+    void realSeason_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<Deductions>("deductions");
+        QTest::newRow("premier league 2023-24")
+            << "premier-league-2023-24.csv" << Deductions{{"Everton FC", 8}, {"Nottingham Forest FC", 4}};
+        QTest::newRow("championship 2018-19")
+            << "championship-2018-19.csv" << Deductions{{"Birmingham City", 9}};
+    }
+
+    // The last point of every line is the final table; every day is the table of its matches.
+    void realSeason()
+    {
+        QFETCH(QString, file);
+        QFETCH(Deductions, deductions);
+        const QString path = QStringLiteral(LIGOVKA_SEASONS "/") + file;
+        const SeasonCsv season = loadSeasonCsv(path, deductions);
+        QVERIFY2(!season.lines.isEmpty(), qPrintable(path + QStringLiteral(" does not read")));
+        const Standings loaded = members(season.competition);
+        const QList<PlayedMatch> played = loadPlayedMatches(dm->Work2, int(season.competition));
+        QCOMPARE(played.size(), season.lines.size());
+        const SeasonProgress p = seasonProgress(loaded, played);
+        QVERIFY(p.days.size() > 30);
+
+        const Standings final = TableFixture::opened(season.competition);
+        const QList<int>& lastPositions = p.positions.constLast();
+        for (int r = 0; r < final.muzstva.size(); ++r) {
+            const Tmuzstva& row = final.muzstva.at(r);
+            int i = 0;
+            while (p.teams.at(i).id_muzstvo != row.id_muzstvo)
+                ++i;
+            QCOMPARE(lastPositions.at(i), r + 1);
+            QCOMPARE(p.points.constLast().at(i), Standings::points(row, kOverall));
+            QCOMPARE(p.finalOrder.at(r), i);
+        }
+        compareEveryDay(loaded, played, p);
+    }
+
+    void crossTableRealSeason()
+    {
+        const QString path = QStringLiteral(LIGOVKA_SEASONS "/premier-league-2023-24.csv");
+        const SeasonCsv season = loadSeasonCsv(path);
+        QVERIFY2(!season.lines.isEmpty(), qPrintable(path + QStringLiteral(" does not read")));
+        const Standings final = TableFixture::opened(season.competition);
+        const CrossTable t = crossTable(final, loadPlayedMatches(dm->Work2, int(season.competition)));
+        QCOMPARE(t.teams, TableFixture::ids(final));
+        QHash<QPair<qint64, qint64>, QStringList> expected;
+        for (const QString& line : season.lines) {
+            const QStringList v = line.trimmed().split(QLatin1Char(','));
+            expected[{season.teamIds.value(v[1]), season.teamIds.value(v[2])}].append(v[3] + " : " + v[4]);
+        }
+        int results = 0;
+        for (int h = 0; h < t.teams.size(); ++h)
+            for (int a = 0; a < t.teams.size(); ++a) {
+                QCOMPARE(t.cells.at(h).at(a), expected.value({t.teams.at(h), t.teams.at(a)}));
+                results += int(t.cells.at(h).at(a).size());
+            }
+        QCOMPARE(results, season.lines.size());
+        QVERIFY(t.cells.at(0).at(0).isEmpty());
+    }
+
+    void crossTableMarksForfeitAndBothLegs()
+    {
+        const Small s = smallLeague({"1 B A 3 0 K", "2 A B 1 1", "3 B A 2 1"});
+        const CrossTable t =
+            crossTable(TableFixture::opened(s.competition), loadPlayedMatches(dm->Work2, int(s.competition)));
+        const int a = int(t.teams.indexOf(s.teams.at(0)));
+        const int b = int(t.teams.indexOf(s.teams.at(1)));
+        QCOMPARE(t.cells.at(b).at(a), (QStringList{"3 : 0 K", "2 : 1"}));
+        QCOMPARE(t.cells.at(a).at(b), QStringList{"1 : 1"});
+    }
+
+    // A against B seven times: V V R P V V R for A.
+    void formAndCard()
+    {
+        const Small s = smallLeague(
+            {"1 A B 2 0", "2 B A 1 3", "3 A B 1 1", "4 B A 4 0", "5 A B 5 0", "6 B A 0 1", "7 A B 2 2"},
+            {{0, 2}});
+        const QList<PlayedMatch> played = loadPlayedMatches(dm->Work2, int(s.competition));
+        const QHash<qint64, QString> form = teamForm(played);
+        QCOMPARE(form.value(s.teams.at(0)), QStringLiteral("RPVVR"));
+        QCOMPARE(form.value(s.teams.at(1)), QStringLiteral("RVPPR"));
+        QVERIFY(!form.contains(s.teams.at(2)));
+        QCOMPARE(teamForm(played, 3).value(s.teams.at(0)), QStringLiteral("VVR"));
+
+        const TeamCard c = teamCard(TableFixture::opened(s.competition), played, s.teams.at(0));
+        const auto record = [](const TeamRecord& r) {
+            return QList<qint64>{r.played, r.won, r.drawn, r.lost, r.scored, r.conceded, r.points};
+        };
+        QCOMPARE(record(c.home), (QList<qint64>{4, 2, 2, 0, 10, 3, 8}));
+        QCOMPARE(record(c.away), (QList<qint64>{3, 2, 0, 1, 4, 5, 6}));
+        QCOMPARE(record(c.all), (QList<qint64>{7, 4, 2, 1, 14, 8, 14}));
+        QCOMPARE(c.deduction, 2);
+        QCOMPARE(c.longestWins, 2);
+        QCOMPARE(c.longestUnbeaten, 3);
+        QVERIFY(c.biggestWin && c.biggestDefeat);
+        QCOMPARE(scoreText(*c.biggestWin), QStringLiteral("5 : 0"));
+        QCOMPARE(scoreText(*c.biggestDefeat), QStringLiteral("4 : 0"));
+        QCOMPARE(c.biggestDefeat->date, QDate(2026, 8, 22));
+        // Opponents in table order: B, then C and D with no match.
+        QCOMPARE(c.opponents.size(), 3);
+        QCOMPARE(c.opponents.at(0).name, QStringLiteral("B"));
+        QCOMPARE(c.opponents.at(0).home, (QStringList{"2 : 0", "1 : 1", "5 : 0", "2 : 2"}));
+        QCOMPARE(c.opponents.at(0).away, (QStringList{"1 : 3", "4 : 0", "0 : 1"}));
+        QVERIFY(c.opponents.at(1).home.isEmpty() && c.opponents.at(1).away.isEmpty());
+
+        const TeamCard idle = teamCard(TableFixture::opened(s.competition), played, s.teams.at(3));
+        QCOMPARE(idle.all.played, 0);
+        QVERIFY(!idle.biggestWin && !idle.biggestDefeat);
+        QVERIFY_THROWS_EXCEPTION(AppError, teamCard(TableFixture::opened(s.competition), played, 999));
+    }
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+};
+
+QTEST_MAIN(TestSeasonStats)
+#include "test_season_stats.moc"
