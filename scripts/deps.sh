@@ -3,7 +3,7 @@
 # Sourced by run.sh and test.sh.
 
 LIGOVKA_PACKAGES=(
-  g++ make cmake pkg-config
+  g++ make cmake pkg-config ccache
   qt6-base-dev qt6-translations-l10n libgl1-mesa-dev
   qt6-svg-dev qt6-charts-dev libqt6opengl6-dev # chart files (SVG) and the charts of "Štatistiky"
   libsqlcipher-dev libssl-dev sqlcipher
