@@ -30,6 +30,18 @@ const QList<AdminCommand>& adminCommands()
         {"schedule",
          "schedule --competition NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
          adminSchedule},
+        {"chart",
+         "chart --competition NAZOV --what positions|points --output SUBOR.svg|png|pdf|csv [--width W] "
+         "[--height H] [--folder DIR]",
+         adminChart},
+        {"crosstable",
+         "crosstable --competition NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
+         adminCrosstable},
+        {"form", "form --competition NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
+         adminForm},
+        {"team",
+         "team --competition NAZOV --team NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
+         adminTeam},
         {"where", "where", adminWhere},
     };
     return commands;

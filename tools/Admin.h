@@ -25,6 +25,10 @@ int adminFixtures(const QStringList& args);
 int adminResults(const QStringList& args);
 int adminSchedule(const QStringList& args);
 int adminWhere(const QStringList& args);
+int adminChart(const QStringList& args);
+int adminCrosstable(const QStringList& args);
+int adminForm(const QStringList& args);
+int adminTeam(const QStringList& args);
 
 // Prints a message on standard error and returns the exit code.
 int adminFail(const QString& message, int code = 1);

@@ -2,13 +2,13 @@
 
 #include "core/data/Database.h"
 #include "core/data/Error.h"
+#include "core/publish/FragmentCells.h"
+#include "core/publish/StatsOutputs.h"
 #include "core/table/HtmlFragment.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QSet>
-
-namespace {
 
 // The look of the table's fragment, so that every output pastes into the same page style.
 const QString kTableLine =
@@ -46,6 +46,8 @@ QString dataCell(int width, bool centred, const QString& colour, const QString& 
         .arg(centred ? QStringLiteral(R"( align="center")") : QString())
         .arg(colour, htmlCellText(text));
 }
+
+namespace {
 
 const int kMatchWidths[] = {250, 250, 56};
 
@@ -104,6 +106,16 @@ QString outputName(Output what)
         return QStringLiteral("Výsledky dňa");
     case Output::Schedule:
         return QStringLiteral("Rozpis súťaže");
+    case Output::FormTable:
+        return QStringLiteral("Tabuľka s formou");
+    case Output::CrossTable:
+        return QStringLiteral("Krížová tabuľka");
+    case Output::TeamCard:
+        return QStringLiteral("Karta mužstva");
+    case Output::PositionsChart:
+        return QStringLiteral("Graf poradia po kolách");
+    case Output::PointsChart:
+        return QStringLiteral("Graf bodov po kolách");
     }
     return {};
 }
@@ -203,7 +215,7 @@ Publication tablePublication(const Standings& table, int view, const QString& co
         p.centred.append(true);
     }
     const QList<QStringList> rows = table.gridTexts(view);
-    p.sections = {PublishSection{QString(), rows}};
+    p.sections = {PublishSection{QString(), rows, {}}};
     p.fragment = htmlFragment(rows, table.scoring.PlusMinus);
     return p;
 }
@@ -215,7 +227,7 @@ Publication resultsPublication(const QList<MatchLine>& matches, const QDate& dat
         throw AppError(
             QStringLiteral("Dňa %1 sa v súťaži %2 nehrá žiadny zápas.")
                 .arg(date.isValid() ? publishDate(date) : QStringLiteral("(bez dátumu)"), competition));
-    PublishSection s{publishDate(date), {}};
+    PublishSection s{publishDate(date), {}, {}};
     for (const MatchLine& m : day)
         s.rows.append(matchRow(m));
     return matchPublication(competition, outputName(Output::Results) + QLatin1Char(' ') + publishDate(date),
@@ -232,7 +244,7 @@ Publication schedulePublication(const QList<MatchLine>& matches, const QString& 
             const QString date = publishDate(m.date);
             const int round = int(sections.size()) + 1;
             sections.append(
-                PublishSection{rounds ? QStringLiteral("%1. kolo – %2").arg(round).arg(date) : date, {}});
+                PublishSection{rounds ? QStringLiteral("%1. kolo – %2").arg(round).arg(date) : date, {}, {}});
         }
         sections.last().rows.append(matchRow(m));
     }
@@ -240,7 +252,7 @@ Publication schedulePublication(const QList<MatchLine>& matches, const QString& 
 }
 
 Publication loadPublication(Query& first, Query& second, int competitionId, const QString& competition,
-                            Output what, const QDate& date, const Scoring& scoring)
+                            Output what, const QDate& date, const Scoring& scoring, qint64 team)
 {
     switch (what) {
     case Output::TableOverall:
@@ -254,6 +266,12 @@ Publication loadPublication(Query& first, Query& second, int competitionId, cons
         return resultsPublication(loadMatchLines(first, competitionId), date, competition);
     case Output::Schedule:
         return schedulePublication(loadMatchLines(first, competitionId), competition);
+    case Output::FormTable:
+    case Output::CrossTable:
+    case Output::TeamCard:
+    case Output::PositionsChart:
+    case Output::PointsChart:
+        return statsPublication(first, second, competitionId, competition, what, scoring, team);
     }
     throw AppError(QStringLiteral("Neznámy výstup"));
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/publish/ChartPainter.h"
 #include "core/table/Standings.h"
 
 #include <QDate>
@@ -7,9 +8,24 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
+
 // What a league publishes from one competition: the table in its three views, the results
 // of one day and the whole fixture list with the results known so far.
-enum class Output { TableOverall, TableHome, TableAway, Results, Schedule };
+// The season's story: the table with each team's form, the cross-table, a team's card and the
+// two charts of positions and points after every matchday.
+enum class Output {
+    TableOverall,
+    TableHome,
+    TableAway,
+    Results,
+    Schedule,
+    FormTable,
+    CrossTable,
+    TeamCard,
+    PositionsChart,
+    PointsChart
+};
 
 // The names the program shows for them, in the order of the Output values.
 QString outputName(Output what);
@@ -42,6 +58,7 @@ struct PublishSection
 {
     QString heading;
     QList<QStringList> rows;
+    QStringList headers; // a block with columns of its own; empty: the publication's headers
 };
 
 // Everything an output shows, in the two forms it goes out in: the HTML fragment for a web
@@ -55,6 +72,8 @@ struct Publication
     QList<int> widths;   // relative widths of the columns on paper
     QList<PublishSection> sections;
     QStringList fragment;
+    int markColumn = -1;            // a column of form marks (V, R, P), drawn in their colours
+    std::optional<ChartData> chart; // drawn below the sections
 
     QString title() const;
 };
@@ -68,8 +87,9 @@ Publication schedulePublication(const QList<MatchLine>& matches, const QString& 
 
 // Loads what the output needs for the competition and builds it (the table with the
 // scoring values given). Runs its statements on the two queries.
+// team: the team of a card.
 Publication loadPublication(Query& first, Query& second, int competitionId, const QString& competition,
-                            Output what, const QDate& date, const Scoring& scoring);
+                            Output what, const QDate& date, const Scoring& scoring, qint64 team = 0);
 
 // The fragment as a complete UTF-8 HTML5 page, for a league without a content system.
 QStringList standalonePage(const QString& title, const QStringList& fragment);

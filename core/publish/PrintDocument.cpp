@@ -1,10 +1,12 @@
 #include "core/publish/PrintDocument.h"
 
 #include "core/data/Error.h"
+#include "core/publish/StatsOutputs.h"
 #include "core/table/HtmlFragment.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -12,6 +14,7 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QUrl>
 
 namespace {
 
@@ -26,14 +29,38 @@ QString cell(const char* tag, const QString& text, bool centred, const QString& 
              htmlCellText(text));
 }
 
+// The form marks of a cell, each on its colour.
+QString marksCell(const QString& marks, const QString& extra)
+{
+    QString html;
+    for (QChar m : marks)
+        html +=
+            QStringLiteral(
+                R"(<span style="background-color: %1; color: #FFFFFF; font-weight: bold;">&nbsp;%2&nbsp;</span> )")
+                .arg(formColour(m).name(), QString(m).toHtmlEscaped());
+    return QStringLiteral(R"(<td align="center"%1>%2</td>)").arg(extra, html.trimmed());
+}
+
 // 99 %: a table of the full width would stick out by its border and make the preview scroll.
 QString sectionTable(const Publication& p, const PublishSection& s, bool withHeaders)
 {
-    const int columns = int(p.headers.size());
+    // A block with headers of its own has its own columns, the first one the widest.
+    const bool own = !s.headers.isEmpty();
+    const QStringList& headers = own ? s.headers : p.headers;
+    const int columns = int(headers.size());
+    QList<int> widths = p.widths;
+    QList<bool> centred = p.centred;
+    if (own) {
+        widths = QList<int>(columns, 2);
+        widths[0] = columns > 2 ? 4 : 2;
+        centred = QList<bool>(columns, true);
+        centred[0] = false;
+        withHeaders = true;
+    }
     int total = 0;
-    for (int w : p.widths)
+    for (int w : widths)
         total += w;
-    const auto percent = [&](int c) { return total > 0 ? p.widths.value(c) * 100 / total : 0; };
+    const auto percent = [&](int c) { return total > 0 ? widths.value(c) * 100 / total : 0; };
     QString html = QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="3" width="99%" )"
                                   R"(style="border-collapse: collapse; border-color: #000000;">)");
     if (!s.heading.isEmpty())
@@ -45,7 +72,7 @@ QString sectionTable(const Publication& p, const PublishSection& s, bool withHea
         html += QStringLiteral("<tr>");
         for (int c = 0; c < columns; ++c)
             html += cell(
-                "th", p.headers.at(c), true,
+                "th", headers.at(c), true,
                 QStringLiteral(R"( width="%1%" bgcolor="#FFFF00" style="color: #000080; font-size: 8pt;")")
                     .arg(percent(c)));
         html += QStringLiteral("</tr>");
@@ -53,9 +80,11 @@ QString sectionTable(const Publication& p, const PublishSection& s, bool withHea
     for (int i = 0; i < s.rows.size(); ++i) {
         const QString colour = (i + 1) % 2 == 1 ? QStringLiteral("#FFFFFF") : QStringLiteral("#D7D7D7");
         html += QStringLiteral(R"(<tr bgcolor="%1">)").arg(colour);
-        for (int c = 0; c < columns; ++c)
-            html += cell("td", s.rows.at(i).value(c), p.centred.value(c),
-                         QStringLiteral(R"( width="%1%")").arg(percent(c)));
+        for (int c = 0; c < columns; ++c) {
+            const QString extra = QStringLiteral(R"( width="%1%")").arg(percent(c));
+            html += !own && c == p.markColumn ? marksCell(s.rows.at(i).value(c), extra)
+                                              : cell("td", s.rows.at(i).value(c), centred.value(c), extra);
+        }
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");
@@ -106,7 +135,25 @@ std::unique_ptr<QTextDocument> publicationDocument(const Publication& publicatio
             html += QStringLiteral(R"(<p style="font-size: 4pt;">&nbsp;</p>)");
         html += sectionTable(publication, publication.sections.at(i), i == 0);
     }
-    if (publication.sections.isEmpty())
+    if (publication.chart) {
+        // Drawn as on a screen 720 points wide, in the pixels of the device: the width of the
+        // text, about 17 cm, on paper.
+        const int width = device ? device->logicalDpiX() * 67 / 10 : 720;
+        const int height = width * 5 / 8;
+        const double pixels = device ? width / 720.0 : 2;
+        QImage image(QSize(int(720 * pixels), int(450 * pixels)), QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        {
+            QPainter painter(&image);
+            painter.scale(pixels, pixels);
+            paintChart(painter, QRectF(0, 0, 720, 450), *publication.chart);
+        }
+        doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("ligovka:chart")), image);
+        html += QStringLiteral(R"(<p><img src="ligovka:chart" width="%1" height="%2"></p>)")
+                    .arg(width)
+                    .arg(height);
+    }
+    if (publication.sections.isEmpty() && !publication.chart)
         html += QStringLiteral("<p>Súťaž nemá žiadny zápas.</p>");
     html += QStringLiteral("</body></html>");
     doc->setHtml(html);

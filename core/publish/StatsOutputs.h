@@ -1,0 +1,31 @@
+#pragma once
+
+#include "core/publish/Outputs.h"
+#include "core/publish/SeasonStats.h"
+
+// The season's story as publications, in the same two forms as the other outputs.
+
+// The overall table with a "FORMA" column: each team's last five results, newest right.
+Publication formTablePublication(const Standings& table, const QHash<qint64, QString>& form,
+                                 const QString& competition);
+Publication crossTablePublication(const CrossTable& table, const QString& competition);
+// position: the team's line alone on the chart of positions.
+Publication teamCardPublication(const TeamCard& card, const ChartData& position, const QString& competition);
+Publication chartPublication(const ChartData& chart, const QString& what, const QString& competition);
+
+// The form marks' colours: V green, R grey, P red.
+QColor formColour(QChar mark);
+
+// Everything the season's outputs read: the members, the final table, the matches and the progress.
+struct SeasonData
+{
+    Standings members; // as loaded, with the scoring values
+    Standings table;   // the final overall table
+    QList<PlayedMatch> matches;
+    SeasonProgress progress;
+    bool rounds = false;
+};
+SeasonData loadSeasonData(Query& first, Query& second, int competitionId, const Scoring& scoring);
+
+Publication statsPublication(Query& first, Query& second, int competitionId, const QString& competition,
+                             Output what, const Scoring& scoring, qint64 team);

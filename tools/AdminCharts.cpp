@@ -1,0 +1,172 @@
+// `ligovka-admin chart`, `crosstable`, `form` and `team`: the season's story of a competition.
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/publish/ChartPainter.h"
+#include "core/publish/StatsOutputs.h"
+#include "tools/Admin.h"
+#include "tools/AdminPublish.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSaveFile>
+
+namespace {
+
+const QCommandLineOption kCompetition(QStringLiteral("competition"), QStringLiteral("Názov súťaže."),
+                                      QStringLiteral("NAZOV"));
+
+Scoring scoringOf(const QCommandLineParser& parser)
+{
+    return readScoring(QDir(adminFolder(parser)).absolutePath() + QLatin1Char('/'));
+}
+
+// A member team of the competition by name, compared as the program compares names; 0 after
+// printing why there is none.
+qint64 teamIdByName(Connection& connection, int competitionId, const QString& name)
+{
+    Query q(connection);
+    q.setSql(QStringLiteral("SELECT MUZSTVA.ID_MUZSTVO FROM MUZSTVA, SUTAZ_MUZSTVA WHERE "
+                            "SUTAZ_MUZSTVA.ID_SUTAZ = ? AND SUTAZ_MUZSTVA.ID_MUZSTVO = MUZSTVA.ID_MUZSTVO "
+                            "AND MUZSTVA.NAZOV = ? COLLATE %1")
+                 .arg(QLatin1String(kSlovakCollation)));
+    q.setParams({competitionId, name});
+    q.open();
+    if (q.recordCount() != 1) {
+        adminFail(q.recordCount() == 0
+                      ? QStringLiteral("Mužstvo „%1“ v súťaži nehrá.").arg(name)
+                      : QStringLiteral("Mužstiev s názvom „%1“ je v súťaži viac.").arg(name));
+        return 0;
+    }
+    return q.asInteger(QStringLiteral("ID_MUZSTVO"));
+}
+
+int writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return adminFail(QStringLiteral("Súbor %1 sa nepodarilo zapísať.").arg(path));
+    return 0;
+}
+
+// The publishing commands of the season's story share everything but the output and its options.
+int publishStats(const QStringList& args, const QString& command, const QString& description, Output what)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(description);
+    parser.addOption(folderOption());
+    parser.addOption(kCompetition);
+    const QCommandLineOption teamOption(QStringLiteral("team"), QStringLiteral("Názov mužstva."),
+                                        QStringLiteral("NAZOV"));
+    if (what == Output::TeamCard)
+        parser.addOption(teamOption);
+    parser.addOptions(publishOptions());
+    if (const int code = parseAdminArguments(parser, command, args); code >= 0)
+        return code;
+    if (const int code = checkPublishFormat(parser); code >= 0)
+        return code;
+    if (!parser.isSet(kCompetition))
+        return adminFail(QStringLiteral("Chýba --competition NAZOV."), 2);
+    if (what == Output::TeamCard && !parser.isSet(teamOption))
+        return adminFail(QStringLiteral("Chýba --team NAZOV."), 2);
+
+    Connection connection;
+    if (!openAdminDatabase(connection, adminFolder(parser)))
+        return 1;
+    const int competitionId = competitionIdByName(connection, parser.value(kCompetition));
+    if (competitionId == 0)
+        return 1;
+    qint64 team = 0;
+    if (what == Output::TeamCard &&
+        (team = teamIdByName(connection, competitionId, parser.value(teamOption))) == 0)
+        return 1;
+    Query first(connection);
+    Query second(connection);
+    return writePublication(parser, statsPublication(first, second, competitionId,
+                                                     competitionName(connection, competitionId), what,
+                                                     scoringOf(parser), team));
+}
+
+} // namespace
+
+int adminChart(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Nakreslí graf poradia alebo bodov po kolách ako SVG, PNG alebo PDF, alebo zapíše jeho údaje ako CSV "
+        "(date,team,position,points; UTF-8)."));
+    parser.addOption(folderOption());
+    parser.addOption(kCompetition);
+    const QCommandLineOption whatOption(QStringLiteral("what"),
+                                        QStringLiteral("Poradie (positions) alebo body (points)."),
+                                        QStringLiteral("positions|points"), QStringLiteral("positions"));
+    const QCommandLineOption outputOption(
+        QStringLiteral("output"), QStringLiteral("Súbor .svg, .png, .pdf alebo .csv; formát podľa prípony."),
+        QStringLiteral("SUBOR"));
+    const QCommandLineOption widthOption(QStringLiteral("width"),
+                                         QStringLiteral("Šírka obrázka v bodoch (200 až 10000)."),
+                                         QStringLiteral("W"), QStringLiteral("1200"));
+    const QCommandLineOption heightOption(QStringLiteral("height"),
+                                          QStringLiteral("Výška obrázka v bodoch (200 až 10000)."),
+                                          QStringLiteral("H"), QStringLiteral("750"));
+    parser.addOptions({whatOption, outputOption, widthOption, heightOption});
+    if (const int code = parseAdminArguments(parser, QStringLiteral("chart"), args); code >= 0)
+        return code;
+    if (!parser.isSet(kCompetition))
+        return adminFail(QStringLiteral("Chýba --competition NAZOV."), 2);
+    if (!parser.isSet(outputOption))
+        return adminFail(QStringLiteral("Chýba --output SUBOR."), 2);
+    const QString what = parser.value(whatOption);
+    if (what != QLatin1String("positions") && what != QLatin1String("points"))
+        return adminFail(QStringLiteral("Neznámy graf %1: použite positions alebo points.").arg(what), 2);
+    const QString path = parser.value(outputOption);
+    const QString format = QFileInfo(path).suffix().toLower();
+    if (format != QLatin1String("svg") && format != QLatin1String("png") && format != QLatin1String("pdf") &&
+        format != QLatin1String("csv"))
+        return adminFail(QStringLiteral("Súbor %1 nemá príponu .svg, .png, .pdf ani .csv.").arg(path), 2);
+    bool wOk = false;
+    bool hOk = false;
+    const QSize size(parser.value(widthOption).toInt(&wOk), parser.value(heightOption).toInt(&hOk));
+    if (!wOk || !hOk)
+        return adminFail(QStringLiteral("Šírka a výška musia byť celé čísla."), 2);
+
+    Connection connection;
+    if (!openAdminDatabase(connection, adminFolder(parser)))
+        return 1;
+    const int competitionId = competitionIdByName(connection, parser.value(kCompetition));
+    if (competitionId == 0)
+        return 1;
+    Query first(connection);
+    Query second(connection);
+    const SeasonData d = loadSeasonData(first, second, competitionId, scoringOf(parser));
+    if (format == QLatin1String("csv"))
+        return writeBytes(path, progressCsv(d.progress));
+    if (d.progress.days.isEmpty())
+        return adminFail(QStringLiteral("V súťaži sa ešte nehral žiadny zápas."));
+    ChartData chart = progressChart(
+        d.progress, what == QLatin1String("points") ? ChartKind::Points : ChartKind::Positions, d.rounds);
+    chart.title = competitionName(connection, competitionId) + QStringLiteral(" – ") + chart.title;
+    return writeBytes(path, chartFile(chart, format, size));
+}
+
+int adminCrosstable(const QStringList& args)
+{
+    return publishStats(
+        args, QStringLiteral("crosstable"),
+        QStringLiteral("Vypíše krížovú tabuľku súťaže: domáci v riadkoch, hostia v stĺpcoch."),
+        Output::CrossTable);
+}
+
+int adminForm(const QStringList& args)
+{
+    return publishStats(args, QStringLiteral("form"),
+                        QStringLiteral("Vypíše tabuľku súťaže s formou: posledných päť výsledkov mužstva."),
+                        Output::FormTable);
+}
+
+int adminTeam(const QStringList& args)
+{
+    return publishStats(
+        args, QStringLiteral("team"),
+        QStringLiteral("Vypíše kartu mužstva: bilanciu, série, najvyššie výsledky a zápasy so súpermi."),
+        Output::TeamCard);
+}
