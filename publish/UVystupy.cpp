@@ -1,5 +1,7 @@
 #include "publish/UVystupy.h"
 
+#include "charts/UStatistiky.h"
+
 #include "core/Shared.h"
 #include "core/data/Clock.h"
 #include "core/data/Error.h"
@@ -14,6 +16,10 @@
 #include "widgets/WindowMakeup.h"
 
 #include <QClipboard>
+#include <QCollator>
+#include <QImage>
+#include <QMimeData>
+#include <QSpinBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -64,8 +70,9 @@ TfVystupy::TfVystupy(QWidget* parent) : QDialog(parent)
     Label1 = new QLabel(QStringLiteral("Č&o:"), this);
     CB1 = new QComboBox(this);
     CB1->setObjectName(QStringLiteral("CB1"));
-    for (Output o :
-         {Output::TableOverall, Output::TableHome, Output::TableAway, Output::Results, Output::Schedule})
+    for (Output o : {Output::TableOverall, Output::TableHome, Output::TableAway, Output::Results, Output::Schedule,
+                     Output::FormTable, Output::CrossTable, Output::TeamCard, Output::PositionsChart,
+                     Output::PointsChart})
         CB1->addItem(outputName(o), int(o));
     Label1->setBuddy(CB1);
 
@@ -77,6 +84,27 @@ TfVystupy::TfVystupy(QWidget* parent) : QDialog(parent)
     DateEdit1->setCalendarPopup(true);
     DateEdit1->setMinimumWidth(120);
     Label2->setBuddy(DateEdit1);
+
+    Label3 = new QLabel(QStringLiteral("&Mužstvo:"), this);
+    CB2 = new QComboBox(this);
+    CB2->setObjectName(QStringLiteral("CB2"));
+    CB2->setMinimumWidth(180);
+    Label3->setBuddy(CB2);
+    Label4 = new QLabel(QStringLiteral("&Rozmer:"), this);
+    SpinSirka = new QSpinBox(this);
+    SpinSirka->setObjectName(QStringLiteral("SpinSirka"));
+    SpinVyska = new QSpinBox(this);
+    SpinVyska->setObjectName(QStringLiteral("SpinVyska"));
+    for (QSpinBox* spin : {SpinSirka, SpinVyska}) {
+        spin->setRange(200, 10000);
+        spin->setSingleStep(100);
+        spin->setSuffix(QStringLiteral(" px"));
+    }
+    SpinSirka->setValue(1200);
+    SpinVyska->setValue(750);
+    SpinSirka->setToolTip(QStringLiteral("Šírka obrázka"));
+    SpinVyska->setToolTip(QStringLiteral("Výška obrázka"));
+    Label4->setBuddy(SpinSirka);
 
     Preview1 = new QTextBrowser(this);
     Preview1->setObjectName(QStringLiteral("Preview1"));
@@ -94,9 +122,14 @@ TfVystupy::TfVystupy(QWidget* parent) : QDialog(parent)
     btnTlac = new QPushButton(style()->standardIcon(QStyle::SP_FileDialogDetailedView),
                               QStringLiteral("&Tlačiť…"), this);
     btnTlac->setObjectName(QStringLiteral("btnTlac"));
+    btnObrazok = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton),
+                                 QStringLiteral("Uložiť &obrázok…"), this);
+    btnObrazok->setObjectName(QStringLiteral("btnObrazok"));
+    btnStatistiky = new QPushButton(QStringLiteral("Š&tatistiky…"), this);
+    btnStatistiky->setObjectName(QStringLiteral("btnStatistiky"));
     btnSpat = new QPushButton(ImageList1(1), QStringLiteral("&Späť"), this);
     btnSpat->setObjectName(QStringLiteral("btnSpat"));
-    for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac, btnSpat}) {
+    for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac, btnObrazok, btnStatistiky, btnSpat}) {
         b->setAutoDefault(false);
         b->setMinimumSize(130, 33);
     }
@@ -107,11 +140,21 @@ TfVystupy::TfVystupy(QWidget* parent) : QDialog(parent)
     top->addSpacing(16);
     top->addWidget(Label2);
     top->addWidget(DateEdit1);
+    top->addSpacing(16);
+    top->addWidget(Label3);
+    top->addWidget(CB2);
+    top->addSpacing(16);
+    top->addWidget(Label4);
+    top->addWidget(SpinSirka);
+    top->addWidget(new QLabel(QStringLiteral("×"), this));
+    top->addWidget(SpinVyska);
     auto* buttons = new QHBoxLayout;
     buttons->addWidget(btnKopiruj);
     buttons->addWidget(btnPdf);
     buttons->addWidget(btnTlac);
+    buttons->addWidget(btnObrazok);
     buttons->addStretch(1);
+    buttons->addWidget(btnStatistiky);
     buttons->addWidget(btnSpat);
     auto* layout = new QGridLayout(this);
     layout->addLayout(top, 0, 0);
@@ -119,17 +162,28 @@ TfVystupy::TfVystupy(QWidget* parent) : QDialog(parent)
     layout->addLayout(buttons, 2, 0);
     layout->setRowStretch(1, 1);
     setTabOrder(CB1, DateEdit1);
-    setTabOrder(DateEdit1, Preview1);
+    setTabOrder(DateEdit1, CB2);
+    setTabOrder(CB2, SpinSirka);
+    setTabOrder(SpinSirka, SpinVyska);
+    setTabOrder(SpinVyska, Preview1);
     setTabOrder(Preview1, btnKopiruj);
     setTabOrder(btnKopiruj, btnPdf);
     setTabOrder(btnPdf, btnTlac);
-    setTabOrder(btnTlac, btnSpat);
+    setTabOrder(btnTlac, btnObrazok);
+    setTabOrder(btnObrazok, btnStatistiky);
+    setTabOrder(btnStatistiky, btnSpat);
 
     connectGuarded(CB1, &QComboBox::currentIndexChanged, this, &TfVystupy::CB1Change);
     connectGuarded(DateEdit1, &QDateEdit::dateChanged, this, [this] { DateEdit1Change(); });
     connectGuarded(btnKopiruj, &QPushButton::clicked, this, [this] { btnKopirujClick(); });
     connectGuarded(btnPdf, &QPushButton::clicked, this, [this] { btnPdfClick(); });
     connectGuarded(btnTlac, &QPushButton::clicked, this, [this] { btnTlacClick(); });
+    connectGuarded(btnObrazok, &QPushButton::clicked, this, [this] { btnObrazokClick(); });
+    connectGuarded(btnStatistiky, &QPushButton::clicked, this, [this] { btnStatistikyClick(); });
+    connectGuarded(CB2, &QComboBox::currentIndexChanged, this, [this] {
+        if (chosen() == Output::TeamCard)
+            ukaz();
+    });
     connectGuarded(btnSpat, &QPushButton::clicked, this, [this] { btnSpatClick(); });
 }
 
@@ -154,6 +208,20 @@ void TfVystupy::FormShow()
         day = m_matches.isEmpty() ? Clock::now().date() : m_matches.first().date;
     const QSignalBlocker blockDate(DateEdit1);
     const QSignalBlocker blockChoice(CB1);
+    const QSignalBlocker blockTeam(CB2);
+    // The teams of a card in Slovak alphabetical order.
+    CB2->clear();
+    if (ActiveCompetitionId != 0) {
+        Standings members;
+        members.loadMembers(dm->Work3, ActiveCompetitionId);
+        QList<Tmuzstva> teams(members.muzstva.cbegin(), members.muzstva.cend());
+        QCollator slovak{QLocale(QLocale::Slovak, QLocale::Slovakia)};
+        slovak.setCaseSensitivity(Qt::CaseInsensitive);
+        std::stable_sort(teams.begin(), teams.end(),
+                         [&](const Tmuzstva& a, const Tmuzstva& b) { return slovak.compare(a.nazov, b.nazov) < 0; });
+        for (const Tmuzstva& t : teams)
+            CB2->addItem(t.nazov, qint64(t.id_muzstvo));
+    }
     DateEdit1->setDate(day);
     CB1->setCurrentIndex(0);
     CB1Change(0);
@@ -170,6 +238,12 @@ void TfVystupy::CB1Change(int)
     const bool day = chosen() == Output::Results;
     DateEdit1->setEnabled(day);
     Label2->setEnabled(day);
+    const bool team = chosen() == Output::TeamCard;
+    CB2->setEnabled(team);
+    Label3->setEnabled(team);
+    const bool chart = chosen() == Output::PositionsChart || chosen() == Output::PointsChart;
+    for (QWidget* w : std::initializer_list<QWidget*>{Label4, SpinSirka, SpinVyska})
+        w->setEnabled(chart);
     ukaz();
 }
 
@@ -193,7 +267,8 @@ void TfVystupy::ukaz()
             m_publication = schedulePublication(m_matches, ActiveCompetitionName);
         else
             m_publication = loadPublication(dm->Work2, dm->Work3, ActiveCompetitionId, ActiveCompetitionName,
-                                            chosen(), QDate(), readScoring(ProgramFolder));
+                                            chosen(), QDate(), readScoring(ProgramFolder),
+                                            CB2->currentData().toLongLong());
     } catch (const AppError& e) {
         // Nothing to publish for this choice: the preview says why.
         ukazChybu(e.message());
@@ -203,19 +278,31 @@ void TfVystupy::ukaz()
     Preview1->setDocument(doc->clone(Preview1));
     for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac})
         b->setEnabled(true);
+    btnObrazok->setEnabled(m_publication->chart.has_value() && m_publication->sections.isEmpty());
 }
 
 void TfVystupy::ukazChybu(const QString& text)
 {
     Preview1->setPlainText(text);
-    for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac})
+    for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac, btnObrazok})
         b->setEnabled(false);
 }
 
 void TfVystupy::btnKopirujClick()
 {
-    if (m_publication)
-        QGuiApplication::clipboard()->setText(crlfText(m_publication->fragment));
+    if (!m_publication)
+        return;
+    if (m_publication->chart && m_publication->sections.isEmpty()) {
+        // A chart goes out as a picture, for a document, and as its HTML, for a web page.
+        auto* mime = new QMimeData;
+        mime->setImageData(QImage::fromData(
+            chartFile(*m_publication->chart, QStringLiteral("png"), QSize(SpinSirka->value(), SpinVyska->value()))));
+        mime->setHtml(crlfText(m_publication->fragment));
+        mime->setText(crlfText(m_publication->fragment));
+        QGuiApplication::clipboard()->setMimeData(mime);
+        return;
+    }
+    QGuiApplication::clipboard()->setText(crlfText(m_publication->fragment));
 }
 
 QString TfVystupy::vyberSubor(const QString& suggested)
@@ -280,6 +367,66 @@ void TfVystupy::btnTlacClick()
     if (dialog.exec() != QDialog::Accepted)
         return;
     printPublication(*m_publication, printer, Clock::now().date());
+}
+
+QString TfVystupy::vyberObrazok(const QString& suggested)
+{
+    QFileDialog dialog(this, QStringLiteral("Uložiť obrázok"));
+    dialog.setObjectName(QStringLiteral("dlgUlozObrazok"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setFileMode(QFileDialog::AnyFile);
+    const QString png = QStringLiteral("Obrázok PNG (*.png)");
+    const QString svg = QStringLiteral("Obrázok SVG (*.svg)");
+    dialog.setNameFilters({png, svg});
+    dialog.setDefaultSuffix(QStringLiteral("png"));
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Priečinok:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Názov súboru:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Typ súboru:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Uložiť"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Zrušiť"));
+    slovakFileDialog(dialog);
+    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    QString path = dialog.selectedFiles().constFirst();
+    const QString suffix = dialog.selectedNameFilter() == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
+        !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
+        path += suffix;
+    return path;
+}
+
+void TfVystupy::btnObrazokClick()
+{
+    if (!m_publication || !m_publication->chart)
+        return;
+    QString suggested = fileNameFor(m_publication->title());
+    suggested.chop(4);
+    const QString path = vyberObrazok(suggested + QStringLiteral(".png"));
+    if (path.isEmpty())
+        return;
+    if (QFileInfo::exists(path) &&
+        MessageBox::question(
+            this, QStringLiteral("Súbor %1 už existuje. Nahradiť ho?").arg(QDir::toNativeSeparators(path))) !=
+            MessageBox::Yes)
+        return;
+    ChartData chart = *m_publication->chart;
+    chart.title = m_publication->competition + QStringLiteral(" – ") + chart.title;
+    const QByteArray bytes = chartFile(chart, QFileInfo(path).suffix().toLower(),
+                                       QSize(SpinSirka->value(), SpinVyska->value()));
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        MessageBox::error(
+            this, QStringLiteral("Súbor %1 sa nepodarilo uložiť.").arg(QDir::toNativeSeparators(path)));
+}
+
+void TfVystupy::btnStatistikyClick()
+{
+    TfStatistiky statistiky(this);
+    statistiky.exec();
 }
 
 void TfVystupy::btnSpatClick()

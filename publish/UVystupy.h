@@ -9,6 +9,7 @@ class QComboBox;
 class QDateEdit;
 class QLabel;
 class QPushButton;
+class QSpinBox;
 class QTextBrowser;
 
 // "Výstupy": what a competition publishes (the table in its three views, the results of a
@@ -23,10 +24,17 @@ public:
     QComboBox* CB1;
     QLabel* Label2; // Dátum:
     QDateEdit* DateEdit1;
+    QLabel* Label3; // Mužstvo:
+    QComboBox* CB2;
+    QLabel* Label4; // Rozmer:
+    QSpinBox* SpinSirka;
+    QSpinBox* SpinVyska;
     QTextBrowser* Preview1;
     QPushButton* btnKopiruj;
     QPushButton* btnPdf;
     QPushButton* btnTlac;
+    QPushButton* btnObrazok;
+    QPushButton* btnStatistiky;
     QPushButton* btnSpat;
 
     void FormShow();
@@ -35,6 +43,8 @@ public:
     void btnKopirujClick();
     void btnPdfClick();
     void btnTlacClick();
+    void btnObrazokClick();
+    void btnStatistikyClick();
     void btnSpatClick();
 
     // Builds the chosen output anew from the database and shows it.
@@ -46,6 +56,8 @@ public:
     // The save dialog of "Uložiť PDF…", in Slovak; empty when cancelled. ".pdf" is added when
     // the name has no such ending.
     QString vyberSubor(const QString& suggested);
+    // The save dialog of "Uložiť obrázok…": PNG or SVG, the ending added by the type chosen.
+    QString vyberObrazok(const QString& suggested);
 
 protected:
     void showEvent(QShowEvent* event) override;

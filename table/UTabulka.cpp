@@ -1,5 +1,7 @@
 #include "table/UTabulka.h"
 
+#include "charts/UStatistiky.h"
+
 #include "core/Shared.h"
 #include "core/data/Udm.h"
 #include "core/table/HtmlFragment.h"
@@ -79,6 +81,8 @@ TfTabulka::TfTabulka(QWidget* parent) : QDialog(parent)
     Button2 = viewButton(this, QStringLiteral("Button2"), QStringLiteral("Vonku"), 84);
     Button3 = viewButton(this, QStringLiteral("Button3"), QStringLiteral("Celkom"), 168);
     Button4 = viewButton(this, QStringLiteral("Button4"), QStringLiteral("Export"), 252);
+    // The season's story is looked for beside the table it ends in.
+    Button5 = viewButton(this, QStringLiteral("Button5"), QStringLiteral("Štatistiky"), 336);
 
     SG = new TStringGrid(this);
     SG->setObjectName(QStringLiteral("SG"));
@@ -93,11 +97,13 @@ TfTabulka::TfTabulka(QWidget* parent) : QDialog(parent)
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);
     setTabOrder(Button3, Button4);
-    setTabOrder(Button4, SG);
+    setTabOrder(Button4, Button5);
+    setTabOrder(Button5, SG);
 
     connectGuarded(Button1, &QPushButton::clicked, this, &TfTabulka::Button1Click);
     connectGuarded(Button2, &QPushButton::clicked, this, &TfTabulka::Button2Click);
     connectGuarded(Button3, &QPushButton::clicked, this, &TfTabulka::Button3Click);
+    connectGuarded(Button5, &QPushButton::clicked, this, &TfTabulka::Button5Click);
     connectGuarded(Button4, &QPushButton::clicked, this, &TfTabulka::Button4Click);
 }
 
@@ -228,4 +234,10 @@ void TfTabulka::Button4Click()
     fExport->MemoP->clear();
     fExport->setLines(htmlFragment(gridRows(), m_table.scoring.PlusMinus));
     fExport->exec();
+}
+
+void TfTabulka::Button5Click()
+{
+    TfStatistiky statistiky(this);
+    statistiky.exec();
 }

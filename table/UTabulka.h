@@ -21,6 +21,7 @@ public:
     QPushButton* Button2; // Vonku
     QPushButton* Button3; // Celkom
     QPushButton* Button4; // Export
+    QPushButton* Button5; // Štatistiky
     QLabel* Panel1;
     TStringGrid* SG;
 
@@ -29,6 +30,7 @@ public:
     void Button2Click();
     void Button3Click();
     void Button4Click();
+    void Button5Click();
     void NastavSG(int view);
     void SGDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect);
 

@@ -1,0 +1,173 @@
+#include "charts/ProgressChartView.h"
+
+#include <QCategoryAxis>
+#include <QChart>
+#include <QGraphicsSimpleTextItem>
+#include <QLegendMarker>
+#include <QLineSeries>
+#include <QToolTip>
+#include <QValueAxis>
+
+#include <algorithm>
+
+namespace {
+
+const QColor kGrey(0xC8, 0xC8, 0xC8);
+
+} // namespace
+
+ProgressChartView::ProgressChartView(QWidget* parent) : QChartView(parent)
+{
+    setRenderHint(QPainter::Antialiasing);
+    setRubberBand(QChartView::NoRubberBand);
+}
+
+void ProgressChartView::setChart(const ChartData& data)
+{
+    m_data = data;
+    m_series.clear();
+    m_names.clear();
+    m_front = nullptr;
+    auto* chart = new QChart;
+    chart->setTitle(data.title);
+    QFont titleFont = chart->titleFont();
+    titleFont.setPointSize(11);
+    titleFont.setBold(true);
+    chart->setTitleFont(titleFont);
+    chart->legend()->setAlignment(Qt::AlignBottom);
+    chart->setMargins(QMargins(6, 6, 6, 6));
+
+    auto* xAxis = new QCategoryAxis;
+    xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
+    const int days = int(data.labels.size());
+    const int every = std::max(1, days / 12);
+    for (int d = 0; d < days; d += every)
+        xAxis->append(data.labels.at(d), d);
+    xAxis->setRange(0, std::max(1, days - 1));
+    xAxis->setLabelsAngle(days > 12 ? -45 : 0);
+    auto* yAxis = new QValueAxis;
+    double low = data.positions ? 1 : 0;
+    double high = 1;
+    for (const ChartLine& l : data.lines)
+        for (double v : l.values) {
+            low = std::min(low, v);
+            high = std::max(high, v);
+        }
+    if (data.positions) {
+        high = std::max(high, double(data.lines.size()));
+        yAxis->setReverse(true);
+        yAxis->setTickCount(int(high - low) + 1 <= 25 ? int(high - low) + 1 : 11);
+        yAxis->setTitleText(QStringLiteral("Poradie"));
+    } else {
+        yAxis->setTickCount(11);
+        yAxis->setTitleText(QStringLiteral("Body"));
+    }
+    yAxis->setRange(low, high);
+    yAxis->setLabelFormat(QStringLiteral("%d"));
+    chart->addAxis(xAxis, Qt::AlignBottom);
+    chart->addAxis(yAxis, Qt::AlignLeft);
+
+    for (int i = 0; i < data.lines.size(); ++i) {
+        const ChartLine& l = data.lines.at(i);
+        auto* s = new QLineSeries;
+        s->setName(l.name);
+        for (int d = 0; d < l.values.size(); ++d)
+            s->append(d, l.values.at(d));
+        chart->addSeries(s);
+        s->attachAxis(xAxis);
+        s->attachAxis(yAxis);
+        connect(s, &QLineSeries::hovered, this, [this, i](const QPointF&, bool state) {
+            if (state)
+                QToolTip::showText(QCursor::pos(), m_data.lines.at(i).name, this);
+            else
+                QToolTip::hideText();
+        });
+        m_series.append(s);
+    }
+    m_front = new QLineSeries;
+    chart->addSeries(m_front);
+    m_front->attachAxis(xAxis);
+    m_front->attachAxis(yAxis);
+    for (QLegendMarker* marker : chart->legend()->markers(m_front))
+        marker->setVisible(false);
+    for (int i = 0; i < m_series.size(); ++i)
+        for (QLegendMarker* marker : chart->legend()->markers(m_series.at(i)))
+            connect(marker, &QLegendMarker::clicked, this,
+                    [this, i] { highlight(m_data.highlighted == i ? -1 : i); });
+    // The legend repeats the names at the lines' ends; with many teams it takes the chart's room.
+    chart->legend()->setVisible(true);
+    QFont legendFont = chart->legend()->font();
+    legendFont.setPointSizeF(data.lines.size() > 12 ? 7.5 : 9);
+    chart->legend()->setFont(legendFont);
+
+    for (int i = 0; i < data.lines.size(); ++i) {
+        auto* name = new QGraphicsSimpleTextItem(data.lines.at(i).name, chart);
+        QFont f = name->font();
+        f.setPointSizeF(data.lines.size() > 12 ? 7.5 : 9);
+        name->setFont(f);
+        name->setZValue(20);
+        m_names.append(name);
+    }
+    QChart* old = QChartView::chart();
+    QChartView::setChart(chart);
+    delete old;
+    connect(chart, &QChart::plotAreaChanged, this, [this] { placeNames(); });
+    restyle();
+}
+
+void ProgressChartView::highlight(int line)
+{
+    m_data.highlighted = line >= 0 && line < m_series.size() ? line : -1;
+    restyle();
+}
+
+void ProgressChartView::restyle()
+{
+    const int h = m_data.highlighted;
+    for (int i = 0; i < m_series.size(); ++i) {
+        QPen pen(h >= 0 && i != h ? kGrey : m_data.lines.at(i).colour);
+        pen.setWidthF(2);
+        m_series.at(i)->setPen(pen);
+    }
+    if (m_front) {
+        m_front->clear();
+        if (h >= 0) {
+            m_front->append(m_series.at(h)->points());
+            QPen pen(m_data.lines.at(h).colour);
+            pen.setWidthF(4);
+            m_front->setPen(pen);
+        }
+    }
+    for (int i = 0; i < m_names.size(); ++i)
+        m_names.at(i)->setBrush(h >= 0 && i != h ? QColor(0x99, 0x99, 0x99) : m_data.lines.at(i).colour.darker(115));
+    placeNames();
+}
+
+void ProgressChartView::placeNames()
+{
+    QChart* c = chart();
+    if (!c || m_names.isEmpty() || m_data.labels.isEmpty())
+        return;
+    // Each name at its line's end, in the room to the right of the plot; names of lines that
+    // end close together are moved apart.
+    const int last = int(m_data.labels.size()) - 1;
+    QList<QPair<double, int>> wanted;
+    for (int i = 0; i < m_names.size(); ++i)
+        wanted.append({c->mapToPosition(QPointF(last, m_data.lines.at(i).values.value(last)), m_series.at(i)).y(), i});
+    std::sort(wanted.begin(), wanted.end());
+    const double gap = m_names.first()->boundingRect().height() * 0.9;
+    for (int k = 1; k < wanted.size(); ++k)
+        wanted[k].first = std::max(wanted[k].first, wanted[k - 1].first + gap);
+    const double x = c->plotArea().right() + 6;
+    for (const auto& w : wanted) {
+        QGraphicsSimpleTextItem* name = m_names.at(w.second);
+        name->setPos(x, w.first - name->boundingRect().height() / 2);
+    }
+    // The names need room on the right: the chart's margin makes it.
+    double widest = 0;
+    for (const QGraphicsSimpleTextItem* n : m_names)
+        widest = std::max(widest, n->boundingRect().width());
+    const int right = int(widest) + 12;
+    if (c->margins().right() != right)
+        c->setMargins(QMargins(6, 6, right, 6));
+}
