@@ -34,7 +34,8 @@ void ProgressChartView::setChart(const ChartData& data)
     titleFont.setPointSize(11);
     titleFont.setBold(true);
     chart->setTitleFont(titleFont);
-    chart->legend()->setAlignment(Qt::AlignBottom);
+    // On the left, in a column: at the bottom twenty names would be cut to a few letters.
+    chart->legend()->setAlignment(Qt::AlignLeft);
     chart->setMargins(QMargins(6, 6, 6, 6));
 
     auto* xAxis = new QCategoryAxis;
@@ -94,7 +95,6 @@ void ProgressChartView::setChart(const ChartData& data)
         for (QLegendMarker* marker : chart->legend()->markers(m_series.at(i)))
             connect(marker, &QLegendMarker::clicked, this,
                     [this, i] { highlight(m_data.highlighted == i ? -1 : i); });
-    // The legend repeats the names at the lines' ends; with many teams it takes the chart's room.
     chart->legend()->setVisible(true);
     QFont legendFont = chart->legend()->font();
     legendFont.setPointSizeF(data.lines.size() > 12 ? 7.5 : 9);
