@@ -4,5 +4,6 @@
 
 QString ShortDateText(const QDate& date)
 {
-    return QLocale::system().toString(date, QLocale::ShortFormat);
+    // Slovak whatever the system's language, as every other text the program shows: "15. 2. 2025".
+    return QLocale(QLocale::Slovak, QLocale::Slovakia).toString(date, QLocale::ShortFormat);
 }

@@ -3,5 +3,5 @@
 #include <QDate>
 #include <QString>
 
-// The user's short date format (the locale's), in which dates are shown and compared.
+// The Slovak short date ("15. 2. 2025"), in which dates are shown and compared.
 QString ShortDateText(const QDate& date);
