@@ -31,7 +31,8 @@ QString fullDiskText(const QString& path)
 
 QString ioErrorText(const QString& path)
 {
-    return QStringLiteral("Pri čítaní alebo zápise súboru %1 zlyhal disk. Skontrolujte disk a skúste to znova.")
+    return QStringLiteral(
+               "Pri čítaní alebo zápise súboru %1 zlyhal disk. Skontrolujte disk a skúste to znova.")
         .arg(path);
 }
 

@@ -47,7 +47,8 @@ IniFile::IniFile(QString path) : m_path(std::move(path))
     if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
         ::close(fd);
         m_readError =
-            QStringLiteral("%1 nie je obyčajný súbor, ale napríklad rúra alebo zariadenie; program ho nepoužije.")
+            QStringLiteral(
+                "%1 nie je obyčajný súbor, ale napríklad rúra alebo zariadenie; program ho nepoužije.")
                 .arg(m_path);
         return;
     }
@@ -234,15 +235,16 @@ void IniFile::save() const
     QSaveFile f(m_path);
     const QByteArray data = text();
     // Settings are the owner's alone, whatever the umask.
-    const bool written = f.open(QIODevice::WriteOnly) && ::fchmod(f.handle(), 0600) == 0 &&
-                         f.write(data) == data.size();
+    const bool written =
+        f.open(QIODevice::WriteOnly) && ::fchmod(f.handle(), 0600) == 0 && f.write(data) == data.size();
     if (!written) {
         f.cancelWriting();
         throw AppError(QStringLiteral("Do súboru %1 sa nedá zapisovať").arg(m_path));
     }
     if (!f.commit()) {
         if (f.error() == QFileDevice::ResourceError)
-            throw AppError(QStringLiteral("Na disku nie je miesto pre súbor %1; nič sa nestratilo.").arg(m_path));
+            throw AppError(
+                QStringLiteral("Na disku nie je miesto pre súbor %1; nič sa nestratilo.").arg(m_path));
         throw AppError(QStringLiteral("Do súboru %1 sa nedá zapisovať").arg(m_path));
     }
 }
