@@ -155,6 +155,14 @@ private Q_SLOTS:
             << "table" << 1 << "je poškodený. Nepracujte s ním ďalej; zálohy";
         QTest::newRow("spoiled database") << "spoiled database"
                                           << "table" << 1 << "je poškodený. Nepracujte s ním ďalej; zálohy";
+        QTest::newRow("deduction out of range") << "huge deduction"
+                                                << "table" << 1
+                                                << "Záznam v databáze je poškodený: odpočet bodov mužstva FK "
+                                                   "Tatran Lúčky je 9000000000000000000, "
+                                                   "program dovoľuje 0 až 99.";
+        QTest::newRow("goals out of range")
+            << "huge score"
+            << "table" << 1 << "Záznam v databáze je poškodený: počet gólov v zápase je 4294967296";
         QTest::newRow("wrong password") << "wrong password"
                                         << "table" << 1 << "Heslo nesedí alebo je súbor poškodený.";
         QTest::newRow("FIFO settings") << "FIFO settings"
@@ -190,6 +198,14 @@ private Q_SLOTS:
                 QStringLiteral("DELETE FROM VYSLEDKY WHERE ID_SUTAZ = (SELECT ID_SUTAZ FROM SUTAZ WHERE "
                                "NAZOV = ?)"),
                 {kCompetition});
+            if (condition == QLatin1String("huge deduction"))
+                c.execute(QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = 9000000000000000000"));
+            if (condition == QLatin1String("huge score"))
+                c.execute(
+                    QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, "
+                                   "KONTUMACIA) SELECT ID_SUTAZ, '2027-01-10', 1, 4, 4294967296, 0, 0 FROM "
+                                   "SUTAZ WHERE NAZOV = ?"),
+                    {kCompetition});
         }
         IniFile(folder + QStringLiteral("/Nastavenie.ini"))
             .writeInteger(QStringLiteral("Body"), QStringLiteral("W"), 3);
