@@ -82,42 +82,46 @@ void makeArchive(Connection& c, int matches)
     c.execute(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES ('Celoštátna liga 2025/26', %1)")
                   .arg(kActiveTeams));
     const qint64 active = c.lastInsertId();
-    c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
-                             "INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) SELECT %2, %3 + i FROM n")
-                  .arg(kActiveTeams)
-                  .arg(active)
-                  .arg(kTeams - kActiveTeams + 1));
-    c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
-                             "INSERT INTO SUTAZ (NAZOV, POCET) SELECT 'Liga ' || (2005 + i % 20) || '/' || "
-                             "(i % 100) || ' skupina ' || (i / 20 + 1), 20 FROM n")
-                  .arg(kCompetitions - 1));
-    c.execute(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 20) "
-                             "INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) SELECT s.ID_SUTAZ, "
-                             "1 + (s.ID_SUTAZ * 20 + n.i) % %1 FROM SUTAZ s, n WHERE s.ID_SUTAZ <> %2")
-                  .arg(kTeams - kActiveTeams)
-                  .arg(active));
+    c.execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+                       "INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) SELECT %2, %3 + i FROM n")
+            .arg(kActiveTeams)
+            .arg(active)
+            .arg(kTeams - kActiveTeams + 1));
+    c.execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+                       "INSERT INTO SUTAZ (NAZOV, POCET) SELECT 'Liga ' || (2005 + i % 20) || '/' || "
+                       "(i % 100) || ' skupina ' || (i / 20 + 1), 20 FROM n")
+            .arg(kCompetitions - 1));
+    c.execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 20) "
+                       "INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) SELECT s.ID_SUTAZ, "
+                       "1 + (s.ID_SUTAZ * 20 + n.i) % %1 FROM SUTAZ s, n WHERE s.ID_SUTAZ <> %2")
+            .arg(kTeams - kActiveTeams)
+            .arg(active));
     // The active season: everyone at home to everyone, a round a week, the later half unplayed.
-    c.execute(QStringLiteral(
-                  "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
-                  "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA) "
-                  "SELECT %2, date('2025-08-02', '+' || (7 * ((h.i + a.i) % %1 + %1 * (h.i > a.i))) || ' days'), "
-                  "%3 + h.i, %3 + a.i, CASE WHEN (h.i + a.i) % %1 + %1 * (h.i > a.i) < %1 "
-                  "THEN (h.i * 7 + a.i) % 5 END, CASE WHEN (h.i + a.i) % %1 + %1 * (h.i > a.i) < %1 "
-                  "THEN (a.i * 3 + h.i) % 4 END, (h.i * a.i) % 211 = 0 FROM n h, n a WHERE h.i <> a.i")
-                  .arg(kActiveTeams)
-                  .arg(active)
-                  .arg(kTeams - kActiveTeams + 1));
+    c.execute(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+            "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA) "
+            "SELECT %2, date('2025-08-02', '+' || (7 * ((h.i + a.i) % %1 + %1 * (h.i > a.i))) || ' days'), "
+            "%3 + h.i, %3 + a.i, CASE WHEN (h.i + a.i) % %1 + %1 * (h.i > a.i) < %1 "
+            "THEN (h.i * 7 + a.i) % 5 END, CASE WHEN (h.i + a.i) % %1 + %1 * (h.i > a.i) < %1 "
+            "THEN (a.i * 3 + h.i) % 4 END, (h.i * a.i) % 211 = 0 FROM n h, n a WHERE h.i <> a.i")
+            .arg(kActiveTeams)
+            .arg(active)
+            .arg(kTeams - kActiveTeams + 1));
     const int rest = std::max(0, matches - kActiveTeams * (kActiveTeams - 1));
-    c.execute(QStringLiteral(
-                  "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
-                  "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA) "
-                  "SELECT c, date((2005 + c % 20) || '-08-01', '+' || (7 * (i / %2 / 10)) || ' days'), "
-                  "1 + (c * 20 + i % 20) % %3, 1 + (c * 20 + (i % 20 + 1 + (i / 20) % 19) % 20) % %3, "
-                  "i % 5, i % 3, i % 97 = 0 FROM (SELECT i, %4 + i % %2 AS c FROM n)")
-                  .arg(rest)
-                  .arg(kCompetitions - 1)
-                  .arg(kTeams - kActiveTeams)
-                  .arg(active + 1));
+    c.execute(
+        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+                       "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA) "
+                       "SELECT c, date((2005 + c % 20) || '-08-01', '+' || (7 * (i / %2 / 10)) || ' days'), "
+                       "1 + (c * 20 + i % 20) % %3, 1 + (c * 20 + (i % 20 + 1 + (i / 20) % 19) % 20) % %3, "
+                       "i % 5, i % 3, i % 97 = 0 FROM (SELECT i, %4 + i % %2 AS c FROM n)")
+            .arg(rest)
+            .arg(kCompetitions - 1)
+            .arg(kTeams - kActiveTeams)
+            .arg(active + 1));
     t.commit();
 }
 
@@ -139,8 +143,9 @@ void openSource(Source& s, bool demo, int matches)
     s.competition = int(q.asInteger(QStringLiteral("ID_SUTAZ")));
     s.competitionName = q.asString(QStringLiteral("NAZOV"));
     q.close();
-    q.setSql(QStringLiteral("SELECT MAX(DATUM) AS D FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND HOME_GOAL IS NOT NULL")
-                 .arg(s.competition));
+    q.setSql(
+        QStringLiteral("SELECT MAX(DATUM) AS D FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND HOME_GOAL IS NOT NULL")
+            .arg(s.competition));
     q.open();
     s.day = QDate::fromString(q.asString(QStringLiteral("D")), Qt::ISODate);
     q.close();
@@ -187,17 +192,19 @@ QString bareListStatement(int mode, int competition)
                               "A.ID_MUZSTVO=AWAY WHERE ID_SUTAZ=") +
                id + QStringLiteral(" ORDER BY DATUM, ID");
     default:
-        return QStringLiteral("SELECT MUZSTVA.NAZOV,KOREKCIA,SUTAZ_MUZSTVA.ID_MUZSTVO FROM SUTAZ_MUZSTVA "
-                              "LEFT JOIN MUZSTVA ON SUTAZ_MUZSTVA.ID_MUZSTVO=MUZSTVA.ID_MUZSTVO WHERE ID_SUTAZ=") +
+        return QStringLiteral(
+                   "SELECT MUZSTVA.NAZOV,KOREKCIA,SUTAZ_MUZSTVA.ID_MUZSTVO FROM SUTAZ_MUZSTVA "
+                   "LEFT JOIN MUZSTVA ON SUTAZ_MUZSTVA.ID_MUZSTVO=MUZSTVA.ID_MUZSTVO WHERE ID_SUTAZ=") +
                id + QStringLiteral(" ORDER BY MUZSTVA.NAZOV");
     }
 }
 
 QString bareMatchesStatement(int competition, const QString& where = QString())
 {
-    return QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,H.NAZOV,A.NAZOV FROM VYSLEDKY "
-                          "LEFT JOIN MUZSTVA H ON H.ID_MUZSTVO=HOME LEFT JOIN MUZSTVA A ON A.ID_MUZSTVO=AWAY "
-                          "WHERE ID_SUTAZ=%1%2 ORDER BY DATUM, ID")
+    return QStringLiteral(
+               "SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,H.NAZOV,A.NAZOV FROM VYSLEDKY "
+               "LEFT JOIN MUZSTVA H ON H.ID_MUZSTVO=HOME LEFT JOIN MUZSTVA A ON A.ID_MUZSTVO=AWAY "
+               "WHERE ID_SUTAZ=%1%2 ORDER BY DATUM, ID")
         .arg(competition)
         .arg(where);
 }
@@ -219,8 +226,8 @@ void barePdf(const Publication& p)
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 12),
-                                     QPageLayout::Millimeter));
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
     QPainter painter(&writer);
     painter.setFont(QFont(QStringLiteral("Arial"), 10));
     const qreal line = painter.fontMetrics().height() * 1.4;
@@ -275,14 +282,14 @@ Scoring scoring()
 // "Výstupy" on the output: what its window loads and builds, and its preview laid out.
 Publication vystupy(const Source& s, Output what)
 {
-    Publication p = loadPublication(dm->Work2, dm->Work3, s.competition, s.competitionName, what, s.day, scoring());
+    Publication p =
+        loadPublication(dm->Work2, dm->Work3, s.competition, s.competitionName, what, s.day, scoring());
     return p;
 }
 
 void preview(const Publication& p)
 {
-    const std::unique_ptr<QTextDocument> doc = publicationDocument(p);
-    const std::unique_ptr<QTextDocument> shown(doc->clone());
+    const std::unique_ptr<QTextDocument> shown = publicationDocument(p);
     shown->setTextWidth(700);
     benchmark::DoNotOptimize(shown->size());
 }
@@ -290,8 +297,7 @@ void preview(const Publication& p)
 // The window opening: the day it offers, then the first output (the overall table).
 void vystupyOpen(const Source& s)
 {
-    const QList<MatchLine> lines = loadMatchLines(dm->Work2, s.competition);
-    benchmark::DoNotOptimize(latestResultDate(lines));
+    benchmark::DoNotOptimize(defaultPublishDate(dm->Work2, s.competition, QDate(2026, 5, 1)));
     preview(vystupy(s, Output::TableOverall));
 }
 
@@ -333,21 +339,26 @@ void registerSteps(Source& s)
 {
     const int id = s.competition;
     for (int mode = 1; mode <= 4; ++mode) {
-        static const char* const names[] = {"", "list teams", "list competitions", "list matches", "list corrections"};
+        static const char* const names[] = {"", "list teams", "list competitions", "list matches",
+                                            "list corrections"};
         add(
             s, names[mode], [mode, id] { browseList(mode, id); },
             [mode, id] { bareRows(bareListStatement(mode, id)); });
     }
     add(
         s, "table",
-        [id] { benchmark::DoNotOptimize(openedTable(dm->Work1, dm->Work2, id, scoring(), kOverall).muzstva.size()); },
+        [id] {
+            benchmark::DoNotOptimize(
+                openedTable(dm->Work1, dm->Work2, id, scoring(), kOverall).muzstva.size());
+        },
         [id] {
             bareRows(QStringLiteral("SELECT SUTAZ_MUZSTVA.*,MUZSTVA.NAZOV FROM SUTAZ_MUZSTVA,MUZSTVA WHERE "
                                     "SUTAZ_MUZSTVA.ID_MUZSTVO=MUZSTVA.ID_MUZSTVO AND ID_SUTAZ=%1")
                          .arg(id));
-            bareRows(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND "
-                                    "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL ORDER BY DATUM, ID")
-                         .arg(id));
+            bareRows(
+                QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND "
+                               "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL ORDER BY DATUM, ID")
+                    .arg(id));
         });
     add(
         s, "vystupy open", [src = &s] { vystupyOpen(*src); },
@@ -356,9 +367,10 @@ void registerSteps(Source& s)
             bareRows(QStringLiteral("SELECT SUTAZ_MUZSTVA.*,MUZSTVA.NAZOV FROM SUTAZ_MUZSTVA,MUZSTVA WHERE "
                                     "SUTAZ_MUZSTVA.ID_MUZSTVO=MUZSTVA.ID_MUZSTVO AND ID_SUTAZ=%1")
                          .arg(id));
-            bareRows(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND "
-                                    "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL ORDER BY DATUM, ID")
-                         .arg(id));
+            bareRows(
+                QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND "
+                               "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL ORDER BY DATUM, ID")
+                    .arg(id));
             barePreview(vystupy(*src, Output::TableOverall));
         });
     static const char* const outputs[] = {"table overall", "table home", "table away", "results", "schedule"};
@@ -369,12 +381,14 @@ void registerSteps(Source& s)
         const QString day = s.day.toString(Qt::ISODate);
         const Step bareLoad = [id, matches, what, day] {
             if (!matches) {
-                bareRows(QStringLiteral("SELECT SUTAZ_MUZSTVA.*,MUZSTVA.NAZOV FROM SUTAZ_MUZSTVA,MUZSTVA WHERE "
-                                        "SUTAZ_MUZSTVA.ID_MUZSTVO=MUZSTVA.ID_MUZSTVO AND ID_SUTAZ=%1")
-                             .arg(id));
-                bareRows(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND "
-                                        "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL ORDER BY DATUM, ID")
-                             .arg(id));
+                bareRows(
+                    QStringLiteral("SELECT SUTAZ_MUZSTVA.*,MUZSTVA.NAZOV FROM SUTAZ_MUZSTVA,MUZSTVA WHERE "
+                                   "SUTAZ_MUZSTVA.ID_MUZSTVO=MUZSTVA.ID_MUZSTVO AND ID_SUTAZ=%1")
+                        .arg(id));
+                bareRows(
+                    QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND "
+                                   "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL ORDER BY DATUM, ID")
+                        .arg(id));
             } else {
                 bareRows(bareMatchesStatement(
                     id, what == Output::Results ? QStringLiteral(" AND DATUM='%1'").arg(day) : QString()));
@@ -420,15 +434,13 @@ void registerSteps(Source& s)
                     list.setSql(browseStatement(mode, initialSort(mode), id));
                     list.open();
                 }
-                std::function<bool(const Query&)> matches;
-                if (mode == 3) {
-                    const QDate typed(1990, 1, 1);
-                    matches = [field, typed](const Query& q) { return dateMatches(q.asDateTime(field), typed); };
-                } else if (mode == 2) {
-                    matches = [field](const Query& q) { return numberMatches(q.asFloat(field), 1234.0); };
-                } else {
-                    matches = [field](const Query& q) { return textMatches(q.asString(field), QStringLiteral("xyz")); };
-                }
+                RowMatcher matches;
+                if (mode == 3)
+                    matches = dateMatcher(list, field, QDate(1990, 1, 1));
+                else if (mode == 2)
+                    matches = numberMatcher(list, field, 1234.0);
+                else
+                    matches = textMatcher(list, field, QStringLiteral("xyz"));
                 if (searchStep(list, matches))
                     qFatal("the search found something");
             },
@@ -461,7 +473,8 @@ void registerSteps(Source& s)
             bareRows(bareMembersStatement(id, false));
         });
     add(
-        s, "editor match", [id] { benchmark::DoNotOptimize(EditorData::competitionTeams(dm->Work2, id, true).size()); },
+        s, "editor match",
+        [id] { benchmark::DoNotOptimize(EditorData::competitionTeams(dm->Work2, id, true).size()); },
         [id] { bareRows(bareMembersStatement(id, true)); });
 }
 

@@ -147,8 +147,9 @@ void TfVystupy::FormShow()
     m_publication.reset();
     // The day to publish is most often the last one played. Only that day is read here; each
     // output loads its own rows when it is chosen.
-    const QDate day = ActiveCompetitionId != 0 ? defaultPublishDate(dm->Work2, ActiveCompetitionId, Clock::now().date())
-                                               : Clock::now().date();
+    const QDate day = ActiveCompetitionId != 0
+                          ? defaultPublishDate(dm->Work2, ActiveCompetitionId, Clock::now().date())
+                          : Clock::now().date();
     const QSignalBlocker blockDate(DateEdit1);
     const QSignalBlocker blockChoice(CB1);
     DateEdit1->setDate(day);

@@ -182,9 +182,10 @@ void TestData::collationOrderIsTheCollators()
 {
     TestFolder f;
     QStringList names;
-    for (const char* n : {"Chynorany", "Hurbanovo", "Cífer", "cifer", "CHOČ", "Ihrište", "hrušov", "Čadca",
-                          "Ábelová", "Abrahám", "Ôbrovo", "Obeckov", "Ľubotice", "Lučenec", "Ďurkovce", "Dubnica",
-                          "Šaľa", "Sala", "Ťapešovo", "Tatran", "Žilina", "ŽILINA", "Zvolen", "Žitava 2", "Žitava 10"})
+    for (const char* n : {"Chynorany", "Hurbanovo", "Cífer",    "cifer",    "CHOČ",     "Ihrište",  "hrušov",
+                          "Čadca",     "Ábelová",   "Abrahám",  "Ôbrovo",   "Obeckov",  "Ľubotice", "Lučenec",
+                          "Ďurkovce",  "Dubnica",   "Šaľa",     "Sala",     "Ťapešovo", "Tatran",   "Žilina",
+                          "ŽILINA",    "Zvolen",    "Žitava 2", "Žitava 10"})
         names << QString::fromUtf8(n);
     for (int round = 0; round < 3; ++round)
         for (const QString& n : names)

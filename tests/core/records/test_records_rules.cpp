@@ -408,17 +408,22 @@ void TestRecordsRules::matchersFollowTheRules()
         q.addParam(v);
         q.open();
     };
-    const QVariantList texts{QStringLiteral("Tatran Lúčky"), QStringLiteral("tatran"), QStringLiteral("Žitava"),
-                             QStringLiteral(""), QVariant(), qint64(125)};
+    const QVariantList texts{QStringLiteral("Tatran Lúčky"),
+                             QStringLiteral("tatran"),
+                             QStringLiteral("Žitava"),
+                             QStringLiteral(""),
+                             QVariant(),
+                             qint64(125)};
     for (const QVariant& v : texts) {
         stored(v);
         for (const char* typed : {"TAT", "Tatran L", "ži", "Ži", "", "12", "1250"}) {
             const QString t = QString::fromUtf8(typed);
-            QCOMPARE(textMatcher(q, QStringLiteral("V"), t)(q), textMatches(q.asString(QStringLiteral("V")), t));
+            QCOMPARE(textMatcher(q, QStringLiteral("V"), t)(q),
+                     textMatches(q.asString(QStringLiteral("V")), t));
         }
     }
-    const QVariantList numbers{qint64(12), qint64(0), qint64(-3), 2.5, 1e16, 0.1 + 0.2, QVariant(),
-                               QStringLiteral("12"), -0.0};
+    const QVariantList numbers{qint64(12), qint64(0),  qint64(-3),           2.5, 1e16,
+                               0.1 + 0.2,  QVariant(), QStringLiteral("12"), -0.0};
     for (const QVariant& v : numbers) {
         stored(v);
         for (double typed : {12.0, 0.0, -3.0, 2.5, 1e16, 0.3, 3.0, -0.0}) {
@@ -427,9 +432,9 @@ void TestRecordsRules::matchersFollowTheRules()
         }
     }
     const QDate day(2026, 8, 30);
-    const QVariantList dates{QStringLiteral("2026-08-30"), QStringLiteral("2026-08-30 18:30:00"),
+    const QVariantList dates{QStringLiteral("2026-08-30"),          QStringLiteral("2026-08-30 18:30:00"),
                              QStringLiteral("2026-08-30T00:00:00"), QStringLiteral("2026-08-31"),
-                             QStringLiteral("1926-08-30"), QVariant()};
+                             QStringLiteral("1926-08-30"),          QVariant()};
     for (const QVariant& v : dates) {
         stored(v);
         for (const QDate& typed : {day, day.addDays(1), day.addYears(-100), QDate()}) {
