@@ -6,6 +6,7 @@
 #include <QCollator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <openssl/crypto.h>
 #include <sqlite3.h>
@@ -16,6 +17,7 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
@@ -26,16 +28,60 @@ AppError dbError(sqlite3* db, int rc)
     return AppError(sqliteFailureText(db, rc, file ? QFile::decodeName(file) : QString()));
 }
 
-int compareSlovak(void* collator, int len1, const void* s1, int len2, const void* s2)
+// The Slovak order through the collator's sort keys, made once per distinct name: a sort calls
+// the comparison n log n times on the same few thousand names, and turning both sides into
+// text and collating them anew on every call was most of what a sorted list cost.
+class SlovakCollation
 {
-    const QString a = QString::fromUtf8(static_cast<const char*>(s1), len1);
-    const QString b = QString::fromUtf8(static_cast<const char*>(s2), len2);
-    return static_cast<QCollator*>(collator)->compare(a, b);
+public:
+    SlovakCollation() : m_collator(QLocale(QLocale::Slovak, QLocale::Slovakia))
+    {
+        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+
+    int compare(const char* a, int lenA, const char* b, int lenB)
+    {
+        // Cleared before the lookups, never between them: the nodes of the map stay where they
+        // are while it grows, so the first reference survives the second insert.
+        if (m_keys.size() >= kMaxKeys)
+            m_keys.clear();
+        const QCollatorSortKey& first = key(a, lenA);
+        const QCollatorSortKey& second = key(b, lenB);
+        return first.compare(second);
+    }
+
+private:
+    // Enough for every name of a large archive; a file with more only makes more keys.
+    static constexpr size_t kMaxKeys = 200000;
+
+    struct Hash
+    {
+        size_t operator()(const QByteArray& bytes) const { return qHash(bytes); }
+    };
+
+    const QCollatorSortKey& key(const char* s, int len)
+    {
+        // A view on SQLite's bytes for the lookup; only a new entry copies them.
+        const QByteArray probe = QByteArray::fromRawData(s, len);
+        auto it = m_keys.find(probe);
+        if (it == m_keys.end())
+            it = m_keys.emplace(QByteArray(s, len), m_collator.sortKey(QString::fromUtf8(s, len))).first;
+        return it->second;
+    }
+
+    QCollator m_collator;
+    std::unordered_map<QByteArray, QCollatorSortKey, Hash> m_keys;
+};
+
+int compareSlovak(void* collation, int len1, const void* s1, int len2, const void* s2)
+{
+    return static_cast<SlovakCollation*>(collation)->compare(static_cast<const char*>(s1), len1,
+                                                             static_cast<const char*>(s2), len2);
 }
 
-void deleteCollator(void* collator)
+void deleteCollator(void* collation)
 {
-    delete static_cast<QCollator*>(collator);
+    delete static_cast<SlovakCollation*>(collation);
 }
 
 void bindValue(sqlite3* db, sqlite3_stmt* st, int index, const QVariant& v)
@@ -293,9 +339,8 @@ int Connection::waitWhileBusy(void* self, int attempt)
 void Connection::configure()
 {
     sqlite3_busy_handler(m_db, &Connection::waitWhileBusy, this);
-    auto* collator = new QCollator(QLocale(QLocale::Slovak, QLocale::Slovakia));
-    collator->setCaseSensitivity(Qt::CaseInsensitive);
-    sqlite3_create_collation_v2(m_db, kSlovakCollation, SQLITE_UTF8, collator, compareSlovak, deleteCollator);
+    sqlite3_create_collation_v2(m_db, kSlovakCollation, SQLITE_UTF8, new SlovakCollation, compareSlovak,
+                                deleteCollator);
 }
 
 bool Connection::open(const QString& path, QByteArray key)
@@ -657,6 +702,11 @@ QDateTime Query::asDateTime(const QString& name) const
     return variantDateTime(value(name));
 }
 
+QDate Query::asDate(const QString& name) const
+{
+    return variantDate(value(name));
+}
+
 QVariant Query::cell(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_names.size())
@@ -735,4 +785,37 @@ QDateTime Query::variantDateTime(const QVariant& v)
     if (!dt.isValid())
         throw AppError(QStringLiteral("'%1' nie je platný dátum").arg(s));
     return dt;
+}
+
+QDate Query::isoDate(QStringView text)
+{
+    if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return {};
+    int part[3] = {0, 0, 0};
+    int n = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) {
+            ++n;
+            continue;
+        }
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return {};
+        part[n] = part[n] * 10 + (c - u'0');
+    }
+    return QDate(part[0], part[1], part[2]); // invalid for a day that does not exist
+}
+
+QDate Query::variantDate(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QString) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        const QDate d = isoDate(s);
+        if (d.isValid())
+            return d;
+    }
+    // Anything but the plain ISO day (a time of day, blanks around it) the long way.
+    return variantDateTime(v).date();
 }
