@@ -222,7 +222,12 @@ bool TfMain::FormShow()
         reportError(e.message()); // a corrupted enciphered password
     }
     if (!connected) {
-        MessageBox::error(this, QStringLiteral("Nepodarilo sa pripojiť k datábaze !\nProgram sa ukončí"));
+        // The cause goes with it: a full disk or a missing right is not a lost season.
+        QString why = dm->ADOConnection1.openError();
+        if (why.isEmpty())
+            why = IniFile(ProgramFolder + kInstallFile).readError();
+        MessageBox::error(this, QStringLiteral("Nepodarilo sa pripojiť k datábaze !\n%1%2Program sa ukončí")
+                                    .arg(why, why.isEmpty() ? QString() : QStringLiteral("\n")));
         return false;
     }
     TransBtn1->setText(QStringLiteral("vytvoril:   ") + shownAddress(authorUrl()));

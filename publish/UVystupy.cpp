@@ -31,6 +31,7 @@
 #include <QLabel>
 #include <QPageLayout>
 #include <QPageSize>
+#include <QPointer>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -198,14 +199,12 @@ void TfVystupy::showEvent(QShowEvent* event)
 
 void TfVystupy::FormShow()
 {
-    m_matches.clear();
     m_publication.reset();
-    if (ActiveCompetitionId != 0)
-        m_matches = loadMatchLines(dm->Work2, ActiveCompetitionId);
-    // The day to publish is most often the last one played.
-    QDate day = latestResultDate(m_matches);
-    if (!day.isValid())
-        day = m_matches.isEmpty() ? Clock::now().date() : m_matches.first().date;
+    // The day to publish is most often the last one played. Only that day is read here; each
+    // output loads its own rows when it is chosen.
+    const QDate day = ActiveCompetitionId != 0
+                          ? defaultPublishDate(dm->Work2, ActiveCompetitionId, Clock::now().date())
+                          : Clock::now().date();
     const QSignalBlocker blockDate(DateEdit1);
     const QSignalBlocker blockChoice(CB1);
     const QSignalBlocker blockTeam(CB2);
@@ -261,21 +260,23 @@ void TfVystupy::ukaz()
         return;
     }
     try {
-        if (chosen() == Output::Results)
-            m_publication = resultsPublication(m_matches, DateEdit1->date(), ActiveCompetitionName);
-        else if (chosen() == Output::Schedule)
-            m_publication = schedulePublication(m_matches, ActiveCompetitionName);
-        else
-            m_publication = loadPublication(dm->Work2, dm->Work3, ActiveCompetitionId, ActiveCompetitionName,
-                                            chosen(), QDate(), readScoring(ProgramFolder),
-                                            CB2->currentData().toLongLong());
+        m_publication = loadPublication(dm->Work2, dm->Work3, ActiveCompetitionId, ActiveCompetitionName,
+                                        chosen(), DateEdit1->date(), readScoring(ProgramFolder),
+                                        CB2->currentData().toLongLong());
     } catch (const AppError& e) {
         // Nothing to publish for this choice: the preview says why.
         ukazChybu(e.message());
         return;
     }
-    const std::unique_ptr<QTextDocument> doc = publicationDocument(*m_publication);
-    Preview1->setDocument(doc->clone(Preview1));
+    // The preview shows the document itself, not a copy: a fixture list of a large league is
+    // laid out once.
+    std::unique_ptr<QTextDocument> doc = publicationDocument(*m_publication);
+    // Watched: the editor itself deletes a previous document that is its child.
+    const QPointer<QTextDocument> previous = Preview1->document();
+    doc->setParent(Preview1);
+    Preview1->setDocument(doc.release());
+    if (previous && previous->parent() == Preview1)
+        delete previous;
     for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac})
         b->setEnabled(true);
     btnObrazok->setEnabled(m_publication->chart.has_value() && m_publication->sections.isEmpty());

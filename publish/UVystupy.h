@@ -65,7 +65,6 @@ protected:
 private:
     void ukazChybu(const QString& text);
 
-    QList<MatchLine> m_matches;
     std::optional<Publication> m_publication;
 };
 

@@ -98,6 +98,11 @@ QCommandLineOption folderOption()
 QString adminFolder(const QCommandLineParser& parser)
 {
     const QString given = parser.value(QStringLiteral("folder"));
+    // An empty value is most often a shell variable that was never set; taking it for "no
+    // folder given" would work on the user's real data.
+    if (parser.isSet(QStringLiteral("folder")) && given.trimmed().isEmpty())
+        throw AdminUsageError(QStringLiteral("Voľba --folder má prázdnu hodnotu; zadajte priečinok alebo "
+                                             "voľbu vynechajte."));
     return given.isEmpty() ? programFolderFor(QCoreApplication::applicationDirPath()) : given;
 }
 

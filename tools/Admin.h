@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/Error.h"
+
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
@@ -14,6 +16,13 @@ struct AdminCommand
     const char* name;
     const char* synopsis;
     int (*run)(const QStringList& args);
+};
+
+// Wrong usage found after the options were parsed: the tool ends with exit code 2.
+class AdminUsageError : public AppError
+{
+public:
+    using AppError::AppError;
 };
 
 // Every subcommand ligovka-admin knows, in the order the overview lists them.
@@ -39,7 +48,7 @@ int parseAdminArguments(QCommandLineParser& parser, const QString& command, cons
 
 // The --folder option the subcommands on a database take, and the folder it names; without it
 // the program's own folder when it is portable, otherwise the user's data folder (made when
-// missing).
+// missing). An empty value throws AdminUsageError.
 QCommandLineOption folderOption();
 QString adminFolder(const QCommandLineParser& parser);
 
