@@ -19,14 +19,22 @@ QList<PlayedMatch> loadPlayedMatches(Query& q, int competitionId)
     q.open();
     QList<PlayedMatch> matches;
     matches.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next()) {
+    // Columns found once, and a date read as a day, not parsed as a moment: a season of
+    // a large league has thousands of rows.
+    const int date = q.fieldIndex(QStringLiteral("DATUM"));
+    const int home = q.fieldIndex(QStringLiteral("HOME"));
+    const int away = q.fieldIndex(QStringLiteral("AWAY"));
+    const int homeGoal = q.fieldIndex(QStringLiteral("HOME_GOAL"));
+    const int awayGoal = q.fieldIndex(QStringLiteral("AWAY_GOAL"));
+    const int forfeit = q.fieldIndex(QStringLiteral("KONTUMACIA"));
+    for (int r = 0, n = q.recordCount(); r < n; ++r) {
         PlayedMatch m;
-        m.date = q.asDateTime(QStringLiteral("DATUM")).date();
-        m.home = q.asInteger(QStringLiteral("HOME"));
-        m.away = q.asInteger(QStringLiteral("AWAY"));
-        m.homeGoals = q.asInteger(QStringLiteral("HOME_GOAL"));
-        m.awayGoals = q.asInteger(QStringLiteral("AWAY_GOAL"));
-        m.forfeit = q.asBoolean(QStringLiteral("KONTUMACIA"));
+        m.date = Query::variantDate(q.cell(r, date));
+        m.home = Query::variantInteger(q.cell(r, home));
+        m.away = Query::variantInteger(q.cell(r, away));
+        m.homeGoals = Query::variantInteger(q.cell(r, homeGoal));
+        m.awayGoals = Query::variantInteger(q.cell(r, awayGoal));
+        m.forfeit = Query::variantBoolean(q.cell(r, forfeit));
         matches.append(m);
     }
     q.close();
