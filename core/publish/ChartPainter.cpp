@@ -103,7 +103,7 @@ void paintChart(QPainter& painter, const QRectF& area, const ChartData& chart)
     painter.save();
     painter.setRenderHint(QPainter::Antialiasing);
     painter.fillRect(area, Qt::white);
-    const double scale = std::clamp(std::min(area.width() / 900.0, area.height() / 600.0), 0.6, 3.0);
+    const double scale = std::clamp(std::min(area.width() / 720.0, area.height() / 450.0), 0.7, 3.0);
     const QFont titleFont = chartFont(11 * scale);
     const QFont labelFont = chartFont(7.5 * scale);
     const QFontMetricsF lm(labelFont, painter.device());

@@ -141,10 +141,10 @@ std::unique_ptr<QTextDocument> publicationDocument(const Publication& publicatio
     }
     if (publication.chart) {
         // Drawn as on a screen 720 points wide, in the pixels of the device: the width of the
-        // text, about 17 cm, on paper.
-        const int width = device ? device->logicalDpiX() * 67 / 10 : 720;
+        // text, about 17 cm, on paper; on screen 960 pixels, sharp on a screen of double density.
+        const int width = device ? device->logicalDpiX() * 67 / 10 : 960;
         const int height = width * 5 / 8;
-        const double pixels = device ? width / 720.0 : 2;
+        const double pixels = device ? width / 720.0 : 2 * 960 / 720.0;
         QImage image(QSize(int(720 * pixels), int(450 * pixels)), QImage::Format_ARGB32_Premultiplied);
         image.fill(Qt::white);
         {
