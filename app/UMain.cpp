@@ -2,6 +2,7 @@
 
 #include "core/ProgramFolder.h"
 #include "core/Shared.h"
+#include "core/data/Backup.h"
 #include "core/data/Clock.h"
 #include "core/data/Error.h"
 #include "core/data/IniFile.h"
@@ -211,6 +212,7 @@ bool TfMain::FormShow()
     // 3. The database; without it there is nothing to do.
     bool connected = false;
     try {
+        completePendingSwitch(ProgramFolder); // a password change or restore cut short
         if (const auto settings = readInstallSettings(ProgramFolder)) {
             m_keyText = settings->keyText;
             m_author = settings->author;
