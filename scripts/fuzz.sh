@@ -14,7 +14,7 @@ cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DLIGOVKA_FUZZ=ON -DLIGOVKA_BENCH=
 cmake --build "$dir" -j"$(nproc)"
 
 mkdir -p "$dir/artifacts"
-for target in password ini html search; do
+for target in password ini html search csv; do
   mkdir -p "$dir/corpus/$target"
   echo "== fuzz_$target, $seconds s"
   log="$dir/fuzz_$target.log"

@@ -21,8 +21,10 @@ QString cellText(const QVariant& v)
 
 QString quoted(const QString& text)
 {
-    if (!text.contains(QLatin1Char(';')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')) && text.trimmed() == text)
+    // Commas and tabs too: a reader that guesses the separator must find ";" outside quotes.
+    static const QString special = QStringLiteral(";\",\t\r\n");
+    if (std::none_of(text.cbegin(), text.cend(), [](QChar ch) { return special.contains(ch); }) &&
+        text.trimmed() == text)
         return text;
     QString out = text;
     out.replace(QLatin1Char('"'), QStringLiteral("\"\""));

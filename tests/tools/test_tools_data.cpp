@@ -2,8 +2,8 @@
 // the program's windows use them, with kills where a file is replaced.
 #include "core/data/Backup.h"
 #include "core/data/Csv.h"
-#include "core/data/Error.h"
 #include "core/data/Database.h"
+#include "core/data/Error.h"
 #include "core/data/Schema.h"
 #include "core/records/MatchImport.h"
 #include "core/table/Standings.h"
@@ -65,9 +65,10 @@ qint64 addCompetition(Connection& c, const QString& name)
 QStringList matchLines(Connection& c, qint64 competition)
 {
     Query q(c);
-    q.setSql(QStringLiteral("SELECT v.DATUM, h.NAZOV, a.NAZOV, v.HOME_GOAL, v.AWAY_GOAL, v.KONTUMACIA FROM VYSLEDKY v "
-                            "JOIN MUZSTVA h ON h.ID_MUZSTVO = v.HOME JOIN MUZSTVA a ON a.ID_MUZSTVO = v.AWAY "
-                            "WHERE v.ID_SUTAZ = ? ORDER BY v.DATUM, h.NAZOV"));
+    q.setSql(QStringLiteral(
+        "SELECT v.DATUM, h.NAZOV, a.NAZOV, v.HOME_GOAL, v.AWAY_GOAL, v.KONTUMACIA FROM VYSLEDKY v "
+        "JOIN MUZSTVA h ON h.ID_MUZSTVO = v.HOME JOIN MUZSTVA a ON a.ID_MUZSTVO = v.AWAY "
+        "WHERE v.ID_SUTAZ = ? ORDER BY v.DATUM, h.NAZOV"));
     q.setParams({competition});
     q.open();
     QStringList out;
@@ -147,7 +148,10 @@ private Q_SLOTS:
             << daily << QStringList{"2027-03-09-080000", "2027-03-08-080000"};
         QStringList weekly = daily.mid(0, 7);
         // The 8 weeks run from Monday 25 January; within them one copy a week stays.
-        weekly << "2027-02-24-080000" << "2027-02-23-080000" << "2027-01-27-080000" << "2027-01-20-080000"
+        weekly << "2027-02-24-080000"
+               << "2027-02-23-080000"
+               << "2027-01-27-080000"
+               << "2027-01-20-080000"
                << "2027-01-19-080000";
         QTest::newRow("one a week for 8 weeks, older ones go")
             << weekly << QStringList{"2027-02-23-080000", "2027-01-20-080000", "2027-01-19-080000"};
@@ -195,7 +199,8 @@ private Q_SLOTS:
             const QString target = dir.filePath(QStringLiteral("kopia-%1.mdb").arg(i));
             const Run r = admin({"backup", "--folder", dir.path(), "--output", target});
             QVERIFY2(r.code == 0, r.err.constData());
-            QCOMPARE(QFileInfo(target).permissions() & (QFile::ReadGroup | QFile::ReadOther), QFile::Permissions());
+            QCOMPARE(QFileInfo(target).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                     QFile::Permissions());
             Connection c;
             QVERIFY(c.open(target, kPassword));
             QCOMPARE(integrity(c), QStringLiteral("ok"));
@@ -241,8 +246,9 @@ private Q_SLOTS:
         const QByteArray before = readAll(dir.filePath(kDatabaseFile));
         const Run r = admin({"restore", "--folder", dir.path(), file}, "tiez-nie\n");
         QCOMPARE(r.code, 1);
-        QVERIFY2(QString::fromUtf8(r.err).contains(kind == QLatin1String("missing") ? QStringLiteral("neexistuje")
-                                                                                    : QStringLiteral("nie je databáza Ligovky")),
+        QVERIFY2(QString::fromUtf8(r.err).contains(kind == QLatin1String("missing")
+                                                       ? QStringLiteral("neexistuje")
+                                                       : QStringLiteral("nie je databáza Ligovky")),
                  r.err.constData());
         QCOMPARE(readAll(dir.filePath(kDatabaseFile)), before);
         QVERIFY(!QDir(dir.filePath(kBackupFolder)).exists()); // refused before anything, backup included
@@ -255,7 +261,8 @@ private Q_SLOTS:
         QTemporaryDir dir, other;
         createInstallation(dir.path(), kPassword, false);
         createInstallation(other.path(), "Ine-heslo-9", true);
-        const Run r = admin({"restore", "--folder", dir.path(), other.filePath(kDatabaseFile)}, "Ine-heslo-9\n");
+        const Run r =
+            admin({"restore", "--folder", dir.path(), other.filePath(kDatabaseFile)}, "Ine-heslo-9\n");
         QVERIFY2(r.code == 0, r.err.constData());
         QVERIFY(r.out.contains("10 mužstiev"));
         Connection c;
@@ -300,9 +307,11 @@ private Q_SLOTS:
             ++(teams == 0 ? old : restored);
             c.close();
             // Nothing of the cut-short restore stays but its backup.
-            QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*novy*")}, QDir::Files | QDir::Hidden), QStringList());
+            QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*novy*")}, QDir::Files | QDir::Hidden),
+                     QStringList());
         }
-        QVERIFY2(old > 0 && restored > 0, qPrintable(QStringLiteral("%1 old, %2 restored").arg(old).arg(restored)));
+        QVERIFY2(old > 0 && restored > 0,
+                 qPrintable(QStringLiteral("%1 old, %2 restored").arg(old).arg(restored)));
     }
 
     void passwordChange()
@@ -376,7 +385,8 @@ private Q_SLOTS:
                 ++newOnes;
             }
         }
-        QVERIFY2(oldOnes > 0 && newOnes > 0, qPrintable(QStringLiteral("%1 old, %2 new").arg(oldOnes).arg(newOnes)));
+        QVERIFY2(oldOnes > 0 && newOnes > 0,
+                 qPrintable(QStringLiteral("%1 old, %2 new").arg(oldOnes).arg(newOnes)));
     }
 
     // The real seasons imported into empty competitions give their final tables; the same
@@ -387,9 +397,9 @@ private Q_SLOTS:
         QTest::addColumn<int>("teams");
         QTest::addColumn<QStringList>("deductions"); // team=points
         QTest::addColumn<QStringList>("expected");   // team=points, for those the fixtures name
-        QTest::newRow("premier league") << "premier-league-2023-24.csv" << 20
-                                        << QStringList{"Everton FC=8", "Nottingham Forest FC=4"}
-                                        << QStringList{"Everton FC=40", "Nottingham Forest FC=32"};
+        QTest::newRow("premier league")
+            << "premier-league-2023-24.csv" << 20 << QStringList{"Everton FC=8", "Nottingham Forest FC=4"}
+            << QStringList{"Everton FC=40", "Nottingham Forest FC=32"};
         QTest::newRow("championship") << "championship-2018-19.csv" << 24 << QStringList{"Birmingham City=9"}
                                       << QStringList{"Birmingham City=52"};
         QTest::newRow("serie a") << "serie-a-2017-18.csv" << 20 << QStringList{} << QStringList{};
@@ -436,9 +446,10 @@ private Q_SLOTS:
 
         for (const QString& d : deductions) {
             const QStringList kv = d.split(QLatin1Char('='));
-            c.execute(QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = ? WHERE ID_SUTAZ = ? AND ID_MUZSTVO = "
-                                     "(SELECT ID_MUZSTVO FROM MUZSTVA WHERE NAZOV = ?)"),
-                      {kv.at(1).toInt(), id, kv.at(0)});
+            c.execute(
+                QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = ? WHERE ID_SUTAZ = ? AND ID_MUZSTVO = "
+                               "(SELECT ID_MUZSTVO FROM MUZSTVA WHERE NAZOV = ?)"),
+                {kv.at(1).toInt(), id, kv.at(0)});
         }
         Query members(c), matches(c);
         const Standings table = openedTable(members, matches, int(id), Scoring{}, kOverall);
@@ -476,8 +487,9 @@ private Q_SLOTS:
         QTest::newRow("empty") << QByteArray() << "prázdny" << QStringList{} << 0;
         QTest::newRow("no away column") << QByteArray("date,home,home_goals,away_goals\n2027-01-01,A,1,2\n")
                                         << "chýba stĺpec „Hostia“" << QStringList{} << 0;
-        QTest::newRow("only one goals column") << QByteArray("Dátum;Domáci;Hostia;Góly hostí\n1.1.2027;A;B;2\n")
-                                               << "Góly domácich" << QStringList{} << 0;
+        QTest::newRow("only one goals column")
+            << QByteArray("Dátum;Domáci;Hostia;Góly hostí\n1.1.2027;A;B;2\n") << "Góly domácich"
+            << QStringList{} << 0;
         QTest::newRow("slovak header, other order, tab, quotes")
             << QByteArray("\xEF\xBB\xBFHOSTIA\t\"Góly Domácich\"\tdomaci\tGOLY HOSTI\tDatum\tKontumácia\n"
                           "\"B; s bodkočiarkou\"\t3\t\"A \"\"veľké\"\"\"\t0\t1. 2. 2027\táno\n")
@@ -496,14 +508,21 @@ private Q_SLOTS:
                           "\n"
                           "2027-01-07,A,B,2,2\n"
                           "2027-01-07,a,b,2,2\n")
-            << "" << QStringList{"2: neznámy dátum", "3: záporný počet gólov", "4: mužstvo hrá samo so sebou",
-                                  "5: nie je celé číslo", "6: chýba jeden z počtov gólov", "7: chýbajú stĺpce",
-                                  "10: ten istý zápas je už na riadku 9"}
+            << ""
+            << QStringList{"2: neznámy dátum",
+                           "3: záporný počet gólov",
+                           "4: mužstvo hrá samo so sebou",
+                           "5: nie je celé číslo",
+                           "6: chýba jeden z počtov gólov",
+                           "7: chýbajú stĺpce",
+                           "10: ten istý zápas je už na riadku 9"}
             << 1;
         QTest::newRow("quoted line break keeps line numbers")
             << QByteArray("date,home,away\n2027-01-01,\"A\nB\",C\n2027-01-02,C,C\n") << ""
             << QStringList{"4: mužstvo hrá samo so sebou"} << 1;
-        QTest::newRow("windows-1250") << QByteArray("D\xE1tum;Dom\xE1" "ci;Hostia\n1.1.2027;\x8Akoda;\x8E" "ilina\n")
+        QTest::newRow("windows-1250") << QByteArray("D\xE1tum;Dom\xE1"
+                                                    "ci;Hostia\n1.1.2027;\x8Akoda;\x8E"
+                                                    "ilina\n")
                                       << "" << QStringList{} << 1;
     }
 
@@ -526,7 +545,8 @@ private Q_SLOTS:
         QCOMPARE(plan.fileError, QString());
         QCOMPARE(plan.refused.size(), refused.size());
         for (int i = 0; i < refused.size(); ++i) {
-            const QString got = QStringLiteral("%1: %2").arg(plan.refused.at(i).line).arg(plan.refused.at(i).reason);
+            const QString got =
+                QStringLiteral("%1: %2").arg(plan.refused.at(i).line).arg(plan.refused.at(i).reason);
             QVERIFY2(got.startsWith(refused.at(i).section(QLatin1Char(':'), 0, 0) + QLatin1Char(':')) &&
                          got.contains(refused.at(i).section(QStringLiteral(": "), 1)),
                      qPrintable(got));
@@ -573,27 +593,31 @@ private Q_SLOTS:
             const QString csv = dir.filePath(QStringLiteral("%1.csv").arg(QLatin1String(what)));
             const QString xlsx = dir.filePath(QStringLiteral("%1.xlsx").arg(QLatin1String(what)));
             for (const auto& [format, out] : {std::pair{"csv", csv}, std::pair{"xlsx", xlsx}}) {
-                const Run r = admin({"export", "--folder", dir.path(), "--competition", league, "--what",
-                                     QLatin1String(what), "--format", QLatin1String(format), "--output", out});
+                const Run r =
+                    admin({"export", "--folder", dir.path(), "--competition", league, "--what",
+                           QLatin1String(what), "--format", QLatin1String(format), "--output", out});
                 QVERIFY2(r.code == 0, r.err.constData());
             }
             const QByteArray text = readAll(csv);
             QVERIFY(text.startsWith("\xEF\xBB\xBF"));
             QProcess py;
             // Debian's own interpreter, which has python3-openpyxl, whatever else stands first on PATH.
-            py.start(QStringLiteral("/usr/bin/python3"),
-                     {QStringLiteral("-c"),
-                      QStringLiteral("import sys, openpyxl, datetime\n"
-                                     "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
-                                     "assert all(c.font.b for c in ws[1])\n"
-                                     "for row in ws.iter_rows(values_only=True):\n"
-                                     "  out = []\n"
-                                     "  for v in row:\n"
-                                     "    if isinstance(v, datetime.datetime): out.append(f'{v.day}.{v.month}.{v.year}')\n"
-                                     "    elif isinstance(v, (int, float)): assert float(v) == int(v); out.append(str(int(v)))\n"
-                                     "    else: out.append('' if v is None else v)\n"
-                                     "  sys.stdout.write(';'.join(out) + '\\r\\n')\n"),
-                      xlsx});
+            py.start(
+                QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral(
+                     "import sys, openpyxl, datetime\n"
+                     "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                     "assert all(c.font.b for c in ws[1])\n"
+                     "for row in ws.iter_rows(values_only=True):\n"
+                     "  out = []\n"
+                     "  for v in row:\n"
+                     "    if isinstance(v, datetime.datetime): out.append(f'{v.day}.{v.month}.{v.year}')\n"
+                     "    elif isinstance(v, (int, float)): assert float(v) == int(v); "
+                     "out.append(str(int(v)))\n"
+                     "    else: out.append('' if v is None else v)\n"
+                     "  sys.stdout.write(';'.join(out) + '\\r\\n')\n"),
+                 xlsx});
             QVERIFY(py.waitForFinished(60000));
             QVERIFY2(py.exitCode() == 0, py.readAllStandardError().constData());
             QCOMPARE(QString::fromUtf8(py.readAllStandardOutput()), QString::fromUtf8(text.mid(3)));
