@@ -3,7 +3,7 @@
 # Sourced by run.sh and test.sh.
 
 LIGOVKA_PACKAGES=(
-  g++ make cmake pkg-config
+  g++ make cmake pkg-config ccache
   qt6-base-dev qt6-translations-l10n libgl1-mesa-dev
   libsqlcipher-dev libssl-dev sqlcipher
   libxlsxwriter-dev # the .xlsx export
