@@ -27,6 +27,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QUrl>
 #include <openssl/crypto.h>
 
@@ -226,6 +227,13 @@ bool TfMain::FormShow()
     if (!connected) {
         MessageBox::error(this, QStringLiteral("Nepodarilo sa pripojiť k datábaze !\nProgram sa ukončí"));
         return false;
+    }
+    // The first start of a day keeps a copy of the database; a copy that fails is said once,
+    // in the status strip, and the work goes on.
+    try {
+        dailyBackup(dm->ADOConnection1, ProgramFolder);
+    } catch (const AppError& e) {
+        statusBar()->showMessage(QStringLiteral("Automatická záloha sa nepodarila: %1").arg(e.message()));
     }
     TransBtn1->setText(QStringLiteral("vytvoril:   ") + shownAddress(authorUrl()));
     // 4. A settings file that cannot be made is reported; the defaults still apply.
