@@ -31,6 +31,15 @@ const QList<AdminCommand>& adminCommands()
          "schedule --competition NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
          adminSchedule},
         {"where", "where", adminWhere},
+        {"backup", "backup [--output SUBOR] [--folder DIR]", adminBackup},
+        {"backups", "backups [--folder DIR]", adminBackups},
+        {"restore", "restore SUBOR [--password-stdin] [--folder DIR]", adminRestore},
+        {"passwd", "passwd [--folder DIR]", adminPasswd},
+        {"import", "import --competition NAZOV [--create-teams] [--folder DIR] SUBOR", adminImport},
+        {"export",
+         "export --competition NAZOV --what teams|matches|table --format csv|xlsx --output SUBOR [--folder "
+         "DIR]",
+         adminExport},
     };
     return commands;
 }
@@ -41,7 +50,8 @@ int adminFail(const QString& message, int code)
     return code;
 }
 
-int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args)
+int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args,
+                        int files)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
@@ -70,9 +80,9 @@ int parseAdminArguments(QCommandLineParser& parser, const QString& command, cons
         QTextStream(stdout) << QStringLiteral("Použitie: ligovka-admin %1 [voľby]\n").arg(command) << text;
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty())
+    if (parser.positionalArguments().size() > files)
         return adminFail(QStringLiteral("Nečakaný argument „%1“.\nVoľby vypíše: ligovka-admin %2 --help")
-                             .arg(parser.positionalArguments().constFirst(), command),
+                             .arg(parser.positionalArguments().at(files), command),
                          2);
     return -1;
 }

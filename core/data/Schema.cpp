@@ -1,5 +1,6 @@
 #include "core/data/Schema.h"
 
+#include "core/data/Backup.h"
 #include "core/data/Database.h"
 #include "core/data/Error.h"
 #include "core/data/FileChecks.h"
@@ -347,6 +348,7 @@ QString openInstallation(Connection& c, const QString& folder)
     const QDir dir(folder);
     const QString dbPath = dir.filePath(kDatabaseFile);
     const QString iniPath = dir.filePath(kInstallFile);
+    completePendingSwitch(folder);
     if (!QFileInfo::exists(dbPath))
         return QStringLiteral("Súbor %1 neexistuje.").arg(dbPath);
     if (!QFileInfo::exists(iniPath))
@@ -373,6 +375,7 @@ QString openInstallation(Connection& c, const QString& folder)
 
 bool openInstalledDatabase(Connection& c, const QString& folder)
 {
+    completePendingSwitch(folder);
     const auto s = readInstallSettings(folder);
     if (!s)
         return false;
