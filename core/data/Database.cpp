@@ -1,6 +1,7 @@
 #include "core/data/Database.h"
 
 #include "core/data/Error.h"
+#include "core/data/SchemaVersions.h"
 
 #include <QCollator>
 #include <QFile>
@@ -246,6 +247,12 @@ bool Connection::open(const QString& path, QByteArray key)
     useWriteAheadLog(db, false);
     m_db = db;
     configure();
+    // A file of an older release gains what this program needs before anything reads it.
+    if (QString why = upgradeSchema(*this); !why.isEmpty()) {
+        close();
+        m_openError = std::move(why);
+        return false;
+    }
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "core/data/Error.h"
 #include "core/data/IniFile.h"
 #include "core/data/Password.h"
+#include "core/data/SchemaVersions.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -52,6 +53,8 @@ void createSchema(Connection& c)
                              " AWAY_GOAL INTEGER,"
                              " KONTUMACIA INTEGER NOT NULL DEFAULT 0);"
                              "CREATE INDEX VYSLEDKY_SUTAZ ON VYSLEDKY (ID_SUTAZ, DATUM, ID);"));
+    // The tables above are those of the first release; everything since comes by its step.
+    applyAllSchemaSteps(c);
 }
 
 namespace {
