@@ -4,11 +4,12 @@
 
 namespace {
 
-// The system locale and its short format do not change while the program runs; building
-// them is what costs when a list formats a date per row.
+// Dates read Slovak whatever the system's language, as every other text the program shows
+// ("15. 2. 2025"). The locale and its format are built once: building them is what costs when
+// a list formats a date per row.
 struct ShortDate
 {
-    QLocale locale = QLocale::system();
+    QLocale locale = QLocale(QLocale::Slovak, QLocale::Slovakia);
     QString format = locale.dateFormat(QLocale::ShortFormat);
 };
 
