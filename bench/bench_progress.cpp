@@ -24,14 +24,16 @@ void fill()
     Transaction t(c);
     QList<qint64> teams;
     for (int i = 1; i <= kTeams; ++i) {
-        c.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES (?)"), {QStringLiteral("Mužstvo %1").arg(i)});
+        c.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES (?)"),
+                  {QStringLiteral("Mužstvo %1").arg(i)});
         teams << c.lastInsertId();
     }
     c.execute(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES ('Veľká liga', ?)"), {kTeams});
     g_competition = c.lastInsertId();
     for (int i = 0; i < kTeams; ++i)
-        c.execute(QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO, KOREKCIA) VALUES (?, ?, ?)"),
-                  {g_competition, teams[i], i % 9 == 0 ? 3 : 0});
+        c.execute(
+            QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO, KOREKCIA) VALUES (?, ?, ?)"),
+            {g_competition, teams[i], i % 9 == 0 ? 3 : 0});
     t.commit();
     Fixtures::Options o;
     o.start = QDate(2026, 8, 1);
@@ -63,7 +65,7 @@ void BM_AllPositions(benchmark::State& state)
     for (auto _ : state) {
         Standings members;
         members.loadMembers(dm->Work1, int(g_competition));
-        const SeasonProgress p = seasonProgress(members, loadPlayedMatches(dm->Work2, int(g_competition)));
+        const SeasonProgress p = seasonProgress(members, loadSeasonMatches(dm->Work2, int(g_competition)));
         days = p.days.size();
         benchmark::DoNotOptimize(p.positions.constLast().front());
     }

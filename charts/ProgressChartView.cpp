@@ -139,7 +139,8 @@ void ProgressChartView::restyle()
         }
     }
     for (int i = 0; i < m_names.size(); ++i)
-        m_names.at(i)->setBrush(h >= 0 && i != h ? QColor(0x99, 0x99, 0x99) : m_data.lines.at(i).colour.darker(115));
+        m_names.at(i)->setBrush(h >= 0 && i != h ? QColor(0x99, 0x99, 0x99)
+                                                 : m_data.lines.at(i).colour.darker(115));
     placeNames();
 }
 
@@ -153,7 +154,8 @@ void ProgressChartView::placeNames()
     const int last = int(m_data.labels.size()) - 1;
     QList<QPair<double, int>> wanted;
     for (int i = 0; i < m_names.size(); ++i)
-        wanted.append({c->mapToPosition(QPointF(last, m_data.lines.at(i).values.value(last)), m_series.at(i)).y(), i});
+        wanted.append(
+            {c->mapToPosition(QPointF(last, m_data.lines.at(i).values.value(last)), m_series.at(i)).y(), i});
     std::sort(wanted.begin(), wanted.end());
     const double gap = m_names.first()->boundingRect().height() * 0.9;
     for (int k = 1; k < wanted.size(); ++k)

@@ -102,8 +102,9 @@ void TfStatistiky::FormShow()
     QList<Tmuzstva> teams(m_season.table.muzstva.cbegin(), m_season.table.muzstva.cend());
     QCollator slovak{QLocale(QLocale::Slovak, QLocale::Slovakia)};
     slovak.setCaseSensitivity(Qt::CaseInsensitive);
-    std::stable_sort(teams.begin(), teams.end(),
-                     [&](const Tmuzstva& a, const Tmuzstva& b) { return slovak.compare(a.nazov, b.nazov) < 0; });
+    std::stable_sort(teams.begin(), teams.end(), [&](const Tmuzstva& a, const Tmuzstva& b) {
+        return slovak.compare(a.nazov, b.nazov) < 0;
+    });
     const QSignalBlocker block(CB1);
     CB1->clear();
     for (const Tmuzstva& t : teams)

@@ -262,7 +262,7 @@ void TfVystupy::ukaz()
     try {
         m_publication = loadPublication(dm->Work2, dm->Work3, ActiveCompetitionId, ActiveCompetitionName,
                                         chosen(), DateEdit1->date(), readScoring(ProgramFolder),
-                                        CB2->currentData().toLongLong());
+                                        nullptr, CB2->currentData().toLongLong());
     } catch (const AppError& e) {
         // Nothing to publish for this choice: the preview says why.
         ukazChybu(e.message());
@@ -271,11 +271,13 @@ void TfVystupy::ukaz()
     // The preview shows the document itself, not a copy: a fixture list of a large league is
     // laid out once.
     std::unique_ptr<QTextDocument> doc = publicationDocument(*m_publication);
-    // Watched: the editor itself deletes a previous document that is its child.
-    const QPointer<QTextDocument> previous = Preview1->document();
+    // Asked before the swap: the editor deletes its own first document itself, so only one of
+    // ours is left to delete, and the old pointer is not to be read afterwards.
+    QTextDocument* previous = Preview1->document();
+    const bool previousIsOurs = previous && previous->parent() == Preview1;
     doc->setParent(Preview1);
     Preview1->setDocument(doc.release());
-    if (previous && previous->parent() == Preview1)
+    if (previousIsOurs)
         delete previous;
     for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac})
         b->setEnabled(true);

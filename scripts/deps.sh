@@ -7,6 +7,8 @@ LIGOVKA_PACKAGES=(
   qt6-base-dev qt6-translations-l10n libgl1-mesa-dev
   qt6-svg-dev qt6-charts-dev libqt6opengl6-dev # chart files (SVG) and the charts of "Štatistiky"
   libsqlcipher-dev libssl-dev sqlcipher
+  libxlsxwriter-dev # the .xlsx export
+  python3-openpyxl # reads the exported .xlsx back in the tests
   libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core qt6-qpa-plugins
   librsvg2-bin # renders the icon's PNG sizes

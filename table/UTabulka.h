@@ -24,6 +24,7 @@ public:
     QPushButton* Button5; // Štatistiky
     QLabel* Panel1;
     TStringGrid* SG;
+    QLabel* Label1; // under the overall table: the order among teams level on points, and why
 
     void FormShow();
     void Button1Click();
@@ -49,6 +50,7 @@ protected:
 
 private:
     void computeView(int view);
+    void showNotes(const QStringList& notes);
 
     Standings m_table;
     int m_view = kOverall;

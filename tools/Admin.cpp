@@ -13,15 +13,15 @@ const QList<AdminCommand>& adminCommands()
 {
     static const QList<AdminCommand> commands{
         {"create", "create [--folder DIR] [--password-stdin] [--demo]", adminCreate},
-        {"table", "table --competition NAZOV [--view overall|home|away] [--folder DIR]", adminTable},
         {"fixtures",
          "fixtures --competition NAZOV --start RRRR-MM-DD [--days N] [--legs 1|2] [--second-start "
          "RRRR-MM-DD] "
          "[--seed N | --no-draw] [--folder DIR]",
          adminFixtures},
         {"table",
-         "table --competition NAZOV [--view overall|home|away] [--format fragment|page|pdf] [--output SUBOR] "
-         "[--folder DIR]",
+         "table --competition NAZOV [--view overall|home|away] [--tiebreak KLUC] [--format "
+         "fragment|page|pdf] "
+         "[--output SUBOR] [--folder DIR]",
          adminTable},
         {"results",
          "results --competition NAZOV --date RRRR-MM-DD [--format fragment|page|pdf] [--output SUBOR] "
@@ -42,7 +42,19 @@ const QList<AdminCommand>& adminCommands()
         {"team",
          "team --competition NAZOV --team NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
          adminTeam},
+        {"tiebreak",
+         "tiebreak --competition NAZOV [--set KLUC | --running ZOZNAM --finished ZOZNAM] [--folder DIR]",
+         adminTiebreak},
         {"where", "where", adminWhere},
+        {"backup", "backup [--output SUBOR] [--folder DIR]", adminBackup},
+        {"backups", "backups [--folder DIR]", adminBackups},
+        {"restore", "restore SUBOR [--password-stdin] [--folder DIR]", adminRestore},
+        {"passwd", "passwd [--folder DIR]", adminPasswd},
+        {"import", "import --competition NAZOV [--create-teams] [--folder DIR] SUBOR", adminImport},
+        {"export",
+         "export --competition NAZOV --what teams|matches|table --format csv|xlsx --output SUBOR [--folder "
+         "DIR]",
+         adminExport},
     };
     return commands;
 }
@@ -53,7 +65,8 @@ int adminFail(const QString& message, int code)
     return code;
 }
 
-int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args)
+int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args,
+                        int files)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
@@ -82,9 +95,9 @@ int parseAdminArguments(QCommandLineParser& parser, const QString& command, cons
         QTextStream(stdout) << QStringLiteral("Použitie: ligovka-admin %1 [voľby]\n").arg(command) << text;
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty())
+    if (parser.positionalArguments().size() > files)
         return adminFail(QStringLiteral("Nečakaný argument „%1“.\nVoľby vypíše: ligovka-admin %2 --help")
-                             .arg(parser.positionalArguments().constFirst(), command),
+                             .arg(parser.positionalArguments().at(files), command),
                          2);
     return -1;
 }

@@ -5,8 +5,10 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Connection;
+struct TieRule;
 
 // One subcommand of ligovka-admin: its name, a line for the overview, and the function that
 // runs it on the arguments after the name. The function returns the process exit code:
@@ -38,13 +40,22 @@ int adminChart(const QStringList& args);
 int adminCrosstable(const QStringList& args);
 int adminForm(const QStringList& args);
 int adminTeam(const QStringList& args);
+int adminBackup(const QStringList& args);
+int adminBackups(const QStringList& args);
+int adminRestore(const QStringList& args);
+int adminPasswd(const QStringList& args);
+int adminImport(const QStringList& args);
+int adminExport(const QStringList& args);
+int adminTiebreak(const QStringList& args);
 
 // Prints a message on standard error and returns the exit code.
 int adminFail(const QString& message, int code = 1);
 
 // Parses a subcommand's arguments. Returns -1 when the command should go on, otherwise the exit
 // code: 0 after --help, 2 after an unknown option or a stray argument (the message printed).
-int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args);
+// A command that takes files names how many at most.
+int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args,
+                        int files = 0);
 
 // The --folder option the subcommands on a database take, and the folder it names; without it
 // the program's own folder when it is portable, otherwise the user's data folder (made when
@@ -58,3 +69,6 @@ bool openAdminDatabase(Connection& connection, const QString& folder);
 // Looks a competition up by name with the program's Slovak comparison. Returns its id, or 0
 // after printing why there is none (no such name, or more than one).
 int competitionIdByName(Connection& connection, const QString& name);
+
+// The preset with this key; otherwise prints the keys there are and returns nothing.
+std::optional<TieRule> presetByKey(const QString& key);

@@ -1,10 +1,12 @@
 #include "core/data/Schema.h"
 
+#include "core/data/Backup.h"
 #include "core/data/Database.h"
 #include "core/data/Error.h"
 #include "core/data/FileChecks.h"
 #include "core/data/IniFile.h"
 #include "core/data/Password.h"
+#include "core/data/SchemaVersions.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -53,6 +55,8 @@ void createSchema(Connection& c)
                              " AWAY_GOAL INTEGER,"
                              " KONTUMACIA INTEGER NOT NULL DEFAULT 0);"
                              "CREATE INDEX VYSLEDKY_SUTAZ ON VYSLEDKY (ID_SUTAZ, DATUM, ID);"));
+    // The tables above are those of the first release; everything since comes by its step.
+    applyAllSchemaSteps(c);
 }
 
 namespace {
@@ -347,6 +351,7 @@ QString openInstallation(Connection& c, const QString& folder)
     const QDir dir(folder);
     const QString dbPath = dir.filePath(kDatabaseFile);
     const QString iniPath = dir.filePath(kInstallFile);
+    completePendingSwitch(folder);
     if (!QFileInfo::exists(dbPath))
         return QStringLiteral("Súbor %1 neexistuje.").arg(dbPath);
     if (!QFileInfo::exists(iniPath))
@@ -373,6 +378,7 @@ QString openInstallation(Connection& c, const QString& folder)
 
 bool openInstalledDatabase(Connection& c, const QString& folder)
 {
+    completePendingSwitch(folder);
     const auto s = readInstallSettings(folder);
     if (!s)
         return false;

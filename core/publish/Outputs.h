@@ -76,6 +76,8 @@ struct Publication
     QList<bool> centred; // per column; the others align left
     QList<int> widths;   // relative widths of the columns on paper
     QList<PublishSection> sections;
+    // Lines under the table: which order decided among teams level on points, and why.
+    QStringList notes;
     QStringList fragment;
     int markColumn = -1;            // a column of form marks (V, R, P), drawn in their colours
     std::optional<ChartData> chart; // drawn below the sections
@@ -85,6 +87,12 @@ struct Publication
 
 // The table of the view, with the grid's columns and texts; its fragment is the export's.
 Publication tablePublication(const Standings& table, int view, const QString& competition);
+
+// The lines under the overall table when a rule other than the default ordered it: the list
+// it used, then why teams level on points stand as they do. Empty otherwise.
+QStringList tieNotes(const Standings& table, int view);
+// The fragment of the table followed, when there are notes, by a paragraph with them.
+QStringList tableFragment(const QList<QStringList>& rows, bool plusMinus, const QStringList& notes);
 // Throws AppError when no match was played or scheduled on that date.
 Publication resultsPublication(const QList<MatchLine>& matches, const QDate& date,
                                const QString& competition);
@@ -94,7 +102,8 @@ Publication schedulePublication(const QList<MatchLine>& matches, const QString& 
 // scoring values given). Runs its statements on the two queries.
 // team: the team of a card.
 Publication loadPublication(Query& first, Query& second, int competitionId, const QString& competition,
-                            Output what, const QDate& date, const Scoring& scoring, qint64 team = 0);
+                            Output what, const QDate& date, const Scoring& scoring,
+                            const TieRule* rule = nullptr, qint64 team = 0);
 
 // The fragment as a complete UTF-8 HTML5 page, for a league without a content system.
 QStringList standalonePage(const QString& title, const QStringList& fragment);

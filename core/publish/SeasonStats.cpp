@@ -8,13 +8,12 @@
 
 #include <algorithm>
 
-QList<PlayedMatch> loadPlayedMatches(Query& q, int competitionId)
+QList<PlayedMatch> loadSeasonMatches(Query& q, int competitionId)
 {
-    // The statement of the table's counted matches, with the date and the forfeit flag.
+    // The statement of the table's matches, with the date and the forfeit flag.
     q.close();
     q.setSql(QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA FROM VYSLEDKY WHERE "
-                            "(ID_SUTAZ=%1 AND HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL) "
-                            "ORDER BY DATUM ASC, ID ASC")
+                            "ID_SUTAZ=%1 ORDER BY DATUM ASC, ID ASC")
                  .arg(competitionId));
     q.open();
     QList<PlayedMatch> matches;
@@ -32,8 +31,11 @@ QList<PlayedMatch> loadPlayedMatches(Query& q, int competitionId)
         m.date = Query::variantDate(q.cell(r, date));
         m.home = Query::variantInteger(q.cell(r, home));
         m.away = Query::variantInteger(q.cell(r, away));
-        m.homeGoals = Query::variantInteger(q.cell(r, homeGoal));
-        m.awayGoals = Query::variantInteger(q.cell(r, awayGoal));
+        const QVariant hg = q.cell(r, homeGoal);
+        const QVariant ag = q.cell(r, awayGoal);
+        m.played = !hg.isNull() && !ag.isNull();
+        m.homeGoals = m.played ? Query::variantInteger(hg) : 0;
+        m.awayGoals = m.played ? Query::variantInteger(ag) : 0;
         m.forfeit = Query::variantBoolean(q.cell(r, forfeit));
         matches.append(m);
     }
@@ -41,9 +43,14 @@ QList<PlayedMatch> loadPlayedMatches(Query& q, int competitionId)
     return matches;
 }
 
-void orderTable(Standings& table, std::span<const PlayedMatch>)
+void orderTable(Standings& table, const QList<PlayedMatch>& matches, const QDate& upTo)
 {
-    table.utried(kOverall);
+    table.matches.clear();
+    table.matches.reserve(matches.size());
+    for (const PlayedMatch& m : matches)
+        table.matches.append(TieMatch{m.home, m.away, m.homeGoals, m.awayGoals,
+                                      m.played && (!upTo.isValid() || m.date <= upTo)});
+    table.order(kOverall);
 }
 
 QString scoreText(const PlayedMatch& m)
@@ -59,23 +66,28 @@ SeasonProgress seasonProgress(const Standings& members, const QList<PlayedMatch>
     SeasonProgress p;
     Standings running;
     running.scoring = members.scoring;
+    running.rule = members.rule;
     running.muzstva = members.muzstva;
     running.vycisti();
     QHash<qint64, int> indexOf;
     for (int i = int(running.muzstva.size()) - 1; i >= 0; --i)
         indexOf.insert(running.muzstva.at(i).id_muzstvo, i);
 
-    for (qsizetype first = 0; first < matches.size();) {
-        const QDate day = matches.at(first).date;
+    QList<qsizetype> played;
+    for (qsizetype k = 0; k < matches.size(); ++k)
+        if (matches.at(k).played)
+            played.append(k);
+    for (qsizetype first = 0; first < played.size();) {
+        const QDate day = matches.at(played.at(first)).date;
         qsizetype end = first;
-        for (; end < matches.size() && matches.at(end).date == day; ++end) {
-            const PlayedMatch& m = matches.at(end);
+        for (; end < played.size() && matches.at(played.at(end)).date == day; ++end) {
+            const PlayedMatch& m = matches.at(played.at(end));
             running.applyMatch(m.home, m.away, m.homeGoals, m.awayGoals, kOverall);
         }
         // Ordered from the rows in their loaded order, as the table of these matches would
         // be: the order of teams level in everything then matches the table window's.
         Standings table = running;
-        orderTable(table, std::span<const PlayedMatch>(matches.constData(), size_t(end)));
+        orderTable(table, matches, day);
         QVector<int> positions(running.muzstva.size());
         QVector<qint64> points(running.muzstva.size());
         for (int r = 0; r < table.muzstva.size(); ++r) {
@@ -91,7 +103,7 @@ SeasonProgress seasonProgress(const Standings& members, const QList<PlayedMatch>
     }
     p.teams = running.muzstva;
     Standings last = running;
-    orderTable(last, std::span<const PlayedMatch>(matches.constData(), size_t(matches.size())));
+    orderTable(last, matches, QDate());
     for (const Tmuzstva& row : last.muzstva)
         p.finalOrder.append(indexOf.value(row.id_muzstvo));
     return p;
@@ -123,6 +135,8 @@ QHash<qint64, QString> teamForm(const QList<PlayedMatch>& matches, int count)
     static const QChar kMarks[] = {QLatin1Char('V'), QLatin1Char('R'), QLatin1Char('P')};
     QHash<qint64, QString> form;
     for (const PlayedMatch& m : matches) {
+        if (!m.played)
+            continue;
         for (qint64 team : {m.home, m.away}) {
             QString& f = form[team];
             f.append(kMarks[outcomeFor(m, team)]);
@@ -146,6 +160,8 @@ CrossTable crossTable(const Standings& ordered, const QList<PlayedMatch>& matche
     }
     t.cells.fill(QVector<QStringList>(t.teams.size()), t.teams.size());
     for (const PlayedMatch& m : matches) {
+        if (!m.played)
+            continue;
         const int h = indexOf.value(m.home, -1);
         const int a = indexOf.value(m.away, -1);
         if (h >= 0 && a >= 0)
@@ -175,7 +191,7 @@ TeamCard teamCard(const Standings& ordered, const QList<PlayedMatch>& matches, q
     int wins = 0;
     int unbeaten = 0;
     for (const PlayedMatch& m : matches) {
-        if (m.home != team && m.away != team)
+        if (!m.played || (m.home != team && m.away != team))
             continue;
         const bool home = m.home == team;
         const int outcome = outcomeFor(m, team);

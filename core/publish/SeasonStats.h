@@ -14,7 +14,7 @@
 
 class Query;
 
-// One counted match (both goal counts present), as the table applies it.
+// One match of the competition; it counts in a table once played (both goal counts present).
 struct PlayedMatch
 {
     QDate date;
@@ -23,16 +23,18 @@ struct PlayedMatch
     qint64 homeGoals = 0;
     qint64 awayGoals = 0;
     bool forfeit = false;
+    bool played = true;
 };
 
-// The counted matches of a competition in the order the table applies them: by date, then
-// as entered.
-QList<PlayedMatch> loadPlayedMatches(Query& q, int competitionId);
+// Every match of a competition, the pending ones too, in the order the table applies them: by
+// date, then as entered.
+QList<PlayedMatch> loadSeasonMatches(Query& q, int competitionId);
 
-// Puts the rows of a table computed from the given matches into table order. Every table of
-// the season's story is ordered here, so the competition's rule for teams level on points
-// applies to a day's table as to the final one.
-void orderTable(Standings& table, std::span<const PlayedMatch> matches);
+// Puts the rows of a table whose totals hold the matches played up to and including the day
+// into table order, with the competition's rule (table.rule) for teams level on points. The
+// rule sees the season as it stood that day: a later match is still to be played. An invalid
+// day: every played match. Every table of the season's story is ordered here.
+void orderTable(Standings& table, const QList<PlayedMatch>& matches, const QDate& upTo);
 
 // A match result as the lists show it: "3 : 1", "3 : 0 K" for a forfeit.
 QString scoreText(const PlayedMatch& m);

@@ -220,17 +220,21 @@ Publication chartPublication(const ChartData& chart, const QString& what, const 
     return p;
 }
 
-SeasonData loadSeasonData(Query& first, Query& second, int competitionId, const Scoring& scoring)
+SeasonData loadSeasonData(Query& first, Query& second, int competitionId, const Scoring& scoring,
+                          const TieRule* rule)
 {
     SeasonData d;
     d.members.scoring = scoring;
     d.members.loadMembers(first, competitionId);
-    d.matches = loadPlayedMatches(second, competitionId);
+    if (rule)
+        d.members.rule = *rule;
+    d.matches = loadSeasonMatches(second, competitionId);
     d.table = d.members;
     d.table.vycisti();
     for (const PlayedMatch& m : d.matches)
-        d.table.applyMatch(m.home, m.away, m.homeGoals, m.awayGoals, kOverall);
-    orderTable(d.table, std::span<const PlayedMatch>(d.matches.constData(), size_t(d.matches.size())));
+        if (m.played)
+            d.table.applyMatch(m.home, m.away, m.homeGoals, m.awayGoals, kOverall);
+    orderTable(d.table, d.matches, QDate());
     d.progress = seasonProgress(d.members, d.matches);
     // Rounds as the fixture list counts them: from every match, played or not.
     d.rounds = datesAreRounds(loadMatchLines(first, competitionId));
@@ -238,9 +242,9 @@ SeasonData loadSeasonData(Query& first, Query& second, int competitionId, const 
 }
 
 Publication statsPublication(Query& first, Query& second, int competitionId, const QString& competition,
-                             Output what, const Scoring& scoring, qint64 team)
+                             Output what, const Scoring& scoring, qint64 team, const TieRule* rule)
 {
-    const SeasonData d = loadSeasonData(first, second, competitionId, scoring);
+    const SeasonData d = loadSeasonData(first, second, competitionId, scoring, rule);
     switch (what) {
     case Output::FormTable:
         return formTablePublication(d.table, teamForm(d.matches), competition);

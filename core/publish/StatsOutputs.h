@@ -25,7 +25,9 @@ struct SeasonData
     SeasonProgress progress;
     bool rounds = false;
 };
-SeasonData loadSeasonData(Query& first, Query& second, int competitionId, const Scoring& scoring);
+// rule: in place of the competition's own rule for teams level on points.
+SeasonData loadSeasonData(Query& first, Query& second, int competitionId, const Scoring& scoring,
+                          const TieRule* rule = nullptr);
 
 Publication statsPublication(Query& first, Query& second, int competitionId, const QString& competition,
-                             Output what, const Scoring& scoring, qint64 team);
+                             Output what, const Scoring& scoring, qint64 team, const TieRule* rule = nullptr);

@@ -44,8 +44,8 @@ private slots:
         MessageBox::setNonInteractive(true);
         m_folder.reset(new TestFolder);
         const QString path = QStringLiteral(LIGOVKA_SEASONS "/premier-league-2023-24.csv");
-        m_season = loadSeasonCsv(path, {{"Everton FC", 8}, {"Nottingham Forest FC", 4}},
-                                 QStringLiteral("Premier League 2023/24"));
+        m_season = SeasonCsv::load(path, {{"Everton FC", 8}, {"Nottingham Forest FC", 4}},
+                                   QStringLiteral("Premier League 2023/24"));
         QVERIFY2(!m_season.lines.isEmpty(), qPrintable(path + QStringLiteral(" does not read")));
         ActiveCompetitionId = int(m_season.competition);
         ActiveCompetitionName = QStringLiteral("Premier League 2023/24");
@@ -107,11 +107,16 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("shows");
         QTest::addColumn<bool>("picture");
-        QTest::newRow("form") << "Tabuľka s formou" << "FORMA" << false;
-        QTest::newRow("cross-table") << "Krížová tabuľka" << "DOMÁCI \\ HOSTIA" << false;
-        QTest::newRow("card") << "Karta mužstva" << "Výsledky so súpermi" << false;
-        QTest::newRow("positions") << "Graf poradia po kolách" << "" << true;
-        QTest::newRow("points") << "Graf bodov po kolách" << "" << true;
+        QTest::newRow("form") << "Tabuľka s formou"
+                              << "FORMA" << false;
+        QTest::newRow("cross-table") << "Krížová tabuľka"
+                                     << "DOMÁCI \\ HOSTIA" << false;
+        QTest::newRow("card") << "Karta mužstva"
+                              << "Výsledky so súpermi" << false;
+        QTest::newRow("positions") << "Graf poradia po kolách"
+                                   << "" << true;
+        QTest::newRow("points") << "Graf bodov po kolách"
+                                << "" << true;
     }
 
     void outputsOfVystupy()
@@ -140,27 +145,29 @@ private slots:
         table.show();
         QCOMPARE(table.Button5->text(), QStringLiteral("Štatistiky"));
         int lines = 0;
-        if (!driveModal<TfStatistiky>([&] { table.Button5Click(); }, [&](TfStatistiky* s) {
-                lines = int(s->ChartPoradie->data().lines.size());
-                s->close();
-            }))
+        if (!driveModal<TfStatistiky>([&] { table.Button5Click(); },
+                                      [&](TfStatistiky* s) {
+                                          lines = int(s->ChartPoradie->data().lines.size());
+                                          s->close();
+                                      }))
             return;
         QCOMPARE(lines, 20);
 
         TfVystupy outputs;
         outputs.show();
         lines = 0;
-        if (!driveModal<TfStatistiky>([&] { outputs.btnStatistikyClick(); }, [&](TfStatistiky* s) {
-                lines = int(s->ChartBody->data().lines.size());
-                s->close();
-            }))
+        if (!driveModal<TfStatistiky>([&] { outputs.btnStatistikyClick(); },
+                                      [&](TfStatistiky* s) {
+                                          lines = int(s->ChartBody->data().lines.size());
+                                          s->close();
+                                      }))
             return;
         QCOMPARE(lines, 20);
     }
 
 private:
     std::unique_ptr<TestFolder> m_folder;
-    SeasonCsv m_season;
+    SeasonCsv::Season m_season;
 };
 
 QTEST_MAIN(TestChartsWindow)

@@ -1,17 +1,25 @@
 #pragma once
 
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 
-// A real season from a CSV file (`date,home,away,home_goals,away_goals`) loaded into the data
-// module of a TestFolder as one competition, with the deductions given by team name.
-struct SeasonCsv
+// Real seasons for the table tests: a CSV of results (date,home,away,home_goals,away_goals)
+// loaded into the database of the open TestFolder as one competition of all its teams.
+namespace SeasonCsv {
+
+struct Season
 {
     qint64 competition = 0;
     QHash<QString, qint64> teamIds;
-    QStringList lines; // the match lines, header left out; empty when the file does not read
+    QStringList lines; // the CSV's match lines; empty when the file could not be read
 };
 
-SeasonCsv loadSeasonCsv(const QString& path, const QHash<QString, int>& deductions = {},
-                        const QString& competitionName = QStringLiteral("Sezóna"));
+Season load(const QString& path, const QHash<QString, int>& deductions = {},
+            const QString& competition = QStringLiteral("Sezóna"));
+
+// A final table (position,team,points), one row of three texts per team; empty when missing.
+QList<QStringList> readFinalTable(const QString& path);
+
+} // namespace SeasonCsv

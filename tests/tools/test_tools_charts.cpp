@@ -48,8 +48,8 @@ private slots:
     {
         m_folder.reset(new TestFolder);
         const QString path = QStringLiteral(LIGOVKA_SEASONS "/premier-league-2023-24.csv");
-        m_season = loadSeasonCsv(path, {{"Everton FC", 8}, {"Nottingham Forest FC", 4}},
-                                 QStringLiteral("Premier League"));
+        m_season = SeasonCsv::load(path, {{"Everton FC", 8}, {"Nottingham Forest FC", 4}},
+                                   QStringLiteral("Premier League"));
         QVERIFY2(!m_season.lines.isEmpty(), qPrintable(path + QStringLiteral(" does not read")));
     }
     void cleanupTestCase() { m_folder.reset(); }
@@ -165,7 +165,7 @@ private slots:
 
 private:
     std::unique_ptr<TestFolder> m_folder;
-    SeasonCsv m_season;
+    SeasonCsv::Season m_season;
 };
 
 QTEST_MAIN(TestChartsAdmin)

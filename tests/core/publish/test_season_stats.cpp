@@ -4,6 +4,7 @@
 #include "core/data/Error.h"
 #include "core/data/Udm.h"
 #include "core/publish/SeasonStats.h"
+#include "core/table/TieRule.h"
 #include "tests/common/SeasonCsv.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
@@ -23,22 +24,55 @@ struct Small
     QList<qint64> teams; // A, B, C, D
 };
 
-// Four teams; each match line "day home away homeGoals awayGoals [K]" with day 1, 2, ...
-Small smallLeague(const QStringList& lines, const TeamPoints& deductions = {})
+struct Line
+{
+    int day = 0;
+    int home = 0;
+    int away = 0;
+    int homeGoals = 0;
+    int awayGoals = 0;
+    bool forfeit = false;
+};
+
+// "day home away homeGoals awayGoals [K]" with day 1, 2, ... and teams A to D.
+Line parse(const QString& text)
+{
+    const QStringList v = text.split(QLatin1Char(' '));
+    return {v[0].toInt(), v[1].at(0).unicode() - 'A',      v[2].at(0).unicode() - 'A', v[3].toInt(),
+            v[4].toInt(), v.value(5) == QLatin1String("K")};
+}
+
+QString dayDate(int day)
+{
+    return QDate(2026, 8, 1).addDays(7 * (day - 1)).toString(Qt::ISODate);
+}
+
+// A competition of the four teams with the matches; with upToDay, those of later days wait for
+// their results, as they did on that day.
+qint64 insertLeague(const QString& name, const QList<qint64>& teams, const QStringList& lines,
+                    const TeamPoints& deductions, const QString& rule, int upToDay = 0)
+{
+    const qint64 competition = TestFolder::insertCompetition(name, teams);
+    for (const QString& text : lines) {
+        const Line l = parse(text);
+        const bool played = upToDay == 0 || l.day <= upToDay;
+        TestFolder::insertMatch(competition, dayDate(l.day), teams.at(l.home), teams.at(l.away),
+                                played ? QVariant(l.homeGoals) : QVariant(),
+                                played ? QVariant(l.awayGoals) : QVariant(), l.forfeit);
+    }
+    for (auto it = deductions.cbegin(); it != deductions.cend(); ++it)
+        TableFixture::setDeduction(competition, teams.at(it.key()), it.value());
+    saveTieRule(dm->Work1, int(competition), tiePreset(rule).value());
+    return competition;
+}
+
+Small smallLeague(const QStringList& lines, const TeamPoints& deductions = {},
+                  const QString& rule = QStringLiteral("skore"))
 {
     Small s;
     for (const char* n : {"A", "B", "C", "D"})
         s.teams.append(TestFolder::insertTeam(QString::fromLatin1(n)));
-    s.competition = TestFolder::insertCompetition(QStringLiteral("Malá liga"), s.teams);
-    for (const QString& line : lines) {
-        const QStringList v = line.split(QLatin1Char(' '));
-        const QString date = QDate(2026, 8, 1).addDays(7 * (v[0].toInt() - 1)).toString(Qt::ISODate);
-        TestFolder::insertMatch(s.competition, date, s.teams.at(v[1].at(0).unicode() - 'A'),
-                                s.teams.at(v[2].at(0).unicode() - 'A'), v[3].toInt(), v[4].toInt(),
-                                v.value(5) == QLatin1String("K"));
-    }
-    for (auto it = deductions.cbegin(); it != deductions.cend(); ++it)
-        TableFixture::setDeduction(s.competition, s.teams.at(it.key()), it.value());
+    s.competition = insertLeague(QStringLiteral("Malá liga"), s.teams, lines, deductions, rule);
     return s;
 }
 
@@ -50,16 +84,15 @@ Standings members(qint64 competition)
     return t;
 }
 
-// The table of the matches up to and including the day, computed on its own.
+// The table of the matches up to and including the day, from the day's totals on their own.
 Standings tableUpTo(const Standings& loaded, const QList<PlayedMatch>& matches, const QDate& day)
 {
     Standings t = loaded;
     t.vycisti();
-    qsizetype n = 0;
-    for (; n < matches.size() && matches.at(n).date <= day; ++n)
-        t.applyMatch(matches.at(n).home, matches.at(n).away, matches.at(n).homeGoals, matches.at(n).awayGoals,
-                     kOverall);
-    orderTable(t, std::span<const PlayedMatch>(matches.constData(), size_t(n)));
+    for (const PlayedMatch& m : matches)
+        if (m.played && m.date <= day)
+            t.applyMatch(m.home, m.away, m.homeGoals, m.awayGoals, kOverall);
+    orderTable(t, matches, day);
     return t;
 }
 
@@ -94,17 +127,28 @@ private slots:
         QTest::addColumn<TeamPoints>("deductions"); // team index -> points
         QTest::addColumn<Positions>("expected");
         QTest::addColumn<QList<qint64>>("firstDayPoints");
+        QTest::addColumn<QString>("rule");
         // C and D level in everything on day 1: the table's exchange sort puts C first.
         QTest::newRow("a team idle on a day")
             << QStringList{"1 A B 1 0", "1 C D 0 0", "2 A C 2 0"} << TeamPoints{}
-            << Positions{{1, 4, 2, 3}, {1, 4, 3, 2}} << QList<qint64>{3, 0, 1, 1};
+            << Positions{{1, 4, 2, 3}, {1, 4, 3, 2}} << QList<qint64>{3, 0, 1, 1} << "skore";
         QTest::newRow("a deduction from the first day")
             << QStringList{"1 A B 1 0", "1 C D 0 0", "2 A C 2 0"} << TeamPoints{{3, 3}}
-            << Positions{{1, 3, 2, 4}, {1, 3, 2, 4}} << QList<qint64>{3, 0, 1, -2};
+            << Positions{{1, 3, 2, 4}, {1, 3, 2, 4}} << QList<qint64>{3, 0, 1, -2} << "skore";
         QTest::newRow("a forfeit counts as its score")
             << QStringList{"1 B A 3 0 K", "1 C D 1 2", "2 D B 0 0"} << TeamPoints{}
-            << Positions{{4, 1, 3, 2}, {4, 1, 3, 2}} << QList<qint64>{0, 3, 0, 3};
-        QTest::newRow("no match played") << QStringList{} << TeamPoints{} << Positions{} << QList<qint64>{};
+            << Positions{{4, 1, 3, 2}, {4, 1, 3, 2}} << QList<qint64>{0, 3, 0, 3} << "skore";
+        QTest::newRow("no match played")
+            << QStringList{} << TeamPoints{} << Positions{} << QList<qint64>{} << "skore";
+        // A and C level on points on days 1 and 3: no match between them on day 1, so goal
+        // difference puts C first; on day 3 A's win over C puts A first under the mutual rule.
+        const QStringList level{"1 A B 1 0", "1 C D 5 0", "2 A C 1 0", "2 D B 0 0", "3 B A 3 0", "3 C D 1 0"};
+        QTest::newRow("mutual rule, then goal difference")
+            << level << TeamPoints{} << Positions{{2, 3, 1, 4}, {1, 3, 2, 4}, {1, 3, 2, 4}}
+            << QList<qint64>{3, 0, 3, 0} << "portugal";
+        QTest::newRow("goal difference every day")
+            << level << TeamPoints{} << Positions{{2, 3, 1, 4}, {1, 3, 2, 4}, {2, 3, 1, 4}}
+            << QList<qint64>{3, 0, 3, 0} << "skore";
     }
 
     void positionsEveryDay()
@@ -113,9 +157,10 @@ private slots:
         QFETCH(TeamPoints, deductions);
         QFETCH(Positions, expected);
         QFETCH(QList<qint64>, firstDayPoints);
-        const Small s = smallLeague(matches, deductions);
+        QFETCH(QString, rule);
+        const Small s = smallLeague(matches, deductions, rule);
         const Standings loaded = members(s.competition);
-        const QList<PlayedMatch> played = loadPlayedMatches(dm->Work2, int(s.competition));
+        const QList<PlayedMatch> played = loadSeasonMatches(dm->Work2, int(s.competition));
         const SeasonProgress p = seasonProgress(loaded, played);
         QCOMPARE(p.days.size(), expected.size());
         for (int d = 0; d < expected.size(); ++d)
@@ -123,16 +168,29 @@ private slots:
         if (!firstDayPoints.isEmpty())
             QCOMPARE(QList<qint64>(p.points.at(0).cbegin(), p.points.at(0).cend()), firstDayPoints);
         compareEveryDay(loaded, played, p);
+        // And against the table window's own table of a competition holding that day's
+        // results, the later matches waiting for theirs.
+        for (int d = 0; d < p.days.size(); ++d) {
+            const qint64 day =
+                insertLeague(QStringLiteral("Deň %1").arg(d + 1), s.teams, matches, deductions, rule, d + 1);
+            const QList<qint64> order = TableFixture::ids(TableFixture::opened(day));
+            for (int i = 0; i < s.teams.size(); ++i)
+                QCOMPARE(int(order.indexOf(s.teams.at(i))) + 1, p.positions.at(d).at(i));
+        }
     }
 
     void realSeason_data()
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<Deductions>("deductions");
+        QTest::addColumn<QString>("rule");
         QTest::newRow("premier league 2023-24")
-            << "premier-league-2023-24.csv" << Deductions{{"Everton FC", 8}, {"Nottingham Forest FC", 4}};
+            << "premier-league-2023-24.csv" << Deductions{{"Everton FC", 8}, {"Nottingham Forest FC", 4}}
+            << "skore";
         QTest::newRow("championship 2018-19")
-            << "championship-2018-19.csv" << Deductions{{"Birmingham City", 9}};
+            << "championship-2018-19.csv" << Deductions{{"Birmingham City", 9}} << "skore";
+        QTest::newRow("serie a 2017-18, Italian rule") << "serie-a-2017-18.csv" << Deductions{} << "serie-a";
+        QTest::newRow("la liga 2014-15, Spanish rule") << "la-liga-2014-15.csv" << Deductions{} << "la-liga";
     }
 
     // The last point of every line is the final table; every day is the table of its matches.
@@ -140,11 +198,13 @@ private slots:
     {
         QFETCH(QString, file);
         QFETCH(Deductions, deductions);
+        QFETCH(QString, rule);
         const QString path = QStringLiteral(LIGOVKA_SEASONS "/") + file;
-        const SeasonCsv season = loadSeasonCsv(path, deductions);
+        const SeasonCsv::Season season = SeasonCsv::load(path, deductions);
         QVERIFY2(!season.lines.isEmpty(), qPrintable(path + QStringLiteral(" does not read")));
+        saveTieRule(dm->Work1, int(season.competition), tiePreset(rule).value());
         const Standings loaded = members(season.competition);
-        const QList<PlayedMatch> played = loadPlayedMatches(dm->Work2, int(season.competition));
+        const QList<PlayedMatch> played = loadSeasonMatches(dm->Work2, int(season.competition));
         QCOMPARE(played.size(), season.lines.size());
         const SeasonProgress p = seasonProgress(loaded, played);
         QVERIFY(p.days.size() > 30);
@@ -160,16 +220,24 @@ private slots:
             QCOMPARE(p.points.constLast().at(i), Standings::points(row, kOverall));
             QCOMPARE(p.finalOrder.at(r), i);
         }
+        // Where the league published its final table, the last day is that table.
+        const QString finalPath = QString(path).replace(QStringLiteral(".csv"), QStringLiteral(".final.csv"));
+        if (QFile::exists(finalPath)) {
+            const QList<QStringList> official = SeasonCsv::readFinalTable(finalPath);
+            QCOMPARE(official.size(), p.teams.size());
+            for (int r = 0; r < official.size(); ++r)
+                QCOMPARE(p.teams.at(p.finalOrder.at(r)).nazov, official.at(r).value(1));
+        }
         compareEveryDay(loaded, played, p);
     }
 
     void crossTableRealSeason()
     {
         const QString path = QStringLiteral(LIGOVKA_SEASONS "/premier-league-2023-24.csv");
-        const SeasonCsv season = loadSeasonCsv(path);
+        const SeasonCsv::Season season = SeasonCsv::load(path);
         QVERIFY2(!season.lines.isEmpty(), qPrintable(path + QStringLiteral(" does not read")));
         const Standings final = TableFixture::opened(season.competition);
-        const CrossTable t = crossTable(final, loadPlayedMatches(dm->Work2, int(season.competition)));
+        const CrossTable t = crossTable(final, loadSeasonMatches(dm->Work2, int(season.competition)));
         QCOMPARE(t.teams, TableFixture::ids(final));
         QHash<QPair<qint64, qint64>, QStringList> expected;
         for (const QString& line : season.lines) {
@@ -190,7 +258,7 @@ private slots:
     {
         const Small s = smallLeague({"1 B A 3 0 K", "2 A B 1 1", "3 B A 2 1"});
         const CrossTable t =
-            crossTable(TableFixture::opened(s.competition), loadPlayedMatches(dm->Work2, int(s.competition)));
+            crossTable(TableFixture::opened(s.competition), loadSeasonMatches(dm->Work2, int(s.competition)));
         const int a = int(t.teams.indexOf(s.teams.at(0)));
         const int b = int(t.teams.indexOf(s.teams.at(1)));
         QCOMPARE(t.cells.at(b).at(a), (QStringList{"3 : 0 K", "2 : 1"}));
@@ -203,7 +271,7 @@ private slots:
         const Small s = smallLeague(
             {"1 A B 2 0", "2 B A 1 3", "3 A B 1 1", "4 B A 4 0", "5 A B 5 0", "6 B A 0 1", "7 A B 2 2"},
             {{0, 2}});
-        const QList<PlayedMatch> played = loadPlayedMatches(dm->Work2, int(s.competition));
+        const QList<PlayedMatch> played = loadSeasonMatches(dm->Work2, int(s.competition));
         const QHash<qint64, QString> form = teamForm(played);
         QCOMPARE(form.value(s.teams.at(0)), QStringLiteral("RPVVR"));
         QCOMPARE(form.value(s.teams.at(1)), QStringLiteral("RVPPR"));
