@@ -26,9 +26,17 @@ QList<PlayedMatch> loadSeasonMatches(Query& q, int competitionId)
     const int homeGoal = q.fieldIndex(QStringLiteral("HOME_GOAL"));
     const int awayGoal = q.fieldIndex(QStringLiteral("AWAY_GOAL"));
     const int forfeit = q.fieldIndex(QStringLiteral("KONTUMACIA"));
+    QVariant lastDate;
+    QDate lastDay;
     for (int r = 0, n = q.recordCount(); r < n; ++r) {
         PlayedMatch m;
-        m.date = Query::variantDate(q.cell(r, date));
+        // The matches of a day come together: each date is read once.
+        const QVariant d = q.cell(r, date);
+        if (r == 0 || d != lastDate) {
+            lastDate = d;
+            lastDay = Query::variantDate(d);
+        }
+        m.date = lastDay;
         m.home = Query::variantInteger(q.cell(r, home));
         m.away = Query::variantInteger(q.cell(r, away));
         const QVariant hg = q.cell(r, homeGoal);
@@ -74,20 +82,27 @@ SeasonProgress seasonProgress(const Standings& members, const QList<PlayedMatch>
         indexOf.insert(running.muzstva.at(i).id_muzstvo, i);
 
     QList<qsizetype> played;
-    for (qsizetype k = 0; k < matches.size(); ++k)
-        if (matches.at(k).played)
+    running.matches.reserve(matches.size());
+    for (qsizetype k = 0; k < matches.size(); ++k) {
+        const PlayedMatch& m = matches.at(k);
+        if (m.played)
             played.append(k);
+        running.matches.append(TieMatch{m.home, m.away, m.homeGoals, m.awayGoals, false});
+    }
     for (qsizetype first = 0; first < played.size();) {
         const QDate day = matches.at(played.at(first)).date;
         qsizetype end = first;
         for (; end < played.size() && matches.at(played.at(end)).date == day; ++end) {
             const PlayedMatch& m = matches.at(played.at(end));
             running.applyMatch(m.home, m.away, m.homeGoals, m.awayGoals, kOverall);
+            running.matches[played.at(end)].played = true;
         }
         // Ordered from the rows in their loaded order, as the table of these matches would
-        // be: the order of teams level in everything then matches the table window's.
+        // be: the order of teams level in everything then matches the table window's. The
+        // rule's matches are those orderTable gives it for the day, kept up to date here
+        // rather than built anew every day.
         Standings table = running;
-        orderTable(table, matches, day);
+        table.order(kOverall);
         QVector<int> positions(running.muzstva.size());
         QVector<qint64> points(running.muzstva.size());
         for (int r = 0; r < table.muzstva.size(); ++r) {
