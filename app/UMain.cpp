@@ -150,6 +150,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     Korekcia1 = entry("  &Korekcia  ", "Korekcia1", &TfMain::Korekcia1Click);
     Rozpis1 = entry("  &Rozpis  ", "Rozpis1", &TfMain::Rozpis1Click);
     Vystupy1 = entry("  &Výstupy  ", "Vystupy1", &TfMain::Vystupy1Click);
+    buildDataMenu();
     Nastavenie2 = entry("  &Nastavenie  ", "Nastavenie2", &TfMain::Nastavenie2Click);
     Manul1 = entry("  M&anuál  ", "Manul1", &TfMain::Manul1Click);
     Koniec1 = entry("  Konie&c  ", "Koniec1", &TfMain::Koniec1Click);
