@@ -156,8 +156,8 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     Koniec1 = entry("  Konie&c  ", "Koniec1", &TfMain::Koniec1Click);
     // An XP-like menu: white bar, the hovered entry framed dark blue on a grey-blue fill.
     menuBar()->setStyleSheet(QStringLiteral(
-        "QMenuBar { background: white; }"
-        "QMenuBar::item { padding: 3px 2px; border: 1px solid transparent; }"
+        "QMenuBar { background: white; spacing: 0px; }"
+        "QMenuBar::item { padding: 3px 0px; border: 1px solid transparent; }"
         "QMenuBar::item:selected { background: rgb(182, 189, 210); border: 1px solid rgb(10, 36, 106); }"));
     setWindows(nullptr, nullptr, nullptr);
     setPlanningWindow(nullptr);
