@@ -137,7 +137,8 @@ void openSource(Source& s, bool demo, int matches)
         makeArchive(s.data->ADOConnection1, matches);
     // The active competition is the one the main window puts first, as after a start.
     Query& q = s.data->Work2;
-    q.setSql(QString::fromLatin1(demo ? "SELECT ID_SUTAZ, NAZOV FROM SUTAZ ORDER BY NAZOV COLLATE SLOVAK, ID_SUTAZ"
+    q.setSql(
+        QString::fromLatin1(demo ? "SELECT ID_SUTAZ, NAZOV FROM SUTAZ ORDER BY NAZOV COLLATE SLOVAK, ID_SUTAZ"
                                  : "SELECT ID_SUTAZ, NAZOV FROM SUTAZ ORDER BY POCET DESC, ID_SUTAZ"));
     q.open();
     s.competition = int(q.asInteger(QStringLiteral("ID_SUTAZ")));

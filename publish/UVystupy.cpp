@@ -195,10 +195,13 @@ void TfVystupy::ukaz()
     // The preview shows the document itself, not a copy: a fixture list of a large league is
     // laid out once.
     std::unique_ptr<QTextDocument> doc = publicationDocument(*m_publication);
+    // Asked before the swap: the editor deletes its own first document itself, so only one of
+    // ours is left to delete, and the old pointer is not to be read afterwards.
     QTextDocument* previous = Preview1->document();
+    const bool previousIsOurs = previous && previous->parent() == Preview1;
     doc->setParent(Preview1);
     Preview1->setDocument(doc.release());
-    if (previous && previous->parent() == Preview1)
+    if (previousIsOurs)
         delete previous;
     for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac})
         b->setEnabled(true);

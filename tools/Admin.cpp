@@ -13,15 +13,15 @@ const QList<AdminCommand>& adminCommands()
 {
     static const QList<AdminCommand> commands{
         {"create", "create [--folder DIR] [--password-stdin] [--demo]", adminCreate},
-        {"table", "table --competition NAZOV [--view overall|home|away] [--folder DIR]", adminTable},
         {"fixtures",
          "fixtures --competition NAZOV --start RRRR-MM-DD [--days N] [--legs 1|2] [--second-start "
          "RRRR-MM-DD] "
          "[--seed N | --no-draw] [--folder DIR]",
          adminFixtures},
         {"table",
-         "table --competition NAZOV [--view overall|home|away] [--format fragment|page|pdf] [--output SUBOR] "
-         "[--folder DIR]",
+         "table --competition NAZOV [--view overall|home|away] [--tiebreak KLUC] [--format "
+         "fragment|page|pdf] "
+         "[--output SUBOR] [--folder DIR]",
          adminTable},
         {"results",
          "results --competition NAZOV --date RRRR-MM-DD [--format fragment|page|pdf] [--output SUBOR] "
@@ -30,6 +30,9 @@ const QList<AdminCommand>& adminCommands()
         {"schedule",
          "schedule --competition NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
          adminSchedule},
+        {"tiebreak",
+         "tiebreak --competition NAZOV [--set KLUC | --running ZOZNAM --finished ZOZNAM] [--folder DIR]",
+         adminTiebreak},
         {"where", "where", adminWhere},
         {"backup", "backup [--output SUBOR] [--folder DIR]", adminBackup},
         {"backups", "backups [--folder DIR]", adminBackups},

@@ -5,8 +5,10 @@
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Connection;
+struct TieRule;
 
 // One subcommand of ligovka-admin: its name, a line for the overview, and the function that
 // runs it on the arguments after the name. The function returns the process exit code:
@@ -40,6 +42,7 @@ int adminRestore(const QStringList& args);
 int adminPasswd(const QStringList& args);
 int adminImport(const QStringList& args);
 int adminExport(const QStringList& args);
+int adminTiebreak(const QStringList& args);
 
 // Prints a message on standard error and returns the exit code.
 int adminFail(const QString& message, int code = 1);
@@ -62,3 +65,6 @@ bool openAdminDatabase(Connection& connection, const QString& folder);
 // Looks a competition up by name with the program's Slovak comparison. Returns its id, or 0
 // after printing why there is none (no such name, or more than one).
 int competitionIdByName(Connection& connection, const QString& name);
+
+// The preset with this key; otherwise prints the keys there are and returns nothing.
+std::optional<TieRule> presetByKey(const QString& key);

@@ -2,6 +2,7 @@
 
 #include "core/data/Error.h"
 #include "core/data/FileChecks.h"
+#include "core/data/SchemaVersions.h"
 
 #include <QCollator>
 #include <QFile>
@@ -379,6 +380,12 @@ bool Connection::open(const QString& path, QByteArray key)
     useWriteAheadLog(db, false);
     m_db = db;
     configure();
+    // A file of an older release gains what this program needs before anything reads it.
+    if (QString why = upgradeSchema(*this); !why.isEmpty()) {
+        close();
+        m_openError = std::move(why);
+        return false;
+    }
     return true;
 }
 

@@ -27,7 +27,8 @@ public:
 
     // Opens an existing file with the given key and checks its tables and their columns at
     // once, so that a wrong key or a file that is not ours fails here. The key bytes are wiped
-    // afterwards. Returns false on any failure (openError() says why) and leaves the
+    // afterwards. A file of an older schema version is upgraded (SchemaVersions.h); one of a newer
+    // program is refused. Returns false on any failure (openError() says why) and leaves the
     // connection closed.
     bool open(const QString& path, QByteArray key);
     // Why the last open() failed, in words for the user; empty after a success.

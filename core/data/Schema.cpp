@@ -6,6 +6,7 @@
 #include "core/data/FileChecks.h"
 #include "core/data/IniFile.h"
 #include "core/data/Password.h"
+#include "core/data/SchemaVersions.h"
 
 #include <QCoreApplication>
 #include <QDate>
@@ -54,6 +55,8 @@ void createSchema(Connection& c)
                              " AWAY_GOAL INTEGER,"
                              " KONTUMACIA INTEGER NOT NULL DEFAULT 0);"
                              "CREATE INDEX VYSLEDKY_SUTAZ ON VYSLEDKY (ID_SUTAZ, DATUM, ID);"));
+    // The tables above are those of the first release; everything since comes by its step.
+    applyAllSchemaSteps(c);
 }
 
 namespace {

@@ -255,8 +255,29 @@ Publication tablePublication(const Standings& table, int view, const QString& co
     }
     const QList<QStringList> rows = table.gridTexts(view);
     p.sections = {PublishSection{QString(), rows}};
-    p.fragment = htmlFragment(rows, table.scoring.PlusMinus);
+    p.notes = tieNotes(table, view);
+    p.fragment = tableFragment(rows, table.scoring.PlusMinus, p.notes);
     return p;
+}
+
+QStringList tieNotes(const Standings& table, int view)
+{
+    if (view != kOverall || !table.tie.applied)
+        return {};
+    return QStringList{tieHeading(table.rule, table.tie)} + table.tie.notes;
+}
+
+QStringList tableFragment(const QList<QStringList>& rows, bool plusMinus, const QStringList& notes)
+{
+    QStringList lines = htmlFragment(rows, plusMinus);
+    if (!notes.isEmpty()) {
+        QStringList escaped;
+        for (const QString& n : notes)
+            escaped.append(htmlCellText(n));
+        lines.append(QStringLiteral(R"(<p><font face="Verdana" size="1">%1</font></p>)")
+                         .arg(escaped.join(QStringLiteral("<br>"))));
+    }
+    return lines;
 }
 
 Publication resultsPublication(const QList<MatchLine>& matches, const QDate& date, const QString& competition)
@@ -291,14 +312,14 @@ Publication schedulePublication(const QList<MatchLine>& matches, const QString& 
 }
 
 Publication loadPublication(Query& first, Query& second, int competitionId, const QString& competition,
-                            Output what, const QDate& date, const Scoring& scoring)
+                            Output what, const QDate& date, const Scoring& scoring, const TieRule* rule)
 {
     switch (what) {
     case Output::TableOverall:
     case Output::TableHome:
     case Output::TableAway: {
         const int view = what == Output::TableHome ? kHome : what == Output::TableAway ? kAway : kOverall;
-        const Standings table = openedTable(first, second, competitionId, scoring, view);
+        const Standings table = openedTable(first, second, competitionId, scoring, view, rule);
         return tablePublication(table, view, competition);
     }
     case Output::Results:

@@ -112,6 +112,13 @@ std::unique_ptr<QTextDocument> publicationDocument(const Publication& publicatio
     }
     if (publication.sections.isEmpty())
         html += QStringLiteral("<p>Súťaž nemá žiadny zápas.</p>");
+    if (!publication.notes.isEmpty()) {
+        QStringList lines;
+        for (const QString& n : publication.notes)
+            lines.append(htmlCellText(n));
+        html += QStringLiteral(R"(<p style="font-size: 9pt; margin-top: 8pt;">%1</p>)")
+                    .arg(lines.join(QStringLiteral("<br>")));
+    }
     html += QStringLiteral("</body></html>");
     doc->setHtml(html);
     return doc;

@@ -71,6 +71,26 @@ void Standings::loadMembers(Query& q, int competitionId)
                                         QStringLiteral("odpočet bodov mužstva %1").arg(row.nazov)));
         muzstva.append(row);
     }
+    rule = loadTieRule(q, competitionId);
+}
+
+TieRule loadTieRule(Query& q, int competitionId)
+{
+    q.close();
+    q.setSql(QStringLiteral("SELECT PORADIE FROM SUTAZ WHERE ID_SUTAZ = ?"));
+    q.setParams({competitionId});
+    q.open();
+    const TieRule r = q.isEmpty() ? TieRule{} : tieRuleFromText(q.asString(QStringLiteral("PORADIE")));
+    q.close();
+    return r;
+}
+
+void saveTieRule(Query& q, int competitionId, const TieRule& rule)
+{
+    q.close();
+    q.setSql(QStringLiteral("UPDATE SUTAZ SET PORADIE = ? WHERE ID_SUTAZ = ?"));
+    q.setParams({tieRuleText(rule), competitionId});
+    q.execSql();
 }
 
 void Standings::vycisti()
@@ -79,6 +99,7 @@ void Standings::vycisti()
         r.zapasy = r.vyhry = r.remizy = r.prehry = r.strelene = r.obdrzane = 0;
         r.body = r.plus_minus = 0;
     }
+    tie = TieOutcome{};
 }
 
 int Standings::rowOf(qint64 teamId) const
@@ -94,8 +115,9 @@ int Standings::rowOf(qint64 teamId) const
 void Standings::applyMatches(Query& q, int competitionId, int view)
 {
     q.close();
-    q.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE (ID_SUTAZ=%1 AND "
-                            "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL ) ORDER BY DATUM ASC, ID ASC")
+    // The pending matches come too: they tell the rule whether the competition has finished.
+    q.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE ID_SUTAZ=%1 "
+                            "ORDER BY DATUM ASC, ID ASC")
                  .arg(competitionId));
     q.open();
     applyMatchRows(q, view);
@@ -113,10 +135,20 @@ void Standings::applyMatchRows(const Query& q, int view)
     const int homeGoal = q.fieldIndex(QStringLiteral("HOME_GOAL"));
     const int awayGoal = q.fieldIndex(QStringLiteral("AWAY_GOAL"));
     const QString goals = QStringLiteral("počet gólov v zápase");
-    for (int r = 0, n = q.recordCount(); r < n; ++r)
-        applyMatch(Query::variantInteger(q.cell(r, home)), Query::variantInteger(q.cell(r, away)),
-                   storedNumber(Query::variantInteger(q.cell(r, homeGoal)), kMaxGoals, goals),
-                   storedNumber(Query::variantInteger(q.cell(r, awayGoal)), kMaxGoals, goals), view);
+    matches.clear();
+    matches.reserve(q.recordCount());
+    for (int r = 0, n = q.recordCount(); r < n; ++r) {
+        const QVariant hg = q.cell(r, homeGoal);
+        const QVariant ag = q.cell(r, awayGoal);
+        TieMatch m{Query::variantInteger(q.cell(r, home)), Query::variantInteger(q.cell(r, away)),
+                   hg.isNull() ? 0 : storedNumber(Query::variantInteger(hg), kMaxGoals, goals),
+                   ag.isNull() ? 0 : storedNumber(Query::variantInteger(ag), kMaxGoals, goals),
+                   !hg.isNull() && !ag.isNull()};
+        // A match counts only with both goal counts.
+        if (m.played)
+            applyMatch(m.home, m.away, m.homeGoals, m.awayGoals, view);
+        matches.append(m);
+    }
     m_rowOfTeam.clear();
 }
 
@@ -192,13 +224,20 @@ void Standings::utried(int view)
                 std::swap(muzstva[i], muzstva[j]);
 }
 
+void Standings::order(int view)
+{
+    utried(view);
+    tie = view == kOverall ? applyTieRule(muzstva, matches, rule, scoring) : TieOutcome{};
+}
+
 QList<QStringList> Standings::gridTexts(int view) const
 {
     QList<QStringList> rows;
     rows.reserve(muzstva.size());
     for (int i = 0; i < muzstva.size(); ++i) {
         const Tmuzstva& t = muzstva.at(i);
-        QStringList cells = {QString::number(i + 1),
+        const QString shared = view == kOverall ? tie.places.value(i) : QString();
+        QStringList cells = {shared.isEmpty() ? QString::number(i + 1) : shared,
                              t.nazov,
                              QString::number(t.zapasy),
                              QString::number(t.vyhry),
@@ -218,14 +257,17 @@ void Standings::computeView(Query& q, int competitionId, int view)
 {
     vycisti();
     applyMatches(q, competitionId, view);
-    utried(view);
+    order(view);
 }
 
-Standings openedTable(Query& members, Query& matches, int competitionId, const Scoring& scoring, int view)
+Standings openedTable(Query& members, Query& matches, int competitionId, const Scoring& scoring, int view,
+                      const TieRule* rule)
 {
     Standings t;
     t.scoring = scoring;
     t.loadMembers(members, competitionId);
+    if (rule)
+        t.rule = *rule;
     t.computeView(matches, competitionId, kOverall);
     if (view != kOverall)
         t.computeView(matches, competitionId, view);
