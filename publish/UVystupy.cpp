@@ -17,9 +17,6 @@
 
 #include <QClipboard>
 #include <QCollator>
-#include <QImage>
-#include <QMimeData>
-#include <QSpinBox>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
@@ -28,7 +25,9 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QImage>
 #include <QLabel>
+#include <QMimeData>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPointer>
@@ -38,6 +37,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QShowEvent>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QStyle>
 #include <QTextBrowser>
@@ -71,9 +71,9 @@ TfVystupy::TfVystupy(QWidget* parent) : QDialog(parent)
     Label1 = new QLabel(QStringLiteral("Č&o:"), this);
     CB1 = new QComboBox(this);
     CB1->setObjectName(QStringLiteral("CB1"));
-    for (Output o : {Output::TableOverall, Output::TableHome, Output::TableAway, Output::Results, Output::Schedule,
-                     Output::FormTable, Output::CrossTable, Output::TeamCard, Output::PositionsChart,
-                     Output::PointsChart})
+    for (Output o : {Output::TableOverall, Output::TableHome, Output::TableAway, Output::Results,
+                     Output::Schedule, Output::FormTable, Output::CrossTable, Output::TeamCard,
+                     Output::PositionsChart, Output::PointsChart})
         CB1->addItem(outputName(o), int(o));
     Label1->setBuddy(CB1);
 
@@ -216,8 +216,9 @@ void TfVystupy::FormShow()
         QList<Tmuzstva> teams(members.muzstva.cbegin(), members.muzstva.cend());
         QCollator slovak{QLocale(QLocale::Slovak, QLocale::Slovakia)};
         slovak.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(teams.begin(), teams.end(),
-                         [&](const Tmuzstva& a, const Tmuzstva& b) { return slovak.compare(a.nazov, b.nazov) < 0; });
+        std::stable_sort(teams.begin(), teams.end(), [&](const Tmuzstva& a, const Tmuzstva& b) {
+            return slovak.compare(a.nazov, b.nazov) < 0;
+        });
         for (const Tmuzstva& t : teams)
             CB2->addItem(t.nazov, qint64(t.id_muzstvo));
     }
@@ -261,8 +262,8 @@ void TfVystupy::ukaz()
     }
     try {
         m_publication = loadPublication(dm->Work2, dm->Work3, ActiveCompetitionId, ActiveCompetitionName,
-                                        chosen(), DateEdit1->date(), readScoring(ProgramFolder),
-                                        nullptr, CB2->currentData().toLongLong());
+                                        chosen(), DateEdit1->date(), readScoring(ProgramFolder), nullptr,
+                                        CB2->currentData().toLongLong());
     } catch (const AppError& e) {
         // Nothing to publish for this choice: the preview says why.
         ukazChybu(e.message());
@@ -298,8 +299,8 @@ void TfVystupy::btnKopirujClick()
     if (m_publication->chart && m_publication->sections.isEmpty()) {
         // A chart goes out as a picture, for a document, and as its HTML, for a web page.
         auto* mime = new QMimeData;
-        mime->setImageData(QImage::fromData(
-            chartFile(*m_publication->chart, QStringLiteral("png"), QSize(SpinSirka->value(), SpinVyska->value()))));
+        mime->setImageData(QImage::fromData(chartFile(*m_publication->chart, QStringLiteral("png"),
+                                                      QSize(SpinSirka->value(), SpinVyska->value()))));
         mime->setHtml(crlfText(m_publication->fragment));
         mime->setText(crlfText(m_publication->fragment));
         QGuiApplication::clipboard()->setMimeData(mime);
@@ -395,7 +396,8 @@ QString TfVystupy::vyberObrazok(const QString& suggested)
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     QString path = dialog.selectedFiles().constFirst();
-    const QString suffix = dialog.selectedNameFilter() == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
+    const QString suffix =
+        dialog.selectedNameFilter() == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
     if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
         !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
         path += suffix;
@@ -418,8 +420,8 @@ void TfVystupy::btnObrazokClick()
         return;
     ChartData chart = *m_publication->chart;
     chart.title = m_publication->competition + QStringLiteral(" – ") + chart.title;
-    const QByteArray bytes = chartFile(chart, QFileInfo(path).suffix().toLower(),
-                                       QSize(SpinSirka->value(), SpinVyska->value()));
+    const QByteArray bytes =
+        chartFile(chart, QFileInfo(path).suffix().toLower(), QSize(SpinSirka->value(), SpinVyska->value()));
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         MessageBox::error(
