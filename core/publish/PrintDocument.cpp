@@ -10,8 +10,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 
 namespace {
 
@@ -26,9 +24,21 @@ QString cell(const char* tag, const QString& text, bool centred, const QString& 
              htmlCellText(text));
 }
 
-// 99 %: a table of the full width would stick out by its border and make the preview scroll.
-QString sectionTable(const Publication& p, const PublishSection& s, bool withHeaders)
+// A piece of a section on one page: rows [first, end) of it, the heading marked as going on
+// when the section began on an earlier page.
+struct Piece
 {
+    int section = 0;
+    int first = 0;
+    int end = 0;
+};
+
+// 99 %: a table of the full width would stick out by its border and make the preview scroll.
+// The column headings open the first table of every page, above its round's heading, so that
+// "1. kolo" stands in one place on the screen and on paper.
+QString pieceTable(const Publication& p, const Piece& piece, bool withHeaders)
+{
+    const PublishSection& s = p.sections.at(piece.section);
     const int columns = int(p.headers.size());
     int total = 0;
     for (int w : p.widths)
@@ -36,11 +46,6 @@ QString sectionTable(const Publication& p, const PublishSection& s, bool withHea
     const auto percent = [&](int c) { return total > 0 ? p.widths.value(c) * 100 / total : 0; };
     QString html = QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="3" width="99%" )"
                                   R"(style="border-collapse: collapse; border-color: #000000;">)");
-    if (!s.heading.isEmpty())
-        html +=
-            QStringLiteral("<tr>") +
-            cell("th", s.heading, true, QStringLiteral(R"( colspan="%1" bgcolor="#FFB871")").arg(columns)) +
-            QStringLiteral("</tr>");
     if (withHeaders) {
         html += QStringLiteral("<tr>");
         for (int c = 0; c < columns; ++c)
@@ -50,7 +55,13 @@ QString sectionTable(const Publication& p, const PublishSection& s, bool withHea
                     .arg(percent(c)));
         html += QStringLiteral("</tr>");
     }
-    for (int i = 0; i < s.rows.size(); ++i) {
+    if (!s.heading.isEmpty()) {
+        const QString heading = piece.first > 0 ? s.heading + QStringLiteral(" (pokračovanie)") : s.heading;
+        html += QStringLiteral("<tr>") +
+                cell("th", heading, true, QStringLiteral(R"( colspan="%1" bgcolor="#FFB871")").arg(columns)) +
+                QStringLiteral("</tr>");
+    }
+    for (int i = piece.first; i < piece.end; ++i) {
         const QString colour = (i + 1) % 2 == 1 ? QStringLiteral("#FFFFFF") : QStringLiteral("#D7D7D7");
         html += QStringLiteral(R"(<tr bgcolor="%1">)").arg(colour);
         for (int c = 0; c < columns; ++c)
@@ -61,31 +72,9 @@ QString sectionTable(const Publication& p, const PublishSection& s, bool withHea
     return html + QStringLiteral("</table>");
 }
 
-// Moves every table that runs over a page boundary to the start of the next page, one at a
-// time from the top, as each move shifts everything below it.
-void keepTablesWhole(QTextDocument& doc)
-{
-    const qreal pageHeight = doc.pageSize().height();
-    QAbstractTextDocumentLayout* layout = doc.documentLayout();
-    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
-        auto* table = qobject_cast<QTextTable*>(frame);
-        if (!table)
-            continue;
-        const QRectF r = layout->frameBoundingRect(table);
-        const int firstPage = int(r.top() / pageHeight);
-        const int lastPage = int((r.bottom() - 1) / pageHeight);
-        // A section longer than a page has to be split anyway; the layout splits it between rows.
-        if (firstPage == lastPage || r.height() > pageHeight * 0.9)
-            continue;
-        QTextTableFormat format = table->format();
-        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        table->setFormat(format);
-    }
-}
-
-} // namespace
-
-std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication, QPaintDevice* device)
+// The title, then the pieces, each followed by the same gap.
+std::unique_ptr<QTextDocument> piecesDocument(const Publication& publication, const QList<Piece>& pieces,
+                                              QPaintDevice* device)
 {
     auto doc = std::make_unique<QTextDocument>();
     // Laid out with the printer's font metrics from the start, when it is for a printer.
@@ -101,16 +90,83 @@ std::unique_ptr<QTextDocument> publicationDocument(const Publication& publicatio
                 .arg(htmlCellText(publication.competition));
     html += QStringLiteral(R"(<p style="font-size: 12pt; margin-bottom: 8pt;">%1</p>)")
                 .arg(htmlCellText(publication.what));
-    for (int i = 0; i < publication.sections.size(); ++i) {
-        if (i > 0)
-            html += QStringLiteral(R"(<p style="font-size: 4pt;">&nbsp;</p>)");
-        html += sectionTable(publication, publication.sections.at(i), i == 0);
+    for (int i = 0; i < pieces.size(); ++i) {
+        html += pieceTable(publication, pieces.at(i), i == 0);
+        html += QStringLiteral(R"(<p style="font-size: 4pt; margin: 0;">&nbsp;</p>)");
     }
     if (publication.sections.isEmpty())
         html += QStringLiteral("<p>Súťaž nemá žiadny zápas.</p>");
     html += QStringLiteral("</body></html>");
     doc->setHtml(html);
     return doc;
+}
+
+QList<Piece> wholeSections(const Publication& publication)
+{
+    QList<Piece> pieces;
+    for (int i = 0; i < publication.sections.size(); ++i)
+        pieces.append({i, 0, int(publication.sections.at(i).rows.size())});
+    return pieces;
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication, QPaintDevice* device)
+{
+    return piecesDocument(publication, wholeSections(publication), device);
+}
+
+std::vector<std::unique_ptr<QTextDocument>> publicationPages(const Publication& publication,
+                                                             QPaintDevice* device, const QSizeF& body)
+{
+    const auto fits = [&](const QList<Piece>& pieces) {
+        const auto doc = piecesDocument(publication, pieces, device);
+        doc->setTextWidth(body.width());
+        return doc->size().height() <= body.height();
+    };
+    std::vector<std::unique_ptr<QTextDocument>> pages;
+    QList<Piece> page;
+    const auto closePage = [&] {
+        auto doc = piecesDocument(publication, page, device);
+        doc->setTextWidth(body.width());
+        pages.push_back(std::move(doc));
+        page.clear();
+    };
+    // A section goes whole onto the page that has room for it; one that fills more than a
+    // page on its own is split between rows, its heading repeated.
+    for (const Piece& whole : wholeSections(publication)) {
+        if (fits(page + QList<Piece>{whole})) {
+            page.append(whole);
+            continue;
+        }
+        if (!page.isEmpty()) {
+            closePage();
+            if (fits({whole})) {
+                page.append(whole);
+                continue;
+            }
+        }
+        Piece rest = whole;
+        while (rest.first < rest.end) {
+            // The most rows that fit, at least one, so that a page always moves on.
+            int lo = rest.first + 1;
+            int hi = rest.end;
+            while (lo < hi) {
+                const int mid = (lo + hi + 1) / 2;
+                if (fits(page + QList<Piece>{{rest.section, rest.first, mid}}))
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            page.append({rest.section, rest.first, lo});
+            rest.first = lo;
+            if (rest.first < rest.end)
+                closePage();
+        }
+    }
+    if (!page.isEmpty() || pages.empty())
+        closePage();
+    return pages;
 }
 
 QString footerDateText(const QDate& printed)
@@ -136,19 +192,15 @@ int printPublication(const Publication& publication, QPagedPaintDevice& device, 
     const qreal footerHeight = painter.fontMetrics().height() * 2.5;
     const QSizeF body(paper.width(), paper.height() - footerHeight);
 
-    const std::unique_ptr<QTextDocument> doc = publicationDocument(publication, &device);
-    doc->setPageSize(body);
-    keepTablesWhole(*doc);
-    const int pages = doc->pageCount();
-
+    const auto documents = publicationPages(publication, &device, body);
+    const int pages = int(documents.size());
     for (int page = 0; page < pages; ++page) {
         if (page > 0 && !device.newPage())
             throw AppError(QStringLiteral("Ďalšiu stranu sa nepodarilo začať."));
         painter.save();
-        painter.translate(0, -page * body.height());
-        const QRectF view(0, page * body.height(), body.width(), body.height());
+        const QRectF view(QPointF(0, 0), body);
         painter.setClipRect(view);
-        doc->drawContents(&painter, view);
+        documents.at(std::size_t(page))->drawContents(&painter, view);
         painter.restore();
         const QRectF footer(0, body.height(), body.width(), footerHeight);
         painter.setFont(footerFont);
