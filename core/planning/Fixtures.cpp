@@ -60,6 +60,19 @@ QDate nextSaturday(const QDate& today)
     return today.addDays(ahead == 0 ? 7 : ahead);
 }
 
+QString createdText(const QList<Fixture>& fixtures)
+{
+    const qsizetype n = fixtures.size();
+    int rounds = 0;
+    for (const Fixture& f : fixtures)
+        rounds = std::max(rounds, f.round);
+    const QString made = n == 1               ? QStringLiteral("Vytvorený %1 zápas")
+                         : (n >= 2 && n <= 4) ? QStringLiteral("Vytvorené %1 zápasy")
+                                              : QStringLiteral("Vytvorených %1 zápasov");
+    return made.arg(n) +
+           (rounds == 1 ? QStringLiteral(" v 1 kole") : QStringLiteral(" v %1 kolách").arg(rounds));
+}
+
 QString noCompetitionText()
 {
     return QStringLiteral("Nie je zvolená aktívna súťaž. Vyberte ju v hlavnom okne.");

@@ -57,6 +57,8 @@ private Q_SLOTS:
     void properties_data();
     void properties();
     void drawFollowsSeed();
+    void createdText_data();
+    void createdText();
     void nextSaturday_data();
     void nextSaturday();
     void refusals_data();
@@ -175,6 +177,29 @@ void TestFixtures::properties()
             QCOMPARE(byRound[1][r], swapped);
         }
     }
+}
+
+void TestFixtures::createdText_data()
+{
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<int>("legs");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("2 teams, 1 leg") << 2 << 1 << "Vytvorený 1 zápas v 1 kole";
+    QTest::newRow("2 teams, 2 legs") << 2 << 2 << "Vytvorené 2 zápasy v 2 kolách";
+    QTest::newRow("3 teams") << 3 << 1 << "Vytvorené 3 zápasy v 3 kolách";
+    QTest::newRow("10 teams, 2 legs") << 10 << 2 << "Vytvorených 90 zápasov v 18 kolách";
+}
+
+void TestFixtures::createdText()
+{
+    QFETCH(int, teams);
+    QFETCH(int, legs);
+    QFETCH(QString, expected);
+    QList<qint64> members;
+    for (int i = 1; i <= teams; ++i)
+        members << i;
+    Options o = options(QDate(2026, 8, 1), 7, legs, teams);
+    QCOMPARE(Fixtures::createdText(planFixtures(members, o)), expected);
 }
 
 void TestFixtures::drawFollowsSeed()
