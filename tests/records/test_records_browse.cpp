@@ -440,6 +440,11 @@ void TestRecordsBrowse::deleteQuestionIsPlainText()
     TestFolder::exec(QStringLiteral("UPDATE MUZSTVA SET NAZOV = 'Dorast <U>' WHERE ID_MUZSTVO = ?"),
                      {m_senec});
     TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET NAZOV = 'Dorast <U>' WHERE ID_SUTAZ = ?"), {m_liga});
+    if (mode == 1) {
+        // Only a team that plays nowhere is asked about; one that plays is refused.
+        TestFolder::exec(QStringLiteral("DELETE FROM SUTAZ_MUZSTVA WHERE ID_MUZSTVO = ?"), {m_cierna});
+        TestFolder::exec(QStringLiteral("DELETE FROM VYSLEDKY WHERE HOME = ? OR AWAY = ?"), {m_cierna, m_cierna});
+    }
     showList(mode);
     const QString field = mode == 3 ? QStringLiteral("DOMACI") : QStringLiteral("NAZOV");
     const QString name = mode == 2 ? QStringLiteral("Dorast <U>") : QStringLiteral("Slovan <B>");
