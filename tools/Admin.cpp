@@ -12,23 +12,22 @@
 const QList<AdminCommand>& adminCommands()
 {
     static const QList<AdminCommand> commands{
-        {"create", "create [--folder DIR] [--password-stdin] [--demo]", adminCreate},
-        {"table", "table --competition NAZOV [--view overall|home|away] [--folder DIR]", adminTable},
+        {"create", "create [--folder PRIEČINOK] [--password-stdin] [--demo]", adminCreate},
         {"fixtures",
-         "fixtures --competition NAZOV --start RRRR-MM-DD [--days N] [--legs 1|2] [--second-start "
+         "fixtures --competition NÁZOV --start RRRR-MM-DD [--days N] [--legs 1|2] [--second-start "
          "RRRR-MM-DD] "
-         "[--seed N | --no-draw] [--folder DIR]",
+         "[--seed N | --no-draw] [--folder PRIEČINOK]",
          adminFixtures},
         {"table",
-         "table --competition NAZOV [--view overall|home|away] [--format fragment|page|pdf] [--output SUBOR] "
-         "[--folder DIR]",
+         "table --competition NÁZOV [--view overall|home|away] [--format fragment|page|pdf] [--output SÚBOR] "
+         "[--folder PRIEČINOK]",
          adminTable},
         {"results",
-         "results --competition NAZOV --date RRRR-MM-DD [--format fragment|page|pdf] [--output SUBOR] "
-         "[--folder DIR]",
+         "results --competition NÁZOV --date RRRR-MM-DD [--format fragment|page|pdf] [--output SÚBOR] "
+         "[--folder PRIEČINOK]",
          adminResults},
         {"schedule",
-         "schedule --competition NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
+         "schedule --competition NÁZOV [--format fragment|page|pdf] [--output SÚBOR] [--folder PRIEČINOK]",
          adminSchedule},
         {"where", "where", adminWhere},
     };
@@ -80,7 +79,8 @@ int parseAdminArguments(QCommandLineParser& parser, const QString& command, cons
 QCommandLineOption folderOption()
 {
     return QCommandLineOption(QStringLiteral("folder"),
-                              QStringLiteral("Priečinok s databázou a nastaveniami."), QStringLiteral("DIR"));
+                              QStringLiteral("Priečinok s databázou a nastaveniami."),
+                              QStringLiteral("PRIEČINOK"));
 }
 
 QString adminFolder(const QCommandLineParser& parser)

@@ -15,7 +15,7 @@ int adminTable(const QStringList& args)
         QStringLiteral("Vypíše tabuľku súťaže ako HTML (UTF-8, riadky CR LF) alebo PDF."));
     parser.addOption(folderOption());
     const QCommandLineOption competitionOption(QStringLiteral("competition"), QStringLiteral("Názov súťaže."),
-                                               QStringLiteral("NAZOV"));
+                                               QStringLiteral("NÁZOV"));
     const QCommandLineOption viewOption(
         QStringLiteral("view"), QStringLiteral("Tabuľka celkom (overall), doma (home) alebo vonku (away)."),
         QStringLiteral("overall|home|away"), QStringLiteral("overall"));
@@ -35,7 +35,7 @@ int adminTable(const QStringList& args)
     else if (v != QLatin1String("overall"))
         return adminFail(QStringLiteral("Neznámy pohľad %1: použite overall, home alebo away.").arg(v), 2);
     if (!parser.isSet(competitionOption))
-        return adminFail(QStringLiteral("Chýba --competition NAZOV."), 2);
+        return adminFail(QStringLiteral("Chýba --competition NÁZOV."), 2);
     const QString folder = adminFolder(parser);
 
     Connection connection;
