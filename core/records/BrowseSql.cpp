@@ -281,8 +281,7 @@ QString teamDeleteRefusal(Query& q, qint64 team)
     const QString name = q.isEmpty() ? QString() : q.asString(QStringLiteral("NAZOV"));
     q.close();
     return QStringLiteral("Mužstvo %1 hrá %2 %3. Najprv ho odstráňte zo %4.")
-        .arg(name,
-             competitions.size() == 1 ? QStringLiteral("v súťaži") : QStringLiteral("v súťažiach"),
+        .arg(name, competitions.size() == 1 ? QStringLiteral("v súťaži") : QStringLiteral("v súťažiach"),
              competitions.join(QStringLiteral(", ")),
              competitions.size() == 1 ? QStringLiteral("súťaže") : QStringLiteral("súťaží"));
 }

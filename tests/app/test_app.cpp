@@ -20,8 +20,8 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
-#include <QKeyEvent>
 #include <QImage>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QPainter>
@@ -404,8 +404,8 @@ void TestApp::windowsStayOnTheScreen()
         QVERIFY2(area.contains(r), qPrintable(b->text()));
     }
     // LIGOVKA_SCREENSHOTS=docs: the small screen as a user sees it, for the README.
-    if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty() && shrinks &&
-                                                                           area.top() > 0) {
+    if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS");
+        !docs.isEmpty() && shrinks && area.top() > 0) {
         QImage screen(area.right() + 1, area.bottom() + 1, QImage::Format_RGB32);
         screen.fill(QColor(58, 110, 165));
         QPainter painter(&screen);
@@ -552,8 +552,8 @@ void TestApp::guideOpensLocally()
     QVERIFY(shipped.open(QIODevice::ReadOnly));
     const QString html = QString::fromUtf8(shipped.readAll());
     QVERIFY(html.contains(QStringLiteral("<html lang=\"sk\">")));
-    for (const char* part : {"Inštalácia", "Prvé spustenie", "Rozpis zápasov", "Výstupy", "Súbory a zálohy",
-                             "ligovka-admin"})
+    for (const char* part :
+         {"Inštalácia", "Prvé spustenie", "Rozpis zápasov", "Výstupy", "Súbory a zálohy", "ligovka-admin"})
         QVERIFY2(html.contains(QString::fromUtf8(part)), part);
     if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty()) {
         QTextBrowser view;

@@ -369,13 +369,17 @@ void TestRecordsBrowse::deletes_data()
     QTest::addColumn<QString>("remaining"); // a count that tells what is left
     QTest::addColumn<qint64>("expected");
     QTest::addColumn<bool>("setSenecFree"); // out of the league, its one match gone
-    const QString refused = QStringLiteral("Mužstvo senec hrá v súťaži Liga (1 zápas). Najprv ho odstráňte zo súťaže.");
+    const QString refused =
+        QStringLiteral("Mužstvo senec hrá v súťaži Liga (1 zápas). Najprv ho odstráňte zo súťaže.");
     QTest::newRow("team that plays is refused before any question")
-        << 1 << 2 << int(MessageBox::NoAnswer) << refused << "SELECT count(*) FROM MUZSTVA" << qint64(4) << false;
+        << 1 << 2 << int(MessageBox::NoAnswer) << refused << "SELECT count(*) FROM MUZSTVA" << qint64(4)
+        << false;
     QTest::newRow("team that plays keeps its matches")
-        << 1 << 2 << int(MessageBox::NoAnswer) << refused << "SELECT count(*) FROM VYSLEDKY" << qint64(4) << false;
-    QTest::newRow("team in no competition") << 1 << 2 << int(MessageBox::Yes) << "Naozaj vymazať mužstvo senec ?"
-                                            << "SELECT count(*) FROM MUZSTVA" << qint64(3) << true;
+        << 1 << 2 << int(MessageBox::NoAnswer) << refused << "SELECT count(*) FROM VYSLEDKY" << qint64(4)
+        << false;
+    QTest::newRow("team in no competition")
+        << 1 << 2 << int(MessageBox::Yes) << "Naozaj vymazať mužstvo senec ?"
+        << "SELECT count(*) FROM MUZSTVA" << qint64(3) << true;
     QTest::newRow("team, answered No") << 1 << 2 << int(MessageBox::No) << "Naozaj vymazať mužstvo senec ?"
                                        << "SELECT count(*) FROM MUZSTVA" << qint64(4) << true;
     QTest::newRow("competition")
@@ -403,7 +407,8 @@ void TestRecordsBrowse::deletes()
     QFETCH(bool, setSenecFree);
     if (setSenecFree) {
         TestFolder::exec(QStringLiteral("DELETE FROM SUTAZ_MUZSTVA WHERE ID_MUZSTVO = ?"), {m_senec});
-        TestFolder::exec(QStringLiteral("DELETE FROM VYSLEDKY WHERE HOME = ? OR AWAY = ?"), {m_senec, m_senec});
+        TestFolder::exec(QStringLiteral("DELETE FROM VYSLEDKY WHERE HOME = ? OR AWAY = ?"),
+                         {m_senec, m_senec});
     }
     showList(mode);
     dm->Work1.setRecNo(row);
@@ -443,7 +448,8 @@ void TestRecordsBrowse::deleteQuestionIsPlainText()
     if (mode == 1) {
         // Only a team that plays nowhere is asked about; one that plays is refused.
         TestFolder::exec(QStringLiteral("DELETE FROM SUTAZ_MUZSTVA WHERE ID_MUZSTVO = ?"), {m_cierna});
-        TestFolder::exec(QStringLiteral("DELETE FROM VYSLEDKY WHERE HOME = ? OR AWAY = ?"), {m_cierna, m_cierna});
+        TestFolder::exec(QStringLiteral("DELETE FROM VYSLEDKY WHERE HOME = ? OR AWAY = ?"),
+                         {m_cierna, m_cierna});
     }
     showList(mode);
     const QString field = mode == 3 ? QStringLiteral("DOMACI") : QStringLiteral("NAZOV");

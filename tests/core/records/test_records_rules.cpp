@@ -312,12 +312,14 @@ void TestRecordsRules::deleteRemovesWhatEachModeOwns()
     QCOMPARE(teamDeleteRefusal(dm->Work2, f.senec),
              QStringLiteral("Mužstvo senec hrá v súťaži Liga (1 zápas). Najprv ho odstráňte zo súťaže."));
     TestFolder::exec(QStringLiteral("DELETE FROM SUTAZ_MUZSTVA WHERE ID_MUZSTVO = ?"), {f.dolany});
-    QCOMPARE(teamDeleteRefusal(dm->Work2, f.dolany),
-             QStringLiteral("Mužstvo Dolany hrá v súťaži Čaša pohár (1 zápas). Najprv ho odstráňte zo súťaže."));
+    QCOMPARE(
+        teamDeleteRefusal(dm->Work2, f.dolany),
+        QStringLiteral("Mužstvo Dolany hrá v súťaži Čaša pohár (1 zápas). Najprv ho odstráňte zo súťaže."));
     TestFolder::exec(QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) VALUES (?, ?)"),
                      {f.pohar, f.sala});
-    QCOMPARE(teamDeleteRefusal(dm->Work2, f.sala),
-             QStringLiteral("Mužstvo Šaľa hrá v súťaži Čaša pohár (0 zápasov). Najprv ho odstráňte zo súťaže."));
+    QCOMPARE(
+        teamDeleteRefusal(dm->Work2, f.sala),
+        QStringLiteral("Mužstvo Šaľa hrá v súťaži Čaša pohár (0 zápasov). Najprv ho odstráňte zo súťaže."));
     // A team in no competition and with no match goes alone.
     const qint64 unused = TestFolder::insertTeam(QStringLiteral("Voľné"));
     QCOMPARE(teamDeleteRefusal(dm->Work2, unused), QString());
