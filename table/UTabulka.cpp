@@ -2,6 +2,7 @@
 
 #include "core/Shared.h"
 #include "core/data/Udm.h"
+#include "core/publish/Outputs.h"
 #include "core/table/HtmlFragment.h"
 #include "table/StringGrid.h"
 #include "table/UExport.h"
@@ -90,6 +91,19 @@ TfTabulka::TfTabulka(QWidget* parent) : QDialog(parent)
     SG->setColCount(5);
     SG->setRowCount(1);
 
+    Label1 = new QLabel(this);
+    Label1->setObjectName(QStringLiteral("Label1"));
+    Label1->setTextFormat(Qt::PlainText); // team names as typed
+    Label1->setWordWrap(true);
+    Label1->setMargin(4);
+    Label1->setFont(uiFontPoints(QStringLiteral("MS Sans Serif"), 8));
+    QPalette notePal = Label1->palette();
+    notePal.setColor(QPalette::Window, kLightYellow);
+    notePal.setColor(QPalette::WindowText, Qt::black);
+    Label1->setPalette(notePal);
+    Label1->setAutoFillBackground(true);
+    Label1->hide();
+
     setTabOrder(Button1, Button2);
     setTabOrder(Button2, Button3);
     setTabOrder(Button3, Button4);
@@ -153,13 +167,24 @@ void TfTabulka::computeView(int view)
     SG->hide();
     NastavSG(view);
     m_table.applyMatches(dm->Work1, ActiveCompetitionId, view);
-    m_table.utried(view);
+    m_table.order(view);
     const QList<QStringList> rows = m_table.gridTexts(view);
     for (int i = 0; i < rows.size(); ++i)
         for (int c = 0; c < rows.at(i).size(); ++c)
             SG->setCell(c, i + 1, rows.at(i).at(c));
     m_view = view;
+    showNotes(tieNotes(m_table, view));
     SG->show();
+}
+
+void TfTabulka::showNotes(const QStringList& notes)
+{
+    // The grid gives up the room the note needs at the bottom of the window.
+    Label1->setText(notes.join(QLatin1Char('\n')));
+    const int noteHeight = notes.isEmpty() ? 0 : Label1->heightForWidth(791);
+    SG->setGeometry(1, 41, 791, 529 - noteHeight);
+    Label1->setGeometry(1, 566 - noteHeight, 791, noteHeight);
+    Label1->setVisible(!notes.isEmpty());
 }
 
 void TfTabulka::NastavSG(int view)
@@ -226,6 +251,6 @@ void TfTabulka::Button4Click()
         fExport = new TfExport(this);
     // The export takes the grid's texts, so it always carries the view last computed.
     fExport->MemoP->clear();
-    fExport->setLines(htmlFragment(gridRows(), m_table.scoring.PlusMinus));
+    fExport->setLines(tableFragment(gridRows(), m_table.scoring.PlusMinus, tieNotes(m_table, m_view)));
     fExport->exec();
 }

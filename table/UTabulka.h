@@ -23,6 +23,7 @@ public:
     QPushButton* Button4; // Export
     QLabel* Panel1;
     TStringGrid* SG;
+    QLabel* Label1; // under the overall table: the order among teams level on points, and why
 
     void FormShow();
     void Button1Click();
@@ -47,6 +48,7 @@ protected:
 
 private:
     void computeView(int view);
+    void showNotes(const QStringList& notes);
 
     Standings m_table;
     int m_view = kOverall;

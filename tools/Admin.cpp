@@ -19,8 +19,9 @@ const QList<AdminCommand>& adminCommands()
          "[--seed N | --no-draw] [--folder PRIEČINOK]",
          adminFixtures},
         {"table",
-         "table --competition NÁZOV [--view overall|home|away] [--format fragment|page|pdf] [--output SÚBOR] "
-         "[--folder PRIEČINOK]",
+         "table --competition NÁZOV [--view overall|home|away] [--tiebreak KĽÚČ] [--format "
+         "fragment|page|pdf] "
+         "[--output SÚBOR] [--folder PRIEČINOK]",
          adminTable},
         {"results",
          "results --competition NÁZOV --date RRRR-MM-DD [--format fragment|page|pdf] [--output SÚBOR] "
@@ -29,7 +30,20 @@ const QList<AdminCommand>& adminCommands()
         {"schedule",
          "schedule --competition NÁZOV [--format fragment|page|pdf] [--output SÚBOR] [--folder PRIEČINOK]",
          adminSchedule},
+        {"tiebreak",
+         "tiebreak --competition NÁZOV [--set KĽÚČ | --running ZOZNAM --finished ZOZNAM] [--folder "
+         "PRIEČINOK]",
+         adminTiebreak},
         {"where", "where", adminWhere},
+        {"backup", "backup [--output SÚBOR] [--folder PRIEČINOK]", adminBackup},
+        {"backups", "backups [--folder PRIEČINOK]", adminBackups},
+        {"restore", "restore SÚBOR [--password-stdin] [--folder PRIEČINOK]", adminRestore},
+        {"passwd", "passwd [--folder PRIEČINOK]", adminPasswd},
+        {"import", "import --competition NÁZOV [--create-teams] [--folder PRIEČINOK] SÚBOR", adminImport},
+        {"export",
+         "export --competition NÁZOV --what teams|matches|table --format csv|xlsx --output SÚBOR [--folder "
+         "PRIEČINOK]",
+         adminExport},
     };
     return commands;
 }
@@ -40,7 +54,8 @@ int adminFail(const QString& message, int code)
     return code;
 }
 
-int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args)
+int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args,
+                        int files)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
@@ -69,9 +84,9 @@ int parseAdminArguments(QCommandLineParser& parser, const QString& command, cons
         QTextStream(stdout) << QStringLiteral("Použitie: ligovka-admin %1 [voľby]\n").arg(command) << text;
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty())
+    if (parser.positionalArguments().size() > files)
         return adminFail(QStringLiteral("Nečakaný argument „%1“.\nVoľby vypíše: ligovka-admin %2 --help")
-                             .arg(parser.positionalArguments().constFirst(), command),
+                             .arg(parser.positionalArguments().at(files), command),
                          2);
     return -1;
 }
@@ -86,6 +101,11 @@ QCommandLineOption folderOption()
 QString adminFolder(const QCommandLineParser& parser)
 {
     const QString given = parser.value(QStringLiteral("folder"));
+    // An empty value is most often a shell variable that was never set; taking it for "no
+    // folder given" would work on the user's real data.
+    if (parser.isSet(QStringLiteral("folder")) && given.trimmed().isEmpty())
+        throw AdminUsageError(QStringLiteral("Voľba --folder má prázdnu hodnotu; zadajte priečinok alebo "
+                                             "voľbu vynechajte."));
     return given.isEmpty() ? programFolderFor(QCoreApplication::applicationDirPath()) : given;
 }
 

@@ -1,10 +1,14 @@
 #pragma once
 
+#include "core/data/Error.h"
+
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Connection;
+struct TieRule;
 
 // One subcommand of ligovka-admin: its name, a line for the overview, and the function that
 // runs it on the arguments after the name. The function returns the process exit code:
@@ -16,6 +20,13 @@ struct AdminCommand
     int (*run)(const QStringList& args);
 };
 
+// Wrong usage found after the options were parsed: the tool ends with exit code 2.
+class AdminUsageError : public AppError
+{
+public:
+    using AppError::AppError;
+};
+
 // Every subcommand ligovka-admin knows, in the order the overview lists them.
 const QList<AdminCommand>& adminCommands();
 
@@ -25,17 +36,26 @@ int adminFixtures(const QStringList& args);
 int adminResults(const QStringList& args);
 int adminSchedule(const QStringList& args);
 int adminWhere(const QStringList& args);
+int adminBackup(const QStringList& args);
+int adminBackups(const QStringList& args);
+int adminRestore(const QStringList& args);
+int adminPasswd(const QStringList& args);
+int adminImport(const QStringList& args);
+int adminExport(const QStringList& args);
+int adminTiebreak(const QStringList& args);
 
 // Prints a message on standard error and returns the exit code.
 int adminFail(const QString& message, int code = 1);
 
 // Parses a subcommand's arguments. Returns -1 when the command should go on, otherwise the exit
 // code: 0 after --help, 2 after an unknown option or a stray argument (the message printed).
-int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args);
+// A command that takes files names how many at most.
+int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args,
+                        int files = 0);
 
 // The --folder option the subcommands on a database take, and the folder it names; without it
 // the program's own folder when it is portable, otherwise the user's data folder (made when
-// missing).
+// missing). An empty value throws AdminUsageError.
 QCommandLineOption folderOption();
 QString adminFolder(const QCommandLineParser& parser);
 
@@ -45,3 +65,6 @@ bool openAdminDatabase(Connection& connection, const QString& folder);
 // Looks a competition up by name with the program's Slovak comparison. Returns its id, or 0
 // after printing why there is none (no such name, or more than one).
 int competitionIdByName(Connection& connection, const QString& name);
+
+// The preset with this key; otherwise prints the keys there are and returns nothing.
+std::optional<TieRule> presetByKey(const QString& key);

@@ -3,6 +3,7 @@
 #include "core/data/Schema.h"
 #include "core/publish/Outputs.h"
 #include "core/table/Standings.h"
+#include "core/table/TieRule.h"
 #include "tools/Admin.h"
 #include "tools/AdminPublish.h"
 
@@ -19,7 +20,11 @@ int adminTable(const QStringList& args)
     const QCommandLineOption viewOption(
         QStringLiteral("view"), QStringLiteral("Tabuľka celkom (overall), doma (home) alebo vonku (away)."),
         QStringLiteral("overall|home|away"), QStringLiteral("overall"));
-    parser.addOptions({competitionOption, viewOption});
+    const QCommandLineOption tiebreakOption(
+        QStringLiteral("tiebreak"),
+        QStringLiteral("Poradie pri rovnosti bodov len pre tento výpis, namiesto uloženého v súťaži."),
+        QStringLiteral("KĽÚČ"));
+    parser.addOptions({competitionOption, viewOption, tiebreakOption});
     parser.addOptions(publishOptions());
     if (const int code = parseAdminArguments(parser, QStringLiteral("table"), args); code >= 0)
         return code;
@@ -36,6 +41,9 @@ int adminTable(const QStringList& args)
         return adminFail(QStringLiteral("Neznámy pohľad %1: použite overall, home alebo away.").arg(v), 2);
     if (!parser.isSet(competitionOption))
         return adminFail(QStringLiteral("Chýba --competition NÁZOV."), 2);
+    std::optional<TieRule> rule;
+    if (parser.isSet(tiebreakOption) && !(rule = presetByKey(parser.value(tiebreakOption))))
+        return 1;
     const QString folder = adminFolder(parser);
 
     Connection connection;
@@ -48,7 +56,8 @@ int adminTable(const QStringList& args)
     Query matches(connection);
 
     const QString programFolder = QDir(folder).absolutePath() + QLatin1Char('/');
-    const Standings table = openedTable(members, matches, competitionId, readScoring(programFolder), view);
+    const Standings table = openedTable(members, matches, competitionId, readScoring(programFolder), view,
+                                        rule ? &*rule : nullptr);
     return writePublication(parser,
                             tablePublication(table, view, competitionName(connection, competitionId)));
 }

@@ -27,7 +27,8 @@ public:
 
     // Opens an existing file with the given key and checks its tables and their columns at
     // once, so that a wrong key or a file that is not ours fails here. The key bytes are wiped
-    // afterwards. Returns false on any failure (openError() says why) and leaves the
+    // afterwards. A file of an older schema version is upgraded (SchemaVersions.h); one of a newer
+    // program is refused. Returns false on any failure (openError() says why) and leaves the
     // connection closed.
     bool open(const QString& path, QByteArray key);
     // Why the last open() failed, in words for the user; empty after a success.
@@ -117,6 +118,8 @@ public:
     bool asBoolean(const QString& name) const;
     double asFloat(const QString& name) const;
     QDateTime asDateTime(const QString& name) const;
+    // The day of a stored date, read without a trip through the local time zone.
+    QDate asDate(const QString& name) const;
 
     // The same by row and column, for a grid model.
     QVariant cell(int row, int column) const;
@@ -131,6 +134,10 @@ public:
     static qint64 variantInteger(const QVariant& v);
     static bool variantBoolean(const QVariant& v);
     static QDateTime variantDateTime(const QVariant& v);
+    // The day of variantDateTime(v); invalid for an empty value, AppError for text that is no date.
+    static QDate variantDate(const QVariant& v);
+    // The day of a stored "yyyy-MM-dd" text; invalid when the text is not exactly that.
+    static QDate isoDate(QStringView text);
 
 Q_SIGNALS:
     void opened();

@@ -13,7 +13,7 @@ inline const QString kInstallFile = QStringLiteral("Instalacia.ini");
 // The maker's web address written into a new installation.
 inline const QString kDefaultAuthorUrl = QStringLiteral("https://ligovka.sk");
 
-// Creates the four tables and their indexes on an empty database.
+// Creates the tables and their indexes on an empty database, at the current schema version.
 void createSchema(Connection& c);
 
 // An invented season so that a first start shows something real. Runs inside the caller's

@@ -27,6 +27,11 @@ struct MatchLine
 
 // Every match of a competition in the order of the match list: by date, then as entered.
 QList<MatchLine> loadMatchLines(Query& q, int competitionId);
+// The matches of one day, in the same order.
+QList<MatchLine> loadMatchLinesOn(Query& q, int competitionId, const QDate& date);
+// The day "Výstupy" offers first: the latest day with a played match, else the day of the
+// first match, else today. Reads only those days.
+QDate defaultPublishDate(Query& q, int competitionId, const QDate& today);
 // The latest date that has a played match; invalid when there is none.
 QDate latestResultDate(const QList<MatchLine>& matches);
 QList<MatchLine> matchesOn(const QList<MatchLine>& matches, const QDate& date);
@@ -54,6 +59,8 @@ struct Publication
     QList<bool> centred; // per column; the others align left
     QList<int> widths;   // relative widths of the columns on paper
     QList<PublishSection> sections;
+    // Lines under the table: which order decided among teams level on points, and why.
+    QStringList notes;
     QStringList fragment;
 
     QString title() const;
@@ -61,6 +68,12 @@ struct Publication
 
 // The table of the view, with the grid's columns and texts; its fragment is the export's.
 Publication tablePublication(const Standings& table, int view, const QString& competition);
+
+// The lines under the overall table when a rule other than the default ordered it: the list
+// it used, then why teams level on points stand as they do. Empty otherwise.
+QStringList tieNotes(const Standings& table, int view);
+// The fragment of the table followed, when there are notes, by a paragraph with them.
+QStringList tableFragment(const QList<QStringList>& rows, bool plusMinus, const QStringList& notes);
 // Throws AppError when no match was played or scheduled on that date.
 Publication resultsPublication(const QList<MatchLine>& matches, const QDate& date,
                                const QString& competition);
@@ -69,7 +82,8 @@ Publication schedulePublication(const QList<MatchLine>& matches, const QString& 
 // Loads what the output needs for the competition and builds it (the table with the
 // scoring values given). Runs its statements on the two queries.
 Publication loadPublication(Query& first, Query& second, int competitionId, const QString& competition,
-                            Output what, const QDate& date, const Scoring& scoring);
+                            Output what, const QDate& date, const Scoring& scoring,
+                            const TieRule* rule = nullptr);
 
 // The fragment as a complete UTF-8 HTML5 page, for a league without a content system.
 QStringList standalonePage(const QString& title, const QStringList& fragment);

@@ -74,7 +74,7 @@ QString pieceTable(const Publication& p, const Piece& piece, bool withHeaders)
 
 // The title, then the pieces, each followed by the same gap.
 std::unique_ptr<QTextDocument> piecesDocument(const Publication& publication, const QList<Piece>& pieces,
-                                              QPaintDevice* device)
+                                              QPaintDevice* device, bool withNotes)
 {
     auto doc = std::make_unique<QTextDocument>();
     // Laid out with the printer's font metrics from the start, when it is for a printer.
@@ -96,6 +96,13 @@ std::unique_ptr<QTextDocument> piecesDocument(const Publication& publication, co
     }
     if (publication.sections.isEmpty())
         html += QStringLiteral("<p>Súťaž nemá žiadny zápas.</p>");
+    if (withNotes && !publication.notes.isEmpty()) {
+        QStringList lines;
+        for (const QString& n : publication.notes)
+            lines.append(htmlCellText(n));
+        html += QStringLiteral(R"(<p style="font-size: 9pt; margin-top: 8pt;">%1</p>)")
+                    .arg(lines.join(QStringLiteral("<br>")));
+    }
     html += QStringLiteral("</body></html>");
     doc->setHtml(html);
     return doc;
@@ -111,23 +118,28 @@ QList<Piece> wholeSections(const Publication& publication)
 
 } // namespace
 
-std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication, QPaintDevice* device)
+std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication, QPaintDevice* device,
+                                                   const QSizeF& pageSize)
 {
-    return piecesDocument(publication, wholeSections(publication), device);
+    auto doc = piecesDocument(publication, wholeSections(publication), device, true);
+    if (pageSize.isValid())
+        doc->setPageSize(pageSize);
+    return doc;
 }
 
 std::vector<std::unique_ptr<QTextDocument>> publicationPages(const Publication& publication,
                                                              QPaintDevice* device, const QSizeF& body)
 {
     const auto fits = [&](const QList<Piece>& pieces) {
-        const auto doc = piecesDocument(publication, pieces, device);
+        const auto doc = piecesDocument(publication, pieces, device, false);
         doc->setTextWidth(body.width());
         return doc->size().height() <= body.height();
     };
     std::vector<std::unique_ptr<QTextDocument>> pages;
     QList<Piece> page;
-    const auto closePage = [&] {
-        auto doc = piecesDocument(publication, page, device);
+    const auto closePage = [&](bool last) {
+        // The notes (why teams level on points stand as they do) close the last page.
+        auto doc = piecesDocument(publication, page, device, last);
         doc->setTextWidth(body.width());
         pages.push_back(std::move(doc));
         page.clear();
@@ -140,7 +152,7 @@ std::vector<std::unique_ptr<QTextDocument>> publicationPages(const Publication& 
             continue;
         }
         if (!page.isEmpty()) {
-            closePage();
+            closePage(false);
             if (fits({whole})) {
                 page.append(whole);
                 continue;
@@ -161,11 +173,10 @@ std::vector<std::unique_ptr<QTextDocument>> publicationPages(const Publication& 
             page.append({rest.section, rest.first, lo});
             rest.first = lo;
             if (rest.first < rest.end)
-                closePage();
+                closePage(false);
         }
     }
-    if (!page.isEmpty() || pages.empty())
-        closePage();
+    closePage(true);
     return pages;
 }
 

@@ -4,20 +4,21 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QSizeF>
 #include <QString>
 #include <memory>
 #include <vector>
 
 class QPagedPaintDevice;
 class QPaintDevice;
-class QSizeF;
 class QTextDocument;
 
 // The document the preview shows: the title (the competition and what is shown), then one
 // table per section, the first opening with the column headings, each followed by the same
 // gap. Every name is plain text. With a device it is laid out in that device's units.
 std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication,
-                                                   QPaintDevice* device = nullptr);
+                                                   QPaintDevice* device = nullptr,
+                                                   const QSizeF& pageSize = {});
 
 // The same cut into pages of the body's size for the device: every page opens with the title
 // and the column headings; a section that fits on a page is never split, a longer one goes on

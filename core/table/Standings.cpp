@@ -1,6 +1,7 @@
 #include "core/table/Standings.h"
 
 #include "core/data/Database.h"
+#include "core/data/Error.h"
 #include "core/data/IniFile.h"
 #include "core/data/Schema.h"
 
@@ -9,6 +10,8 @@
 Scoring readScoring(const QString& folder)
 {
     const IniFile ini(folder + kSettingsFile);
+    if (!ini.readError().isEmpty())
+        throw AppError(ini.readError());
     const QString section = QStringLiteral("Body");
     Scoring s;
     s.W = ini.readInteger(section, QStringLiteral("W"), 3);
@@ -17,6 +20,27 @@ Scoring readScoring(const QString& folder)
     s.PlusMinus = ini.readBool(section, QStringLiteral("PlusMinus"), true);
     return s;
 }
+
+namespace {
+
+// The largest numbers the editors let a user enter.
+constexpr qint64 kMaxCorrection = 99;
+constexpr qint64 kMaxGoals = 999;
+
+// A number the editors could not have written was changed outside the program: the record is
+// damaged, and a wrapped or clipped number would show a table that is wrong without a word.
+qint64 storedNumber(qint64 value, qint64 max, const QString& what)
+{
+    if (value < 0 || value > max)
+        throw AppError(QStringLiteral("Záznam v databáze je poškodený: %1 je %2, program dovoľuje 0 až %3. "
+                                      "Opravte záznam alebo obnovte databázu zo zálohy.")
+                           .arg(what)
+                           .arg(value)
+                           .arg(max));
+    return value;
+}
+
+} // namespace
 
 quint8 Zisti_vysledok(qint64 a, qint64 b)
 {
@@ -43,9 +67,30 @@ void Standings::loadMembers(Query& q, int competitionId)
         Tmuzstva row;
         row.id_muzstvo = int(q.asInteger(QStringLiteral("ID_MUZSTVO")));
         row.nazov = q.asString(QStringLiteral("NAZOV"));
-        row.korekcia = int(q.asInteger(QStringLiteral("KOREKCIA")));
+        row.korekcia = int(storedNumber(q.asInteger(QStringLiteral("KOREKCIA")), kMaxCorrection,
+                                        QStringLiteral("odpočet bodov mužstva %1").arg(row.nazov)));
         muzstva.append(row);
     }
+    rule = loadTieRule(q, competitionId);
+}
+
+TieRule loadTieRule(Query& q, int competitionId)
+{
+    q.close();
+    q.setSql(QStringLiteral("SELECT PORADIE FROM SUTAZ WHERE ID_SUTAZ = ?"));
+    q.setParams({competitionId});
+    q.open();
+    const TieRule r = q.isEmpty() ? TieRule{} : tieRuleFromText(q.asString(QStringLiteral("PORADIE")));
+    q.close();
+    return r;
+}
+
+void saveTieRule(Query& q, int competitionId, const TieRule& rule)
+{
+    q.close();
+    q.setSql(QStringLiteral("UPDATE SUTAZ SET PORADIE = ? WHERE ID_SUTAZ = ?"));
+    q.setParams({tieRuleText(rule), competitionId});
+    q.execSql();
 }
 
 void Standings::vycisti()
@@ -54,6 +99,7 @@ void Standings::vycisti()
         r.zapasy = r.vyhry = r.remizy = r.prehry = r.strelene = r.obdrzane = 0;
         r.body = r.plus_minus = 0;
     }
+    tie = TieOutcome{};
 }
 
 int Standings::rowOf(qint64 teamId) const
@@ -69,8 +115,9 @@ int Standings::rowOf(qint64 teamId) const
 void Standings::applyMatches(Query& q, int competitionId, int view)
 {
     q.close();
-    q.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE (ID_SUTAZ=%1 AND "
-                            "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL ) ORDER BY DATUM ASC, ID ASC")
+    // The pending matches come too: they tell the rule whether the competition has finished.
+    q.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE ID_SUTAZ=%1 "
+                            "ORDER BY DATUM ASC, ID ASC")
                  .arg(competitionId));
     q.open();
     applyMatchRows(q, view);
@@ -87,10 +134,21 @@ void Standings::applyMatchRows(const Query& q, int view)
     const int away = q.fieldIndex(QStringLiteral("AWAY"));
     const int homeGoal = q.fieldIndex(QStringLiteral("HOME_GOAL"));
     const int awayGoal = q.fieldIndex(QStringLiteral("AWAY_GOAL"));
-    for (int r = 0, n = q.recordCount(); r < n; ++r)
-        applyMatch(Query::variantInteger(q.cell(r, home)), Query::variantInteger(q.cell(r, away)),
-                   Query::variantInteger(q.cell(r, homeGoal)), Query::variantInteger(q.cell(r, awayGoal)),
-                   view);
+    const QString goals = QStringLiteral("počet gólov v zápase");
+    matches.clear();
+    matches.reserve(q.recordCount());
+    for (int r = 0, n = q.recordCount(); r < n; ++r) {
+        const QVariant hg = q.cell(r, homeGoal);
+        const QVariant ag = q.cell(r, awayGoal);
+        TieMatch m{Query::variantInteger(q.cell(r, home)), Query::variantInteger(q.cell(r, away)),
+                   hg.isNull() ? 0 : storedNumber(Query::variantInteger(hg), kMaxGoals, goals),
+                   ag.isNull() ? 0 : storedNumber(Query::variantInteger(ag), kMaxGoals, goals),
+                   !hg.isNull() && !ag.isNull()};
+        // A match counts only with both goal counts.
+        if (m.played)
+            applyMatch(m.home, m.away, m.homeGoals, m.awayGoals, view);
+        matches.append(m);
+    }
     m_rowOfTeam.clear();
 }
 
@@ -166,13 +224,20 @@ void Standings::utried(int view)
                 std::swap(muzstva[i], muzstva[j]);
 }
 
+void Standings::order(int view)
+{
+    utried(view);
+    tie = view == kOverall ? applyTieRule(muzstva, matches, rule, scoring) : TieOutcome{};
+}
+
 QList<QStringList> Standings::gridTexts(int view) const
 {
     QList<QStringList> rows;
     rows.reserve(muzstva.size());
     for (int i = 0; i < muzstva.size(); ++i) {
         const Tmuzstva& t = muzstva.at(i);
-        QStringList cells = {QString::number(i + 1),
+        const QString shared = view == kOverall ? tie.places.value(i) : QString();
+        QStringList cells = {shared.isEmpty() ? QString::number(i + 1) : shared,
                              t.nazov,
                              QString::number(t.zapasy),
                              QString::number(t.vyhry),
@@ -192,14 +257,17 @@ void Standings::computeView(Query& q, int competitionId, int view)
 {
     vycisti();
     applyMatches(q, competitionId, view);
-    utried(view);
+    order(view);
 }
 
-Standings openedTable(Query& members, Query& matches, int competitionId, const Scoring& scoring, int view)
+Standings openedTable(Query& members, Query& matches, int competitionId, const Scoring& scoring, int view,
+                      const TieRule* rule)
 {
     Standings t;
     t.scoring = scoring;
     t.loadMembers(members, competitionId);
+    if (rule)
+        t.rule = *rule;
     t.computeView(matches, competitionId, kOverall);
     if (view != kOverall)
         t.computeView(matches, competitionId, view);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/table/TieRule.h"
+
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -52,16 +54,21 @@ class Standings
 public:
     QVector<Tmuzstva> muzstva; // row i of the table is muzstva[i - 1]
     Scoring scoring;
+    TieRule rule;   // the competition's order for teams level on points (overall view)
+    TieOutcome tie; // what the rule did to the overall view last computed
+    // Every match of the competition, the pending ones too, as the last view read them.
+    QList<TieMatch> matches;
 
     // Fills the rows, one per member team of the competition, in ascending team id order,
-    // with their names and deductions and cleared counters. Runs on the given query.
+    // with their names and deductions and cleared counters, and reads the competition's rule.
+    // Runs on the given query.
     void loadMembers(Query& q, int competitionId);
 
     // Clears the counters of every row; id, name and deduction stay.
     void vycisti();
 
-    // Runs the statement of the counted matches (both goal counts present) on the given
-    // query and applies every match to the rows as the view requires.
+    // Runs the statement of the competition's matches on the given query and applies every
+    // counted one (both goal counts present) to the rows as the view requires.
     void applyMatches(Query& q, int competitionId, int view);
     // Applies the rows of an opened match statement (HOME, AWAY, HOME_GOAL, AWAY_GOAL).
     void applyMatchRows(const Query& q, int view);
@@ -70,6 +77,8 @@ public:
 
     // Exchange sort by the view's key, then goal difference, then goals scored.
     void utried(int view);
+    // utried, and in the overall view the competition's rule for teams level on points.
+    void order(int view);
 
     // The key the rows are ordered by and the points shown: the deduction counts only in
     // the overall view.
@@ -79,7 +88,7 @@ public:
     // score, points and, with PlusMinus, the "+/-" points.
     QList<QStringList> gridTexts(int view) const;
 
-    // vycisti, applyMatches and utried: one view computed as its button does.
+    // vycisti, applyMatches and order: one view computed as its button does.
     void computeView(Query& q, int competitionId, int view);
 
 private:
@@ -91,4 +100,11 @@ private:
 
 // The table as the window holds it when opened on the competition (overall view) and then,
 // for home or away, after that view's button: tied rows come out in the window's order.
-Standings openedTable(Query& members, Query& matches, int competitionId, const Scoring& scoring, int view);
+// With rule, that rule orders the overall view in place of the stored one.
+Standings openedTable(Query& members, Query& matches, int competitionId, const Scoring& scoring, int view,
+                      const TieRule* rule = nullptr);
+
+// The rule SUTAZ.PORADIE holds for the competition; runs on the given query.
+TieRule loadTieRule(Query& q, int competitionId);
+// Stores a rule for the competition.
+void saveTieRule(Query& q, int competitionId, const TieRule& rule);

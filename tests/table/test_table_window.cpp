@@ -1,11 +1,14 @@
 // The league-table window and the export window: views, grid set-up, drawing, export, copy.
 #include "core/Shared.h"
 #include "core/data/Error.h"
+#include "core/publish/Outputs.h"
 #include "core/table/HtmlFragment.h"
+#include "core/table/Standings.h"
 #include "table/StringGrid.h"
 #include "table/UExport.h"
 #include "table/UTabulka.h"
 #include "tests/common/ModalDialog.h"
+#include "tests/common/SeasonCsv.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
 
@@ -303,6 +306,52 @@ private slots:
                                   }))
             return;
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("<p>Tabuľka</p>\r\n<table>\r\n"));
+    }
+
+    // A real season with the Italian rule: the official table, the note under it naming why, and
+    // the note in the export; the home view has no note.
+    void tieRuleAndNote()
+    {
+        const QString base = QStringLiteral(LIGOVKA_SEASONS "/serie-a-2017-18");
+        const SeasonCsv::Season season =
+            SeasonCsv::load(base + QStringLiteral(".csv"), {}, QStringLiteral("Serie A 2017/18"));
+        QVERIFY(!season.lines.isEmpty());
+        saveTieRule(dm->Work2, int(season.competition), *tiePreset(QStringLiteral("serie-a")));
+        ActiveCompetitionId = int(season.competition);
+        ActiveCompetitionName = QStringLiteral("Serie A 2017/18");
+        ActiveTeamCount = 20;
+        fTabulka->show();
+        const TStringGrid* sg = fTabulka->SG;
+        QList<QStringList> shown;
+        for (int r = 1; r < sg->rowCount(); ++r)
+            shown.append({sg->cell(0, r), sg->cell(1, r), sg->cell(7, r)});
+        QCOMPARE(shown, SeasonCsv::readFinalTable(base + QStringLiteral(".final.csv")));
+        QVERIFY(fTabulka->Label1->isVisible());
+        const QString note = fTabulka->Label1->text();
+        QVERIFY2(
+            note.startsWith(QStringLiteral("Pri rovnosti bodov: Taliansko, poradie po skončení súťaže.\n")),
+            qPrintable(note));
+        QVERIFY2(note.contains(QStringLiteral("Inter pred Lazio Roma (72 b.): body zo vzájomných zápasov")),
+                 qPrintable(note));
+        // The grid ends where the note begins.
+        QVERIFY(sg->geometry().bottom() <= fTabulka->Label1->geometry().top());
+        QVERIFY(fTabulka->Label1->geometry().bottom() < fTabulka->height());
+        if (const QString dir = qEnvironmentVariable("LIGOVKA_SHOTS"); !dir.isEmpty())
+            fTabulka->grab().save(dir + QStringLiteral("/tabulka-poradie.png"));
+
+        QString memo;
+        if (!driveModal<TfExport>([] { fTabulka->Button4Click(); },
+                                  [&] {
+                                      memo = fExport->MemoP->toPlainText();
+                                      fExport->close();
+                                  }))
+            return;
+        QVERIFY(memo.contains(
+            QStringLiteral("</table>\n<p><font face=\"Verdana\" size=\"1\">Pri rovnosti bodov")));
+
+        QTest::mouseClick(fTabulka->Button1, Qt::LeftButton);
+        QVERIFY(!fTabulka->Label1->isVisible());
+        QCOMPARE(sg->height(), 529);
     }
 
 private:

@@ -73,7 +73,12 @@ private Q_SLOTS:
         QFile manFile(QStringLiteral(LIGOVKA_MAN_ADMIN));
         QVERIFY(manFile.open(QIODevice::ReadOnly));
         const QString man = QString::fromUtf8(manFile.readAll()).remove(QLatin1Char('\\'));
-        const QStringList commands = {"create", "fixtures", "table", "results", "schedule", "where"};
+        QStringList commands;
+        const QRegularExpression entry(QStringLiteral("^  (\\S+)"), QRegularExpression::MultilineOption);
+        for (auto it = entry.globalMatch(help); it.hasNext();)
+            commands.append(it.next().captured(1));
+        for (const char* known : {"create", "fixtures", "table", "results", "schedule", "where"})
+            QVERIFY2(commands.contains(QLatin1String(known)), known);
         for (const QString& command : commands) {
             const QRegularExpression line(QStringLiteral("^  %1\\b").arg(command),
                                           QRegularExpression::MultilineOption);
@@ -81,14 +86,11 @@ private Q_SLOTS:
             QVERIFY2(man.contains(QStringLiteral(".B %1\n").arg(command)), qPrintable(command));
             QVERIFY2(man.contains(QStringLiteral("ligovka-admin %1").arg(command)), qPrintable(command));
         }
-        QCOMPARE(
-            help.count(QRegularExpression(QStringLiteral("^  \\S"), QRegularExpression::MultilineOption)),
-            commands.size());
         for (const char* placeholder : {"NÁZOV", "SÚBOR", "PRIEČINOK"}) {
             QVERIFY2(help.contains(QString::fromUtf8(placeholder)), placeholder);
             QVERIFY2(man.contains(QString::fromUtf8(placeholder)), placeholder);
         }
-        for (const char* english : {"NAZOV", "SUBOR", "DIR"})
+        for (const char* english : {"NAZOV", "SUBOR", "DIR", "KLUC"})
             QVERIFY2(!help.contains(QLatin1String(english)), english);
         QCOMPARE(man.count(QStringLiteral("Príklad:")), commands.size());
     }

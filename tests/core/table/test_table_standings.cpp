@@ -4,6 +4,7 @@
 #include "core/data/Database.h"
 #include "core/data/Udm.h"
 #include "core/table/Standings.h"
+#include "tests/common/SeasonCsv.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
 
@@ -43,40 +44,6 @@ qint64 rowOfTeam(const Standings& t, qint64 id)
         if (t.muzstva.at(i).id_muzstvo == id)
             return i;
     return -1;
-}
-
-struct Season
-{
-    qint64 competition = 0;
-    QHash<QString, qint64> teamIds;
-    QStringList lines; // the CSV's match lines
-};
-
-Season loadSeason(const QString& path, const QHash<QString, int>& deductions)
-{
-    Season s;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly | QIODevice::Text))
-        return s;
-    s.lines = QString::fromUtf8(f.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
-    s.lines.removeFirst(); // header
-    Transaction tr(dm->ADOConnection1);
-    for (const QString& line : std::as_const(s.lines)) {
-        const QStringList v = line.trimmed().split(QLatin1Char(','));
-        for (const QString& team : {v[1], v[2]})
-            if (!s.teamIds.contains(team))
-                s.teamIds.insert(team, TestFolder::insertTeam(team));
-    }
-    s.competition = TestFolder::insertCompetition(QStringLiteral("Sezóna"), s.teamIds.values());
-    for (const QString& line : std::as_const(s.lines)) {
-        const QStringList v = line.trimmed().split(QLatin1Char(','));
-        TestFolder::insertMatch(s.competition, v[0], s.teamIds[v[1]], s.teamIds[v[2]], v[3].toInt(),
-                                v[4].toInt());
-    }
-    for (auto it = deductions.cbegin(); it != deductions.cend(); ++it)
-        setDeduction(s.competition, s.teamIds.value(it.key()), it.value());
-    tr.commit();
-    return s;
 }
 
 } // namespace
@@ -384,7 +351,7 @@ private slots:
         QFETCH(Deductions, knownPoints);
         const QString path = QStringLiteral(LIGOVKA_SEASONS "/") + file;
         QVERIFY2(QFile::exists(path), qPrintable(path + QStringLiteral(" is missing")));
-        const Season season = loadSeason(path, deductions);
+        const SeasonCsv::Season season = SeasonCsv::load(path, deductions);
         QVERIFY(!season.lines.isEmpty());
 
         struct Expected

@@ -1,0 +1,163 @@
+// Schema versions: a file of the release before them opens, gains every step and shows the same
+// tables; a new file is current; a file of a newer program and a failed step change nothing.
+#include "core/Shared.h"
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/data/SchemaVersions.h"
+#include "core/data/Udm.h"
+#include "core/publish/Outputs.h"
+#include "core/table/HtmlFragment.h"
+#include "core/table/Standings.h"
+#include "tests/common/TestFolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kOldRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v0");
+
+// A copy of the old release's folder: opening upgrades the file in place.
+bool copyOldRelease(const QTemporaryDir& to)
+{
+    for (const QString& name : {kDatabaseFile, kInstallFile})
+        if (!QFile::copy(QDir(kOldRelease).filePath(name), QDir(to.path()).filePath(name)))
+            return false;
+    return true;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One number read from the file with SQLCipher alone, so that nothing upgrades it; -1 on failure.
+qint64 rawScalar(const QString& path, const QByteArray& key, const char* sql)
+{
+    sqlite3* db = nullptr;
+    qint64 value = -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return value;
+}
+
+const char* const kHasVersionTable = "SELECT COUNT(*) FROM sqlite_master WHERE name = 'VERZIA'";
+const char* const kHasRuleColumn =
+    "SELECT COUNT(*) FROM sqlite_master WHERE name = 'SUTAZ' AND sql LIKE '%PORADIE%'";
+const QByteArray kOldPassword = QByteArrayLiteral("Heslo-stareho-vydania-1");
+
+qint64 scalar(Connection& c, const QString& sql)
+{
+    Query q(c);
+    q.setSql(sql);
+    q.open();
+    return q.cell(0, 0).toLongLong();
+}
+
+} // namespace
+
+class TestDataVersions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void stepsAreNumberedWithoutGaps()
+    {
+        int expected = 1;
+        for (const SchemaStep& s : schemaSteps())
+            QCOMPARE(s.version, expected++);
+        QCOMPARE(currentSchemaVersion(), int(schemaSteps().size()));
+    }
+
+    void newFileIsCurrent()
+    {
+        TestFolder f;
+        QCOMPARE(schemaVersion(dm->ADOConnection1), currentSchemaVersion());
+        QCOMPARE(scalar(dm->ADOConnection1, QStringLiteral("SELECT COUNT(*) FROM VERZIA")), qint64(1));
+        const qint64 id = TestFolder::insertCompetition(QStringLiteral("Nová"), {});
+        QCOMPARE(loadTieRule(dm->Work2, int(id)).key, QStringLiteral("skore"));
+    }
+
+    void oldReleaseOpensWithTheSameTables_data()
+    {
+        QTest::addColumn<QString>("competition");
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("golden");
+        QTest::newRow("league overall")
+            << "Krajská liga mužov 2026/27" << int(kOverall) << "krajska-celkom.html";
+        QTest::newRow("league away") << "Krajská liga mužov 2026/27" << int(kAway) << "krajska-vonku.html";
+        QTest::newRow("winter cup") << "Zimný turnaj 2027" << int(kOverall) << "zimny-celkom.html";
+    }
+
+    void oldReleaseOpensWithTheSameTables()
+    {
+        QFETCH(QString, competition);
+        QFETCH(int, view);
+        QFETCH(QString, golden);
+        QTemporaryDir dir;
+        QVERIFY(copyOldRelease(dir));
+        QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kOldPassword, kHasVersionTable), qint64(0));
+        Connection c;
+        QVERIFY2(openInstalledDatabase(c, dir.path()), qPrintable(c.openError()));
+        QCOMPARE(schemaVersion(c), currentSchemaVersion());
+        Query q(c);
+        q.setSql(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = ?"));
+        q.setParams({competition});
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        const int id = int(q.asInteger(QStringLiteral("ID_SUTAZ")));
+        QCOMPARE(loadTieRule(q, id).key, QStringLiteral("skore"));
+        Query members(c);
+        Query matches(c);
+        const Standings t = openedTable(members, matches, id, Scoring{}, view);
+        const QByteArray expected = readFile(QDir(kOldRelease).filePath(golden));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(crlfUtf8(tablePublication(t, view, competition).fragment), expected);
+    }
+
+    void newerFileIsRefused()
+    {
+        TestFolder f(false, false);
+        {
+            Connection c;
+            QVERIFY(openInstalledDatabase(c, f.path()));
+            c.execute(QStringLiteral("UPDATE VERZIA SET CISLO = ?"), {currentSchemaVersion() + 1});
+        }
+        Connection c;
+        QVERIFY(!openInstalledDatabase(c, f.path()));
+        QVERIFY2(c.openError().contains(QStringLiteral("novšia verzia Ligovky")), qPrintable(c.openError()));
+        QVERIFY(!c.connected());
+    }
+
+    // A step that fails leaves the file as it was: no version table, no half of the steps.
+    void failedUpgradeChangesNothing()
+    {
+        TestFolder f(false, false);
+        {
+            Connection c;
+            QVERIFY(openInstalledDatabase(c, f.path()));
+            // Version 0 again, but with the column step 1 adds: its ALTER TABLE fails after the
+            // version table was made in the same transaction.
+            c.execute(QStringLiteral("DROP TABLE VERZIA"));
+        }
+        Connection c;
+        QVERIFY(!openInstalledDatabase(c, f.path()));
+        QVERIFY2(c.openError().startsWith(QStringLiteral("Databázu sa nepodarilo upraviť")),
+                 qPrintable(c.openError()));
+        QCOMPARE(rawScalar(f.file(kDatabaseFile), TestFolder::password(), kHasVersionTable), qint64(0));
+        QCOMPARE(rawScalar(f.file(kDatabaseFile), TestFolder::password(), kHasRuleColumn), qint64(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataVersions)
+#include "test_data_versions.moc"
