@@ -21,6 +21,29 @@
 #include "widgets/WindowMakeup.h"
 
 #include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
+
+int answerCommandLine(const QStringList& args, QTextStream& out)
+{
+    for (const QString& a : args) {
+        if (a == QLatin1String("--version") || a == QLatin1String("-v")) {
+            out << "ligovka " << LIGOVKA_VERSION << "\n";
+            return 0;
+        }
+        if (a == QLatin1String("--help") || a == QLatin1String("-h")) {
+            out << "Použitie: ligovka [VOĽBA]\n\n"
+                   "Evidencia športových líg: mužstvá, súťaže, výsledky zápasov, tabuľky,\n"
+                   "rozpis zápasov a výstupy (HTML, PDF, tlač).\n\n"
+                   "Voľby:\n"
+                   "  -h, --help     vypíše túto pomoc\n"
+                   "  -v, --version  vypíše verziu programu\n\n"
+                   "Príručku otvorí ponuka „Manuál“. Príkazy pre skripty: ligovka-admin --help\n";
+            return 0;
+        }
+    }
+    return -1;
+}
 
 QIcon ligovkaIcon()
 {

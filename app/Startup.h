@@ -6,6 +6,13 @@
 // The program's icon in the sizes the window systems ask for.
 QIcon ligovkaIcon();
 
+class QTextStream;
+
+// The answer to "--version"/"-v" and "--help"/"-h" (printed to out, and the program's exit
+// code), or -1 when the arguments ask for the program itself. It needs no display, so main()
+// asks before any window system is touched.
+int answerCommandLine(const QStringList& args, QTextStream& out);
+
 enum class StartResult {
     Running,   // the main window is up; run the event loop
     Cancelled, // the user declined to create a database: end without a word

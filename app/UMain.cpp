@@ -26,7 +26,9 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QFrame>
+#include <QLocale>
 #include <QMenuBar>
+#include <QScopeGuard>
 #include <QStatusBar>
 #include <QUrl>
 #include <openssl/crypto.h>
@@ -307,8 +309,8 @@ void TfMain::ComboBox1Change(int index)
     ActiveTeamCount = int(w.asInteger(QStringLiteral("POCET")));
     ActiveCompetitionName = w.asString(QStringLiteral("NAZOV"));
     w.close();
-    DlgInfo->setMessage(QStringLiteral("Súťaž ") + UpperAscii(ActiveCompetitionName) +
-                        QStringLiteral(" bola načítana"));
+    DlgInfo->setMessage(QStringLiteral("Súťaž ") + UpperCase(ActiveCompetitionName) +
+                        QStringLiteral(" bola načítaná"));
     DlgInfo->execute();
 }
 
@@ -361,12 +363,25 @@ void TfMain::closeEvent(QCloseEvent* e)
     QCoreApplication::quit();
 }
 
+void TfMain::execWindow(QDialog* window)
+{
+    // A window that closes right after a message box of its own leaves no window active, and
+    // Alt+letter would do nothing until a click; so the main window takes the keyboard back.
+    const auto giveBack = qScopeGuard([this] {
+        activateWindow();
+        raise();
+        if (!focusWidget() || !focusWidget()->isVisible())
+            ComboBox1->setFocus();
+    });
+    window->exec();
+}
+
 void TfMain::showBrowse(int mode)
 {
     if (!m_browse)
         return;
     BrowseMode = mode;
-    m_browse->exec();
+    execWindow(m_browse);
 }
 
 void TfMain::Sa1Click()
@@ -393,14 +408,14 @@ void TfMain::Korekcia1Click()
 void TfMain::abuka1Click()
 {
     if (m_table)
-        m_table->exec();
+        execWindow(m_table);
 }
 
 void TfMain::Rozpis1Click()
 {
     guarded([this] {
         if (m_planning)
-            m_planning->exec();
+            execWindow(m_planning);
     });
 }
 
@@ -408,14 +423,14 @@ void TfMain::Vystupy1Click()
 {
     guarded([this] {
         if (m_publish)
-            m_publish->exec();
+            execWindow(m_publish);
     });
 }
 
 void TfMain::Nastavenie2Click()
 {
     if (m_settings)
-        m_settings->exec();
+        execWindow(m_settings);
 }
 
 QString TfMain::authorUrl() const
@@ -424,19 +439,57 @@ QString TfMain::authorUrl() const
 }
 
 namespace {
+std::function<bool(const QUrl&)>& urlOpener()
+{
+    static std::function<bool(const QUrl&)> opener = [](const QUrl& u) {
+        return QDesktopServices::openUrl(u);
+    };
+    return opener;
+}
+
 // The shell opens only web pages from the settings, never a file or a program.
 void openWebPage(const QString& address)
 {
     QUrl url = QUrl::fromUserInput(address);
     if (url.scheme() != QLatin1String("http") && url.scheme() != QLatin1String("https"))
         throw AppError(QStringLiteral("Adresa %1 nie je webová stránka").arg(address));
-    QDesktopServices::openUrl(url);
+    urlOpener()(url);
 }
 } // namespace
 
+void TfMain::setUrlOpener(std::function<bool(const QUrl&)> opener)
+{
+    urlOpener() = opener ? std::move(opener) : [](const QUrl& u) { return QDesktopServices::openUrl(u); };
+}
+
+QString TfMain::GuideFile(const QString& programDir)
+{
+    for (const char* relative : {"prirucka/index.html", "../share/doc/ligovka/prirucka/index.html"}) {
+        const QFileInfo file(QDir(programDir).filePath(QLatin1String(relative)));
+        if (file.isFile())
+            return file.canonicalFilePath();
+    }
+    return {};
+}
+
+void TfMain::openGuide(const QString& programDir)
+{
+    const QString guide = GuideFile(programDir);
+    if (guide.isEmpty()) {
+        openWebPage(authorUrl() + QStringLiteral("/ligovka"));
+        return;
+    }
+    if (!urlOpener()(QUrl::fromLocalFile(guide)))
+        MessageBox::error(
+            this,
+            QStringLiteral("Príručku sa nepodarilo otvoriť v prehliadači. Nájdete ju v súbore\n%1")
+                .arg(QDir::toNativeSeparators(guide)),
+            QStringLiteral("Manuál"));
+}
+
 void TfMain::Manul1Click()
 {
-    openWebPage(authorUrl() + QStringLiteral("/ligovka"));
+    openGuide(QCoreApplication::applicationDirPath());
 }
 
 void TfMain::TransBtn1Click()
@@ -475,13 +528,9 @@ QString TfMain::TimeText(const QDateTime& d)
            QStringLiteral("%1").arg(d.time().minute(), 2, 10, QLatin1Char('0'));
 }
 
-QString TfMain::UpperAscii(const QString& s)
+QString TfMain::UpperCase(const QString& s)
 {
-    QString out = s;
-    for (QChar& c : out)
-        if (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
-            c = QChar(c.unicode() - 'a' + 'A');
-    return out;
+    return QLocale(QLocale::Slovak, QLocale::Slovakia).toUpper(s);
 }
 
 void TfMain::VytvorIniSubor(const QString& folder)

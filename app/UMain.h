@@ -6,6 +6,9 @@
 #include <QMainWindow>
 #include <QPointer>
 #include <QTimer>
+#include <QUrl>
+
+#include <functional>
 
 class QComboBox;
 class QDialog;
@@ -75,8 +78,15 @@ public:
     static QString VypisMesiac(const QDateTime& d);
     static QString DateText(const QDateTime& d);
     static QString TimeText(const QDateTime& d);
-    // Raises the letters a to z only; every other character stays as it is.
-    static QString UpperAscii(const QString& s);
+    // Raises every letter as Slovak does (á to Á, ž to Ž).
+    static QString UpperCase(const QString& s);
+    // The user guide beside a portable program or where the package puts it; empty when none.
+    static QString GuideFile(const QString& programDir);
+    // "Manuál": the guide in the browser, or where it lies when no browser starts; without a
+    // guide, the manual web page.
+    void openGuide(const QString& programDir);
+    // Tests: how a document or a web page is handed to the desktop.
+    static void setUrlOpener(std::function<bool(const QUrl&)> opener);
     void VytvorIniSubor(const QString& folder);
     QByteArray Decode(const QString& enciphered);
 
@@ -114,6 +124,8 @@ protected:
 
 private:
     void showBrowse(int mode);
+    // Shows a window of the menu modally and gives the keyboard back to the main window.
+    void execWindow(QDialog* window);
     void buildDataMenu();
     QString authorUrl() const;
 

@@ -4,10 +4,20 @@
 #include "widgets/Application.h"
 
 #include <QCoreApplication>
+#include <QStringList>
+#include <QTextStream>
 
 int main(int argc, char** argv)
 {
     keepMemoryPrivate();
+    {
+        QStringList args;
+        for (int i = 1; i < argc; ++i)
+            args << QString::fromLocal8Bit(argv[i]);
+        QTextStream out(stdout);
+        if (const int code = answerCommandLine(args, out); code >= 0)
+            return code;
+    }
     TApplication app(argc, argv);
     // Every window, dialogs and message boxes included, shows the program's icon; the desktop
     // file's name ties the windows to the menu entry on Wayland.

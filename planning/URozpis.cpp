@@ -11,7 +11,6 @@
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
-#include <QCalendarWidget>
 #include <QCheckBox>
 #include <QFrame>
 #include <QGridLayout>
@@ -28,15 +27,6 @@
 TfRozpis* fRozpis = nullptr;
 
 namespace {
-
-// The locale's short date with a four-digit year, as the match editor shows it.
-QString pickerFormat()
-{
-    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
 
 QLabel* boldLabel(const QString& text, QWidget* parent)
 {
@@ -68,24 +58,6 @@ protected:
 
 } // namespace
 
-TRozpisDate::TRozpisDate(QWidget* parent) : QDateEdit(parent)
-{
-    setCalendarPopup(true);
-    setDisplayFormat(pickerFormat());
-    // Month and day names of the calendar in Slovak whatever the system speaks.
-    const QLocale slovak(QLocale::Slovak, QLocale::Slovakia);
-    calendarWidget()->setLocale(slovak);
-    calendarWidget()->setFirstDayOfWeek(Qt::Monday);
-    setMinimumDate(QDate(2000, 1, 1));
-    setMaximumDate(QDate(2099, 12, 31));
-}
-
-bool TRozpisDate::focusNextPrevChild(bool next)
-{
-    // QDateTimeEdit's own version moves Tab between day, month and year; Tab leaves the field.
-    return QWidget::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call): skips it on purpose
-}
-
 TfRozpis::TfRozpis(QWidget* parent) : QDialog(parent)
 {
     setObjectName(QStringLiteral("fRozpis"));
@@ -102,8 +74,10 @@ TfRozpis::TfRozpis(QWidget* parent) : QDialog(parent)
     Label0->setTextFormat(Qt::PlainText); // a name is shown as typed, never as markup
     Label0->setAlignment(Qt::AlignCenter);
     Label0->setMinimumWidth(320);
+    // A long name goes on a second line rather than be cut.
+    Label0->setWordWrap(true);
     Label1 = boldLabel(QStringLiteral("Prvé kolo:"), Panel1);
-    DateTimePicker1 = new TRozpisDate(Panel1);
+    DateTimePicker1 = new TDatePicker(Panel1);
     Label2 = boldLabel(QStringLiteral("Kolá po dňoch:"), Panel1);
     SpinEdit1 = new QSpinBox(Panel1);
     SpinEdit1->setRange(Fixtures::kMinDays, Fixtures::kMaxDays);
@@ -115,7 +89,11 @@ TfRozpis::TfRozpis(QWidget* parent) : QDialog(parent)
         s->setFixedWidth(60);
     }
     Label4 = boldLabel(QStringLiteral("Začiatok odvetnej časti:"), Panel1);
-    DateTimePicker2 = new TRozpisDate(Panel1);
+    DateTimePicker2 = new TDatePicker(Panel1);
+    for (TDatePicker* d : {DateTimePicker1, DateTimePicker2}) {
+        d->setMinimumDate(QDate(2000, 1, 1));
+        d->setMaximumDate(QDate(2099, 12, 31));
+    }
     CHB1 = new TRozpisCheck(QStringLiteral("Náhodný žreb"), Panel1);
     Label1->setBuddy(DateTimePicker1);
     Label2->setBuddy(SpinEdit1);
@@ -282,7 +260,7 @@ void TfRozpis::BitBtn1Click()
         MessageBox::error(this, text);
         return;
     }
-    noticeSaved();
+    noticeDone(Fixtures::createdText(list));
     accept();
 }
 

@@ -2,7 +2,6 @@
 
 #include "core/planning/Fixtures.h"
 
-#include <QDateEdit>
 #include <QDialog>
 #include <optional>
 
@@ -11,17 +10,7 @@ class QFrame;
 class QLabel;
 class QPushButton;
 class QSpinBox;
-
-// Date field with a drop-down calendar in Slovak; Tab and Enter leave it as any other field.
-class TRozpisDate : public QDateEdit
-{
-    Q_OBJECT
-public:
-    explicit TRozpisDate(QWidget* parent = nullptr);
-
-protected:
-    bool focusNextPrevChild(bool next) override;
-};
+class TDatePicker;
 
 // "Rozpis zápasov": the order of play of the active competition, every member against every
 // other once or twice, written as matches without goals.
@@ -47,13 +36,13 @@ public:
     QFrame* Panel1;
     QLabel* Label0; // the competition's name
     QLabel* Label1;
-    TRozpisDate* DateTimePicker1; // first round
+    TDatePicker* DateTimePicker1; // first round
     QLabel* Label2;
     QSpinBox* SpinEdit1; // days between rounds
     QLabel* Label3;
     QSpinBox* SpinEdit2; // legs
     QLabel* Label4;
-    TRozpisDate* DateTimePicker2; // second part
+    TDatePicker* DateTimePicker2; // second part
     QCheckBox* CHB1;              // draw
     QPushButton* BitBtn1;         // Vytvoriť
     QPushButton* BitBtn2;         // Späť

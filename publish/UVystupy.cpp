@@ -7,11 +7,13 @@
 #include "core/data/Error.h"
 #include "core/data/Udm.h"
 #include "core/publish/PrintDocument.h"
+#include "core/publish/SaveFailure.h"
 #include "core/table/HtmlFragment.h"
 #include "publish/SlovakDialogs.h"
 #include "widgets/Fonts.h"
 #include "widgets/Images.h"
 #include "widgets/MessageBox.h"
+#include "widgets/Notice.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
@@ -304,10 +306,31 @@ void TfVystupy::btnKopirujClick()
         mime->setHtml(crlfText(m_publication->fragment));
         mime->setText(crlfText(m_publication->fragment));
         QGuiApplication::clipboard()->setMimeData(mime);
+        noticeDone(QStringLiteral("Obrázok a HTML sú v schránke"));
         return;
     }
     QGuiApplication::clipboard()->setText(crlfText(m_publication->fragment));
+    noticeDone(QStringLiteral("HTML je v schránke"));
 }
+
+namespace {
+// The folder the last PDF went to, for as long as the program runs.
+QString& lastPdfFolder()
+{
+    static QString folder;
+    return folder;
+}
+
+// Where the dialog opens: the last folder used, else the documents folder, never the folder
+// the program happened to be started in.
+QString pdfFolder()
+{
+    if (!lastPdfFolder().isEmpty() && QFileInfo(lastPdfFolder()).isDir())
+        return lastPdfFolder();
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
+}
+} // namespace
 
 QString TfVystupy::vyberSubor(const QString& suggested)
 {
@@ -327,11 +350,12 @@ QString TfVystupy::vyberSubor(const QString& suggested)
     dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Uložiť"));
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Zrušiť"));
     slovakFileDialog(dialog);
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
+    dialog.setDirectory(pdfFolder());
     dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     QString path = dialog.selectedFiles().constFirst();
+    lastPdfFolder() = QFileInfo(path).absolutePath();
     if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
         path += QStringLiteral(".pdf");
     return path;
@@ -352,9 +376,11 @@ void TfVystupy::btnPdfClick()
     const QByteArray pdf = publicationPdf(*m_publication, Clock::now().date());
     // Written beside the target and renamed at the end: a failure leaves the old file whole.
     QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit())
-        MessageBox::error(
-            this, QStringLiteral("Súbor %1 sa nepodarilo uložiť.").arg(QDir::toNativeSeparators(path)));
+    if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {
+        MessageBox::error(this, saveFailureText(path, saveFacts(path, pdf.size())));
+        return;
+    }
+    noticeDone(QStringLiteral("PDF uložené: %1").arg(QDir::toNativeSeparators(path)));
 }
 
 void TfVystupy::btnTlacClick()

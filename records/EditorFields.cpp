@@ -1,9 +1,7 @@
 #include "records/EditorFields.h"
 
 #include "core/records/EditorData.h"
-#include "widgets/SlovakTexts.h"
 
-#include <QCalendarWidget>
 #include <QKeyEvent>
 
 TSpinEdit::TSpinEdit(QWidget* parent) : QSpinBox(parent)
@@ -48,20 +46,6 @@ void TSpinEdit::keyPressEvent(QKeyEvent* e)
     if (!hasFocus())
         lineEdit()->deselect();
     e->accept();
-}
-
-TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent)
-{
-    setCalendarPopup(true);
-    // Month and day names in Slovak whatever the system's language; the field's own date
-    // format stays the system's.
-    calendarWidget()->setLocale(slovakLocale());
-}
-
-bool TDatePicker::focusNextPrevChild(bool next)
-{
-    // QDateTimeEdit's own version moves Tab between day, month and year; Tab leaves the field.
-    return QWidget::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call): skips it on purpose
 }
 
 QValidator::State TNameValidator::validate(QString& input, int& pos) const

@@ -2,7 +2,6 @@
 
 #include "widgets/Edits.h"
 
-#include <QDateEdit>
 #include <QSpinBox>
 #include <QValidator>
 
@@ -34,18 +33,6 @@ protected:
 private:
     bool m_focusColour = false;
     bool m_inside = false;
-};
-
-// Date field with a drop-down calendar. Tab leaves the field as in every other field; the
-// arrow keys and typing move between day, month and year.
-class TDatePicker : public QDateEdit
-{
-    Q_OBJECT
-public:
-    explicit TDatePicker(QWidget* parent = nullptr);
-
-protected:
-    bool focusNextPrevChild(bool next) override;
 };
 
 // Keeps control characters out of a name field: they cannot be typed, and a pasted one

@@ -1,9 +1,12 @@
 #include "records/EditorWindow.h"
 
 #include "records/EditorMakeup.h"
+#include "widgets/Edits.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
+#include <QApplication>
+#include <QCheckBox>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QShowEvent>
@@ -31,6 +34,14 @@ void TEditorWindow::keyPressEvent(QKeyEvent* e)
 {
     // No editor binds a button to Esc: a stray key must not throw away what was typed.
     if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        return;
+    }
+    // A tick box takes no Enter of its own: the dialog would press its default button and a
+    // refused save would leave the user at the first field. Enter moves on from it instead.
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) &&
+        qobject_cast<QCheckBox*>(QApplication::focusWidget())) {
+        moveFocus(QApplication::focusWidget(), !(e->modifiers() & Qt::ShiftModifier));
         e->accept();
         return;
     }

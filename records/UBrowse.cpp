@@ -307,6 +307,14 @@ void TBrowseGrid::Button3Click()
     }
     const QString question = deleteQuestion(BrowseMode, dm->Work1);
     CurrentRecordId = dm->Work1.asString(keyField(BrowseMode));
+    if (BrowseMode == 1) {
+        const QString refusal = teamDeleteRefusal(dm->Work2, parseRecordKey(CurrentRecordId));
+        if (!refusal.isEmpty()) {
+            MessageBox::error(this, refusal);
+            DBGrid1->setFocus();
+            return;
+        }
+    }
     if (MessageBox::question(this, question) != MessageBox::Yes) {
         DBGrid1->setFocus();
         return;

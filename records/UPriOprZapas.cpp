@@ -32,15 +32,6 @@ TfPriOprZapas* fPriOprZapas = nullptr;
 namespace {
 
 // The locale's short date, always with a four-digit year so that typing a year cannot
-// land in the wrong century.
-QString pickerFormat()
-{
-    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
-    if (!format.contains(QLatin1String("yyyy")))
-        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
-    return format;
-}
-
 QLabel* boldLabel(const QString& text, QWidget* parent)
 {
     auto* label = new QLabel(text, parent);
@@ -63,7 +54,6 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     setBackground(Panel1, QColor(255, 255, 225));
     Label3 = boldLabel(QStringLiteral("Dátum:"), Panel1);
     DateTimePicker1 = new TDatePicker(Panel1);
-    DateTimePicker1->setDisplayFormat(pickerFormat());
     Label3->setBuddy(DateTimePicker1);
     Label1 = boldLabel(QStringLiteral("Domáci"), Panel1);
     CB1 = new QComboBox(Panel1);

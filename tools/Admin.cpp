@@ -12,23 +12,23 @@
 const QList<AdminCommand>& adminCommands()
 {
     static const QList<AdminCommand> commands{
-        {"create", "create [--folder DIR] [--password-stdin] [--demo]", adminCreate},
+        {"create", "create [--folder PRIEČINOK] [--password-stdin] [--demo]", adminCreate},
         {"fixtures",
-         "fixtures --competition NAZOV --start RRRR-MM-DD [--days N] [--legs 1|2] [--second-start "
+         "fixtures --competition NÁZOV --start RRRR-MM-DD [--days N] [--legs 1|2] [--second-start "
          "RRRR-MM-DD] "
-         "[--seed N | --no-draw] [--folder DIR]",
+         "[--seed N | --no-draw] [--folder PRIEČINOK]",
          adminFixtures},
         {"table",
-         "table --competition NAZOV [--view overall|home|away] [--tiebreak KLUC] [--format "
+         "table --competition NÁZOV [--view overall|home|away] [--tiebreak KĽÚČ] [--format "
          "fragment|page|pdf] "
-         "[--output SUBOR] [--folder DIR]",
+         "[--output SÚBOR] [--folder PRIEČINOK]",
          adminTable},
         {"results",
-         "results --competition NAZOV --date RRRR-MM-DD [--format fragment|page|pdf] [--output SUBOR] "
-         "[--folder DIR]",
+         "results --competition NÁZOV --date RRRR-MM-DD [--format fragment|page|pdf] [--output SÚBOR] "
+         "[--folder PRIEČINOK]",
          adminResults},
         {"schedule",
-         "schedule --competition NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
+         "schedule --competition NÁZOV [--format fragment|page|pdf] [--output SÚBOR] [--folder PRIEČINOK]",
          adminSchedule},
         {"chart",
          "chart --competition NAZOV --what positions|points --output SUBOR.svg|png|pdf|csv [--width W] "
@@ -43,17 +43,18 @@ const QList<AdminCommand>& adminCommands()
          "team --competition NAZOV --team NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
          adminTeam},
         {"tiebreak",
-         "tiebreak --competition NAZOV [--set KLUC | --running ZOZNAM --finished ZOZNAM] [--folder DIR]",
+         "tiebreak --competition NÁZOV [--set KĽÚČ | --running ZOZNAM --finished ZOZNAM] [--folder "
+         "PRIEČINOK]",
          adminTiebreak},
         {"where", "where", adminWhere},
-        {"backup", "backup [--output SUBOR] [--folder DIR]", adminBackup},
-        {"backups", "backups [--folder DIR]", adminBackups},
-        {"restore", "restore SUBOR [--password-stdin] [--folder DIR]", adminRestore},
-        {"passwd", "passwd [--folder DIR]", adminPasswd},
-        {"import", "import --competition NAZOV [--create-teams] [--folder DIR] SUBOR", adminImport},
+        {"backup", "backup [--output SÚBOR] [--folder PRIEČINOK]", adminBackup},
+        {"backups", "backups [--folder PRIEČINOK]", adminBackups},
+        {"restore", "restore SÚBOR [--password-stdin] [--folder PRIEČINOK]", adminRestore},
+        {"passwd", "passwd [--folder PRIEČINOK]", adminPasswd},
+        {"import", "import --competition NÁZOV [--create-teams] [--folder PRIEČINOK] SÚBOR", adminImport},
         {"export",
-         "export --competition NAZOV --what teams|matches|table --format csv|xlsx --output SUBOR [--folder "
-         "DIR]",
+         "export --competition NÁZOV --what teams|matches|table --format csv|xlsx --output SÚBOR [--folder "
+         "PRIEČINOK]",
          adminExport},
     };
     return commands;
@@ -105,7 +106,8 @@ int parseAdminArguments(QCommandLineParser& parser, const QString& command, cons
 QCommandLineOption folderOption()
 {
     return QCommandLineOption(QStringLiteral("folder"),
-                              QStringLiteral("Priečinok s databázou a nastaveniami."), QStringLiteral("DIR"));
+                              QStringLiteral("Priečinok s databázou a nastaveniami."),
+                              QStringLiteral("PRIEČINOK"));
 }
 
 QString adminFolder(const QCommandLineParser& parser)

@@ -43,7 +43,7 @@ void wipe(QByteArray& secret)
 QCommandLineOption competitionOption()
 {
     return QCommandLineOption(QStringLiteral("competition"), QStringLiteral("Názov súťaže."),
-                              QStringLiteral("NAZOV"));
+                              QStringLiteral("NÁZOV"));
 }
 
 QString countsText(qint64 teams, qint64 competitions, qint64 matches)
@@ -60,7 +60,7 @@ int adminBackup(const QStringList& args)
         QStringLiteral("Zapíše zálohu databázy do priečinka zalohy alebo do súboru."));
     parser.addOption(folderOption());
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Súbor zálohy."),
-                                    QStringLiteral("SUBOR"));
+                                    QStringLiteral("SÚBOR"));
     parser.addOption(output);
     if (const int code = parseAdminArguments(parser, QStringLiteral("backup"), args); code >= 0)
         return code;
@@ -109,10 +109,10 @@ int adminRestore(const QStringList& args)
 {
     QCommandLineParser parser;
     parser.setApplicationDescription(
-        QStringLiteral("Nahradí databázu zálohou zo SUBORU. Záloha s iným heslom: heslo sa prečíta z prvého "
+        QStringLiteral("Nahradí databázu zálohou zo SÚBORU. Záloha s iným heslom: heslo sa prečíta z prvého "
                        "riadku štandardného vstupu."));
     parser.addOption(folderOption());
-    parser.addPositionalArgument(QStringLiteral("SUBOR"), QStringLiteral("Záloha databázy."));
+    parser.addPositionalArgument(QStringLiteral("SÚBOR"), QStringLiteral("Záloha databázy."));
     if (const int code = parseAdminArguments(parser, QStringLiteral("restore"), args, 1); code >= 0)
         return code;
     if (parser.positionalArguments().isEmpty())
@@ -185,11 +185,11 @@ int adminImport(const QStringList& args)
         QStringLiteral("create-teams"),
         QStringLiteral("Mužstvá, ktoré ešte nie sú v súťaži, vytvorí a pridá do nej."));
     parser.addOptions({competition, createTeams});
-    parser.addPositionalArgument(QStringLiteral("SUBOR"), QStringLiteral("Súbor CSV so zápasmi."));
+    parser.addPositionalArgument(QStringLiteral("SÚBOR"), QStringLiteral("Súbor CSV so zápasmi."));
     if (const int code = parseAdminArguments(parser, QStringLiteral("import"), args, 1); code >= 0)
         return code;
     if (!parser.isSet(competition))
-        return adminFail(QStringLiteral("Chýba --competition NAZOV."), 2);
+        return adminFail(QStringLiteral("Chýba --competition NÁZOV."), 2);
     if (parser.positionalArguments().isEmpty())
         return adminFail(QStringLiteral("Chýba súbor CSV."), 2);
     const QString path = parser.positionalArguments().constFirst();
@@ -246,7 +246,7 @@ int adminExport(const QStringList& args)
     const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("CSV alebo zošit .xlsx."),
                                     QStringLiteral("csv|xlsx"), QStringLiteral("csv"));
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Súbor, ktorý sa zapíše."),
-                                    QStringLiteral("SUBOR"));
+                                    QStringLiteral("SÚBOR"));
     parser.addOptions({competition, what, format, output});
     if (const int code = parseAdminArguments(parser, QStringLiteral("export"), args); code >= 0)
         return code;
@@ -257,9 +257,9 @@ int adminExport(const QStringList& args)
     if (fmt != QLatin1String("csv") && fmt != QLatin1String("xlsx"))
         return adminFail(QStringLiteral("Voľba --format je csv alebo xlsx."), 2);
     if (!parser.isSet(output))
-        return adminFail(QStringLiteral("Chýba --output SUBOR."), 2);
+        return adminFail(QStringLiteral("Chýba --output SÚBOR."), 2);
     if (kind != QLatin1String("teams") && !parser.isSet(competition))
-        return adminFail(QStringLiteral("Chýba --competition NAZOV."), 2);
+        return adminFail(QStringLiteral("Chýba --competition NÁZOV."), 2);
     const QString folder = adminFolder(parser);
     Connection c;
     if (!openAdminDatabase(c, folder))

@@ -27,7 +27,7 @@ int adminFixtures(const QStringList& args)
                        "kolo, dátum, domáci, hostia, oddelené tabulátorom (UTF-8)."));
     parser.addOption(folderOption());
     const QCommandLineOption competitionOption(QStringLiteral("competition"), QStringLiteral("Názov súťaže."),
-                                               QStringLiteral("NAZOV"));
+                                               QStringLiteral("NÁZOV"));
     const QCommandLineOption startOption(QStringLiteral("start"), QStringLiteral("Dátum prvého kola."),
                                          QStringLiteral("RRRR-MM-DD"));
     const QCommandLineOption daysOption(QStringLiteral("days"),
@@ -53,7 +53,7 @@ int adminFixtures(const QStringList& args)
         return code;
 
     if (!parser.isSet(competitionOption))
-        return adminFail(QStringLiteral("Chýba --competition NAZOV."), 2);
+        return adminFail(QStringLiteral("Chýba --competition NÁZOV."), 2);
     if (!parser.isSet(startOption))
         return adminFail(QStringLiteral("Chýba --start RRRR-MM-DD."), 2);
     Fixtures::Options options;

@@ -28,7 +28,7 @@ QList<QCommandLineOption> publishOptions()
                            QStringLiteral("fragment|page|pdf"), QStringLiteral("fragment")),
         QCommandLineOption(kOutput,
                            QStringLiteral("Súbor, do ktorého sa výstup zapíše; bez neho štandardný výstup."),
-                           QStringLiteral("SUBOR"))};
+                           QStringLiteral("SÚBOR"))};
 }
 
 QString competitionName(Connection& connection, int competitionId)

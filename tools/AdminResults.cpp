@@ -10,7 +10,7 @@ int adminResults(const QStringList& args)
     parser.setApplicationDescription(QStringLiteral("Vypíše výsledky zápasov jedného dňa súťaže."));
     parser.addOption(folderOption());
     const QCommandLineOption competitionOption(QStringLiteral("competition"), QStringLiteral("Názov súťaže."),
-                                               QStringLiteral("NAZOV"));
+                                               QStringLiteral("NÁZOV"));
     const QCommandLineOption dateOption(QStringLiteral("date"), QStringLiteral("Deň zápasov."),
                                         QStringLiteral("RRRR-MM-DD"));
     parser.addOptions({competitionOption, dateOption});
@@ -20,7 +20,7 @@ int adminResults(const QStringList& args)
     if (const int code = checkPublishFormat(parser); code >= 0)
         return code;
     if (!parser.isSet(competitionOption))
-        return adminFail(QStringLiteral("Chýba --competition NAZOV."), 2);
+        return adminFail(QStringLiteral("Chýba --competition NÁZOV."), 2);
     if (!parser.isSet(dateOption))
         return adminFail(QStringLiteral("Chýba --date RRRR-MM-DD."), 2);
     const QDate date = QDate::fromString(parser.value(dateOption), Qt::ISODate);

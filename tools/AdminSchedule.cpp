@@ -11,7 +11,7 @@ int adminSchedule(const QStringList& args)
         QStringLiteral("Vypíše rozpis súťaže: všetky zápasy po dňoch, odohrané s výsledkom."));
     parser.addOption(folderOption());
     const QCommandLineOption competitionOption(QStringLiteral("competition"), QStringLiteral("Názov súťaže."),
-                                               QStringLiteral("NAZOV"));
+                                               QStringLiteral("NÁZOV"));
     parser.addOption(competitionOption);
     parser.addOptions(publishOptions());
     if (const int code = parseAdminArguments(parser, QStringLiteral("schedule"), args); code >= 0)
@@ -19,7 +19,7 @@ int adminSchedule(const QStringList& args)
     if (const int code = checkPublishFormat(parser); code >= 0)
         return code;
     if (!parser.isSet(competitionOption))
-        return adminFail(QStringLiteral("Chýba --competition NAZOV."), 2);
+        return adminFail(QStringLiteral("Chýba --competition NÁZOV."), 2);
 
     Connection connection;
     if (!openAdminDatabase(connection, adminFolder(parser)))

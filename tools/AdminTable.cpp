@@ -16,14 +16,14 @@ int adminTable(const QStringList& args)
         QStringLiteral("Vypíše tabuľku súťaže ako HTML (UTF-8, riadky CR LF) alebo PDF."));
     parser.addOption(folderOption());
     const QCommandLineOption competitionOption(QStringLiteral("competition"), QStringLiteral("Názov súťaže."),
-                                               QStringLiteral("NAZOV"));
+                                               QStringLiteral("NÁZOV"));
     const QCommandLineOption viewOption(
         QStringLiteral("view"), QStringLiteral("Tabuľka celkom (overall), doma (home) alebo vonku (away)."),
         QStringLiteral("overall|home|away"), QStringLiteral("overall"));
     const QCommandLineOption tiebreakOption(
         QStringLiteral("tiebreak"),
         QStringLiteral("Poradie pri rovnosti bodov len pre tento výpis, namiesto uloženého v súťaži."),
-        QStringLiteral("KLUC"));
+        QStringLiteral("KĽÚČ"));
     parser.addOptions({competitionOption, viewOption, tiebreakOption});
     parser.addOptions(publishOptions());
     if (const int code = parseAdminArguments(parser, QStringLiteral("table"), args); code >= 0)
@@ -40,7 +40,7 @@ int adminTable(const QStringList& args)
     else if (v != QLatin1String("overall"))
         return adminFail(QStringLiteral("Neznámy pohľad %1: použite overall, home alebo away.").arg(v), 2);
     if (!parser.isSet(competitionOption))
-        return adminFail(QStringLiteral("Chýba --competition NAZOV."), 2);
+        return adminFail(QStringLiteral("Chýba --competition NÁZOV."), 2);
     std::optional<TieRule> rule;
     if (parser.isSet(tiebreakOption) && !(rule = presetByKey(parser.value(tiebreakOption))))
         return 1;

@@ -48,10 +48,10 @@ int adminTiebreak(const QStringList& args)
         QStringLiteral("Vypíše alebo nastaví poradie súťaže pri rovnosti bodov."));
     parser.addOption(folderOption());
     const QCommandLineOption competitionOption(QStringLiteral("competition"), QStringLiteral("Názov súťaže."),
-                                               QStringLiteral("NAZOV"));
+                                               QStringLiteral("NÁZOV"));
     const QCommandLineOption setOption(QStringLiteral("set"),
                                        QStringLiteral("Nastaví predvolené poradie: %1.").arg(presetKeys()),
-                                       QStringLiteral("KLUC"));
+                                       QStringLiteral("KĽÚČ"));
     const QCommandLineOption runningOption(
         QStringLiteral("running"),
         QStringLiteral("Vlastné poradie počas súťaže: kľúče kritérií a volieb oddelené čiarkou."),
@@ -63,7 +63,7 @@ int adminTiebreak(const QStringList& args)
     if (const int code = parseAdminArguments(parser, QStringLiteral("tiebreak"), args); code >= 0)
         return code;
     if (!parser.isSet(competitionOption))
-        return adminFail(QStringLiteral("Chýba --competition NAZOV."), 2);
+        return adminFail(QStringLiteral("Chýba --competition NÁZOV."), 2);
     const bool custom = parser.isSet(runningOption) || parser.isSet(finishedOption);
     if (parser.isSet(setOption) && custom)
         return adminFail(QStringLiteral("Použite buď --set, alebo --running a --finished, nie oboje."), 2);

@@ -1,7 +1,10 @@
 #include "widgets/Edits.h"
 
+#include "widgets/SlovakTexts.h"
+
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCalendarWidget>
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QRegularExpression>
@@ -217,4 +220,26 @@ void TNumEdit::keyPressEvent(QKeyEvent* e)
     if (e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter)
         Q_EMIT enterPressed();
     QLineEdit::keyPressEvent(e);
+}
+
+TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent)
+{
+    setCalendarPopup(true);
+    setDisplayFormat(displayFormatOfLocale());
+    calendarWidget()->setLocale(slovakLocale());
+    calendarWidget()->setFirstDayOfWeek(Qt::Monday);
+}
+
+QString TDatePicker::displayFormatOfLocale()
+{
+    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    if (!format.contains(QLatin1String("yyyy")))
+        format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
+    return format;
+}
+
+bool TDatePicker::focusNextPrevChild(bool next)
+{
+    // QDateTimeEdit's own version moves Tab between day, month and year; Tab leaves the field.
+    return QWidget::focusNextPrevChild(next); // NOLINT(bugprone-parent-virtual-call): skips it on purpose
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QDateEdit>
 #include <QLineEdit>
 #include <QObject>
 #include <QPalette>
@@ -80,4 +81,20 @@ private:
     bool m_thousands = false;
     bool m_keepFocus = false;
     bool m_focusColour = false;
+};
+
+// Date field with a drop-down calendar in Slovak, Monday first, whatever the system speaks,
+// shown in the locale's short format with a four-digit year. Tab leaves the field as any
+// other field; the arrow keys and typing move between day, month and year.
+class TDatePicker : public QDateEdit
+{
+    Q_OBJECT
+public:
+    explicit TDatePicker(QWidget* parent = nullptr);
+
+    // The locale's short date with a four-digit year.
+    static QString displayFormatOfLocale();
+
+protected:
+    bool focusNextPrevChild(bool next) override;
 };

@@ -2,6 +2,8 @@
 
 #include "widgets/Fonts.h"
 
+#include <QAccessible>
+#include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
 #include <QLinearGradient>
@@ -20,6 +22,15 @@ constexpr int kMargin = 14;
 QFont noticeFont()
 {
     return uiFont(QStringLiteral("Microsoft Sans Serif"), 13, true);
+}
+
+// A notice is an alert with its line as its name, so a screen reader reads it out as it does
+// a message box; a plain widget would reach the reader as a nameless window.
+QAccessibleInterface* noticeAccessible(const QString& className, QObject* object)
+{
+    if (className == QLatin1String("TNotice") && object && object->isWidgetType())
+        return new QAccessibleWidget(static_cast<QWidget*>(object), QAccessible::AlertMessage);
+    return nullptr;
 }
 } // namespace
 
@@ -44,6 +55,11 @@ TNotice::TNotice(Kind kind, QWidget* owner)
     setObjectName(kind == Info ? QStringLiteral("DlgInfo")
                   : kind == Ok ? QStringLiteral("DlgOK")
                                : QStringLiteral("DlgError"));
+    static const bool accessible = [] {
+        QAccessible::installFactory(noticeAccessible);
+        return true;
+    }();
+    Q_UNUSED(accessible);
     m_timer.setSingleShot(true);
     m_timer.setInterval(kDurationMs);
     connect(&m_timer, &QTimer::timeout, this, &QWidget::hide);
@@ -58,9 +74,12 @@ void TNotice::execute()
     QRect area = m_owner && m_owner->isVisible() ? m_owner->frameGeometry()
                                                  : (screen() ? screen()->availableGeometry() : QRect());
     move(area.center() - QPoint(w / 2, h / 2));
+    setAccessibleName(m_message);
     show();
     raise();
     update();
+    QAccessibleEvent alert(this, QAccessible::Alert);
+    QAccessible::updateAccessibility(&alert);
     m_timer.start();
 }
 
@@ -107,6 +126,11 @@ void notice(TNotice* dlg, const QString& text)
 void noticeSaved()
 {
     notice(DlgOK, QStringLiteral("Záznam bol uložený"));
+}
+
+void noticeDone(const QString& text)
+{
+    notice(DlgOK, text);
 }
 
 void noticeNotSaved()

@@ -43,3 +43,5 @@ void createNotices(QWidget* owner);
 // Without a main window (a tool or a test that made no notices) nothing is shown.
 void noticeSaved();
 void noticeNotSaved();
+// The success notice with a text of its own ("HTML je v schránke").
+void noticeDone(const QString& text);

@@ -32,6 +32,13 @@ QList<QList<Pairing>> bergerRounds(int n)
     return rounds;
 }
 
+int seasonBreaks(int teams, int legs)
+{
+    if (teams < 2 || teams % 2 != 0)
+        return 0;
+    return legs * (teams - 2);
+}
+
 int roundsPerPart(int teams)
 {
     return teams < 2 ? 0 : (teams % 2 == 0 ? teams - 1 : teams);
@@ -51,6 +58,19 @@ QDate nextSaturday(const QDate& today)
 {
     const int ahead = (Qt::Saturday - today.dayOfWeek() + 7) % 7;
     return today.addDays(ahead == 0 ? 7 : ahead);
+}
+
+QString createdText(const QList<Fixture>& fixtures)
+{
+    const qsizetype n = fixtures.size();
+    int rounds = 0;
+    for (const Fixture& f : fixtures)
+        rounds = std::max(rounds, f.round);
+    const QString made = n == 1               ? QStringLiteral("Vytvorený %1 zápas")
+                         : (n >= 2 && n <= 4) ? QStringLiteral("Vytvorené %1 zápasy")
+                                              : QStringLiteral("Vytvorených %1 zápasov");
+    return made.arg(n) +
+           (rounds == 1 ? QStringLiteral(" v 1 kole") : QStringLiteral(" v %1 kolách").arg(rounds));
 }
 
 QString noCompetitionText()
@@ -121,12 +141,16 @@ QList<Fixture> planFixtures(QList<qint64> members, const Options& options)
     list.reserve(qsizetype(teams) * (teams - 1) / 2 * options.legs);
     for (int leg = 0; leg < options.legs; ++leg) {
         const QDate start = leg == 0 ? options.start : options.secondStart;
-        for (int r = 0; r < int(rounds.size()); ++r) {
+        const int count = int(rounds.size());
+        for (int r = 0; r < count; ++r) {
             const QDate day = start.addDays(qint64(r) * options.days);
-            for (const Pairing& p : rounds.at(r)) {
+            // The return part opens with the first part's last round turned round, so that every
+            // team changes sides where the parts meet; the rest follow in their first-part order.
+            const int source = leg == 0 ? r : (r + count - 1) % count;
+            for (const Pairing& p : rounds.at(source)) {
                 if (p.home >= teams || p.away >= teams)
                     continue; // the bye: that team rests
-                Fixture f{leg * int(rounds.size()) + r + 1, day, members.at(p.home), members.at(p.away)};
+                Fixture f{leg * count + r + 1, day, members.at(p.home), members.at(p.away)};
                 if (leg == 1)
                     std::swap(f.home, f.away);
                 list.append(f);

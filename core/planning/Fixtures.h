@@ -55,8 +55,15 @@ QDate defaultSecondStart(const QDate& start, int days, int teams);
 // The Saturday after the given day (a week later when it is a Saturday).
 QDate nextSaturday(const QDate& today);
 
-// The list for these members (team keys). Throws AppError with the user's message when the
-// options cannot give one (fewer than 2 members, spacing out of range, a second part that
+// Breaks (a team on the same side in two rounds one after the other) in the whole list:
+// n-2 in one part and 2n-4 in two for an even number of teams n (the fewest a season whose
+// parts are each a full round can have), none for an odd number, where the rest takes the
+// break's place. Nobody plays three rounds running at home or away, also where the parts meet.
+int seasonBreaks(int teams, int legs);
+
+// The list for these members (team keys). The return part plays the first part's pairings
+// turned round, its last round first and then the others in their order. Throws AppError with the user's
+// message when the options cannot give one (fewer than 2 members, spacing out of range, a second part that
 // starts before the first ends).
 QList<Fixture> planFixtures(QList<qint64> members, const Options& options);
 
@@ -72,6 +79,9 @@ QList<Fixture> prepareFixtures(Query& q, qint64 competition, const Options& opti
 // Writes the list as matches without goals and forfeit, all in one transaction: a failure
 // leaves no match behind. Refuses (AppError) when the competition got a match meanwhile.
 void writeFixtures(Query& q, qint64 competition, const QList<Fixture>& fixtures);
+
+// What the notice says after the list was written: "Vytvorených 90 zápasov v 18 kolách".
+QString createdText(const QList<Fixture>& fixtures);
 
 // The refusals' texts.
 QString noCompetitionText();

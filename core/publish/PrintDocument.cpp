@@ -12,8 +12,6 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTextDocument>
-#include <QTextFrame>
-#include <QTextTable>
 #include <QUrl>
 
 namespace {
@@ -41,9 +39,21 @@ QString marksCell(const QString& marks, const QString& extra)
     return QStringLiteral(R"(<td align="center"%1>%2</td>)").arg(extra, html.trimmed());
 }
 
-// 99 %: a table of the full width would stick out by its border and make the preview scroll.
-QString sectionTable(const Publication& p, const PublishSection& s, bool withHeaders)
+// A piece of a section on one page: rows [first, end) of it, the heading marked as going on
+// when the section began on an earlier page.
+struct Piece
 {
+    int section = 0;
+    int first = 0;
+    int end = 0;
+};
+
+// 99 %: a table of the full width would stick out by its border and make the preview scroll.
+// The column headings open the first table of every page, above its round's heading, so that
+// "1. kolo" stands in one place on the screen and on paper.
+QString pieceTable(const Publication& p, const Piece& piece, bool withHeaders)
+{
+    const PublishSection& s = p.sections.at(piece.section);
     // A block with headers of its own has its own columns, the first one the widest.
     const bool own = !s.headers.isEmpty();
     const QStringList& headers = own ? s.headers : p.headers;
@@ -63,11 +73,6 @@ QString sectionTable(const Publication& p, const PublishSection& s, bool withHea
     const auto percent = [&](int c) { return total > 0 ? widths.value(c) * 100 / total : 0; };
     QString html = QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="3" width="99%" )"
                                   R"(style="border-collapse: collapse; border-color: #000000;">)");
-    if (!s.heading.isEmpty())
-        html +=
-            QStringLiteral("<tr>") +
-            cell("th", s.heading, true, QStringLiteral(R"( colspan="%1" bgcolor="#FFB871")").arg(columns)) +
-            QStringLiteral("</tr>");
     if (withHeaders) {
         html += QStringLiteral("<tr>");
         for (int c = 0; c < columns; ++c)
@@ -77,7 +82,13 @@ QString sectionTable(const Publication& p, const PublishSection& s, bool withHea
                     .arg(percent(c)));
         html += QStringLiteral("</tr>");
     }
-    for (int i = 0; i < s.rows.size(); ++i) {
+    if (!s.heading.isEmpty()) {
+        const QString heading = piece.first > 0 ? s.heading + QStringLiteral(" (pokračovanie)") : s.heading;
+        html += QStringLiteral("<tr>") +
+                cell("th", heading, true, QStringLiteral(R"( colspan="%1" bgcolor="#FFB871")").arg(columns)) +
+                QStringLiteral("</tr>");
+    }
+    for (int i = piece.first; i < piece.end; ++i) {
         const QString colour = (i + 1) % 2 == 1 ? QStringLiteral("#FFFFFF") : QStringLiteral("#D7D7D7");
         html += QStringLiteral(R"(<tr bgcolor="%1">)").arg(colour);
         for (int c = 0; c < columns; ++c) {
@@ -90,40 +101,14 @@ QString sectionTable(const Publication& p, const PublishSection& s, bool withHea
     return html + QStringLiteral("</table>");
 }
 
-// Moves every table that runs over a page boundary to the start of the next page, one at a
-// time from the top, as each move shifts everything below it.
-void keepTablesWhole(QTextDocument& doc)
-{
-    const qreal pageHeight = doc.pageSize().height();
-    QAbstractTextDocumentLayout* layout = doc.documentLayout();
-    for (QTextFrame* frame : doc.rootFrame()->childFrames()) {
-        auto* table = qobject_cast<QTextTable*>(frame);
-        if (!table)
-            continue;
-        const QRectF r = layout->frameBoundingRect(table);
-        const int firstPage = int(r.top() / pageHeight);
-        const int lastPage = int((r.bottom() - 1) / pageHeight);
-        // A section longer than a page has to be split anyway; the layout splits it between rows.
-        if (firstPage == lastPage || r.height() > pageHeight * 0.9)
-            continue;
-        QTextTableFormat format = table->format();
-        format.setPageBreakPolicy(QTextFormat::PageBreak_AlwaysBefore);
-        table->setFormat(format);
-    }
-}
-
-} // namespace
-
-std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication, QPaintDevice* device,
-                                                   const QSizeF& pageSize)
+// The title, then the pieces, each followed by the same gap.
+std::unique_ptr<QTextDocument> piecesDocument(const Publication& publication, const QList<Piece>& pieces,
+                                              QPaintDevice* device, bool withNotes)
 {
     auto doc = std::make_unique<QTextDocument>();
-    // Laid out with the printer's font metrics and page from the start, when it is for a
-    // printer: the text is then laid out once, not again for the page.
+    // Laid out with the printer's font metrics from the start, when it is for a printer.
     if (device)
         doc->documentLayout()->setPaintDevice(device);
-    if (pageSize.isValid())
-        doc->setPageSize(pageSize);
     doc->setMetaInformation(QTextDocument::DocumentTitle, publication.title());
     QFont font(QStringLiteral("Arial"), 10);
     font.setStyleHint(QFont::SansSerif);
@@ -134,12 +119,12 @@ std::unique_ptr<QTextDocument> publicationDocument(const Publication& publicatio
                 .arg(htmlCellText(publication.competition));
     html += QStringLiteral(R"(<p style="font-size: 12pt; margin-bottom: 8pt;">%1</p>)")
                 .arg(htmlCellText(publication.what));
-    for (int i = 0; i < publication.sections.size(); ++i) {
-        if (i > 0)
-            html += QStringLiteral(R"(<p style="font-size: 4pt;">&nbsp;</p>)");
-        html += sectionTable(publication, publication.sections.at(i), i == 0);
+    for (int i = 0; i < pieces.size(); ++i) {
+        html += pieceTable(publication, pieces.at(i), i == 0);
+        html += QStringLiteral(R"(<p style="font-size: 4pt; margin: 0;">&nbsp;</p>)");
     }
-    if (publication.chart) {
+    // A chart stands alone on its output, so the last page, the only one, carries it.
+    if (publication.chart && withNotes) {
         // Drawn as on a screen 720 points wide, in the pixels of the device: the width of the
         // text, about 17 cm, on paper; on screen 960 pixels, sharp on a screen of double density.
         const int width = device ? device->logicalDpiX() * 67 / 10 : 960;
@@ -159,7 +144,7 @@ std::unique_ptr<QTextDocument> publicationDocument(const Publication& publicatio
     }
     if (publication.sections.isEmpty() && !publication.chart)
         html += QStringLiteral("<p>Súťaž nemá žiadny zápas.</p>");
-    if (!publication.notes.isEmpty()) {
+    if (withNotes && !publication.notes.isEmpty()) {
         QStringList lines;
         for (const QString& n : publication.notes)
             lines.append(htmlCellText(n));
@@ -169,6 +154,78 @@ std::unique_ptr<QTextDocument> publicationDocument(const Publication& publicatio
     html += QStringLiteral("</body></html>");
     doc->setHtml(html);
     return doc;
+}
+
+QList<Piece> wholeSections(const Publication& publication)
+{
+    QList<Piece> pieces;
+    for (int i = 0; i < publication.sections.size(); ++i)
+        pieces.append({i, 0, int(publication.sections.at(i).rows.size())});
+    return pieces;
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication, QPaintDevice* device,
+                                                   const QSizeF& pageSize)
+{
+    auto doc = piecesDocument(publication, wholeSections(publication), device, true);
+    if (pageSize.isValid())
+        doc->setPageSize(pageSize);
+    return doc;
+}
+
+std::vector<std::unique_ptr<QTextDocument>> publicationPages(const Publication& publication,
+                                                             QPaintDevice* device, const QSizeF& body)
+{
+    const auto fits = [&](const QList<Piece>& pieces) {
+        const auto doc = piecesDocument(publication, pieces, device, false);
+        doc->setTextWidth(body.width());
+        return doc->size().height() <= body.height();
+    };
+    std::vector<std::unique_ptr<QTextDocument>> pages;
+    QList<Piece> page;
+    const auto closePage = [&](bool last) {
+        // The notes (why teams level on points stand as they do) close the last page.
+        auto doc = piecesDocument(publication, page, device, last);
+        doc->setTextWidth(body.width());
+        pages.push_back(std::move(doc));
+        page.clear();
+    };
+    // A section goes whole onto the page that has room for it; one that fills more than a
+    // page on its own is split between rows, its heading repeated.
+    for (const Piece& whole : wholeSections(publication)) {
+        if (fits(page + QList<Piece>{whole})) {
+            page.append(whole);
+            continue;
+        }
+        if (!page.isEmpty()) {
+            closePage(false);
+            if (fits({whole})) {
+                page.append(whole);
+                continue;
+            }
+        }
+        Piece rest = whole;
+        while (rest.first < rest.end) {
+            // The most rows that fit, at least one, so that a page always moves on.
+            int lo = rest.first + 1;
+            int hi = rest.end;
+            while (lo < hi) {
+                const int mid = (lo + hi + 1) / 2;
+                if (fits(page + QList<Piece>{{rest.section, rest.first, mid}}))
+                    lo = mid;
+                else
+                    hi = mid - 1;
+            }
+            page.append({rest.section, rest.first, lo});
+            rest.first = lo;
+            if (rest.first < rest.end)
+                closePage(false);
+        }
+    }
+    closePage(true);
+    return pages;
 }
 
 QString footerDateText(const QDate& printed)
@@ -194,18 +251,15 @@ int printPublication(const Publication& publication, QPagedPaintDevice& device, 
     const qreal footerHeight = painter.fontMetrics().height() * 2.5;
     const QSizeF body(paper.width(), paper.height() - footerHeight);
 
-    const std::unique_ptr<QTextDocument> doc = publicationDocument(publication, &device, body);
-    keepTablesWhole(*doc);
-    const int pages = doc->pageCount();
-
+    const auto documents = publicationPages(publication, &device, body);
+    const int pages = int(documents.size());
     for (int page = 0; page < pages; ++page) {
         if (page > 0 && !device.newPage())
             throw AppError(QStringLiteral("Ďalšiu stranu sa nepodarilo začať."));
         painter.save();
-        painter.translate(0, -page * body.height());
-        const QRectF view(0, page * body.height(), body.width(), body.height());
+        const QRectF view(QPointF(0, 0), body);
         painter.setClipRect(view);
-        doc->drawContents(&painter, view);
+        documents.at(std::size_t(page))->drawContents(&painter, view);
         painter.restore();
         const QRectF footer(0, body.height(), body.width(), footerHeight);
         painter.setFont(footerFont);

@@ -247,11 +247,59 @@ QStringList deleteStatements(int mode, const QString& key)
     }
 }
 
+QString matchCountText(qint64 n)
+{
+    if (n == 1)
+        return QStringLiteral("1 zápas");
+    if (n >= 2 && n <= 4)
+        return QStringLiteral("%1 zápasy").arg(n);
+    return QStringLiteral("%1 zápasov").arg(n);
+}
+
+QString teamDeleteRefusal(Query& q, qint64 team)
+{
+    // A competition counts when the team is its member or played in it: a match kept after the
+    // team left the competition would otherwise lose its name.
+    q.close();
+    q.setSql(QStringLiteral("SELECT S.NAZOV AS NAZOV, "
+                            "(SELECT COUNT(*) FROM VYSLEDKY V WHERE V.ID_SUTAZ = S.ID_SUTAZ AND "
+                            "(V.HOME = ? OR V.AWAY = ?)) AS POCET "
+                            "FROM SUTAZ S WHERE S.ID_SUTAZ IN (SELECT ID_SUTAZ FROM SUTAZ_MUZSTVA WHERE "
+                            "ID_MUZSTVO = ?) OR S.ID_SUTAZ IN (SELECT ID_SUTAZ FROM VYSLEDKY WHERE HOME = ? "
+                            "OR AWAY = ?) ORDER BY S.NAZOV COLLATE %1 ASC, S.ID_SUTAZ")
+                 .arg(QLatin1String(kSlovakCollation)));
+    q.setParams({team, team, team, team, team});
+    q.open();
+    QStringList competitions;
+    for (q.first(); !q.eof(); q.next())
+        competitions << QStringLiteral("%1 (%2)").arg(q.asString(QStringLiteral("NAZOV")),
+                                                      matchCountText(q.asInteger(QStringLiteral("POCET"))));
+    q.close();
+    if (competitions.isEmpty())
+        return {};
+    q.setSql(QStringLiteral("SELECT NAZOV FROM MUZSTVA WHERE ID_MUZSTVO = ?"));
+    q.setParams({team});
+    q.open();
+    const QString name = q.isEmpty() ? QString() : q.asString(QStringLiteral("NAZOV"));
+    q.close();
+    return QStringLiteral("Mužstvo %1 hrá %2 %3. Najprv ho odstráňte zo %4.")
+        .arg(name, competitions.size() == 1 ? QStringLiteral("v súťaži") : QStringLiteral("v súťažiach"),
+             competitions.join(QStringLiteral(", ")),
+             competitions.size() == 1 ? QStringLiteral("súťaže") : QStringLiteral("súťaží"));
+}
+
 void deleteRecord(Query& command, int mode, const QString& key)
 {
     const QStringList statements = deleteStatements(mode, key);
     // A competition goes with its matches and memberships or not at all.
     Transaction transaction(command.connection());
+    // A team that plays stays: deleting it would leave its matches and memberships nameless
+    // while the opponents keep their points.
+    if (mode == 1) {
+        const QString refusal = teamDeleteRefusal(command, parseRecordKey(key));
+        if (!refusal.isEmpty())
+            throw AppError(refusal);
+    }
     for (const QString& sql : statements) {
         command.close();
         command.setSql(sql);

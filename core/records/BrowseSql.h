@@ -61,7 +61,13 @@ qint64 parseRecordKey(const QString& key);
 QString deleteQuestion(int mode, const Query& list);
 // The statements that delete the record `key` of the list, in order.
 QStringList deleteStatements(int mode, const QString& key);
-// Runs them through `command` as one transaction: all of them or none.
+// "1 zápas", "3 zápasy", "18 zápasov".
+QString matchCountText(qint64 n);
+// Why the team may not be deleted (the competitions it is a member of or has played in, with
+// its number of matches in each); empty when it may go.
+QString teamDeleteRefusal(Query& q, qint64 team);
+// Runs them through `command` as one transaction (a team that plays is refused with the
+// text of teamDeleteRefusal): all of them or none.
 void deleteRecord(Query& command, int mode, const QString& key);
 
 // Fill and text colour of a grid cell.

@@ -7,21 +7,29 @@
 #include "core/data/IniFile.h"
 #include "core/data/Schema.h"
 #include "core/data/Udm.h"
+#include "publish/UVystupy.h"
 #include "tests/common/TestFolder.h"
 #include "widgets/Application.h"
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/WindowMakeup.h"
 
+#include <QAccessible>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPainter>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <QTextBrowser>
 #include <QtTest>
 
 // Catches the addresses the program asks the desktop to open.
@@ -46,6 +54,23 @@ public:
     }
 };
 
+// A window that ends as "Rozpis" does after "Vytvoriť" and "Áno": another window of its own
+// was the active one when it closed.
+class FocusTakingDialog : public QDialog
+{
+public:
+    int shown = 0;
+    int exec() override
+    {
+        ++shown;
+        QWidget other;
+        other.show();
+        other.activateWindow();
+        [&] { QTRY_VERIFY(other.isActiveWindow()); }();
+        return QDialog::Accepted;
+    }
+};
+
 class TestApp : public QObject
 {
     Q_OBJECT
@@ -64,12 +89,16 @@ private Q_SLOTS:
     void pickShowsNotice();
     void competitionsMenuReloadsList();
     void publishMenuOpensItsWindow();
+    void keyboardComesBackAfterEveryWindow();
+    void windowsStayOnTheScreen_data();
+    void windowsStayOnTheScreen();
     void dateAndTimeTexts_data();
     void dateAndTimeTexts();
     void clockTickSetsOnlyTime();
     void closingQuestion_data();
     void closingQuestion();
     void webPages();
+    void guideOpensLocally();
     void errorHandlerAddsFullStop();
     void focusColourComesBack();
     void numberField_data();
@@ -243,7 +272,7 @@ void TestApp::pickShowsNotice()
 {
     TestFolder f;
     TestFolder::insertCompetition(QStringLiteral("A liga"), {});
-    const qint64 z = TestFolder::insertCompetition(QStringLiteral("Žilinská liga"), {1, 2, 3});
+    const qint64 z = TestFolder::insertCompetition(QStringLiteral("Žilinská liga – muži"), {1, 2, 3});
     startMain(f);
     QVERIFY(m_main->FormShow());
     m_main->show();
@@ -251,10 +280,18 @@ void TestApp::pickShowsNotice()
     m_main->ComboBox1->setFocus();
     QTest::keyClick(m_main->ComboBox1, Qt::Key_Down); // a pick by the user
     QCOMPARE(ActiveCompetitionId, int(z));
-    QCOMPARE(ActiveCompetitionName, QStringLiteral("Žilinská liga"));
+    QCOMPARE(ActiveCompetitionName, QStringLiteral("Žilinská liga – muži"));
     QCOMPARE(ActiveTeamCount, 3);
     QVERIFY(DlgInfo->isVisible());
-    QCOMPARE(DlgInfo->message(), QStringLiteral("Súťaž ŽILINSKá LIGA bola načítana"));
+    // Every letter raised as Slovak raises it, not a to z only.
+    const QString text = QStringLiteral("Súťaž ŽILINSKÁ LIGA – MUŽI bola načítaná");
+    QCOMPARE(DlgInfo->message(), text);
+    // A screen reader meets it as an alert that carries its line (the alert event itself needs
+    // a running reader, which the test platform has not).
+    QAccessibleInterface* notice = QAccessible::queryAccessibleInterface(DlgInfo);
+    QVERIFY(notice);
+    QCOMPARE(notice->role(), QAccessible::AlertMessage);
+    QCOMPARE(notice->text(QAccessible::Name), text);
     QVERIFY(m_main->ComboBox1->hasFocus()); // the notice takes no focus
     QTRY_VERIFY_WITH_TIMEOUT(!DlgInfo->isVisible(), 4000);
 }
@@ -300,6 +337,87 @@ void TestApp::publishMenuOpensItsWindow()
     QCOMPARE(entries.indexOf(m_main->Vystupy1) + 2, entries.indexOf(m_main->Nastavenie2));
     m_main->Vystupy1->trigger();
     QCOMPARE(publish.shown, 1);
+}
+
+void TestApp::keyboardComesBackAfterEveryWindow()
+{
+    TestFolder f;
+    TestFolder::insertCompetition(QStringLiteral("Liga"), {});
+    startMain(f);
+    QVERIFY(m_main->FormShow());
+    FocusTakingDialog browse, table, settings, planning, publish;
+    m_main->setWindows(&browse, &table, &settings);
+    m_main->setPlanningWindow(&planning);
+    m_main->setPublishWindow(&publish);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
+    int opened = 0;
+    for (QAction* entry : {m_main->Sa1, m_main->Mu1, m_main->Zpasy1, m_main->Korekcia1, m_main->abuka1,
+                           m_main->Rozpis1, m_main->Vystupy1, m_main->Nastavenie2}) {
+        entry->trigger();
+        QCOMPARE(browse.shown + table.shown + settings.shown + planning.shown + publish.shown, ++opened);
+        QTRY_VERIFY2(m_main->isActiveWindow(), qPrintable(entry->text()));
+        QVERIFY(QApplication::focusWidget());
+        QCOMPARE(QApplication::focusWidget()->window(), m_main);
+    }
+}
+
+void TestApp::windowsStayOnTheScreen_data()
+{
+    QTest::addColumn<QRect>("area");
+    QTest::addColumn<bool>("shrinks");
+    // 1920 x 1080 at a scale factor of 2, less a panel at the top.
+    QTest::newRow("small screen") << QRect(0, 32, 960, 508) << true;
+    QTest::newRow("small screen, panel on the left") << QRect(64, 0, 896, 540) << true;
+    QTest::newRow("normal screen") << QRect(0, 0, 1920, 1050) << false;
+}
+
+void TestApp::windowsStayOnTheScreen()
+{
+    QFETCH(QRect, area);
+    QFETCH(bool, shrinks);
+    TestFolder f;
+    overrideAvailableArea(area);
+    const auto back = qScopeGuard([] { overrideAvailableArea({}); });
+    startMain(f);
+    const QSize mainSize = m_main->size();
+    centreOnDesktop(m_main);
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    QVERIFY2(area.contains(m_main->frameGeometry()), qPrintable(QStringLiteral("%1,%2 %3x%4")
+                                                                    .arg(m_main->frameGeometry().x())
+                                                                    .arg(m_main->frameGeometry().y())
+                                                                    .arg(m_main->frameGeometry().width())
+                                                                    .arg(m_main->frameGeometry().height())));
+    QCOMPARE(m_main->size() != mainSize, shrinks);
+    // The date strip at the bottom is on the screen.
+    const QRect strip(m_main->Panel1->mapToGlobal(QPoint(0, 0)), m_main->Panel1->size());
+    QVERIFY(area.contains(strip));
+
+    TfVystupy publish(m_main);
+    const QSize publishSize = publish.size();
+    publish.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&publish));
+    QVERIFY(area.contains(publish.frameGeometry()));
+    QCOMPARE(publish.size() != publishSize, shrinks);
+    for (QPushButton* b : publish.findChildren<QPushButton*>()) {
+        if (!b->isVisible())
+            continue;
+        const QRect r(b->mapToGlobal(QPoint(0, 0)), b->size());
+        QVERIFY2(area.contains(r), qPrintable(b->text()));
+    }
+    // LIGOVKA_SCREENSHOTS=docs: the small screen as a user sees it, for the README.
+    if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS");
+        !docs.isEmpty() && shrinks && area.top() > 0) {
+        QImage screen(area.right() + 1, area.bottom() + 1, QImage::Format_RGB32);
+        screen.fill(QColor(58, 110, 165));
+        QPainter painter(&screen);
+        painter.fillRect(QRect(0, 0, screen.width(), area.top()), QColor(40, 40, 40));
+        painter.drawPixmap(m_main->geometry().topLeft(), m_main->grab());
+        painter.drawPixmap(publish.geometry().topLeft(), publish.grab());
+        painter.end();
+        QVERIFY(screen.save(docs + QStringLiteral("/maly-displej.png")));
+    }
 }
 
 void TestApp::dateAndTimeTexts_data()
@@ -377,7 +495,7 @@ void TestApp::webPages()
     QCOMPARE(m_main->TransBtn1->text(), QStringLiteral("vytvoril:   liga.example"));
     UrlCatcher catcher;
     QDesktopServices::setUrlHandler(QStringLiteral("https"), &catcher, "open");
-    m_main->Manul1->trigger();
+    m_main->openGuide(f.path()); // no guide there: the manual web page
     m_main->TransBtn1Click();
     QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
     QCOMPARE(catcher.urls, (QList<QUrl>{QUrl(QStringLiteral("https://liga.example/ligovka")),
@@ -389,6 +507,63 @@ void TestApp::webPages()
     m_main = new TfMain;
     QVERIFY(m_main->FormShow());
     QVERIFY_THROWS_EXCEPTION(AppError, m_main->TransBtn1Click());
+}
+
+void TestApp::guideOpensLocally()
+{
+    TestFolder f;
+    startMain(f);
+    QVERIFY(m_main->FormShow());
+    // A portable folder has it beside the program, a package under share/doc.
+    QTemporaryDir dir;
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("portable/prirucka")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("usr/bin")));
+    QVERIFY(QDir(dir.path()).mkpath(QStringLiteral("usr/share/doc/ligovka/prirucka")));
+    for (const char* file : {"portable/prirucka/index.html", "usr/share/doc/ligovka/prirucka/index.html"}) {
+        QFile guide(dir.filePath(QLatin1String(file)));
+        QVERIFY(guide.open(QIODevice::WriteOnly));
+        guide.write("<html lang=\"sk\"></html>");
+    }
+    const QString portable =
+        QFileInfo(dir.filePath(QStringLiteral("portable/prirucka/index.html"))).canonicalFilePath();
+    const QString installed =
+        QFileInfo(dir.filePath(QStringLiteral("usr/share/doc/ligovka/prirucka/index.html")))
+            .canonicalFilePath();
+    QCOMPARE(TfMain::GuideFile(dir.filePath(QStringLiteral("portable"))), portable);
+    QCOMPARE(TfMain::GuideFile(dir.filePath(QStringLiteral("usr/bin"))), installed);
+    QCOMPARE(TfMain::GuideFile(dir.path()), QString());
+
+    QList<QUrl> opened;
+    const auto back = qScopeGuard([] { TfMain::setUrlOpener({}); });
+    TfMain::setUrlOpener([&](const QUrl& u) {
+        opened.append(u);
+        return true;
+    });
+    m_main->openGuide(dir.filePath(QStringLiteral("usr/bin")));
+    QCOMPARE(opened, QList<QUrl>{QUrl::fromLocalFile(installed)});
+    QCOMPARE(MessageBox::count(), 0);
+    // No browser to start it: the user is told where the guide is.
+    TfMain::setUrlOpener([](const QUrl&) { return false; });
+    m_main->openGuide(dir.filePath(QStringLiteral("portable")));
+    QCOMPARE(MessageBox::lastText(),
+             QStringLiteral("Príručku sa nepodarilo otvoriť v prehliadači. Nájdete ju v súbore\n") +
+                 portable);
+    QCOMPARE(MessageBox::lastCaption(), QStringLiteral("Manuál"));
+
+    // The guide that ships: Slovak, and every part of a season in it.
+    QFile shipped(QStringLiteral(LIGOVKA_GUIDE));
+    QVERIFY(shipped.open(QIODevice::ReadOnly));
+    const QString html = QString::fromUtf8(shipped.readAll());
+    QVERIFY(html.contains(QStringLiteral("<html lang=\"sk\">")));
+    for (const char* part :
+         {"Inštalácia", "Prvé spustenie", "Rozpis zápasov", "Výstupy", "Súbory a zálohy", "ligovka-admin"})
+        QVERIFY2(html.contains(QString::fromUtf8(part)), part);
+    if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty()) {
+        QTextBrowser view;
+        view.resize(760, 900);
+        view.setHtml(html);
+        QVERIFY(view.grab().save(docs + QStringLiteral("/prirucka.png")));
+    }
 }
 
 void TestApp::errorHandlerAddsFullStop()

@@ -20,6 +20,7 @@
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QCheckBox>
+#include <QLabel>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -56,6 +57,7 @@ private Q_SLOTS:
     void refusedBeforeOpening_data();
     void refusedBeforeOpening();
     void menuEntry();
+    void longNameShownWhole();
     void road();
 
 private:
@@ -87,6 +89,32 @@ qint64 TestRozpis::league(const QString& name, int teams)
     const qint64 id = TestFolder::insertCompetition(name, members);
     activate(id, name);
     return id;
+}
+
+void TestRozpis::longNameShownWhole()
+{
+    const QString name =
+        QStringLiteral("I. trieda okresu Bratislava-vidiek – muži, jeseň 2027 (skupina západ)");
+    league(name, 4);
+    QVERIFY(driveModal<TfRozpis>(
+        [&] { m_dialog->exec(); },
+        [this, name] {
+            QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
+            QLabel* label = m_dialog->Label0;
+            QCOMPARE(label->text(), name);
+            // Every word of it within the label, on more lines when it must.
+            const QRect needed = label->fontMetrics().boundingRect(label->contentsRect(),
+                                                                   Qt::TextWordWrap | Qt::AlignCenter, name);
+            QVERIFY2(label->contentsRect().contains(needed), qPrintable(QStringLiteral("%1x%2 in %3x%4")
+                                                                            .arg(needed.width())
+                                                                            .arg(needed.height())
+                                                                            .arg(label->width())
+                                                                            .arg(label->height())));
+            QVERIFY(label->mapTo(m_dialog, label->contentsRect().bottomRight()).x() <= m_dialog->width());
+            if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty())
+                QVERIFY(m_dialog->grab().save(docs + QStringLiteral("/rozpis-dlhy-nazov.png")));
+            m_dialog->reject();
+        }));
 }
 
 void TestRozpis::defaultsAndSecondPart()
@@ -199,7 +227,7 @@ void TestRozpis::previewNoThenYes()
                                  }));
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(matchCount(c), 20);
-    QCOMPARE(DlgOK->message(), QStringLiteral("Záznam bol uložený"));
+    QCOMPARE(DlgOK->message(), QStringLiteral("Vytvorených 20 zápasov v 10 kolách"));
     QCOMPARE(
         EditorFixture::scalar(QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ID_SUTAZ = ? AND "
                                              "HOME_GOAL IS NULL AND AWAY_GOAL IS NULL AND KONTUMACIA = 0"),

@@ -9,16 +9,20 @@
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
 #include "widgets/MessageBox.h"
+#include "widgets/Notice.h"
 
 #include <QApplication>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QStandardPaths>
 #include <QTextBrowser>
 #include <QtTest>
 
@@ -26,7 +30,11 @@ class TestPublishWindow : public QObject
 {
     Q_OBJECT
 private slots:
-    void initTestCase() { MessageBox::setNonInteractive(true); }
+    void initTestCase()
+    {
+        MessageBox::setNonInteractive(true);
+        createNotices(nullptr);
+    }
     void init()
     {
         m_folder.reset(new TestFolder);
@@ -111,6 +119,10 @@ private slots:
         QTest::mouseClick(m_window->btnKopiruj, Qt::LeftButton);
         // The export window's bytes for the same view.
         QCOMPARE(QGuiApplication::clipboard()->text(), crlfText(htmlFragment(table.gridTexts(kHome), true)));
+        QVERIFY(DlgOK->isVisible());
+        QCOMPARE(DlgOK->message(), QStringLiteral("HTML je v schránke"));
+        if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty())
+            QVERIFY(DlgOK->grab().save(docs + QStringLiteral("/oznam-html.png")));
 
         m_window->CB1->setCurrentIndex(4);
         QTest::mouseClick(m_window->btnKopiruj, Qt::LeftButton);
@@ -124,9 +136,11 @@ private slots:
         m_window->CB1->setCurrentIndex(4);
         const QString chosen = m_folder->file(QStringLiteral("rozpis"));
         QString title;
+        QString opensIn;
         QVERIFY(driveModal<QFileDialog>([&] { QTest::mouseClick(m_window->btnPdf, Qt::LeftButton); },
                                         [&](QFileDialog* d) {
                                             title = d->windowTitle();
+                                            opensIn = d->directory().absolutePath();
                                             // Typed into the name field, as the user does: selectFile()
                                             // leaves a field that has the focus as it is.
                                             auto* name =
@@ -137,6 +151,12 @@ private slots:
                                         },
                                         10000));
         QCOMPARE(title, QStringLiteral("Uložiť PDF"));
+        // The documents folder, not the folder the program was started in.
+        const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QCOMPARE(opensIn, QFileInfo(documents).isDir() ? documents : QDir::homePath());
+        QCOMPARE(DlgOK->message(), QStringLiteral("PDF uložené: %1.pdf").arg(chosen));
+        if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty())
+            QVERIFY(DlgOK->grab().save(docs + QStringLiteral("/oznam-pdf.png")));
         QVERIFY(!QFile::exists(chosen));
         const QStringList pages = pdfFilePages(chosen + QStringLiteral(".pdf"));
         QCOMPARE(pages.size(), 1);
@@ -148,6 +168,8 @@ private slots:
         MessageBox::setNextAnswer(MessageBox::No);
         QVERIFY(driveModal<QFileDialog>([&] { QTest::mouseClick(m_window->btnPdf, Qt::LeftButton); },
                                         [&](QFileDialog* d) {
+                                            // Where the last PDF went.
+                                            QCOMPARE(d->directory().absolutePath(), m_folder->path());
                                             // Typed into the name field, as the user does: selectFile()
                                             // leaves a field that has the focus as it is.
                                             auto* name =
@@ -175,6 +197,25 @@ private slots:
         QVERIFY(pdfFilePages(chosen + QStringLiteral(".pdf"))
                     .value(0)
                     .contains(QStringLiteral("Tabuľka – celkom")));
+    }
+
+    void failedSaveSaysWhy()
+    {
+        const QString missing = m_folder->file(QStringLiteral("nie-je/rozpis.pdf"));
+        DlgOK->hide();
+        QVERIFY(driveModal<QFileDialog>([&] { QTest::mouseClick(m_window->btnPdf, Qt::LeftButton); },
+                                        [&](QFileDialog* d) {
+                                            auto* name =
+                                                d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                                            QVERIFY(name);
+                                            name->setText(missing);
+                                            static_cast<QDialog*>(d)->accept();
+                                        },
+                                        10000));
+        QCOMPARE(MessageBox::lastText(),
+                 QStringLiteral("Súbor %1 sa nepodarilo uložiť: priečinok %2 neexistuje.")
+                     .arg(missing, m_folder->file(QStringLiteral("nie-je"))));
+        QVERIFY(!DlgOK->isVisible());
     }
 
     void printDialogCancelledPrintsNothing()

@@ -325,6 +325,16 @@ void TestMatchEditor::keyboard()
     // Esc does not close the window.
     QTest::keyClick(w.PB1, Qt::Key_Escape);
     QVERIFY(w.isVisible());
+    // Enter on "Kontumácia" moves on to "OK" and saves nothing; Shift+Enter goes back.
+    w.CHB1->setFocus();
+    QTest::keyClick(w.CHB1, Qt::Key_Return);
+    QTRY_VERIFY(w.BitBtn1->hasFocus());
+    QVERIFY(w.isVisible());
+    QVERIFY(!w.CHB1->isChecked());
+    QCOMPARE(EditorFixture::scalar("SELECT COUNT(*) FROM VYSLEDKY").toInt(), 0);
+    w.CHB1->setFocus();
+    QTest::keyClick(w.CHB1, Qt::Key_Return, Qt::ShiftModifier);
+    QTRY_VERIFY(w.PB2->hasFocus());
     // Enter presses "OK".
     w.CB2->setCurrentIndex(2);
     QTest::keyClick(w.PB1, Qt::Key_Return);

@@ -368,25 +368,32 @@ void TestRecordsBrowse::deletes_data()
     QTest::addColumn<QString>("question");
     QTest::addColumn<QString>("remaining"); // a count that tells what is left
     QTest::addColumn<qint64>("expected");
-    QTest::newRow("team") << 1 << 2 << int(MessageBox::Yes) << "Naozaj vymazať mužstvo senec ?"
-                          << "SELECT count(*) FROM MUZSTVA" << qint64(3);
-    QTest::newRow("team keeps its matches")
+    QTest::addColumn<bool>("setSenecFree"); // out of the league, its one match gone
+    const QString refused =
+        QStringLiteral("Mužstvo senec hrá v súťaži Liga (1 zápas). Najprv ho odstráňte zo súťaže.");
+    QTest::newRow("team that plays is refused before any question")
+        << 1 << 2 << int(MessageBox::NoAnswer) << refused << "SELECT count(*) FROM MUZSTVA" << qint64(4)
+        << false;
+    QTest::newRow("team that plays keeps its matches")
+        << 1 << 2 << int(MessageBox::NoAnswer) << refused << "SELECT count(*) FROM VYSLEDKY" << qint64(4)
+        << false;
+    QTest::newRow("team in no competition")
         << 1 << 2 << int(MessageBox::Yes) << "Naozaj vymazať mužstvo senec ?"
-        << "SELECT count(*) FROM VYSLEDKY" << qint64(4);
+        << "SELECT count(*) FROM MUZSTVA" << qint64(3) << true;
     QTest::newRow("team, answered No") << 1 << 2 << int(MessageBox::No) << "Naozaj vymazať mužstvo senec ?"
-                                       << "SELECT count(*) FROM MUZSTVA" << qint64(4);
+                                       << "SELECT count(*) FROM MUZSTVA" << qint64(4) << true;
     QTest::newRow("competition")
         << 2 << 1 << int(MessageBox::Yes)
         << "Naozaj vymazať súťaž Liga ?\r\nPozor, budú vymazané aj všetky zápasy pre "
            "túto súťaž !!!"
-        << "SELECT count(*) FROM SUTAZ" << qint64(1);
+        << "SELECT count(*) FROM SUTAZ" << qint64(1) << false;
     QTest::newRow("competition takes its matches and members")
         << 2 << 1 << int(MessageBox::Yes)
         << "Naozaj vymazať súťaž Liga ?\r\nPozor, budú vymazané aj všetky zápasy pre túto súťaž !!!"
         << "SELECT (SELECT count(*) FROM VYSLEDKY) * 100 + (SELECT count(*) FROM SUTAZ_MUZSTVA)"
-        << qint64(102);
+        << qint64(102) << false;
     QTest::newRow("match") << 3 << 0 << int(MessageBox::Yes) << "Naozaj vymazať zápas Čierna - senec ?"
-                           << "SELECT count(*) FROM VYSLEDKY" << qint64(3);
+                           << "SELECT count(*) FROM VYSLEDKY" << qint64(3) << false;
 }
 
 void TestRecordsBrowse::deletes()
@@ -397,11 +404,19 @@ void TestRecordsBrowse::deletes()
     QFETCH(QString, question);
     QFETCH(QString, remaining);
     QFETCH(qint64, expected);
+    QFETCH(bool, setSenecFree);
+    if (setSenecFree) {
+        TestFolder::exec(QStringLiteral("DELETE FROM SUTAZ_MUZSTVA WHERE ID_MUZSTVO = ?"), {m_senec});
+        TestFolder::exec(QStringLiteral("DELETE FROM VYSLEDKY WHERE HOME = ? OR AWAY = ?"),
+                         {m_senec, m_senec});
+    }
     showList(mode);
     dm->Work1.setRecNo(row);
-    MessageBox::setNextAnswer(MessageBox::Answer(answer));
+    // A refusal is one error box, answered OK.
+    MessageBox::setNextAnswer(answer == MessageBox::NoAnswer ? MessageBox::Ok : MessageBox::Answer(answer));
     QTest::mouseClick(m_grid->Button3, Qt::LeftButton);
     QCOMPARE(MessageBox::lastText(), question);
+    QCOMPARE(MessageBox::count(), 1);
     QCOMPARE(count(remaining), expected);
     QCOMPARE(dm->Work1.recNo(), answer == MessageBox::Yes ? 0 : row);
     QCOMPARE(m_grid->DBGrid1->currentIndex().row(), dm->Work1.recNo());
@@ -430,6 +445,12 @@ void TestRecordsBrowse::deleteQuestionIsPlainText()
     TestFolder::exec(QStringLiteral("UPDATE MUZSTVA SET NAZOV = 'Dorast <U>' WHERE ID_MUZSTVO = ?"),
                      {m_senec});
     TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET NAZOV = 'Dorast <U>' WHERE ID_SUTAZ = ?"), {m_liga});
+    if (mode == 1) {
+        // Only a team that plays nowhere is asked about; one that plays is refused.
+        TestFolder::exec(QStringLiteral("DELETE FROM SUTAZ_MUZSTVA WHERE ID_MUZSTVO = ?"), {m_cierna});
+        TestFolder::exec(QStringLiteral("DELETE FROM VYSLEDKY WHERE HOME = ? OR AWAY = ?"),
+                         {m_cierna, m_cierna});
+    }
     showList(mode);
     const QString field = mode == 3 ? QStringLiteral("DOMACI") : QStringLiteral("NAZOV");
     const QString name = mode == 2 ? QStringLiteral("Dorast <U>") : QStringLiteral("Slovan <B>");

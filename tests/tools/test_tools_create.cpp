@@ -3,9 +3,12 @@
 #include "core/data/IniFile.h"
 #include "core/data/Password.h"
 #include "core/data/Schema.h"
+#include "tests/common/ProgramRun.h"
 
 #include <QElapsedTimer>
+#include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QtTest>
 
 #include <chrono>
@@ -13,24 +16,12 @@
 #include <thread>
 
 namespace {
-struct Run
+ProgramRun run(const QStringList& args, const QByteArray& input = {})
 {
-    int code;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run run(const QStringList& args, const QByteArray& input = {})
-{
-    QProcess p;
-    p.start(QStringLiteral(LIGOVKA_ADMIN), args);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(60000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    return runProgram(QStringLiteral(LIGOVKA_ADMIN), args, input);
 }
 
-Run admin(const QStringList& args, const QByteArray& input = {})
+ProgramRun admin(const QStringList& args, const QByteArray& input = {})
 {
     return run(QStringList{QStringLiteral("create")} + args, input);
 }
@@ -72,6 +63,38 @@ class TestAdminCreate : public QObject
 {
     Q_OBJECT
 private Q_SLOTS:
+    // Every command once in the overview, with Slovak placeholders, and in the manual page with
+    // an example of its own.
+    void helpAndManualCoverEveryCommand()
+    {
+        const ProgramRun r = run({QStringLiteral("--help")});
+        QCOMPARE(r.exitCode, 0);
+        const QString help = r.outText();
+        QFile manFile(QStringLiteral(LIGOVKA_MAN_ADMIN));
+        QVERIFY(manFile.open(QIODevice::ReadOnly));
+        const QString man = QString::fromUtf8(manFile.readAll()).remove(QLatin1Char('\\'));
+        QStringList commands;
+        const QRegularExpression entry(QStringLiteral("^  (\\S+)"), QRegularExpression::MultilineOption);
+        for (auto it = entry.globalMatch(help); it.hasNext();)
+            commands.append(it.next().captured(1));
+        for (const char* known : {"create", "fixtures", "table", "results", "schedule", "where"})
+            QVERIFY2(commands.contains(QLatin1String(known)), known);
+        for (const QString& command : commands) {
+            const QRegularExpression line(QStringLiteral("^  %1\\b").arg(command),
+                                          QRegularExpression::MultilineOption);
+            QCOMPARE(help.count(line), 1);
+            QVERIFY2(man.contains(QStringLiteral(".B %1\n").arg(command)), qPrintable(command));
+            QVERIFY2(man.contains(QStringLiteral("ligovka-admin %1").arg(command)), qPrintable(command));
+        }
+        for (const char* placeholder : {"NÁZOV", "SÚBOR", "PRIEČINOK"}) {
+            QVERIFY2(help.contains(QString::fromUtf8(placeholder)), placeholder);
+            QVERIFY2(man.contains(QString::fromUtf8(placeholder)), placeholder);
+        }
+        for (const char* english : {"NAZOV", "SUBOR", "DIR", "KLUC"})
+            QVERIFY2(!help.contains(QLatin1String(english)), english);
+        QCOMPARE(man.count(QStringLiteral("Príklad:")), commands.size());
+    }
+
     // The command line itself: help, version, and what it refuses, before any subcommand runs.
     void commandLine_data()
     {
@@ -79,7 +102,8 @@ private Q_SLOTS:
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QByteArray>("out");
         QTest::addColumn<QByteArray>("err");
-        QTest::newRow("nothing") << QStringList{} << 2 << QByteArray() << QByteArray("create [--folder DIR]");
+        QTest::newRow("nothing") << QStringList{} << 2 << QByteArray()
+                                 << QByteArray("create [--folder PRIEČINOK]");
         QTest::newRow("help") << QStringList{"--help"} << 0 << QByteArray("table --competition")
                               << QByteArray();
         QTest::newRow("version") << QStringList{"--version"} << 0 << QByteArray("ligovka-admin 1.")
@@ -102,8 +126,8 @@ private Q_SLOTS:
         QFETCH(int, exitCode);
         QFETCH(QByteArray, out);
         QFETCH(QByteArray, err);
-        const Run r = run(args);
-        QCOMPARE(r.code, exitCode);
+        const ProgramRun r = run(args);
+        QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.out.contains(out), r.out.constData());
         QVERIFY2(r.err.contains(err), r.err.constData());
         if (exitCode == 2)
@@ -113,8 +137,8 @@ private Q_SLOTS:
     void createsWhatOpens()
     {
         QTemporaryDir dir;
-        const Run r = admin({"--folder", dir.path(), "--password-stdin"}, "Tajné heslo 7\n");
-        QCOMPARE(r.code, 0);
+        const ProgramRun r = admin({"--folder", dir.path(), "--password-stdin"}, "Tajné heslo 7\n");
+        QCOMPARE(r.exitCode, 0);
         QVERIFY(!r.out.contains("Tajné heslo 7") && !r.err.contains("Tajné heslo 7"));
         const QFileInfo ini(dir.filePath(kInstallFile));
         QCOMPARE(ini.permissions() &
@@ -136,8 +160,8 @@ private Q_SLOTS:
     {
         // The program trims what it deciphers, so such a password would never open the file.
         QTemporaryDir dir;
-        const Run r = admin({"--folder", dir.path(), "--password-stdin"}, " heslo s medzerou \n");
-        QCOMPARE(r.code, 1);
+        const ProgramRun r = admin({"--folder", dir.path(), "--password-stdin"}, " heslo s medzerou \n");
+        QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains("medzerou"));
         QVERIFY(QDir(dir.path()).entryList(QDir::Files).isEmpty());
     }
@@ -145,7 +169,7 @@ private Q_SLOTS:
     void demoSeason()
     {
         QTemporaryDir dir;
-        QCOMPARE(admin({"--folder", dir.path(), "--demo"}).code, 0);
+        QCOMPARE(admin({"--folder", dir.path(), "--demo"}).exitCode, 0);
         Connection c;
         QVERIFY(openInstalledDatabase(c, dir.path()));
         QCOMPARE(count(c, "MUZSTVA"), 10);
@@ -173,8 +197,8 @@ private Q_SLOTS:
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.write("stare");
         f.close();
-        const Run r = admin({"--folder", dir.path()});
-        QCOMPARE(r.code, 1);
+        const ProgramRun r = admin({"--folder", dir.path()});
+        QCOMPARE(r.exitCode, 1);
         QVERIFY(r.err.contains("už existuje"));
         QVERIFY(f.open(QIODevice::ReadOnly));
         QCOMPARE(f.readAll(), QByteArray("stare"));
@@ -239,8 +263,8 @@ private Q_SLOTS:
                 "INSERT INTO S2 SELECT ID_SUTAZ, NAZOV FROM SUTAZ;"
                 "DROP TABLE SUTAZ; ALTER TABLE S2 RENAME TO SUTAZ;"));
         }
-        const Run r = run({"table", "--competition", "Zimný turnaj 2027", "--folder", dir.path()});
-        QCOMPARE(r.code, 1);
+        const ProgramRun r = run({"table", "--competition", "Zimný turnaj 2027", "--folder", dir.path()});
+        QCOMPARE(r.exitCode, 1);
         QVERIFY2(QString::fromUtf8(r.err).contains(message), r.err.constData());
         QVERIFY(r.out.isEmpty());
     }
@@ -252,7 +276,7 @@ private Q_SLOTS:
         QElapsedTimer clock;
         QTemporaryDir probe;
         clock.start();
-        QCOMPARE(admin({"--folder", probe.path(), "--demo"}).code, 0);
+        QCOMPARE(admin({"--folder", probe.path(), "--demo"}).exitCode, 0);
         const qint64 full = clock.elapsed();
 
         constexpr int kKills = 30;
@@ -281,8 +305,9 @@ private Q_SLOTS:
                 continue;
             }
             ++cutShort;
-            const Run again = admin({"--folder", dir.path()});
-            QVERIFY2(again.code == 0, qPrintable(left.join(QLatin1Char(' ')) + QLatin1Char(' ') + again.err));
+            const ProgramRun again = admin({"--folder", dir.path()});
+            QVERIFY2(again.exitCode == 0,
+                     qPrintable(left.join(QLatin1Char(' ')) + QLatin1Char(' ') + again.err));
             QCOMPARE(files(dir.path()), (QStringList{kInstallFile, kDatabaseFile}));
             Connection c;
             QVERIFY(openInstalledDatabase(c, dir.path()));

@@ -4,31 +4,17 @@
 #include "core/data/Formats.h"
 #include "core/data/Udm.h"
 #include "core/planning/Fixtures.h"
+#include "tests/common/ProgramRun.h"
 #include "tests/common/TestFolder.h"
 
-#include <QProcess>
 #include <QtTest>
 
 namespace {
 
-struct Run
+ProgramRun admin(const QStringList& args)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run admin(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(LIGOVKA_ADMIN), QStringList{QStringLiteral("fixtures")} + args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runProgram(QStringLiteral(LIGOVKA_ADMIN), QStringList{QStringLiteral("fixtures")} + args, {}, {},
+                      30000);
 }
 
 qint64 matchCount()
@@ -107,9 +93,9 @@ void TestFixturesAdmin::writesAndPrints()
     QFETCH(int, days);
     QFETCH(QDate, secondStart);
     // The name as the table command takes it: letter case and accents as the program compares.
-    const Run r = admin(base(name.toUpper()) + QStringList{"--start", "2026-08-01"} + args);
-    QVERIFY2(r.exitCode == 0, qPrintable(r.err));
-    QCOMPARE(r.err, QString());
+    const ProgramRun r = admin(base(name.toUpper()) + QStringList{"--start", "2026-08-01"} + args);
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+    QCOMPARE(r.errText(), QString());
 
     Fixtures::Options o;
     o.start = QDate(2026, 8, 1);
@@ -124,16 +110,16 @@ void TestFixturesAdmin::writesAndPrints()
         lines << QStringLiteral("%1\t%2\t%3\t%4")
                      .arg(f.round)
                      .arg(f.date.toString(Qt::ISODate), m_names.value(f.home), m_names.value(f.away));
-    QCOMPARE(r.out, lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
+    QCOMPARE(r.outText(), lines.join(QLatin1Char('\n')) + QLatin1Char('\n'));
     QCOMPARE(matchCount(), before + expected.size());
     Query q(dm->ADOConnection1);
     QCOMPARE(Fixtures::competitionMatchCount(q, competition), expected.size());
 
     // A second run is refused: the competition has matches now.
-    const Run again = admin(base(name) + QStringList{"--start", "2026-08-01"});
+    const ProgramRun again = admin(base(name) + QStringList{"--start", "2026-08-01"});
     QCOMPARE(again.exitCode, 1);
-    QCOMPARE(again.err.trimmed(), Fixtures::hasMatchesText());
-    QCOMPARE(again.out, QString());
+    QCOMPARE(again.errText().trimmed(), Fixtures::hasMatchesText());
+    QCOMPARE(again.outText(), QString());
     QCOMPARE(matchCount(), before + expected.size());
 }
 
@@ -171,10 +157,10 @@ void TestFixturesAdmin::refusals()
     QFETCH(int, exitCode);
     QFETCH(QString, message);
     const qint64 before = matchCount();
-    const Run r = admin(QStringList{"--folder", m_folder->path()} + args);
+    const ProgramRun r = admin(QStringList{"--folder", m_folder->path()} + args);
     QCOMPARE(r.exitCode, exitCode);
-    QCOMPARE(r.err.trimmed(), message);
-    QCOMPARE(r.out, QString());
+    QCOMPARE(r.errText().trimmed(), message);
+    QCOMPARE(r.outText(), QString());
     QCOMPARE(matchCount(), before);
 }
 

@@ -2,6 +2,7 @@
 // user's data folder; `where` names it without making it.
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
+#include "tests/common/ProgramRun.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,13 +14,6 @@
 #include <sys/stat.h>
 
 namespace {
-struct Run
-{
-    int code;
-    QByteArray out;
-    QByteArray err;
-};
-
 int mode(const QString& path)
 {
     struct stat st
@@ -41,8 +35,8 @@ private Q_SLOTS:
 
     void whereInstalled()
     {
-        const Run r = run(QStringLiteral(LIGOVKA_ADMIN), {"where"});
-        QCOMPARE(r.code, 0);
+        const ProgramRun r = run(QStringLiteral(LIGOVKA_ADMIN), {"where"});
+        QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QFile::encodeName(m_data) + '\n');
         QVERIFY(!QFileInfo::exists(m_data)); // only asked
     }
@@ -63,37 +57,32 @@ private Q_SLOTS:
         QFile f(portable.filePath(beside));
         QVERIFY(f.open(QIODevice::WriteOnly));
         f.close();
-        const Run r = run(tool, {"where"});
-        QCOMPARE(r.code, 0);
+        const ProgramRun r = run(tool, {"where"});
+        QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, QFile::encodeName(QDir(portable.path()).absolutePath()) + '\n');
     }
 
     void createAndTableFindTheUserFolder()
     {
         // After an install: create and table work on the user's data without --folder.
-        Run r = run(QStringLiteral(LIGOVKA_ADMIN), {"create", "--demo", "--password-stdin"}, "Heslo 12\n");
-        QCOMPARE(r.code, 0);
+        ProgramRun r =
+            run(QStringLiteral(LIGOVKA_ADMIN), {"create", "--demo", "--password-stdin"}, "Heslo 12\n");
+        QCOMPARE(r.exitCode, 0);
         QCOMPARE(mode(m_data), 0700);
         QCOMPARE(mode(QDir(m_data).filePath(kDatabaseFile)), 0600);
         QCOMPARE(mode(QDir(m_data).filePath(kInstallFile)), 0600);
         r = run(QStringLiteral(LIGOVKA_ADMIN), {"table", "--competition", "Zimný turnaj 2027"});
-        QCOMPARE(r.code, 0);
+        QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.contains("FK Tatran Lúčky"));
     }
 
 private:
-    Run run(const QString& program, const QStringList& args, const QByteArray& input = {})
+    ProgramRun run(const QString& program, const QStringList& args, const QByteArray& input = {})
     {
-        QProcess p;
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("HOME"), m_home->path());
         env.insert(QStringLiteral("XDG_DATA_HOME"), m_home->filePath(QStringLiteral("data")));
-        p.setProcessEnvironment(env);
-        p.start(program, args);
-        p.write(input);
-        p.closeWriteChannel();
-        p.waitForFinished(60000);
-        return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+        return runProgram(program, args, input, env);
     }
 
     std::unique_ptr<QTemporaryDir> m_home;

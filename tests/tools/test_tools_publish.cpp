@@ -4,34 +4,19 @@
 #include "core/data/Udm.h"
 #include "core/publish/Outputs.h"
 #include "core/table/HtmlFragment.h"
+#include "tests/common/ProgramRun.h"
 #include "tests/common/PublishFixture.h"
 #include "tests/common/TestFolder.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
 
-struct Run
+ProgramRun admin(const QStringList& args)
 {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-Run admin(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(LIGOVKA_ADMIN), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runProgram(QStringLiteral(LIGOVKA_ADMIN), args);
 }
 
 QByteArray readAll(const QString& path)
@@ -77,10 +62,10 @@ private slots:
              << "OKRESNÁ liga"
              << "--folder" << m_folder->path();
 
-        Run r = admin(args);
+        ProgramRun r = admin(args);
         QCOMPARE(r.exitCode, 0);
         QCOMPARE(r.out, crlfUtf8(p.fragment));
-        QVERIFY2(r.err.isEmpty(), qPrintable(r.err));
+        QVERIFY2(r.errText().isEmpty(), qPrintable(r.errText()));
 
         const QString page = m_folder->file(QStringLiteral("vystup.html"));
         r = admin(args + QStringList{"--format", "page", "--output", page});
@@ -135,11 +120,11 @@ private slots:
         if (!args.contains(QStringLiteral("--output")))
             args << QStringLiteral("--output") << m_folder->file(QStringLiteral("vysledky.html"));
         const QStringList before = QDir(m_folder->path()).entryList(QDir::Files);
-        const Run r = admin(args);
+        const ProgramRun r = admin(args);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY(r.out.isEmpty());
-        QVERIFY2(r.err.contains(message), qPrintable(r.err));
-        QVERIFY(!r.err.contains(QStringLiteral("QStandardPaths")));
+        QVERIFY2(r.errText().contains(message), qPrintable(r.errText()));
+        QVERIFY(!r.errText().contains(QStringLiteral("QStandardPaths")));
         // No file, not even a partial one, is left behind.
         QCOMPARE(QDir(m_folder->path()).entryList(QDir::Files), before);
     }

@@ -3,12 +3,12 @@
 #include "table/UExport.h"
 #include "table/UTabulka.h"
 #include "tests/common/ModalDialog.h"
+#include "tests/common/ProgramRun.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
 
 #include <QClipboard>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QPushButton>
 #include <QtTest>
 
@@ -16,24 +16,10 @@ using namespace TableFixture;
 
 namespace {
 
-struct Run
+ProgramRun admin(const QStringList& args)
 {
-    int exitCode = -1;
-    QByteArray out;
-    QString err;
-};
-
-Run admin(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(LIGOVKA_ADMIN), QStringList{QStringLiteral("table")} + args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = p.readAllStandardOutput();
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runProgram(QStringLiteral(LIGOVKA_ADMIN), QStringList{QStringLiteral("table")} + args, {}, {},
+                      30000);
 }
 
 } // namespace
@@ -100,7 +86,8 @@ private slots:
             return;
         const QByteArray copied = QGuiApplication::clipboard()->text().toUtf8();
 
-        const Run r = admin({"--competition", "okresná LIGA", "--view", view, "--folder", m_folder->path()});
+        const ProgramRun r =
+            admin({"--competition", "okresná LIGA", "--view", view, "--folder", m_folder->path()});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.startsWith("<table border=\"1\""));
         QVERIFY(r.out.contains("Kov\xc3\xa1\xc4\x8di &amp; &lt;Synovia&gt;"));
@@ -129,10 +116,10 @@ private slots:
         QFETCH(QString, message);
         if (!args.contains(QStringLiteral("--folder")))
             args << QStringLiteral("--folder") << m_folder->path();
-        const Run r = admin(args);
+        const ProgramRun r = admin(args);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY(r.out.isEmpty());
-        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY2(r.errText().contains(message), qPrintable(r.errText()));
     }
 
 private:

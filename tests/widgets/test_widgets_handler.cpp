@@ -151,7 +151,7 @@ private Q_SLOTS:
 
         QTest::keyClick(window.ComboBox1, Qt::Key_Down);
         QCOMPARE(ActiveCompetitionId, int(c));
-        QCOMPARE(DlgInfo->message(), QStringLiteral("Súťaž C LIGA bola načítana"));
+        QCOMPARE(DlgInfo->message(), QStringLiteral("Súťaž C LIGA bola načítaná"));
         QCOMPARE(MessageBox::count(), 1);
     }
 };

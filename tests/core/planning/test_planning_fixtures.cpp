@@ -57,6 +57,8 @@ private Q_SLOTS:
     void properties_data();
     void properties();
     void drawFollowsSeed();
+    void createdText_data();
+    void createdText();
     void nextSaturday_data();
     void nextSaturday();
     void refusals_data();
@@ -71,7 +73,7 @@ void TestFixtures::properties_data()
 {
     QTest::addColumn<int>("n");
     QTest::addColumn<int>("legs");
-    for (int n = 2; n <= 24; ++n)
+    for (int n = 2; n <= 40; ++n)
         for (int legs : {1, 2})
             QTest::addRow("%d teams, %d legs", n, legs) << n << legs;
 }
@@ -137,7 +139,6 @@ void TestFixtures::properties()
     }
     for (int part = 0; part < legs; ++part) {
         QSet<QPair<qint64, qint64>> pairs;
-        int breaks = 0;
         for (int r = 0; r < rounds; ++r) {
             // Everybody plays, but for the one who rests when n is odd.
             QCOMPARE(byRound[part][r].size(), n / 2);
@@ -145,30 +146,60 @@ void TestFixtures::properties()
                 pairs.insert({std::min(p.first, p.second), std::max(p.first, p.second)});
         }
         QCOMPARE(pairs.size(), n * (n - 1) / 2); // every pair once
-        for (qint64 t : members) {
-            const QList<char>& v = venue[part][t];
-            QCOMPARE(v.count(char(0)), n % 2); // one rest in a part when odd
-            for (int r = 1; r < rounds; ++r) {
-                if (v[r] != 0 && v[r] == v[r - 1])
-                    ++breaks;
-                if (r >= 2 && v[r] != 0 && v[r] == v[r - 1] && v[r] == v[r - 2])
-                    QFAIL(qPrintable(QStringLiteral("team %1 plays three times running at the same venue "
-                                                    "from round %2")
-                                         .arg(t)
-                                         .arg(r - 1)));
-            }
-        }
-        QCOMPARE(breaks, n % 2 == 0 ? n - 2 : 0);
     }
-    // The second part is the first with home and away swapped, round by round.
+    // Home and away over the whole season, across the meeting of the parts.
+    int breaks = 0;
+    for (qint64 t : members) {
+        QList<char> v;
+        for (int part = 0; part < legs; ++part) {
+            QCOMPARE(venue[part][t].count(char(0)), n % 2); // one rest in a part when odd
+            v += venue[part][t];
+        }
+        for (int r = 1; r < v.size(); ++r) {
+            if (v[r] != 0 && v[r] == v[r - 1])
+                ++breaks;
+            if (r >= 2 && v[r] != 0 && v[r] == v[r - 1] && v[r] == v[r - 2])
+                QFAIL(qPrintable(QStringLiteral("team %1 plays three times running at the same venue "
+                                                "from round %2")
+                                     .arg(t)
+                                     .arg(r - 1)));
+        }
+    }
+    QCOMPARE(breaks, seasonBreaks(n, legs));
+    QCOMPARE(breaks, n % 2 == 0 ? legs * (n - 2) : 0);
+    // The second part is the first with home and away swapped; it starts with the first part's
+    // last round and goes on with the others in order.
     if (legs == 2) {
         for (int r = 0; r < rounds; ++r) {
             QSet<QPair<qint64, qint64>> swapped;
-            for (const auto& p : std::as_const(byRound[0][r]))
+            for (const auto& p : std::as_const(byRound[0][(r + rounds - 1) % rounds]))
                 swapped.insert({p.second, p.first});
             QCOMPARE(byRound[1][r], swapped);
         }
     }
+}
+
+void TestFixtures::createdText_data()
+{
+    QTest::addColumn<int>("teams");
+    QTest::addColumn<int>("legs");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("2 teams, 1 leg") << 2 << 1 << "Vytvorený 1 zápas v 1 kole";
+    QTest::newRow("2 teams, 2 legs") << 2 << 2 << "Vytvorené 2 zápasy v 2 kolách";
+    QTest::newRow("3 teams") << 3 << 1 << "Vytvorené 3 zápasy v 3 kolách";
+    QTest::newRow("10 teams, 2 legs") << 10 << 2 << "Vytvorených 90 zápasov v 18 kolách";
+}
+
+void TestFixtures::createdText()
+{
+    QFETCH(int, teams);
+    QFETCH(int, legs);
+    QFETCH(QString, expected);
+    QList<qint64> members;
+    for (int i = 1; i <= teams; ++i)
+        members << i;
+    Options o = options(QDate(2026, 8, 1), 7, legs, teams);
+    QCOMPARE(Fixtures::createdText(planFixtures(members, o)), expected);
 }
 
 void TestFixtures::drawFollowsSeed()

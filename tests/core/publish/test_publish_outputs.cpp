@@ -3,16 +3,27 @@
 #include "core/Shared.h"
 #include "core/data/Error.h"
 #include "core/data/Udm.h"
+#include "core/planning/Fixtures.h"
 #include "core/publish/Outputs.h"
 #include "core/publish/PrintDocument.h"
+#include "core/publish/SaveFailure.h"
 #include "core/table/HtmlFragment.h"
 #include "tests/common/PublishFixture.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
 
+#include <QAbstractTextDocumentLayout>
+#include <QBuffer>
 #include <QFile>
+#include <QPageLayout>
+#include <QPageSize>
+#include <QPdfWriter>
 #include <QRegularExpression>
+#include <QStorageInfo>
+#include <QTemporaryDir>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QtTest>
 
 namespace {
@@ -36,7 +47,37 @@ QByteArray golden(const QString& name)
     return f.readAll();
 }
 
+// The tables of a document, and the gaps between one and the next.
+QList<QTextTable*> tables(QTextDocument& doc)
+{
+    QList<QTextTable*> out;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f))
+            out.append(t);
+    return out;
+}
+
+QList<qreal> gaps(QTextDocument& doc)
+{
+    QList<qreal> out;
+    const QList<QTextTable*> ts = tables(doc);
+    for (int i = 1; i < ts.size(); ++i)
+        out.append(doc.documentLayout()->frameBoundingRect(ts.at(i)).top() -
+                   doc.documentLayout()->frameBoundingRect(ts.at(i - 1)).bottom());
+    return out;
+}
+
+QString cellText(QTextTable* t, int row)
+{
+    const QTextTableCell c = t->cellAt(row, 0);
+    QTextCursor from = c.firstCursorPosition();
+    from.setPosition(c.lastCursorPosition().position(), QTextCursor::KeepAnchor);
+    return from.selectedText();
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(SaveFacts)
 
 class TestPublishOutputs : public QObject
 {
@@ -72,6 +113,116 @@ private slots:
         QVERIFY(!QRegularExpression(QStringLiteral("[\\x00-\\x08\\x0b\\x0c\\x0e-\\x1f\\x7f]"))
                      .match(QString::fromUtf8(bytes))
                      .hasMatch());
+    }
+
+    void scheduleOnPaper()
+    {
+        QList<qint64> teams;
+        for (int i = 1; i <= 16; ++i)
+            teams.append(TestFolder::insertTeam(QStringLiteral("TJ Družstevník %1").arg(i)));
+        const qint64 c = TestFolder::insertCompetition(QStringLiteral("I. trieda – muži 2027"), teams);
+        Fixtures::Options o;
+        o.start = QDate(2027, 3, 6);
+        o.secondStart = Fixtures::defaultSecondStart(o.start, 7, 16);
+        o.draw = false;
+        Fixtures::writeFixtures(dm->Work2, c, Fixtures::planFixtures(teams, o));
+        const Publication p = load(c, Output::Schedule);
+        QCOMPARE(p.sections.size(), 30);
+
+        // Preview: the headings, then "1. kolo"; the same gap after every round.
+        const auto preview = publicationDocument(p);
+        QList<QTextTable*> ts = tables(*preview);
+        QCOMPARE(ts.size(), 30);
+        QCOMPARE(cellText(ts.first(), 0), QStringLiteral("DOMÁCI"));
+        QVERIFY(cellText(ts.first(), 1).startsWith(QStringLiteral("1. kolo – ")));
+        QVERIFY(cellText(ts.at(1), 0).startsWith(QStringLiteral("2. kolo – ")));
+        for (qreal g : gaps(*preview))
+            QVERIFY2(qAbs(g - gaps(*preview).first()) < 0.5, qPrintable(QString::number(g)));
+
+        // Pages: each opens with the title and the headings, then whole rounds at equal gaps.
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
+        const QRectF paper = writer.pageLayout().paintRectPixels(writer.logicalDpiX());
+        const QSizeF body(paper.width(), paper.height() * 0.9);
+        const auto pages = publicationPages(p, &writer, body);
+        QVERIFY(pages.size() >= 3);
+        int round = 0;
+        for (const auto& page : pages) {
+            QVERIFY2(page->toPlainText().startsWith(p.competition + QStringLiteral("\nRozpis súťaže")),
+                     qPrintable(page->toPlainText().left(120)));
+            QVERIFY(page->size().height() <= body.height());
+            ts = tables(*page);
+            QCOMPARE(cellText(ts.first(), 0), QStringLiteral("DOMÁCI"));
+            for (int i = 0; i < ts.size(); ++i) {
+                const int headingRow = i == 0 ? 1 : 0;
+                QVERIFY(
+                    cellText(ts.at(i), headingRow).startsWith(QStringLiteral("%1. kolo – ").arg(++round)));
+                QCOMPARE(ts.at(i)->rows(), headingRow + 1 + 8);
+            }
+            for (qreal g : gaps(*page))
+                QVERIFY(qAbs(g - gaps(*pages.front()).first()) < 0.5);
+        }
+        QCOMPARE(round, 30);
+
+        // The PDF: the same on every page.
+        const QStringList pdf = pdfPages(publicationPdf(p, kPrinted));
+        QVERIFY(pdf.size() >= 3);
+        for (const QString& text : pdf) {
+            QVERIFY(text.contains(p.competition));
+            QVERIFY(text.contains(QStringLiteral("Rozpis súťaže")));
+            const qsizetype headings = text.indexOf(QStringLiteral("DOMÁCI"));
+            QVERIFY(headings >= 0);
+            QVERIFY(headings < text.indexOf(QStringLiteral(". kolo – ")));
+        }
+        QVERIFY(pdf.first().indexOf(QStringLiteral("DOMÁCI")) <
+                pdf.first().indexOf(QStringLiteral("1. kolo – ")));
+    }
+
+    void saveFailureTexts_data()
+    {
+        QTest::addColumn<SaveFacts>("facts");
+        QTest::addColumn<QString>("expected");
+        const auto facts = [](bool exists, bool writable, bool readOnly, qint64 free) {
+            return SaveFacts{exists, writable, readOnly, free, 1000};
+        };
+        QTest::newRow("folder missing") << facts(false, false, false, -1)
+                                        << "Súbor /x/a.pdf sa nepodarilo uložiť: priečinok /x neexistuje.";
+        QTest::newRow("no right")
+            << facts(true, false, false, 5000)
+            << "Súbor /x/a.pdf sa nepodarilo uložiť: do priečinka /x nemáte právo zapisovať.";
+        QTest::newRow("read-only file") << facts(true, true, true, 5000)
+                                        << "Súbor /x/a.pdf sa nepodarilo uložiť: súbor je len na čítanie.";
+        QTest::newRow("disk full") << facts(true, true, false, 999)
+                                   << "Súbor /x/a.pdf sa nepodarilo uložiť: na disku nie je dosť miesta.";
+        QTest::newRow("no reason known")
+            << facts(true, true, false, -1) << "Súbor /x/a.pdf sa nepodarilo uložiť.";
+    }
+    void saveFailureTexts()
+    {
+        QFETCH(SaveFacts, facts);
+        QFETCH(QString, expected);
+        QCOMPARE(saveFailureText(QStringLiteral("/x/a.pdf"), facts), expected);
+    }
+
+    void saveFactsOfTheDisk()
+    {
+        QTemporaryDir dir;
+        const QString missing = dir.filePath(QStringLiteral("nie/je/a.pdf"));
+        QCOMPARE(saveFailureText(missing, saveFacts(missing, 10)),
+                 QStringLiteral("Súbor %1 sa nepodarilo uložiť: priečinok %2 neexistuje.")
+                     .arg(missing, dir.filePath(QStringLiteral("nie/je"))));
+        const QString here = dir.filePath(QStringLiteral("a.pdf"));
+        const qint64 free = QStorageInfo(dir.path()).bytesAvailable();
+        QVERIFY(free > 0);
+        const SaveFacts roomy = saveFacts(here, 10);
+        QVERIFY(roomy.folderExists && roomy.folderWritable && !roomy.fileReadOnly);
+        QCOMPARE(saveFailureText(here, saveFacts(here, free + (qint64(1) << 40))),
+                 QStringLiteral("Súbor %1 sa nepodarilo uložiť: na disku nie je dosť miesta.").arg(here));
     }
 
     void tableIsTheExportsFragment()

@@ -300,11 +300,35 @@ void TestRecordsRules::deleteQuestions()
 void TestRecordsRules::deleteRemovesWhatEachModeOwns()
 {
     League f;
-    // A team goes alone: its memberships and matches stay.
-    deleteRecord(dm->Command1, 1, QString::number(f.cabaj));
-    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM MUZSTVA")), 5);
+    // A team that plays is refused with the competitions and its matches in each, and nothing goes.
+    try {
+        deleteRecord(dm->Command1, 1, QString::number(f.cabaj));
+        QFAIL("a team with matches was deleted");
+    } catch (const AppError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Mužstvo Cabaj hrá v súťažiach Čaša pohár (1 zápas), Liga (2 "
+                                             "zápasy). Najprv ho odstráňte zo súťaží."));
+    }
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM MUZSTVA")), 6);
+    // A member without a match is refused too; so is a team that left but has a match.
+    QCOMPARE(teamDeleteRefusal(dm->Work2, f.senec),
+             QStringLiteral("Mužstvo senec hrá v súťaži Liga (1 zápas). Najprv ho odstráňte zo súťaže."));
+    TestFolder::exec(QStringLiteral("DELETE FROM SUTAZ_MUZSTVA WHERE ID_MUZSTVO = ?"), {f.dolany});
+    QCOMPARE(
+        teamDeleteRefusal(dm->Work2, f.dolany),
+        QStringLiteral("Mužstvo Dolany hrá v súťaži Čaša pohár (1 zápas). Najprv ho odstráňte zo súťaže."));
+    TestFolder::exec(QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) VALUES (?, ?)"),
+                     {f.pohar, f.sala});
+    QCOMPARE(
+        teamDeleteRefusal(dm->Work2, f.sala),
+        QStringLiteral("Mužstvo Šaľa hrá v súťaži Čaša pohár (0 zápasov). Najprv ho odstráňte zo súťaže."));
+    // A team in no competition and with no match goes alone.
+    const qint64 unused = TestFolder::insertTeam(QStringLiteral("Voľné"));
+    QCOMPARE(teamDeleteRefusal(dm->Work2, unused), QString());
+    deleteRecord(dm->Command1, 1, QString::number(unused));
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM MUZSTVA")), 6);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ_MUZSTVA")), 6);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 4);
+    QCOMPARE(matchCountText(5), QStringLiteral("5 zápasov"));
     // A match goes alone.
     deleteRecord(dm->Command1, 3, QString::number(f.m1));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 3);
