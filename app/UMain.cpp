@@ -2,6 +2,7 @@
 
 #include "core/ProgramFolder.h"
 #include "core/Shared.h"
+#include "core/data/Backup.h"
 #include "core/data/Clock.h"
 #include "core/data/Error.h"
 #include "core/data/IniFile.h"
@@ -26,6 +27,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QMenuBar>
+#include <QStatusBar>
 #include <QUrl>
 #include <openssl/crypto.h>
 
@@ -211,6 +213,7 @@ bool TfMain::FormShow()
     // 3. The database; without it there is nothing to do.
     bool connected = false;
     try {
+        completePendingSwitch(ProgramFolder); // a password change or restore cut short
         if (const auto settings = readInstallSettings(ProgramFolder)) {
             m_keyText = settings->keyText;
             m_author = settings->author;
@@ -222,8 +225,20 @@ bool TfMain::FormShow()
         reportError(e.message()); // a corrupted enciphered password
     }
     if (!connected) {
-        MessageBox::error(this, QStringLiteral("Nepodarilo sa pripojiť k datábaze !\nProgram sa ukončí"));
+        // The cause goes with it: a full disk or a missing right is not a lost season.
+        QString why = dm->ADOConnection1.openError();
+        if (why.isEmpty())
+            why = IniFile(ProgramFolder + kInstallFile).readError();
+        MessageBox::error(this, QStringLiteral("Nepodarilo sa pripojiť k datábaze !\n%1%2Program sa ukončí")
+                                    .arg(why, why.isEmpty() ? QString() : QStringLiteral("\n")));
         return false;
+    }
+    // The first start of a day keeps a copy of the database; a copy that fails is said once,
+    // in the status strip, and the work goes on.
+    try {
+        dailyBackup(dm->ADOConnection1, ProgramFolder);
+    } catch (const AppError& e) {
+        statusBar()->showMessage(QStringLiteral("Automatická záloha sa nepodarila: %1").arg(e.message()));
     }
     TransBtn1->setText(QStringLiteral("vytvoril:   ") + shownAddress(authorUrl()));
     // 4. A settings file that cannot be made is reported; the defaults still apply.

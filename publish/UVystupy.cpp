@@ -144,14 +144,12 @@ void TfVystupy::showEvent(QShowEvent* event)
 
 void TfVystupy::FormShow()
 {
-    m_matches.clear();
     m_publication.reset();
-    if (ActiveCompetitionId != 0)
-        m_matches = loadMatchLines(dm->Work2, ActiveCompetitionId);
-    // The day to publish is most often the last one played.
-    QDate day = latestResultDate(m_matches);
-    if (!day.isValid())
-        day = m_matches.isEmpty() ? Clock::now().date() : m_matches.first().date;
+    // The day to publish is most often the last one played. Only that day is read here; each
+    // output loads its own rows when it is chosen.
+    const QDate day = ActiveCompetitionId != 0
+                          ? defaultPublishDate(dm->Work2, ActiveCompetitionId, Clock::now().date())
+                          : Clock::now().date();
     const QSignalBlocker blockDate(DateEdit1);
     const QSignalBlocker blockChoice(CB1);
     DateEdit1->setDate(day);
@@ -187,20 +185,24 @@ void TfVystupy::ukaz()
         return;
     }
     try {
-        if (chosen() == Output::Results)
-            m_publication = resultsPublication(m_matches, DateEdit1->date(), ActiveCompetitionName);
-        else if (chosen() == Output::Schedule)
-            m_publication = schedulePublication(m_matches, ActiveCompetitionName);
-        else
-            m_publication = loadPublication(dm->Work2, dm->Work3, ActiveCompetitionId, ActiveCompetitionName,
-                                            chosen(), QDate(), readScoring(ProgramFolder));
+        m_publication = loadPublication(dm->Work2, dm->Work3, ActiveCompetitionId, ActiveCompetitionName,
+                                        chosen(), DateEdit1->date(), readScoring(ProgramFolder));
     } catch (const AppError& e) {
         // Nothing to publish for this choice: the preview says why.
         ukazChybu(e.message());
         return;
     }
-    const std::unique_ptr<QTextDocument> doc = publicationDocument(*m_publication);
-    Preview1->setDocument(doc->clone(Preview1));
+    // The preview shows the document itself, not a copy: a fixture list of a large league is
+    // laid out once.
+    std::unique_ptr<QTextDocument> doc = publicationDocument(*m_publication);
+    // Asked before the swap: the editor deletes its own first document itself, so only one of
+    // ours is left to delete, and the old pointer is not to be read afterwards.
+    QTextDocument* previous = Preview1->document();
+    const bool previousIsOurs = previous && previous->parent() == Preview1;
+    doc->setParent(Preview1);
+    Preview1->setDocument(doc.release());
+    if (previousIsOurs)
+        delete previous;
     for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac})
         b->setEnabled(true);
 }

@@ -53,7 +53,6 @@ protected:
 private:
     void ukazChybu(const QString& text);
 
-    QList<MatchLine> m_matches;
     std::optional<Publication> m_publication;
 };
 

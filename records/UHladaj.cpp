@@ -177,17 +177,13 @@ void TfHladaj::FormShow()
 void TfHladaj::btnUlozClick()
 {
     const QString field = SearchField;
-    std::function<bool(const Query&)> matches;
-    if (m_input == SearchInput::Text) {
-        const QString typed = adpEdit1->text();
-        matches = [field, typed](const Query& q) { return textMatches(q.asString(field), typed); };
-    } else if (m_input == SearchInput::Number) {
-        const double typed = double(PBNumEdit1->value());
-        matches = [field, typed](const Query& q) { return numberMatches(q.asFloat(field), typed); };
-    } else {
-        const QDate typed = DTPicker1->date();
-        matches = [field, typed](const Query& q) { return dateMatches(q.asDateTime(field), typed); };
-    }
+    RowMatcher matches;
+    if (m_input == SearchInput::Text)
+        matches = textMatcher(dm->Work1, field, adpEdit1->text());
+    else if (m_input == SearchInput::Number)
+        matches = numberMatcher(dm->Work1, field, double(PBNumEdit1->value()));
+    else
+        matches = dateMatcher(dm->Work1, field, DTPicker1->date());
     bool found = false;
     {
         // The grid follows the list once, to where the search stops, not row by row.

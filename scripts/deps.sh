@@ -3,9 +3,11 @@
 # Sourced by run.sh and test.sh.
 
 LIGOVKA_PACKAGES=(
-  g++ make cmake pkg-config
+  g++ make cmake pkg-config ccache
   qt6-base-dev qt6-translations-l10n libgl1-mesa-dev
   libsqlcipher-dev libssl-dev sqlcipher
+  libxlsxwriter-dev # the .xlsx export
+  python3-openpyxl # reads the exported .xlsx back in the tests
   libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core qt6-qpa-plugins
   librsvg2-bin # renders the icon's PNG sizes

@@ -1,38 +1,41 @@
 #!/usr/bin/env bash
-# Checks the include layers and the format, builds with warnings as errors, runs every test and
-# clang-tidy; runs each fuzz target for a short while; builds the Debian package once and checks
-# it; then builds and tests again with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Checks the include layers and the format; builds once, in Debug with AddressSanitizer,
+# UndefinedBehaviorSanitizer and warnings as errors, and runs every test in that build;
+# clang-tidy over the program's sources with that build's compile commands; each fuzz target for
+# a short while; then the Debian package from its own Release build of the two programs, and its
+# checks. Each stage prints how long it took.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 ligovka_install_deps clang-tidy clang-format
 
 export QT_QPA_PLATFORM=offscreen
+export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 jobs=$(nproc)
-
-run_suite() {
-  local dir=$1; shift
-  cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DLIGOVKA_WERROR=ON "$@" >/dev/null
-  cmake --build "$dir" -j"$jobs"
-  (cd "$dir" && ctest --output-on-failure -j"$jobs")
+started=$SECONDS
+stage() {
+  echo "== $* (at $((SECONDS - started)) s)"
 }
 
-echo "== Include layers"
+stage "Include layers"
 scripts/check-includes.sh
-echo "== Format"
+stage "Format"
 scripts/format.sh --check
 
-echo "== Build and tests"
-run_suite build-test
-echo "== clang-tidy"
-scripts/tidy.sh build-test
+stage "Build with AddressSanitizer and UndefinedBehaviorSanitizer"
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DLIGOVKA_WERROR=ON -DLIGOVKA_SANITIZE=ON >/dev/null
+cmake --build build-test -j"$jobs"
+stage "Tests"
+(cd build-test && ctest --output-on-failure -j"$jobs") | tee build-test/ctest.log
+stage "clang-tidy"
+LIGOVKA_TIDY_JOBS=$jobs scripts/tidy.sh build-test
 if command -v clang++ >/dev/null 2>&1; then
-  echo "== Fuzzing, 30 seconds a target"
+  stage "Fuzzing, 30 seconds a target"
   scripts/fuzz.sh 30
 fi
-echo "== Package: one Release build of the two programs, then its checks"
+stage "Package: one Release build of the two programs, then its checks"
 scripts/package.sh
 scripts/check-package.sh build-test
-echo "== Build and tests with AddressSanitizer and UndefinedBehaviorSanitizer"
-ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-  run_suite build-asan -DLIGOVKA_SANITIZE=ON -DLIGOVKA_BENCH=OFF
+stage "Done in $((SECONDS - started)) s"
+# The tests' summary closes the run, as the last word on it.
+grep -E 'tests passed|tests failed' build-test/ctest.log | tail -n 1

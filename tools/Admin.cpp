@@ -34,6 +34,15 @@ const QList<AdminCommand>& adminCommands()
          "tiebreak --competition NAZOV [--set KLUC | --running ZOZNAM --finished ZOZNAM] [--folder DIR]",
          adminTiebreak},
         {"where", "where", adminWhere},
+        {"backup", "backup [--output SUBOR] [--folder DIR]", adminBackup},
+        {"backups", "backups [--folder DIR]", adminBackups},
+        {"restore", "restore SUBOR [--password-stdin] [--folder DIR]", adminRestore},
+        {"passwd", "passwd [--folder DIR]", adminPasswd},
+        {"import", "import --competition NAZOV [--create-teams] [--folder DIR] SUBOR", adminImport},
+        {"export",
+         "export --competition NAZOV --what teams|matches|table --format csv|xlsx --output SUBOR [--folder "
+         "DIR]",
+         adminExport},
     };
     return commands;
 }
@@ -44,7 +53,8 @@ int adminFail(const QString& message, int code)
     return code;
 }
 
-int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args)
+int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args,
+                        int files)
 {
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
     const QCommandLineOption help(QStringList{QStringLiteral("h"), QStringLiteral("help")},
@@ -73,9 +83,9 @@ int parseAdminArguments(QCommandLineParser& parser, const QString& command, cons
         QTextStream(stdout) << QStringLiteral("Použitie: ligovka-admin %1 [voľby]\n").arg(command) << text;
         return 0;
     }
-    if (!parser.positionalArguments().isEmpty())
+    if (parser.positionalArguments().size() > files)
         return adminFail(QStringLiteral("Nečakaný argument „%1“.\nVoľby vypíše: ligovka-admin %2 --help")
-                             .arg(parser.positionalArguments().constFirst(), command),
+                             .arg(parser.positionalArguments().at(files), command),
                          2);
     return -1;
 }
@@ -89,6 +99,11 @@ QCommandLineOption folderOption()
 QString adminFolder(const QCommandLineParser& parser)
 {
     const QString given = parser.value(QStringLiteral("folder"));
+    // An empty value is most often a shell variable that was never set; taking it for "no
+    // folder given" would work on the user's real data.
+    if (parser.isSet(QStringLiteral("folder")) && given.trimmed().isEmpty())
+        throw AdminUsageError(QStringLiteral("Voľba --folder má prázdnu hodnotu; zadajte priečinok alebo "
+                                             "voľbu vynechajte."));
     return given.isEmpty() ? programFolderFor(QCoreApplication::applicationDirPath()) : given;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/Error.h"
+
 #include <QCommandLineParser>
 #include <QString>
 #include <QStringList>
@@ -18,6 +20,13 @@ struct AdminCommand
     int (*run)(const QStringList& args);
 };
 
+// Wrong usage found after the options were parsed: the tool ends with exit code 2.
+class AdminUsageError : public AppError
+{
+public:
+    using AppError::AppError;
+};
+
 // Every subcommand ligovka-admin knows, in the order the overview lists them.
 const QList<AdminCommand>& adminCommands();
 
@@ -27,6 +36,12 @@ int adminFixtures(const QStringList& args);
 int adminResults(const QStringList& args);
 int adminSchedule(const QStringList& args);
 int adminWhere(const QStringList& args);
+int adminBackup(const QStringList& args);
+int adminBackups(const QStringList& args);
+int adminRestore(const QStringList& args);
+int adminPasswd(const QStringList& args);
+int adminImport(const QStringList& args);
+int adminExport(const QStringList& args);
 int adminTiebreak(const QStringList& args);
 
 // Prints a message on standard error and returns the exit code.
@@ -34,11 +49,13 @@ int adminFail(const QString& message, int code = 1);
 
 // Parses a subcommand's arguments. Returns -1 when the command should go on, otherwise the exit
 // code: 0 after --help, 2 after an unknown option or a stray argument (the message printed).
-int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args);
+// A command that takes files names how many at most.
+int parseAdminArguments(QCommandLineParser& parser, const QString& command, const QStringList& args,
+                        int files = 0);
 
 // The --folder option the subcommands on a database take, and the folder it names; without it
 // the program's own folder when it is portable, otherwise the user's data folder (made when
-// missing).
+// missing). An empty value throws AdminUsageError.
 QCommandLineOption folderOption();
 QString adminFolder(const QCommandLineParser& parser);
 

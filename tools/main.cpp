@@ -59,6 +59,8 @@ int main(int argc, char** argv)
             continue;
         try {
             return c.run(args);
+        } catch (const AdminUsageError& e) {
+            return adminFail(e.message(), 2);
         } catch (const AppError& e) {
             return adminFail(e.message());
         }

@@ -1,11 +1,13 @@
 #include "core/data/Database.h"
 
 #include "core/data/Error.h"
+#include "core/data/FileChecks.h"
 #include "core/data/SchemaVersions.h"
 
 #include <QCollator>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QRandomGenerator>
 #include <openssl/crypto.h>
 #include <sqlite3.h>
@@ -16,25 +18,71 @@
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <unordered_map>
 
 namespace {
 
+// SQLite words its errors in English; the user gets the cause in Slovak.
 AppError dbError(sqlite3* db, int rc)
 {
-    const char* text = db ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
-    return AppError(QStringLiteral("Chyba databázy: %1").arg(QString::fromUtf8(text)));
+    const char* file = db ? sqlite3_db_filename(db, "main") : nullptr;
+    return AppError(sqliteFailureText(db, rc, file ? QFile::decodeName(file) : QString()));
 }
 
-int compareSlovak(void* collator, int len1, const void* s1, int len2, const void* s2)
+// The Slovak order through the collator's sort keys, made once per distinct name: a sort calls
+// the comparison n log n times on the same few thousand names, and turning both sides into
+// text and collating them anew on every call was most of what a sorted list cost.
+class SlovakCollation
 {
-    const QString a = QString::fromUtf8(static_cast<const char*>(s1), len1);
-    const QString b = QString::fromUtf8(static_cast<const char*>(s2), len2);
-    return static_cast<QCollator*>(collator)->compare(a, b);
+public:
+    SlovakCollation() : m_collator(QLocale(QLocale::Slovak, QLocale::Slovakia))
+    {
+        m_collator.setCaseSensitivity(Qt::CaseInsensitive);
+    }
+
+    int compare(const char* a, int lenA, const char* b, int lenB)
+    {
+        // Cleared before the lookups, never between them: the nodes of the map stay where they
+        // are while it grows, so the first reference survives the second insert.
+        if (m_keys.size() >= kMaxKeys)
+            m_keys.clear();
+        const QCollatorSortKey& first = key(a, lenA);
+        const QCollatorSortKey& second = key(b, lenB);
+        return first.compare(second);
+    }
+
+private:
+    // Enough for every name of a large archive; a file with more only makes more keys.
+    static constexpr size_t kMaxKeys = 200000;
+
+    struct Hash
+    {
+        size_t operator()(const QByteArray& bytes) const { return qHash(bytes); }
+    };
+
+    const QCollatorSortKey& key(const char* s, int len)
+    {
+        // A view on SQLite's bytes for the lookup; only a new entry copies them.
+        const QByteArray probe = QByteArray::fromRawData(s, len);
+        auto it = m_keys.find(probe);
+        if (it == m_keys.end())
+            it = m_keys.emplace(QByteArray(s, len), m_collator.sortKey(QString::fromUtf8(s, len))).first;
+        return it->second;
+    }
+
+    QCollator m_collator;
+    std::unordered_map<QByteArray, QCollatorSortKey, Hash> m_keys;
+};
+
+int compareSlovak(void* collation, int len1, const void* s1, int len2, const void* s2)
+{
+    return static_cast<SlovakCollation*>(collation)->compare(static_cast<const char*>(s1), len1,
+                                                             static_cast<const char*>(s2), len2);
 }
 
-void deleteCollator(void* collator)
+void deleteCollator(void* collation)
 {
-    delete static_cast<QCollator*>(collator);
+    delete static_cast<SlovakCollation*>(collation);
 }
 
 void bindValue(sqlite3* db, sqlite3_stmt* st, int index, const QVariant& v)
@@ -109,15 +157,74 @@ namespace {
 
 // The file holds the league's records: only its owner may read it, whatever the umask was
 // or whoever made it wider. SQLite gives its side files the mode of the database file.
+// A side file left by a run on a file that was read-only then keeps that mode and would fail
+// every later open: it gets the file's own mode back.
 void keepPrivate(const QByteArray& file)
 {
-    for (const char* suffix : {"", "-wal", "-shm", "-journal"}) {
+    restrictToOwner(file);
+    struct stat db
+    {
+    };
+    if (::stat(file.constData(), &db) != 0)
+        return;
+    for (const char* suffix : {"-wal", "-shm", "-journal"}) {
         const QByteArray path = file + suffix;
         struct stat st
         {
         };
-        if (::stat(path.constData(), &st) == 0 && st.st_uid == ::geteuid() && (st.st_mode & 077) != 0)
-            ::chmod(path.constData(), st.st_mode & 0700);
+        if (::stat(path.constData(), &st) == 0 && S_ISREG(st.st_mode) && st.st_uid == ::geteuid() &&
+            (st.st_mode & 0777) != (db.st_mode & 0700))
+            ::chmod(path.constData(), db.st_mode & 0700);
+    }
+}
+
+constexpr const char* kSideFiles[] = {"-wal", "-shm", "-journal"};
+
+// Which side files are there before an open, so that a failed open removes only its own.
+QList<bool> sideFilesPresent(const QByteArray& file)
+{
+    QList<bool> present;
+    for (const char* suffix : kSideFiles) {
+        struct stat st
+        {
+        };
+        present.append(::lstat((file + suffix).constData(), &st) == 0);
+    }
+    return present;
+}
+
+// Whether another process has the file open through SQLite: in WAL mode every connection holds
+// a shared lock on its byte range for as long as it is open.
+bool usedByOthers(const QByteArray& file)
+{
+    const int fd = ::open(file.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0)
+        return true;
+    struct flock lock
+    {
+    };
+    lock.l_type = F_WRLCK;
+    lock.l_whence = SEEK_SET;
+    lock.l_start = 0x40000000; // SQLite's pending byte, the reserved byte, then the shared range
+    lock.l_len = 512 + 2;
+    const bool used = ::fcntl(fd, F_GETLK, &lock) != 0 || lock.l_type != F_UNLCK;
+    ::close(fd);
+    return used;
+}
+
+// A failed open (a full disk, a wrong key) must not leave side files that block the next one.
+// Nothing another process may be using is touched.
+void removeSideFilesMadeSince(const QByteArray& file, const QList<bool>& before)
+{
+    const QList<bool> now = sideFilesPresent(file);
+    bool made = false;
+    for (int i = 0; i < now.size(); ++i)
+        made = made || (now.at(i) && !before.at(i));
+    if (!made || usedByOthers(file))
+        return;
+    for (int i = 0; i < now.size(); ++i) {
+        if (now.at(i) && !before.at(i))
+            ::unlink((file + kSideFiles[i]).constData());
     }
 }
 
@@ -139,11 +246,33 @@ const QList<QPair<QString, QStringList>>& expectedColumns()
     return tables;
 }
 
-QString openFailure(int rc)
+// Only a first page that does not decipher may mean a wrong key; a full disk, a failing disk or
+// a missing right is said as such.
+QString openFailure(sqlite3* db, int rc)
 {
-    if ((rc & 0xFF) == SQLITE_BUSY || (rc & 0xFF) == SQLITE_LOCKED)
-        return QStringLiteral("Súbor databázy je zamknutý iným programom.");
-    return QStringLiteral("Heslo nesedí alebo je súbor poškodený.");
+    if (rc == SQLITE_NOTADB)
+        return QStringLiteral("Heslo nesedí alebo je súbor poškodený.");
+    const char* file = sqlite3_db_filename(db, "main");
+    return sqliteFailureText(db, rc, file ? QFile::decodeName(file) : QString());
+}
+
+// Reads every page once: a file cut short or spoiled after its first page is found at the
+// open, not in the middle of the user's work.
+QString checkPages(sqlite3* db)
+{
+    sqlite3_stmt* st = nullptr;
+    int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
+    bool ok = false;
+    if (rc == SQLITE_OK && (rc = sqlite3_step(st)) == SQLITE_ROW)
+        ok = qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
+    sqlite3_finalize(st);
+    if (ok)
+        return {};
+    const char* file = sqlite3_db_filename(db, "main");
+    const QString path = file ? QFile::decodeName(file) : QString();
+    if (rc == SQLITE_ROW)
+        return damagedDatabaseText(path);
+    return rc == SQLITE_NOTADB ? damagedDatabaseText(path) : sqliteFailureText(db, rc, path);
 }
 
 // Reads the schema: a wrong key shows only when the first page is read. Empty when every
@@ -162,7 +291,7 @@ QString checkTables(sqlite3* db)
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE)
-            return openFailure(rc);
+            return openFailure(db, rc);
         if (found.isEmpty())
             return QStringLiteral("V databáze chýba tabuľka %1.").arg(table);
         for (const QString& column : columns) {
@@ -211,22 +340,24 @@ int Connection::waitWhileBusy(void* self, int attempt)
 void Connection::configure()
 {
     sqlite3_busy_handler(m_db, &Connection::waitWhileBusy, this);
-    auto* collator = new QCollator(QLocale(QLocale::Slovak, QLocale::Slovakia));
-    collator->setCaseSensitivity(Qt::CaseInsensitive);
-    sqlite3_create_collation_v2(m_db, kSlovakCollation, SQLITE_UTF8, collator, compareSlovak, deleteCollator);
+    sqlite3_create_collation_v2(m_db, kSlovakCollation, SQLITE_UTF8, new SlovakCollation, compareSlovak,
+                                deleteCollator);
 }
 
 bool Connection::open(const QString& path, QByteArray key)
 {
     close();
     m_openError.clear();
-    const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
-    if (!QFileInfo(path).isFile()) {
+    const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
+    keepPrivate(file);
+    // Refused before SQLite sees the file: a FIFO would block the open, and a read-only file
+    // would get side files that only its owner's hands remove.
+    m_openError = databaseFileTrouble(path);
+    if (!m_openError.isEmpty()) {
         OPENSSL_cleanse(key.data(), size_t(key.size()));
-        m_openError = QStringLiteral("Súbor %1 neexistuje.").arg(path);
         return false;
     }
-    keepPrivate(file);
+    const QList<bool> sideFiles = sideFilesPresent(file);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
@@ -236,12 +367,14 @@ bool Connection::open(const QString& path, QByteArray key)
         // Another copy may be writing right now: the first read waits for it too.
         sqlite3_busy_handler(db, &Connection::waitWhileBusy, this);
         m_openError = checkTables(db);
+        if (m_openError.isEmpty())
+            m_openError = checkPages(db);
     } else {
-        m_openError = QStringLiteral("Súbor %1 sa nedá otvoriť: %2")
-                          .arg(path, QString::fromUtf8(db ? sqlite3_errmsg(db) : sqlite3_errstr(rc)));
+        m_openError = sqliteFailureText(db, rc, path);
     }
     if (!m_openError.isEmpty()) {
         sqlite3_close_v2(db);
+        removeSideFilesMadeSince(file, sideFiles);
         return false;
     }
     useWriteAheadLog(db, false);
@@ -576,6 +709,11 @@ QDateTime Query::asDateTime(const QString& name) const
     return variantDateTime(value(name));
 }
 
+QDate Query::asDate(const QString& name) const
+{
+    return variantDate(value(name));
+}
+
 QVariant Query::cell(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_names.size())
@@ -618,7 +756,8 @@ qint64 Query::variantInteger(const QVariant& v)
     if (ok)
         return n;
     const double d = v.toString().toDouble(&ok);
-    if (ok)
+    // Outside this range the conversion is undefined: such a number was never the program's.
+    if (ok && d >= -9.2e18 && d <= 9.2e18)
         return qint64(d);
     throw AppError(QStringLiteral("'%1' nie je celé číslo").arg(v.toString()));
 }
@@ -653,4 +792,37 @@ QDateTime Query::variantDateTime(const QVariant& v)
     if (!dt.isValid())
         throw AppError(QStringLiteral("'%1' nie je platný dátum").arg(s));
     return dt;
+}
+
+QDate Query::isoDate(QStringView text)
+{
+    if (text.size() != 10 || text[4] != QLatin1Char('-') || text[7] != QLatin1Char('-'))
+        return {};
+    int part[3] = {0, 0, 0};
+    int n = 0;
+    for (qsizetype i = 0; i < 10; ++i) {
+        if (i == 4 || i == 7) {
+            ++n;
+            continue;
+        }
+        const char16_t c = text[i].unicode();
+        if (c < u'0' || c > u'9')
+            return {};
+        part[n] = part[n] * 10 + (c - u'0');
+    }
+    return QDate(part[0], part[1], part[2]); // invalid for a day that does not exist
+}
+
+QDate Query::variantDate(const QVariant& v)
+{
+    if (v.isNull())
+        return {};
+    if (v.typeId() == QMetaType::QString) {
+        const QString& s = *static_cast<const QString*>(v.constData());
+        const QDate d = isoDate(s);
+        if (d.isValid())
+            return d;
+    }
+    // Anything but the plain ISO day (a time of day, blanks around it) the long way.
+    return variantDateTime(v).date();
 }

@@ -118,6 +118,8 @@ public:
     bool asBoolean(const QString& name) const;
     double asFloat(const QString& name) const;
     QDateTime asDateTime(const QString& name) const;
+    // The day of a stored date, read without a trip through the local time zone.
+    QDate asDate(const QString& name) const;
 
     // The same by row and column, for a grid model.
     QVariant cell(int row, int column) const;
@@ -132,6 +134,10 @@ public:
     static qint64 variantInteger(const QVariant& v);
     static bool variantBoolean(const QVariant& v);
     static QDateTime variantDateTime(const QVariant& v);
+    // The day of variantDateTime(v); invalid for an empty value, AppError for text that is no date.
+    static QDate variantDate(const QVariant& v);
+    // The day of a stored "yyyy-MM-dd" text; invalid when the text is not exactly that.
+    static QDate isoDate(QStringView text);
 
 Q_SIGNALS:
     void opened();

@@ -7,7 +7,11 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <cerrno>
+#include <fcntl.h>
 #include <limits>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -26,10 +30,40 @@ QString keyOf(const QString& line)
 
 IniFile::IniFile(QString path) : m_path(std::move(path))
 {
-    QFile f(m_path);
-    if (!f.open(QIODevice::ReadOnly))
-        return; // a missing or unreadable file reads as empty
-    parse(f.readAll());
+    // Opened without blocking and kept only when it is a regular file: a FIFO in its place
+    // would hang the program at the first read.
+    const int fd = ::open(QFile::encodeName(m_path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) {
+        if (errno != ENOENT) // a missing file reads as empty
+            m_readError = errno == EACCES || errno == EPERM
+                              ? QStringLiteral("Súbor nastavení %1 sa nedá prečítať: chýba právo na čítanie.")
+                                    .arg(m_path)
+                              : QStringLiteral("Súbor nastavení %1 sa nedá prečítať.").arg(m_path);
+        return;
+    }
+    struct stat st
+    {
+    };
+    if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+        ::close(fd);
+        m_readError =
+            QStringLiteral(
+                "%1 nie je obyčajný súbor, ale napríklad rúra alebo zariadenie; program ho nepoužije.")
+                .arg(m_path);
+        return;
+    }
+    QFile f;
+    if (!f.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        m_readError = QStringLiteral("Súbor nastavení %1 sa nedá prečítať.").arg(m_path);
+        return;
+    }
+    const QByteArray data = f.readAll();
+    if (f.error() != QFileDevice::NoError) {
+        m_readError = QStringLiteral("Súbor nastavení %1 sa nedá prečítať.").arg(m_path);
+        return;
+    }
+    parse(data);
 }
 
 IniFile IniFile::fromText(const QByteArray& utf8)
@@ -191,12 +225,26 @@ void IniFile::save() const
 {
     if (m_path.isEmpty())
         return; // held in memory only
+    // A file that could not be read would lose every other line when written over.
+    if (!m_readError.isEmpty())
+        throw AppError(m_readError);
     // Written beside and renamed over, so a failure never leaves half a file.
     const QFileInfo info(m_path);
     if (info.exists() && !info.isWritable())
         throw AppError(QStringLiteral("Do súboru %1 sa nedá zapisovať").arg(m_path));
     QSaveFile f(m_path);
     const QByteArray data = text();
-    if (!f.open(QIODevice::WriteOnly) || f.write(data) != data.size() || !f.commit())
+    // Settings are the owner's alone, whatever the umask.
+    const bool written =
+        f.open(QIODevice::WriteOnly) && ::fchmod(f.handle(), 0600) == 0 && f.write(data) == data.size();
+    if (!written) {
+        f.cancelWriting();
         throw AppError(QStringLiteral("Do súboru %1 sa nedá zapisovať").arg(m_path));
+    }
+    if (!f.commit()) {
+        if (f.error() == QFileDevice::ResourceError)
+            throw AppError(
+                QStringLiteral("Na disku nie je miesto pre súbor %1; nič sa nestratilo.").arg(m_path));
+        throw AppError(QStringLiteral("Do súboru %1 sa nedá zapisovať").arg(m_path));
+    }
 }

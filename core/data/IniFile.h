@@ -16,6 +16,10 @@ public:
     QByteArray text() const;
 
     const QString& path() const { return m_path; }
+    // Why a file that is there could not be read (no right, not a regular file), in words for
+    // the user; empty when it was read or is missing. Such a file reads as empty and is never
+    // written over.
+    const QString& readError() const { return m_readError; }
     bool hasKey(const QString& section, const QString& key) const;
 
     QString readString(const QString& section, const QString& key, const QString& def) const;
@@ -44,6 +48,7 @@ private:
     void save() const;
 
     QString m_path;
+    QString m_readError;
     QStringList m_lines;
     QString m_eol = QStringLiteral("\n");
 };

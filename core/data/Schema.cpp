@@ -1,7 +1,9 @@
 #include "core/data/Schema.h"
 
+#include "core/data/Backup.h"
 #include "core/data/Database.h"
 #include "core/data/Error.h"
+#include "core/data/FileChecks.h"
 #include "core/data/IniFile.h"
 #include "core/data/Password.h"
 #include "core/data/SchemaVersions.h"
@@ -137,6 +139,8 @@ std::optional<InstallSettings> readInstallSettings(const QString& folder)
     const QString path = QDir(folder).filePath(kInstallFile);
     if (!QFileInfo::exists(path))
         return std::nullopt;
+    // It holds the enciphered password beside its key: as private as the database itself.
+    restrictToOwner(QFile::encodeName(path));
     IniFile ini(path);
     if (!ini.hasKey(QStringLiteral("Databaza"), QStringLiteral("Heslo")) ||
         !ini.hasKey(QStringLiteral("Databaza"), QStringLiteral("Kluc")))
@@ -347,11 +351,14 @@ QString openInstallation(Connection& c, const QString& folder)
     const QDir dir(folder);
     const QString dbPath = dir.filePath(kDatabaseFile);
     const QString iniPath = dir.filePath(kInstallFile);
-    if (!QFileInfo(dbPath).isFile())
+    completePendingSwitch(folder);
+    if (!QFileInfo::exists(dbPath))
         return QStringLiteral("Súbor %1 neexistuje.").arg(dbPath);
-    if (!QFileInfo(iniPath).isFile())
+    if (!QFileInfo::exists(iniPath))
         return QStringLiteral("Súbor %1 neexistuje.").arg(iniPath);
     IniFile ini(iniPath);
+    if (!ini.readError().isEmpty())
+        return ini.readError();
     for (const char* key : {"Heslo", "Kluc"}) {
         if (!ini.hasKey(QStringLiteral("Databaza"), QLatin1String(key)))
             return QStringLiteral("V súbore %1 chýba kľúč %2 v sekcii [Databaza].")
@@ -371,6 +378,7 @@ QString openInstallation(Connection& c, const QString& folder)
 
 bool openInstalledDatabase(Connection& c, const QString& folder)
 {
+    completePendingSwitch(folder);
     const auto s = readInstallSettings(folder);
     if (!s)
         return false;

@@ -133,6 +133,17 @@ QList<Fixture> planFixtures(QList<qint64> members, const Options& options)
             }
         }
     }
+    // A date after 9999 has no written form, so it would be stored empty. The whole plan is
+    // refused before anything is written.
+    const QDate lastStored(9999, 12, 31);
+    for (const Fixture& f : std::as_const(list)) {
+        if (f.date > lastStored)
+            throw AppError(
+                QStringLiteral("Kolo %1 by pripadlo na %2, po poslednom dátume, ktorý sa dá uložiť "
+                               "(%3). Zvoľte skorší začiatok alebo kratší odstup kôl.")
+                    .arg(f.round)
+                    .arg(ShortDateText(f.date), ShortDateText(lastStored)));
+    }
     return list;
 }
 

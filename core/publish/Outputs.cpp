@@ -108,35 +108,86 @@ QString outputName(Output what)
     return {};
 }
 
-QList<MatchLine> loadMatchLines(Query& q, int competitionId)
+namespace {
+
+// The matches of the competition in the order of the match list, with the rows' names from
+// one join; `where` narrows them further.
+QList<MatchLine> readMatchLines(Query& q, int competitionId, const QString& where, const QVariantList& params)
 {
     q.close();
     q.setSql(QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
-                            "(SELECT NAZOV FROM MUZSTVA WHERE MUZSTVA.ID_MUZSTVO=VYSLEDKY.HOME) AS DOMACI,"
-                            "(SELECT NAZOV FROM MUZSTVA WHERE MUZSTVA.ID_MUZSTVO=VYSLEDKY.AWAY) AS HOSTIA "
-                            "FROM VYSLEDKY WHERE ID_SUTAZ=%1 ORDER BY DATUM ASC, ID ASC")
-                 .arg(competitionId));
+                            "DOMACI_M.NAZOV AS DOMACI,HOSTIA_M.NAZOV AS HOSTIA FROM VYSLEDKY "
+                            "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
+                            "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
+                            "WHERE ID_SUTAZ=%1%2 ORDER BY DATUM ASC, ID ASC")
+                 .arg(competitionId)
+                 .arg(where));
+    q.setParams(params);
     q.open();
+    // Columns by position: the statement is ours.
+    enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName };
     QList<MatchLine> lines;
-    lines.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next()) {
+    const int rows = q.recordCount();
+    lines.reserve(rows);
+    for (int r = 0; r < rows; ++r) {
         MatchLine m;
-        m.date = q.asDateTime(QStringLiteral("DATUM")).date();
-        m.homeId = q.asInteger(QStringLiteral("HOME"));
-        m.awayId = q.asInteger(QStringLiteral("AWAY"));
-        m.home = q.asString(QStringLiteral("DOMACI"));
-        m.away = q.asString(QStringLiteral("HOSTIA"));
+        m.date = Query::variantDate(q.cell(r, Date));
+        m.homeId = Query::variantInteger(q.cell(r, Home));
+        m.awayId = Query::variantInteger(q.cell(r, Away));
+        m.home = q.cellText(r, HomeName);
+        m.away = q.cellText(r, AwayName);
         // As the match list shows it: no score while either goal count is missing.
-        if (!q.isNull(QStringLiteral("HOME_GOAL")) && !q.isNull(QStringLiteral("AWAY_GOAL"))) {
-            m.score = q.asString(QStringLiteral("HOME_GOAL")) + QStringLiteral(" : ") +
-                      q.asString(QStringLiteral("AWAY_GOAL"));
-            if (q.asBoolean(QStringLiteral("KONTUMACIA")))
+        const QVariant homeGoals = q.cell(r, HomeGoal);
+        const QVariant awayGoals = q.cell(r, AwayGoal);
+        if (!homeGoals.isNull() && !awayGoals.isNull()) {
+            m.score = Query::variantText(homeGoals) + QStringLiteral(" : ") + Query::variantText(awayGoals);
+            if (Query::variantBoolean(q.cell(r, Forfeit)))
                 m.score += QStringLiteral(" K");
         }
         lines.append(m);
     }
     q.close();
     return lines;
+}
+
+} // namespace
+
+QList<MatchLine> loadMatchLines(Query& q, int competitionId)
+{
+    return readMatchLines(q, competitionId, QString(), {});
+}
+
+QList<MatchLine> loadMatchLinesOn(Query& q, int competitionId, const QDate& date)
+{
+    if (!date.isValid())
+        return matchesOn(loadMatchLines(q, competitionId), date);
+    // Stored days are ISO text, some perhaps with a time of day after them: the range takes
+    // them all from the index, the day itself is then compared as every other list reads it.
+    const QList<MatchLine> near =
+        readMatchLines(q, competitionId, QStringLiteral(" AND DATUM >= ? AND DATUM < ?"),
+                       {date.toString(Qt::ISODate), date.addDays(1).toString(Qt::ISODate)});
+    return matchesOn(near, date);
+}
+
+QDate defaultPublishDate(Query& q, int competitionId, const QDate& today)
+{
+    const auto day = [&q](const QString& sql) {
+        q.close();
+        q.setSql(sql);
+        q.open();
+        const QDate d = q.isEmpty() ? QDate() : Query::variantDate(q.cell(0, 0));
+        q.close();
+        return d;
+    };
+    const QDate latest = day(QStringLiteral("SELECT MAX(DATUM) FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND "
+                                            "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL")
+                                 .arg(competitionId));
+    if (latest.isValid())
+        return latest;
+    const QDate first =
+        day(QStringLiteral("SELECT DATUM FROM VYSLEDKY WHERE ID_SUTAZ=%1 ORDER BY DATUM ASC, ID ASC LIMIT 1")
+                .arg(competitionId));
+    return first.isValid() ? first : today;
 }
 
 QDate latestResultDate(const QList<MatchLine>& matches)
@@ -272,7 +323,7 @@ Publication loadPublication(Query& first, Query& second, int competitionId, cons
         return tablePublication(table, view, competition);
     }
     case Output::Results:
-        return resultsPublication(loadMatchLines(first, competitionId), date, competition);
+        return resultsPublication(loadMatchLinesOn(first, competitionId, date), date, competition);
     case Output::Schedule:
         return schedulePublication(loadMatchLines(first, competitionId), competition);
     }

@@ -27,6 +27,11 @@ struct MatchLine
 
 // Every match of a competition in the order of the match list: by date, then as entered.
 QList<MatchLine> loadMatchLines(Query& q, int competitionId);
+// The matches of one day, in the same order.
+QList<MatchLine> loadMatchLinesOn(Query& q, int competitionId, const QDate& date);
+// The day "Výstupy" offers first: the latest day with a played match, else the day of the
+// first match, else today. Reads only those days.
+QDate defaultPublishDate(Query& q, int competitionId, const QDate& today);
 // The latest date that has a played match; invalid when there is none.
 QDate latestResultDate(const QList<MatchLine>& matches);
 QList<MatchLine> matchesOn(const QList<MatchLine>& matches, const QDate& date);

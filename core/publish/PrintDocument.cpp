@@ -85,12 +85,16 @@ void keepTablesWhole(QTextDocument& doc)
 
 } // namespace
 
-std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication, QPaintDevice* device)
+std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication, QPaintDevice* device,
+                                                   const QSizeF& pageSize)
 {
     auto doc = std::make_unique<QTextDocument>();
-    // Laid out with the printer's font metrics from the start, when it is for a printer.
+    // Laid out with the printer's font metrics and page from the start, when it is for a
+    // printer: the text is then laid out once, not again for the page.
     if (device)
         doc->documentLayout()->setPaintDevice(device);
+    if (pageSize.isValid())
+        doc->setPageSize(pageSize);
     doc->setMetaInformation(QTextDocument::DocumentTitle, publication.title());
     QFont font(QStringLiteral("Arial"), 10);
     font.setStyleHint(QFont::SansSerif);
@@ -143,8 +147,7 @@ int printPublication(const Publication& publication, QPagedPaintDevice& device, 
     const qreal footerHeight = painter.fontMetrics().height() * 2.5;
     const QSizeF body(paper.width(), paper.height() - footerHeight);
 
-    const std::unique_ptr<QTextDocument> doc = publicationDocument(publication, &device);
-    doc->setPageSize(body);
+    const std::unique_ptr<QTextDocument> doc = publicationDocument(publication, &device, body);
     keepTablesWhole(*doc);
     const int pages = doc->pageCount();
 

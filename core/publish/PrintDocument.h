@@ -4,6 +4,7 @@
 
 #include <QByteArray>
 #include <QDate>
+#include <QSizeF>
 #include <QString>
 #include <memory>
 
@@ -13,9 +14,11 @@ class QTextDocument;
 
 // The document the preview shows and the printer and the PDF writer page: the title (the
 // competition and what is shown), then one table per section. Every name is plain text.
-// With a device it is laid out in that device's units, as the printer needs it.
+// With a device it is laid out in that device's units, as the printer needs it, and with a
+// page size on pages of that size.
 std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication,
-                                                   QPaintDevice* device = nullptr);
+                                                   QPaintDevice* device = nullptr,
+                                                   const QSizeF& pageSize = {});
 
 // The footer of a printed page: the date of printing and "Strana 1 z 2".
 QString footerDateText(const QDate& printed);

@@ -140,11 +140,13 @@ QString browseStatement(int mode, const SortState& sort, int activeCompetitionId
         return QStringLiteral("SELECT NAZOV,POCET,ID_SUTAZ FROM SUTAZ ORDER BY  ") + orderTail(sort);
     case 3:
         // The score is NULL when either goal count is missing: || passes NULL on.
+        // The names come from one join; a team that is gone leaves its name empty.
         return QStringLiteral("SELECT DATUM,"
-                              "(SELECT NAZOV FROM MUZSTVA WHERE MUZSTVA.ID_MUZSTVO=VYSLEDKY.HOME) AS DOMACI, "
-                              "(SELECT NAZOV FROM MUZSTVA WHERE MUZSTVA.ID_MUZSTVO=VYSLEDKY.AWAY) AS HOSTIA,"
+                              "DOMACI_M.NAZOV AS DOMACI, HOSTIA_M.NAZOV AS HOSTIA,"
                               "VYSLEDKY.HOME_GOAL || ' : ' || VYSLEDKY.AWAY_GOAL AS SKORE\n"
                               ",HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ID FROM VYSLEDKY "
+                              "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
+                              "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
                               "WHERE (VYSLEDKY.ID_SUTAZ=") +
                competition + QStringLiteral(") ORDER BY  ") + orderTail(sort);
     case 4:
@@ -272,8 +274,7 @@ QString dateDisplayText(const QVariant& stored)
     if (stored.isNull())
         return {};
     try {
-        const QDateTime moment = Query::variantDateTime(stored);
-        return ShortDateText(moment.date());
+        return ShortDateText(Query::variantDate(stored));
     } catch (const AppError&) {
         // A cell is painted, not edited: show what is stored rather than fail the paint.
         return stored.toString();

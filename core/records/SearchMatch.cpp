@@ -3,6 +3,8 @@
 #include "core/data/Database.h"
 #include "core/data/Formats.h"
 
+#include <cmath>
+
 SearchInput searchInputFor(int mode, const QString& field)
 {
     const auto is = [&field](const char* name) {
@@ -45,6 +47,74 @@ bool dateMatches(const QDateTime& value, const QDate& typed)
     if (!value.isValid() || !typed.isValid())
         return false;
     return ShortDateText(value.date()) == ShortDateText(typed);
+}
+
+namespace {
+
+char16_t upperAscii(char16_t c)
+{
+    return c >= u'a' && c <= u'z' ? char16_t(c - u'a' + u'A') : c;
+}
+
+// Whole numbers that QString::number(.., 'g', 15) writes out in full, digit by digit.
+bool plainWhole(double x)
+{
+    return std::isfinite(x) && std::abs(x) < 1e15 && std::trunc(x) == x;
+}
+
+} // namespace
+
+RowMatcher textMatcher(const Query& list, const QString& field, const QString& typed)
+{
+    const int column = list.fieldIndex(field);
+    if (column < 0)
+        return [field, typed](const Query& q) { return textMatches(q.asString(field), typed); };
+    const QString wanted = upperAsciiLetters(typed);
+    return [column, wanted](const Query& q) {
+        const QVariant v = q.cell(q.recNo(), column);
+        const QString text = v.typeId() == QMetaType::QString ? v.toString() : Query::variantText(v);
+        if (text.size() < wanted.size())
+            return false;
+        const QChar* a = text.constData();
+        const QChar* b = wanted.constData();
+        for (qsizetype i = 0; i < wanted.size(); ++i)
+            if (upperAscii(a[i].unicode()) != b[i].unicode())
+                return false;
+        return true;
+    };
+}
+
+RowMatcher numberMatcher(const Query& list, const QString& field, double typed)
+{
+    const int column = list.fieldIndex(field);
+    if (column < 0)
+        return [field, typed](const Query& q) { return numberMatches(q.asFloat(field), typed); };
+    return [column, typed](const Query& q) {
+        const QVariant v = q.cell(q.recNo(), column);
+        const double value = v.isNull() ? 0.0 : v.toDouble();
+        // Two whole numbers read the same exactly when they are equal (0 and -0 aside).
+        if (plainWhole(value) && plainWhole(typed) && (value != 0 || typed != 0))
+            return value == typed;
+        return numberMatches(value, typed);
+    };
+}
+
+RowMatcher dateMatcher(const Query& list, const QString& field, const QDate& typed)
+{
+    const int column = list.fieldIndex(field);
+    if (column < 0 || !typed.isValid())
+        return [field, typed](const Query& q) { return dateMatches(q.asDateTime(field), typed); };
+    const bool wholeDate = ShortDateIsWholeDate();
+    const QString typedText = ShortDateText(typed);
+    return [column, typed, wholeDate, typedText](const Query& q) {
+        const QDate day = Query::variantDate(q.cell(q.recNo(), column));
+        if (!day.isValid())
+            return false;
+        if (day == typed)
+            return true;
+        // A short format without the whole year lets two days read the same.
+        return !wholeDate && ShortDateText(day) == typedText;
+    };
 }
 
 bool searchStep(Query& list, const std::function<bool(const Query&)>& matches)

@@ -1,6 +1,7 @@
 #include "core/table/Standings.h"
 
 #include "core/data/Database.h"
+#include "core/data/Error.h"
 #include "core/data/IniFile.h"
 #include "core/data/Schema.h"
 
@@ -9,6 +10,8 @@
 Scoring readScoring(const QString& folder)
 {
     const IniFile ini(folder + kSettingsFile);
+    if (!ini.readError().isEmpty())
+        throw AppError(ini.readError());
     const QString section = QStringLiteral("Body");
     Scoring s;
     s.W = ini.readInteger(section, QStringLiteral("W"), 3);
@@ -17,6 +20,27 @@ Scoring readScoring(const QString& folder)
     s.PlusMinus = ini.readBool(section, QStringLiteral("PlusMinus"), true);
     return s;
 }
+
+namespace {
+
+// The largest numbers the editors let a user enter.
+constexpr qint64 kMaxCorrection = 99;
+constexpr qint64 kMaxGoals = 999;
+
+// A number the editors could not have written was changed outside the program: the record is
+// damaged, and a wrapped or clipped number would show a table that is wrong without a word.
+qint64 storedNumber(qint64 value, qint64 max, const QString& what)
+{
+    if (value < 0 || value > max)
+        throw AppError(QStringLiteral("Záznam v databáze je poškodený: %1 je %2, program dovoľuje 0 až %3. "
+                                      "Opravte záznam alebo obnovte databázu zo zálohy.")
+                           .arg(what)
+                           .arg(value)
+                           .arg(max));
+    return value;
+}
+
+} // namespace
 
 quint8 Zisti_vysledok(qint64 a, qint64 b)
 {
@@ -43,7 +67,8 @@ void Standings::loadMembers(Query& q, int competitionId)
         Tmuzstva row;
         row.id_muzstvo = int(q.asInteger(QStringLiteral("ID_MUZSTVO")));
         row.nazov = q.asString(QStringLiteral("NAZOV"));
-        row.korekcia = int(q.asInteger(QStringLiteral("KOREKCIA")));
+        row.korekcia = int(storedNumber(q.asInteger(QStringLiteral("KOREKCIA")), kMaxCorrection,
+                                        QStringLiteral("odpočet bodov mužstva %1").arg(row.nazov)));
         muzstva.append(row);
     }
     rule = loadTieRule(q, competitionId);
@@ -109,13 +134,16 @@ void Standings::applyMatchRows(const Query& q, int view)
     const int away = q.fieldIndex(QStringLiteral("AWAY"));
     const int homeGoal = q.fieldIndex(QStringLiteral("HOME_GOAL"));
     const int awayGoal = q.fieldIndex(QStringLiteral("AWAY_GOAL"));
+    const QString goals = QStringLiteral("počet gólov v zápase");
     matches.clear();
     matches.reserve(q.recordCount());
     for (int r = 0, n = q.recordCount(); r < n; ++r) {
         const QVariant hg = q.cell(r, homeGoal);
         const QVariant ag = q.cell(r, awayGoal);
         TieMatch m{Query::variantInteger(q.cell(r, home)), Query::variantInteger(q.cell(r, away)),
-                   Query::variantInteger(hg), Query::variantInteger(ag), !hg.isNull() && !ag.isNull()};
+                   hg.isNull() ? 0 : storedNumber(Query::variantInteger(hg), kMaxGoals, goals),
+                   ag.isNull() ? 0 : storedNumber(Query::variantInteger(ag), kMaxGoals, goals),
+                   !hg.isNull() && !ag.isNull()};
         // A match counts only with both goal counts.
         if (m.played)
             applyMatch(m.home, m.away, m.homeGoals, m.awayGoals, view);

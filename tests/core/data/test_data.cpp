@@ -7,6 +7,7 @@
 #include "core/data/Udm.h"
 #include "tests/common/TestFolder.h"
 
+#include <QCollator>
 #include <QFile>
 #include <QtTest>
 #include <chrono>
@@ -23,6 +24,9 @@ private Q_SLOTS:
     void openFailures_data();
     void openFailures();
     void slovakCollation();
+    void collationOrderIsTheCollators();
+    void storedDates_data();
+    void storedDates();
     void scoreDisplayRule_data();
     void scoreDisplayRule();
     void transactionRollsBack();
@@ -169,6 +173,70 @@ void TestData::slovakCollation()
     q.addParam(QString::fromUtf8("Zilina"));
     q.open();
     QCOMPARE(q.asInteger(QStringLiteral("N")), 0); // diacritics do
+}
+
+// The list's order is the Slovak collator's own, name against name, also for names that only
+// differ in case, in "ch" (a letter of its own after "h") or in diacritics, and for names met
+// many times over in one sort.
+void TestData::collationOrderIsTheCollators()
+{
+    TestFolder f;
+    QStringList names;
+    for (const char* n : {"Chynorany", "Hurbanovo", "Cífer",    "cifer",    "CHOČ",     "Ihrište",  "hrušov",
+                          "Čadca",     "Ábelová",   "Abrahám",  "Ôbrovo",   "Obeckov",  "Ľubotice", "Lučenec",
+                          "Ďurkovce",  "Dubnica",   "Šaľa",     "Sala",     "Ťapešovo", "Tatran",   "Žilina",
+                          "ŽILINA",    "Zvolen",    "Žitava 2", "Žitava 10"})
+        names << QString::fromUtf8(n);
+    for (int round = 0; round < 3; ++round)
+        for (const QString& n : names)
+            TestFolder::insertTeam(n);
+    Query& q = dm->Work1;
+    q.setSql(QStringLiteral("SELECT NAZOV FROM MUZSTVA ORDER BY NAZOV COLLATE SLOVAK, ID_MUZSTVO"));
+    q.open();
+    QStringList order;
+    for (; !q.eof(); q.next())
+        order << q.asString(QStringLiteral("NAZOV"));
+    q.close();
+    QCollator collator(QLocale(QLocale::Slovak, QLocale::Slovakia));
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    QCOMPARE(order.size(), names.size() * 3);
+    for (int i = 1; i < order.size(); ++i)
+        QVERIFY2(collator.compare(order.at(i - 1), order.at(i)) <= 0,
+                 qPrintable(order.at(i - 1) + QStringLiteral(" before ") + order.at(i)));
+    QVERIFY(order.indexOf(QStringLiteral("Hurbanovo")) < order.indexOf(QStringLiteral("Chynorany")));
+}
+
+void TestData::storedDates_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::newRow("day") << QVariant(QStringLiteral("2026-08-30"));
+    QTest::newRow("day and time") << QVariant(QStringLiteral("2026-08-30 18:30:00"));
+    QTest::newRow("iso date-time") << QVariant(QStringLiteral("2026-08-30T23:59:59"));
+    QTest::newRow("blanks around") << QVariant(QStringLiteral(" 2026-08-30 "));
+    QTest::newRow("leap day") << QVariant(QStringLiteral("2028-02-29"));
+    QTest::newRow("empty") << QVariant();
+    QTest::newRow("no such day") << QVariant(QStringLiteral("2026-02-30"));
+    QTest::newRow("not a date") << QVariant(QStringLiteral("30.8.2026"));
+    QTest::newRow("letters") << QVariant(QStringLiteral("2026-0a-30"));
+}
+
+// The day read straight from the stored text is the day of the stored date-time, and text
+// that is no date fails alike.
+void TestData::storedDates()
+{
+    QFETCH(QVariant, stored);
+    QDate expected;
+    bool fails = false;
+    try {
+        expected = Query::variantDateTime(stored).date();
+    } catch (const AppError&) {
+        fails = true;
+    }
+    if (fails) {
+        QVERIFY_THROWS_EXCEPTION(AppError, Query::variantDate(stored));
+    } else {
+        QCOMPARE(Query::variantDate(stored), expected);
+    }
 }
 
 void TestData::scoreDisplayRule_data()

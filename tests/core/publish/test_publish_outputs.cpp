@@ -132,6 +132,37 @@ private slots:
         QVERIFY(!latestResultDate({}).isValid());
     }
 
+    // "Výstupy" reads only the day it offers and the day chosen: the same day and rows as from
+    // the whole list, also for a date stored with a time of day.
+    void oneDayReadAlone()
+    {
+        const SmallLeague league;
+        const int id = int(league.competition);
+        const QDate today(2027, 1, 5);
+        QCOMPARE(defaultPublishDate(dm->Work1, id, today), latestResultDate(loadMatchLines(dm->Work1, id)));
+        TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET DATUM = DATUM || ' 18:30:00' WHERE ID = "
+                                        "(SELECT MAX(ID) FROM VYSLEDKY WHERE ID_SUTAZ = ?)"),
+                         {league.competition});
+        const QList<MatchLine> all = loadMatchLines(dm->Work1, id);
+        for (const QDate& day : {QDate(2026, 8, 1), QDate(2026, 8, 8), QDate(2026, 8, 2), QDate()}) {
+            const QList<MatchLine> alone = loadMatchLinesOn(dm->Work1, id, day);
+            const QList<MatchLine> fromAll = matchesOn(all, day);
+            QCOMPARE(alone.size(), fromAll.size());
+            for (int i = 0; i < alone.size(); ++i)
+                QCOMPARE(QStringList({alone[i].home, alone[i].away, alone[i].score}),
+                         QStringList({fromAll[i].home, fromAll[i].away, fromAll[i].score}));
+        }
+        QCOMPARE(load(league.competition, Output::Results, QDate(2026, 8, 8)).fragment,
+                 resultsPublication(all, QDate(2026, 8, 8), SmallLeague::name()).fragment);
+
+        // Nothing played yet: the first match's day; no match at all: today.
+        TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = NULL WHERE ID_SUTAZ = ?"),
+                         {league.competition});
+        QCOMPARE(defaultPublishDate(dm->Work1, id, today), loadMatchLines(dm->Work1, id).first().date);
+        TestFolder::exec(QStringLiteral("DELETE FROM VYSLEDKY WHERE ID_SUTAZ = ?"), {league.competition});
+        QCOMPARE(defaultPublishDate(dm->Work1, id, today), today);
+    }
+
     void roundsOnlyForAFixtureList()
     {
         const SmallLeague league;

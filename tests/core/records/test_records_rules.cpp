@@ -68,6 +68,7 @@ private slots:
     void textRule_data();
     void textRule();
     void numberAndDateRules();
+    void matchersFollowTheRules();
     void inputPerColumn_data();
     void inputPerColumn();
     void searchStep_data();
@@ -393,6 +394,60 @@ void TestRecordsRules::numberAndDateRules()
     QVERIFY(dateMatches(QDateTime(day, QTime(23, 59)), day));
     QVERIFY(!dateMatches(QDateTime(day.addDays(1), QTime(0, 0)), day));
     QVERIFY(!dateMatches(QDateTime(), day)); // a match without a date
+}
+
+// The matchers the search runs read the stored value by position; over stored values of every
+// kind they must say exactly what the rules say of the value as the list reads it.
+void TestRecordsRules::matchersFollowTheRules()
+{
+    TestFolder f;
+    Query& q = dm->Work1;
+    const auto stored = [&q](const QVariant& v) {
+        q.close();
+        q.setSql(QStringLiteral("SELECT ? AS V"));
+        q.addParam(v);
+        q.open();
+    };
+    const QVariantList texts{QStringLiteral("Tatran Lúčky"),
+                             QStringLiteral("tatran"),
+                             QStringLiteral("Žitava"),
+                             QStringLiteral(""),
+                             QVariant(),
+                             qint64(125)};
+    for (const QVariant& v : texts) {
+        stored(v);
+        for (const char* typed : {"TAT", "Tatran L", "ži", "Ži", "", "12", "1250"}) {
+            const QString t = QString::fromUtf8(typed);
+            QCOMPARE(textMatcher(q, QStringLiteral("V"), t)(q),
+                     textMatches(q.asString(QStringLiteral("V")), t));
+        }
+    }
+    const QVariantList numbers{qint64(12), qint64(0),  qint64(-3),           2.5, 1e16,
+                               0.1 + 0.2,  QVariant(), QStringLiteral("12"), -0.0};
+    for (const QVariant& v : numbers) {
+        stored(v);
+        for (double typed : {12.0, 0.0, -3.0, 2.5, 1e16, 0.3, 3.0, -0.0}) {
+            QCOMPARE(numberMatcher(q, QStringLiteral("V"), typed)(q),
+                     numberMatches(q.asFloat(QStringLiteral("V")), typed));
+        }
+    }
+    const QDate day(2026, 8, 30);
+    const QVariantList dates{QStringLiteral("2026-08-30"),          QStringLiteral("2026-08-30 18:30:00"),
+                             QStringLiteral("2026-08-30T00:00:00"), QStringLiteral("2026-08-31"),
+                             QStringLiteral("1926-08-30"),          QVariant()};
+    for (const QVariant& v : dates) {
+        stored(v);
+        for (const QDate& typed : {day, day.addDays(1), day.addYears(-100), QDate()}) {
+            QCOMPARE(dateMatcher(q, QStringLiteral("V"), typed)(q),
+                     dateMatches(q.asDateTime(QStringLiteral("V")), typed));
+        }
+    }
+    // A stored text that is no date fails as the rule does.
+    stored(QStringLiteral("zajtra"));
+    QVERIFY_THROWS_EXCEPTION(AppError, dateMatcher(q, QStringLiteral("V"), day)(q));
+    // A field the list does not have fails on the row looked at.
+    QVERIFY_THROWS_EXCEPTION(AppError, textMatcher(q, QStringLiteral("NIC"), QStringLiteral("a"))(q));
+    q.close();
 }
 
 void TestRecordsRules::inputPerColumn_data()

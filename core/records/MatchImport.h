@@ -1,0 +1,51 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+
+class Connection;
+
+// One line of an import file as it will be stored.
+struct ImportedMatch
+{
+    int line = 0;
+    QDate date;
+    QString home, away; // as the file names them
+    QVariant homeGoals; // null: a fixture without a result
+    QVariant awayGoals;
+    bool forfeit = false;
+};
+
+struct RefusedLine
+{
+    int line = 0;
+    QString reason;
+};
+
+// What importing a file into a competition would do, line by line.
+struct ImportPlan
+{
+    QString fileError;            // the whole file is refused (no header, a column missing...)
+    QList<ImportedMatch> matches; // to be stored
+    QList<ImportedMatch> skipped; // already stored (same date, home and away)
+    QList<RefusedLine> refused;
+    QStringList newTeams;   // not in the team list yet, Slovak order
+    QStringList newMembers; // known teams that are not members of the competition yet
+    bool ok() const { return fileError.isEmpty() && refused.isEmpty(); }
+};
+
+// Reads a CSV file of matches (see readCsv) against a competition's stored matches and teams.
+ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file);
+
+// Stores the plan's matches in one transaction after planning the file again inside it, so that
+// what another copy wrote meanwhile is taken into account. New teams and non-members are
+// created and made members (the competition's team count follows) when allowed; otherwise, or
+// with any refused line, nothing is written and AppError says why. Returns the stored plan.
+ImportPlan importMatches(Connection& c, int competitionId, const QByteArray& file, bool addTeams);
+
+// A date as an import file may write it: d.M.yyyy, yyyy-MM-dd, dd/MM/yyyy or dd/MM/yy.
+QDate parseImportDate(const QString& text);

@@ -1,0 +1,643 @@
+// Backups, restore, password change, import and export: through ligovka-admin, as a script or
+// the program's windows use them, with kills where a file is replaced.
+#include "core/data/Backup.h"
+#include "core/data/Csv.h"
+#include "core/data/Database.h"
+#include "core/data/Error.h"
+#include "core/data/Schema.h"
+#include "core/records/MatchImport.h"
+#include "core/table/Standings.h"
+
+#include <QElapsedTimer>
+#include <QProcess>
+#include <QtTest>
+
+#include <chrono>
+#include <csignal>
+#include <thread>
+
+namespace {
+
+const QByteArray kPassword = "Heslo-na-test-1";
+const QString kFixtures = QStringLiteral(LIGOVKA_FIXTURES);
+
+struct Run
+{
+    int code;
+    QByteArray out;
+    QByteArray err;
+};
+
+Run admin(const QStringList& args, const QByteArray& input = {})
+{
+    QProcess p;
+    p.start(QStringLiteral(LIGOVKA_ADMIN), args);
+    p.write(input);
+    p.closeWriteChannel();
+    p.waitForFinished(120000);
+    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+}
+
+qint64 scalar(Connection& c, const QString& sql, const QVariantList& params = {})
+{
+    Query q(c);
+    q.setSql(sql);
+    q.setParams(params);
+    q.open();
+    return q.cell(0, 0).toLongLong();
+}
+
+QString integrity(Connection& c)
+{
+    Query q(c);
+    q.setSql(QStringLiteral("PRAGMA integrity_check"));
+    q.open();
+    return q.cellText(0, 0);
+}
+
+qint64 addCompetition(Connection& c, const QString& name)
+{
+    c.execute(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES (?, 0)"), {name});
+    return c.lastInsertId();
+}
+
+// The matches of a competition as text lines, for comparing two imports.
+QStringList matchLines(Connection& c, qint64 competition)
+{
+    Query q(c);
+    q.setSql(QStringLiteral(
+        "SELECT v.DATUM, h.NAZOV, a.NAZOV, v.HOME_GOAL, v.AWAY_GOAL, v.KONTUMACIA FROM VYSLEDKY v "
+        "JOIN MUZSTVA h ON h.ID_MUZSTVO = v.HOME JOIN MUZSTVA a ON a.ID_MUZSTVO = v.AWAY "
+        "WHERE v.ID_SUTAZ = ? ORDER BY v.DATUM, h.NAZOV"));
+    q.setParams({competition});
+    q.open();
+    QStringList out;
+    for (int r = 0; r < q.recordCount(); ++r) {
+        QStringList cells;
+        for (int col = 0; col < q.fieldCount(); ++col)
+            cells.append(q.cellText(r, col));
+        out.append(cells.join(QLatin1Char('|')));
+    }
+    return out;
+}
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        qFatal("missing fixture %s", qPrintable(path));
+    return f.readAll();
+}
+
+// The same season as a Slovak spreadsheet saves it: Windows-1250, ";" and d.M.yyyy.
+QByteArray asSlovakSpreadsheet(const QByteArray& csv)
+{
+    QStringList lines;
+    const CsvFile file = readCsv(csv);
+    for (const QStringList& rec : file.records) {
+        QStringList cells = rec;
+        const QDate d = QDate::fromString(cells.at(0), Qt::ISODate);
+        if (d.isValid())
+            cells[0] = d.toString(QStringLiteral("d.M.yyyy"));
+        lines.append(cells.join(QLatin1Char(';')));
+    }
+    const QString text = lines.join(QStringLiteral("\r\n")) + QStringLiteral("\r\n");
+    // A name with a letter the code page lacks ("Coruña") cannot be saved so; such a season
+    // goes as UTF-8, still with ";" and the Slovak dates.
+    const QByteArray cp1250 = toWindows1250(text);
+    return fromWindows1250(cp1250) == text ? cp1250 : text.toUtf8();
+}
+
+// A process of its own that writes matches one by one, for the backup taken meanwhile.
+int writeMatches(const QString& folder, int count)
+{
+    Connection c;
+    if (!openInstalledDatabase(c, folder))
+        return 3;
+    for (int i = 0; i < count; ++i)
+        c.execute(QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL) "
+                                 "VALUES (1, '2027-01-01', 1, 2, ?, 0)"),
+                  {i % 7});
+    return 0;
+}
+
+} // namespace
+
+class TestAdminData : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void keepingRule_data()
+    {
+        QTest::addColumn<QStringList>("taken"); // yyyy-MM-dd-HHmmss
+        QTest::addColumn<QStringList>("deleted");
+        QTest::newRow("younger than a day stays, however many")
+            << QStringList{"2027-03-17-110000", "2027-03-17-100000", "2027-03-16-130000", "2027-03-16-120001"}
+            << QStringList{};
+        QTest::newRow("older copies of one day: the newest stays")
+            << QStringList{"2027-03-15-180000", "2027-03-15-090000", "2027-03-15-070000"}
+            << QStringList{"2027-03-15-090000", "2027-03-15-070000"};
+        QStringList daily;
+        for (int d = 1; d <= 9; ++d)
+            daily.append(QDate(2027, 3, 17).addDays(-d).toString(QStringLiteral("yyyy-MM-dd-080000")));
+        // Days 1..7 back stay as dailies; day 8 (Tuesday 9th) is the newest of its week; day 9
+        // (Monday 8th) shares that week.
+        // Days 1..7 back (16th to 10th) stay as dailies; Sunday 14th is the newest of the week of
+        // Monday 8th, so Tuesday 9th and Monday 8th go.
+        QTest::newRow("seven dailies, then one a week")
+            << daily << QStringList{"2027-03-09-080000", "2027-03-08-080000"};
+        QStringList weekly = daily.mid(0, 7);
+        // The 8 weeks run from Monday 25 January; within them one copy a week stays.
+        weekly << "2027-02-24-080000"
+               << "2027-02-23-080000"
+               << "2027-01-27-080000"
+               << "2027-01-20-080000"
+               << "2027-01-19-080000";
+        QTest::newRow("one a week for 8 weeks, older ones go")
+            << weekly << QStringList{"2027-02-23-080000", "2027-01-20-080000", "2027-01-19-080000"};
+        // Nobody started the program for years: the last copies are the dailies still.
+        QTest::newRow("a long pause loses nothing")
+            << QStringList{"2020-01-01-080000", "2019-12-01-080000"} << QStringList{};
+        QTest::newRow("names that are no copy of ours stay")
+            << (weekly + QStringList{"poznamky", "Rurudi-2020-01-01.mdb", "Rurudi-2020-01-01-0800.mdb"})
+            << QStringList{"2027-02-23-080000", "2027-01-20-080000", "2027-01-19-080000"};
+        QTest::newRow("nothing") << QStringList{} << QStringList{};
+    }
+
+    void keepingRule()
+    {
+        QFETCH(QStringList, taken);
+        QFETCH(QStringList, deleted);
+        QStringList names;
+        for (const QString& t : taken) {
+            const QDateTime moment = QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd-HHmmss"));
+            names.append(moment.isValid() ? backupName(moment) : t);
+        }
+        QStringList expected;
+        for (const QString& t : deleted)
+            expected.append(backupName(QDateTime::fromString(t, QStringLiteral("yyyy-MM-dd-HHmmss"))));
+        const QDateTime now(QDate(2027, 3, 17), QTime(12, 0));
+        QStringList got = backupsToDelete(names, now);
+        got.sort();
+        expected.sort();
+        QCOMPARE(got, expected);
+    }
+
+    void backupWhileAnotherProcessWrites()
+    {
+        QTemporaryDir dir;
+        createInstallation(dir.path(), kPassword, true);
+        QProcess writer;
+        writer.setProgram(QCoreApplication::applicationFilePath());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("LIGOVKA_WRITE_MATCHES"), dir.path());
+        writer.setProcessEnvironment(env);
+        writer.start();
+        QVERIFY(writer.waitForStarted());
+        QList<qint64> seen;
+        for (int i = 0; writer.state() != QProcess::NotRunning || i < 2; ++i) {
+            const QString target = dir.filePath(QStringLiteral("kopia-%1.mdb").arg(i));
+            const Run r = admin({"backup", "--folder", dir.path(), "--output", target});
+            QVERIFY2(r.code == 0, r.err.constData());
+            QCOMPARE(QFileInfo(target).permissions() & (QFile::ReadGroup | QFile::ReadOther),
+                     QFile::Permissions());
+            Connection c;
+            QVERIFY(c.open(target, kPassword));
+            QCOMPARE(integrity(c), QStringLiteral("ok"));
+            seen.append(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")) - 90);
+            if (i > 200)
+                break;
+        }
+        QVERIFY(writer.waitForFinished(60000));
+        QCOMPARE(writer.exitCode(), 0);
+        QVERIFY2(std::any_of(seen.cbegin(), seen.cend(), [](qint64 n) { return n > 0 && n < 1000; }),
+                 "no backup fell inside the writing");
+        QVERIFY(std::is_sorted(seen.cbegin(), seen.cend()));
+        QCOMPARE(seen.constLast(), 1000);
+    }
+
+    void restoreRefusesWhatIsNotOurs_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("not a database") << "junk";
+        QTest::newRow("wrong password") << "password";
+        QTest::newRow("another program's database") << "foreign";
+        QTest::newRow("missing file") << "missing";
+    }
+
+    void restoreRefusesWhatIsNotOurs()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir, other;
+        createInstallation(dir.path(), kPassword, true);
+        const QString file = other.filePath(QStringLiteral("kopia.mdb"));
+        if (kind == QLatin1String("junk")) {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray(4096, 'x'));
+        } else if (kind == QLatin1String("password")) {
+            createInstallation(other.path(), "Ine-heslo-9", false);
+            QVERIFY(QFile::rename(other.filePath(kDatabaseFile), file));
+        } else if (kind == QLatin1String("foreign")) {
+            Connection c;
+            c.create(file, kPassword);
+            c.execute(QStringLiteral("CREATE TABLE T (A)"));
+        }
+        const QByteArray before = readAll(dir.filePath(kDatabaseFile));
+        const Run r = admin({"restore", "--folder", dir.path(), file}, "tiez-nie\n");
+        QCOMPARE(r.code, 1);
+        QVERIFY2(QString::fromUtf8(r.err).contains(kind == QLatin1String("missing")
+                                                       ? QStringLiteral("neexistuje")
+                                                       : QStringLiteral("nie je databáza Ligovky")),
+                 r.err.constData());
+        QCOMPARE(readAll(dir.filePath(kDatabaseFile)), before);
+        QVERIFY(!QDir(dir.filePath(kBackupFolder)).exists()); // refused before anything, backup included
+    }
+
+    // A copy under another password: asked for it, the restored database opens with the
+    // installation's own password.
+    void restoreOfCopyUnderAnotherPassword()
+    {
+        QTemporaryDir dir, other;
+        createInstallation(dir.path(), kPassword, false);
+        createInstallation(other.path(), "Ine-heslo-9", true);
+        const Run r =
+            admin({"restore", "--folder", dir.path(), other.filePath(kDatabaseFile)}, "Ine-heslo-9\n");
+        QVERIFY2(r.code == 0, r.err.constData());
+        QVERIFY(r.out.contains("10 mužstiev"));
+        Connection c;
+        QCOMPARE(openInstallation(c, dir.path()), QString());
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA")), 10);
+        // The database replaced was kept among the copies.
+        QCOMPARE(QDir(dir.filePath(kBackupFolder)).entryList(QDir::Files).size(), 1);
+    }
+
+    void killedRestoreLeavesOldOrRestored()
+    {
+        QTemporaryDir source;
+        createInstallation(source.path(), kPassword, true);
+        const QString copy = source.filePath(kDatabaseFile);
+        auto fresh = [](QTemporaryDir& dir) { createInstallation(dir.path(), kPassword, false); };
+        QElapsedTimer clock;
+        {
+            QTemporaryDir probe;
+            fresh(probe);
+            clock.start();
+            QCOMPARE(admin({"restore", "--folder", probe.path(), copy}).code, 0);
+        }
+        const qint64 full = clock.elapsed();
+        constexpr int kKills = 30;
+        int old = 0, restored = 0;
+        for (int i = 0; i < kKills; ++i) {
+            QTemporaryDir dir;
+            fresh(dir);
+            QProcess p;
+            p.start(QStringLiteral(LIGOVKA_ADMIN), {"restore", "--folder", dir.path(), copy});
+            QVERIFY(p.waitForStarted());
+            std::this_thread::sleep_for(std::chrono::milliseconds(full * 6 / 5 * i / kKills));
+            ::kill(pid_t(p.processId()), SIGKILL);
+            QVERIFY(p.waitForFinished(30000));
+            Connection c;
+            QCOMPARE(openInstallation(c, dir.path()), QString());
+            QCOMPARE(integrity(c), QStringLiteral("ok"));
+            const qint64 teams = scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA"));
+            QVERIFY(teams == 0 || teams == 10);
+            if (teams == 10)
+                QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 90);
+            ++(teams == 0 ? old : restored);
+            c.close();
+            // Nothing of the cut-short restore stays but its backup.
+            QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*novy*")}, QDir::Files | QDir::Hidden),
+                     QStringList());
+        }
+        QVERIFY2(old > 0 && restored > 0,
+                 qPrintable(QStringLiteral("%1 old, %2 restored").arg(old).arg(restored)));
+    }
+
+    void passwordChange()
+    {
+        QTemporaryDir dir;
+        createInstallation(dir.path(), kPassword, true);
+        Run r = admin({"passwd", "--folder", dir.path()}, "zle-heslo\nNove-heslo-2\nNove-heslo-2\n");
+        QCOMPARE(r.code, 1);
+        QVERIFY(QString::fromUtf8(r.err).contains(QStringLiteral("Súčasné heslo nesedí")));
+        r = admin({"passwd", "--folder", dir.path()}, kPassword + "\nNove-heslo-2\nNove-heslo-3\n");
+        QCOMPARE(r.code, 1);
+        QVERIFY(QString::fromUtf8(r.err).contains(QStringLiteral("nezhodujú")));
+        r = admin({"passwd", "--folder", dir.path()}, kPassword + "\n medzera\n medzera\n");
+        QCOMPARE(r.code, 1);
+        Connection c;
+        QVERIFY(c.open(dir.filePath(kDatabaseFile), kPassword)); // nothing changed so far
+        c.close();
+
+        r = admin({"passwd", "--folder", dir.path()}, kPassword + "\nNove-heslo-2\nNove-heslo-2\n");
+        QVERIFY2(r.code == 0, r.err.constData());
+        QVERIFY(!r.out.contains("Nove-heslo") && !r.err.contains("Nove-heslo"));
+        QVERIFY(!readAll(dir.filePath(kInstallFile)).contains("Nove-heslo"));
+        QVERIFY(!c.open(dir.filePath(kDatabaseFile), kPassword));
+        QVERIFY(c.open(dir.filePath(kDatabaseFile), "Nove-heslo-2"));
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 90);
+        // A deleted key is not handed out again after the change either.
+        QVERIFY(scalar(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'VYSLEDKY'")) >= 90);
+        c.close();
+        QCOMPARE(openInstallation(c, dir.path()), QString());
+        // The copy taken before the change keeps the old password.
+        const QStringList copies = QDir(dir.filePath(kBackupFolder)).entryList(QDir::Files);
+        QCOMPARE(copies.size(), 1);
+        c.close();
+        QVERIFY(c.open(QDir(dir.filePath(kBackupFolder)).filePath(copies.first()), kPassword));
+    }
+
+    void killedPasswordChangeOpensWithOldOrNew()
+    {
+        const QByteArray input = kPassword + "\nNove-heslo-2\nNove-heslo-2\n";
+        QElapsedTimer clock;
+        {
+            QTemporaryDir probe;
+            createInstallation(probe.path(), kPassword, true);
+            clock.start();
+            QCOMPARE(admin({"passwd", "--folder", probe.path()}, input).code, 0);
+        }
+        const qint64 full = clock.elapsed();
+        constexpr int kKills = 30;
+        int oldOnes = 0, newOnes = 0;
+        for (int i = 0; i < kKills; ++i) {
+            QTemporaryDir dir;
+            createInstallation(dir.path(), kPassword, true);
+            QProcess p;
+            p.start(QStringLiteral(LIGOVKA_ADMIN), {"passwd", "--folder", dir.path()});
+            QVERIFY(p.waitForStarted());
+            p.write(input);
+            QVERIFY(p.waitForBytesWritten(10000)); // QProcess writes only when asked to
+            p.closeWriteChannel();
+            std::this_thread::sleep_for(std::chrono::milliseconds(full * 6 / 5 * i / kKills));
+            ::kill(pid_t(p.processId()), SIGKILL);
+            QVERIFY(p.waitForFinished(30000));
+            Connection c;
+            QCOMPARE(openInstallation(c, dir.path()), QString());
+            QCOMPARE(integrity(c), QStringLiteral("ok"));
+            QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 90);
+            c.close();
+            if (c.open(dir.filePath(kDatabaseFile), kPassword)) {
+                ++oldOnes;
+            } else {
+                QVERIFY(c.open(dir.filePath(kDatabaseFile), "Nove-heslo-2"));
+                ++newOnes;
+            }
+        }
+        QVERIFY2(oldOnes > 0 && newOnes > 0,
+                 qPrintable(QStringLiteral("%1 old, %2 new").arg(oldOnes).arg(newOnes)));
+    }
+
+    // The real seasons imported into empty competitions give their final tables; the same
+    // files as a Slovak spreadsheet saves them give the same matches.
+    void realSeasons_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("teams");
+        QTest::addColumn<QStringList>("deductions"); // team=points
+        QTest::addColumn<QStringList>("expected");   // team=points, for those the fixtures name
+        QTest::newRow("premier league")
+            << "premier-league-2023-24.csv" << 20 << QStringList{"Everton FC=8", "Nottingham Forest FC=4"}
+            << QStringList{"Everton FC=40", "Nottingham Forest FC=32"};
+        QTest::newRow("championship") << "championship-2018-19.csv" << 24 << QStringList{"Birmingham City=9"}
+                                      << QStringList{"Birmingham City=52"};
+        QTest::newRow("serie a") << "serie-a-2017-18.csv" << 20 << QStringList{} << QStringList{};
+        QTest::newRow("la liga") << "la-liga-2014-15.csv" << 20 << QStringList{} << QStringList{};
+    }
+
+    void realSeasons()
+    {
+        QFETCH(QString, file);
+        QFETCH(int, teams);
+        QFETCH(QStringList, deductions);
+        QFETCH(QStringList, expected);
+        const QString path = kFixtures + QLatin1Char('/') + file;
+        QTemporaryDir dir;
+        createInstallation(dir.path(), kPassword, false);
+        qint64 id = 0, slovakId = 0;
+        {
+            Connection c;
+            QVERIFY(openInstalledDatabase(c, dir.path()));
+            id = addCompetition(c, QStringLiteral("Sezóna"));
+            slovakId = addCompetition(c, QStringLiteral("Sezóna z tabuľkového procesora"));
+        }
+        Run r = admin({"import", "--folder", dir.path(), "--competition", "Sezóna", path});
+        QCOMPARE(r.code, 1); // unknown teams need --create-teams
+        r = admin({"import", "--folder", dir.path(), "--competition", "Sezóna", "--create-teams", path});
+        QVERIFY2(r.code == 0, r.err.constData());
+        QTemporaryDir tmp;
+        const QString slovak = tmp.filePath(QStringLiteral("sezona.csv"));
+        QFile f(slovak);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(asSlovakSpreadsheet(readAll(path)));
+        f.close();
+        r = admin({"import", "--folder", dir.path(), "--competition", "Sezóna z tabuľkového procesora",
+                   "--create-teams", slovak});
+        QVERIFY2(r.code == 0, r.err.constData()); // the teams are known now: only made members
+
+        Connection c;
+        QVERIFY(openInstalledDatabase(c, dir.path()));
+        QCOMPARE(scalar(c, QStringLiteral("SELECT POCET FROM SUTAZ WHERE ID_SUTAZ = ?"), {id}), teams);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA")), teams);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY WHERE ID_SUTAZ = ?"), {id}),
+                 readCsv(readAll(path)).records.size() - 1);
+        QCOMPARE(matchLines(c, slovakId), matchLines(c, id));
+
+        for (const QString& d : deductions) {
+            const QStringList kv = d.split(QLatin1Char('='));
+            c.execute(
+                QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = ? WHERE ID_SUTAZ = ? AND ID_MUZSTVO = "
+                               "(SELECT ID_MUZSTVO FROM MUZSTVA WHERE NAZOV = ?)"),
+                {kv.at(1).toInt(), id, kv.at(0)});
+        }
+        Query members(c), matches(c);
+        const Standings table = openedTable(members, matches, int(id), Scoring{}, kOverall);
+        QHash<QString, qint64> points;
+        for (const Tmuzstva& t : table.muzstva)
+            points.insert(t.nazov, Standings::points(t, kOverall));
+        for (const QString& e : expected) {
+            const QStringList kv = e.split(QLatin1Char('='));
+            QCOMPARE(points.value(kv.at(0), -1), kv.at(1).toLongLong());
+        }
+        // Where the fixtures hold the official final table: every team's points, and the place
+        // of every team that no other team is level with.
+        const QString final = QString(path).replace(QStringLiteral(".csv"), QStringLiteral(".final.csv"));
+        if (!QFileInfo::exists(final))
+            return;
+        const CsvFile official = readCsv(readAll(final));
+        QHash<qint64, int> level;
+        for (int i = 1; i < official.records.size(); ++i)
+            ++level[official.records.at(i).at(2).toLongLong()];
+        for (int i = 1; i < official.records.size(); ++i) {
+            const QStringList& row = official.records.at(i);
+            QCOMPARE(points.value(row.at(1), -1), row.at(2).toLongLong());
+            if (level.value(row.at(2).toLongLong()) == 1)
+                QCOMPARE(table.muzstva.at(row.at(0).toInt() - 1).nazov, row.at(1));
+        }
+    }
+
+    // What a file can do wrong, and what the import says of it.
+    void malformedFiles_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::addColumn<QString>("fileError");
+        QTest::addColumn<QStringList>("refused"); // "line: reason"
+        QTest::addColumn<int>("stored");
+        QTest::newRow("empty") << QByteArray() << "prázdny" << QStringList{} << 0;
+        QTest::newRow("no away column") << QByteArray("date,home,home_goals,away_goals\n2027-01-01,A,1,2\n")
+                                        << "chýba stĺpec „Hostia“" << QStringList{} << 0;
+        QTest::newRow("only one goals column")
+            << QByteArray("Dátum;Domáci;Hostia;Góly hostí\n1.1.2027;A;B;2\n") << "Góly domácich"
+            << QStringList{} << 0;
+        QTest::newRow("slovak header, other order, tab, quotes")
+            << QByteArray("\xEF\xBB\xBFHOSTIA\t\"Góly Domácich\"\tdomaci\tGOLY HOSTI\tDatum\tKontumácia\n"
+                          "\"B; s bodkočiarkou\"\t3\t\"A \"\"veľké\"\"\"\t0\t1. 2. 2027\táno\n")
+            << "" << QStringList{} << 1;
+        QTest::newRow("football-data header, dd/MM/yy")
+            << QByteArray("Div,Date,HomeTeam,AwayTeam,FTHG,FTAG\nE0,11/08/23,A,B,0,3\nE0,12/08/2023,B,A,,\n")
+            << "" << QStringList{} << 2;
+        QTest::newRow("bad lines, each with its number")
+            << QByteArray("date,home,away,home_goals,away_goals\n"
+                          "2027-13-01,A,B,1,1\n"
+                          "2027-01-02,A,B,-1,0\n"
+                          "2027-01-03,A,a,1,0\n"
+                          "2027-01-04,A,B,x,0\n"
+                          "2027-01-05,A,B,1,\n"
+                          "2027-01-06,A\n"
+                          "\n"
+                          "2027-01-07,A,B,2,2\n"
+                          "2027-01-07,a,b,2,2\n")
+            << ""
+            << QStringList{"2: neznámy dátum",
+                           "3: záporný počet gólov",
+                           "4: mužstvo hrá samo so sebou",
+                           "5: nie je celé číslo",
+                           "6: chýba jeden z počtov gólov",
+                           "7: chýbajú stĺpce",
+                           "10: ten istý zápas je už na riadku 9"}
+            << 1;
+        QTest::newRow("quoted line break keeps line numbers")
+            << QByteArray("date,home,away\n2027-01-01,\"A\nB\",C\n2027-01-02,C,C\n") << ""
+            << QStringList{"4: mužstvo hrá samo so sebou"} << 1;
+        QTest::newRow("windows-1250") << QByteArray("D\xE1tum;Dom\xE1"
+                                                    "ci;Hostia\n1.1.2027;\x8Akoda;\x8E"
+                                                    "ilina\n")
+                                      << "" << QStringList{} << 1;
+    }
+
+    void malformedFiles()
+    {
+        QFETCH(QByteArray, file);
+        QFETCH(QString, fileError);
+        QFETCH(QStringList, refused);
+        QFETCH(int, stored);
+        QTemporaryDir dir;
+        createInstallation(dir.path(), kPassword, false);
+        Connection c;
+        QVERIFY(openInstalledDatabase(c, dir.path()));
+        const qint64 id = addCompetition(c, QStringLiteral("S"));
+        const ImportPlan plan = planImport(c, int(id), file);
+        if (!fileError.isEmpty()) {
+            QVERIFY2(plan.fileError.contains(fileError), qPrintable(plan.fileError));
+            return;
+        }
+        QCOMPARE(plan.fileError, QString());
+        QCOMPARE(plan.refused.size(), refused.size());
+        for (int i = 0; i < refused.size(); ++i) {
+            const QString got =
+                QStringLiteral("%1: %2").arg(plan.refused.at(i).line).arg(plan.refused.at(i).reason);
+            QVERIFY2(got.startsWith(refused.at(i).section(QLatin1Char(':'), 0, 0) + QLatin1Char(':')) &&
+                         got.contains(refused.at(i).section(QStringLiteral(": "), 1)),
+                     qPrintable(got));
+        }
+        QCOMPARE(plan.matches.size(), stored);
+        if (!refused.isEmpty()) {
+            QVERIFY_THROWS_EXCEPTION(AppError, importMatches(c, int(id), file, true));
+            QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 0);
+            QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA")), 0);
+            return;
+        }
+        importMatches(c, int(id), file, true);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), stored);
+        // Imported twice: every match is already stored, none doubled.
+        const ImportPlan again = importMatches(c, int(id), file, true);
+        QCOMPARE(again.matches.size(), 0);
+        QCOMPARE(again.skipped.size(), stored);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), stored);
+    }
+
+    void quotedAndForfeitStored()
+    {
+        QTemporaryDir dir;
+        createInstallation(dir.path(), kPassword, false);
+        Connection c;
+        QVERIFY(openInstalledDatabase(c, dir.path()));
+        const qint64 id = addCompetition(c, QStringLiteral("S"));
+        importMatches(c, int(id),
+                      QByteArray("Hostia\tGóly domácich\tDomáci\tGóly hostí\tDátum\tKontumácia\n"
+                                 "\"B; s bodkočiarkou\"\t3\t\"A \"\"veľké\"\"\"\t0\t1. 2. 2027\táno\n"),
+                      true);
+        QCOMPARE(matchLines(c, id),
+                 QStringList{QStringLiteral("2027-02-01|A \"veľké\"|B; s bodkočiarkou|3|0|1")});
+    }
+
+    // An exported match list imports back to the same matches; the workbook holds the cells of
+    // the CSV, read by an independent reader.
+    void exportRoundTrip()
+    {
+        QTemporaryDir dir;
+        createInstallation(dir.path(), kPassword, true);
+        const QString league = QStringLiteral("Krajská liga mužov 2026/27");
+        for (const char* what : {"teams", "matches", "table"}) {
+            const QString csv = dir.filePath(QStringLiteral("%1.csv").arg(QLatin1String(what)));
+            const QString xlsx = dir.filePath(QStringLiteral("%1.xlsx").arg(QLatin1String(what)));
+            for (const auto& [format, out] : {std::pair{"csv", csv}, std::pair{"xlsx", xlsx}}) {
+                const Run r =
+                    admin({"export", "--folder", dir.path(), "--competition", league, "--what",
+                           QLatin1String(what), "--format", QLatin1String(format), "--output", out});
+                QVERIFY2(r.code == 0, r.err.constData());
+            }
+            const QByteArray text = readAll(csv);
+            QVERIFY(text.startsWith("\xEF\xBB\xBF"));
+            QProcess py;
+            // Debian's own interpreter, which has python3-openpyxl, whatever else stands first on PATH.
+            py.start(
+                QStringLiteral("/usr/bin/python3"),
+                {QStringLiteral("-c"),
+                 QStringLiteral(
+                     "import sys, openpyxl, datetime\n"
+                     "ws = openpyxl.load_workbook(sys.argv[1]).active\n"
+                     "assert all(c.font.b for c in ws[1])\n"
+                     "for row in ws.iter_rows(values_only=True):\n"
+                     "  out = []\n"
+                     "  for v in row:\n"
+                     "    if isinstance(v, datetime.datetime): out.append(f'{v.day}.{v.month}.{v.year}')\n"
+                     "    elif isinstance(v, (int, float)): assert float(v) == int(v); "
+                     "out.append(str(int(v)))\n"
+                     "    else: out.append('' if v is None else v)\n"
+                     "  sys.stdout.write(';'.join(out) + '\\r\\n')\n"),
+                 xlsx});
+            QVERIFY(py.waitForFinished(60000));
+            QVERIFY2(py.exitCode() == 0, py.readAllStandardError().constData());
+            QCOMPARE(QString::fromUtf8(py.readAllStandardOutput()), QString::fromUtf8(text.mid(3)));
+        }
+        Connection c;
+        QVERIFY(openInstalledDatabase(c, dir.path()));
+        const qint64 copy = addCompetition(c, QStringLiteral("Kópia"));
+        importMatches(c, int(copy), readAll(dir.filePath(QStringLiteral("matches.csv"))), true);
+        QCOMPARE(matchLines(c, copy), matchLines(c, 1));
+    }
+};
+
+int main(int argc, char** argv)
+{
+    if (const QByteArray folder = qgetenv("LIGOVKA_WRITE_MATCHES"); !folder.isEmpty()) {
+        QCoreApplication app(argc, argv);
+        return writeMatches(QString::fromLocal8Bit(folder), 1000);
+    }
+    QCoreApplication app(argc, argv);
+    TestAdminData t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "test_tools_data.moc"

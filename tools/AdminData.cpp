@@ -1,0 +1,293 @@
+// `ligovka-admin backup`, `backups`, `restore`, `passwd`, `import`, `export`: the data in and out.
+#include "core/data/Backup.h"
+#include "core/data/Database.h"
+#include "core/data/Error.h"
+#include "core/data/Schema.h"
+#include "core/publish/ListExport.h"
+#include "core/records/MatchImport.h"
+#include "core/table/Standings.h"
+#include "tools/Admin.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QSaveFile>
+#include <QScopeGuard>
+#include <QTextStream>
+#include <openssl/crypto.h>
+
+#include <iostream>
+#include <string>
+
+namespace {
+
+// One line of standard input, without its line end; false at the end of the input.
+bool readSecretLine(QByteArray& out)
+{
+    std::string line;
+    if (!std::getline(std::cin, line))
+        return false;
+    out = QByteArray::fromStdString(line);
+    OPENSSL_cleanse(line.data(), line.size());
+    while (out.endsWith('\r'))
+        out.chop(1);
+    return true;
+}
+
+void wipe(QByteArray& secret)
+{
+    OPENSSL_cleanse(secret.data(), size_t(secret.size()));
+    secret.clear();
+}
+
+QCommandLineOption competitionOption()
+{
+    return QCommandLineOption(QStringLiteral("competition"), QStringLiteral("Názov súťaže."),
+                              QStringLiteral("NAZOV"));
+}
+
+QString countsText(qint64 teams, qint64 competitions, qint64 matches)
+{
+    return QStringLiteral("%1 mužstiev, %2 súťaží, %3 zápasov").arg(teams).arg(competitions).arg(matches);
+}
+
+} // namespace
+
+int adminBackup(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Zapíše zálohu databázy do priečinka zalohy alebo do súboru."));
+    parser.addOption(folderOption());
+    const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Súbor zálohy."),
+                                    QStringLiteral("SUBOR"));
+    parser.addOption(output);
+    if (const int code = parseAdminArguments(parser, QStringLiteral("backup"), args); code >= 0)
+        return code;
+    const QString folder = adminFolder(parser);
+    Connection c;
+    if (!openAdminDatabase(c, folder))
+        return 1;
+    QString target;
+    if (parser.isSet(output)) {
+        target = parser.value(output);
+        if (QFileInfo::exists(target))
+            return adminFail(QStringLiteral("Súbor %1 už existuje, nič som neprepísal.").arg(target));
+        QByteArray key = installedPassword(folder);
+        const auto guard = qScopeGuard([&key] { wipe(key); });
+        writeBackup(c, key, target);
+    } else {
+        target = automaticBackup(c, folder);
+    }
+    QTextStream(stdout) << "Záloha zapísaná do " << target << ".\n";
+    return 0;
+}
+
+int adminBackups(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Vypíše automatické zálohy, najnovšie prvé."));
+    parser.addOption(folderOption());
+    if (const int code = parseAdminArguments(parser, QStringLiteral("backups"), args); code >= 0)
+        return code;
+    const QString folder = adminFolder(parser);
+    QByteArray key = installedPassword(folder);
+    const auto guard = qScopeGuard([&key] { wipe(key); });
+    QTextStream out(stdout);
+    for (const BackupInfo& b : listBackups(folder, key)) {
+        out << b.taken.toString(QStringLiteral("d.M.yyyy HH:mm:ss")) << "\t";
+        if (b.teams < 0)
+            out << "iné heslo alebo poškodená";
+        else
+            out << countsText(b.teams, b.competitions, b.matches);
+        out << "\t" << b.path << "\n";
+    }
+    return 0;
+}
+
+int adminRestore(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Nahradí databázu zálohou zo SUBORU. Záloha s iným heslom: heslo sa prečíta z prvého "
+                       "riadku štandardného vstupu."));
+    parser.addOption(folderOption());
+    parser.addPositionalArgument(QStringLiteral("SUBOR"), QStringLiteral("Záloha databázy."));
+    if (const int code = parseAdminArguments(parser, QStringLiteral("restore"), args, 1); code >= 0)
+        return code;
+    if (parser.positionalArguments().isEmpty())
+        return adminFail(QStringLiteral("Chýba súbor zálohy."), 2);
+    const QString folder = adminFolder(parser);
+    const QString file = parser.positionalArguments().constFirst();
+    {
+        Connection c; // the installation itself must open before anything is put in its place
+        if (!openAdminDatabase(c, folder))
+            return 1;
+    }
+    QByteArray password = installedPassword(folder);
+    const auto guard = qScopeGuard([&password] { wipe(password); });
+    DatabaseCounts counts;
+    if (!checkRestorable(file, password, &counts).isEmpty()) {
+        wipe(password);
+        if (!readSecretLine(password) || password.isEmpty())
+            return adminFail(
+                QStringLiteral("Súbor %1 nie je databáza Ligovky alebo má iné heslo. Nič som nezmenil.")
+                    .arg(file));
+    }
+    restoreDatabase(folder, file, password);
+    Connection c;
+    if (!openAdminDatabase(c, folder))
+        return 1;
+    const DatabaseCounts now = countRecords(c);
+    QTextStream(stdout) << "Databáza obnovená zo súboru " << file << ": "
+                        << countsText(now.teams, now.competitions, now.matches) << ".\n";
+    return 0;
+}
+
+int adminPasswd(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Zmení heslo databázy. Zo štandardného vstupu prečíta tri riadky: súčasné heslo, nové heslo a "
+        "nové heslo znova."));
+    parser.addOption(folderOption());
+    if (const int code = parseAdminArguments(parser, QStringLiteral("passwd"), args); code >= 0)
+        return code;
+    const QString folder = adminFolder(parser);
+    QByteArray current, fresh, again;
+    const auto guard = qScopeGuard([&] {
+        wipe(current);
+        wipe(fresh);
+        wipe(again);
+    });
+    if (!readSecretLine(current) || !readSecretLine(fresh) || !readSecretLine(again))
+        return adminFail(
+            QStringLiteral("Čakal som tri riadky: súčasné heslo, nové heslo a nové heslo znova."));
+    if (fresh != again)
+        return adminFail(QStringLiteral("Nové heslá sa nezhodujú. Nič som nezmenil."));
+    {
+        Connection c;
+        if (!openAdminDatabase(c, folder))
+            return 1;
+    }
+    changePassword(folder, current, fresh);
+    QTextStream(stdout) << "Heslo databázy je zmenené.\n";
+    return 0;
+}
+
+int adminImport(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral("Načíta zápasy zo súboru CSV do súťaže."));
+    parser.addOption(folderOption());
+    const QCommandLineOption competition = competitionOption();
+    const QCommandLineOption createTeams(
+        QStringLiteral("create-teams"),
+        QStringLiteral("Mužstvá, ktoré ešte nie sú v súťaži, vytvorí a pridá do nej."));
+    parser.addOptions({competition, createTeams});
+    parser.addPositionalArgument(QStringLiteral("SUBOR"), QStringLiteral("Súbor CSV so zápasmi."));
+    if (const int code = parseAdminArguments(parser, QStringLiteral("import"), args, 1); code >= 0)
+        return code;
+    if (!parser.isSet(competition))
+        return adminFail(QStringLiteral("Chýba --competition NAZOV."), 2);
+    if (parser.positionalArguments().isEmpty())
+        return adminFail(QStringLiteral("Chýba súbor CSV."), 2);
+    const QString path = parser.positionalArguments().constFirst();
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return adminFail(QStringLiteral("Súbor %1 sa nedá otvoriť.").arg(path));
+    const QByteArray bytes = file.readAll();
+    const QString folder = adminFolder(parser);
+    Connection c;
+    if (!openAdminDatabase(c, folder))
+        return 1;
+    const int id = competitionIdByName(c, parser.value(competition));
+    if (id == 0)
+        return 1;
+    const ImportPlan plan = planImport(c, id, bytes);
+    if (!plan.fileError.isEmpty())
+        return adminFail(plan.fileError + QStringLiteral(" Nič som neuložil."));
+    QTextStream err(stderr);
+    for (const RefusedLine& r : plan.refused)
+        err << "Riadok " << r.line << ": " << r.reason << "\n";
+    err.flush();
+    if (!plan.refused.isEmpty())
+        return adminFail(QStringLiteral("Nič som neuložil."));
+    if (!parser.isSet(createTeams) && !(plan.newTeams.isEmpty() && plan.newMembers.isEmpty())) {
+        for (const QString& t : plan.newTeams)
+            err << "Nové mužstvo: " << t << "\n";
+        for (const QString& t : plan.newMembers)
+            err << "Mužstvo mimo súťaže: " << t << "\n";
+        err.flush();
+        return adminFail(QStringLiteral("Súbor uvádza mužstvá, ktoré v súťaži nie sú; pridá ich voľba "
+                                        "--create-teams. Nič som neuložil."));
+    }
+    try {
+        automaticBackup(c, folder);
+    } catch (const AppError& e) {
+        err << "Zálohu sa nepodarilo zapísať: " << e.message() << "\n";
+    }
+    const ImportPlan stored = importMatches(c, id, bytes, parser.isSet(createTeams));
+    QTextStream(stdout) << "Uložených zápasov: " << stored.matches.size()
+                        << ", už uložených a preskočených: " << stored.skipped.size()
+                        << ", nových mužstiev: " << stored.newTeams.size() << ".\n";
+    return 0;
+}
+
+int adminExport(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Zapíše mužstvá, zápasy súťaže alebo jej tabuľku ako CSV alebo zošit .xlsx."));
+    parser.addOption(folderOption());
+    const QCommandLineOption competition = competitionOption();
+    const QCommandLineOption what(QStringLiteral("what"), QStringLiteral("Mužstvá, zápasy alebo tabuľka."),
+                                  QStringLiteral("teams|matches|table"));
+    const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("CSV alebo zošit .xlsx."),
+                                    QStringLiteral("csv|xlsx"), QStringLiteral("csv"));
+    const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Súbor, ktorý sa zapíše."),
+                                    QStringLiteral("SUBOR"));
+    parser.addOptions({competition, what, format, output});
+    if (const int code = parseAdminArguments(parser, QStringLiteral("export"), args); code >= 0)
+        return code;
+    const QString kind = parser.value(what);
+    const QString fmt = parser.value(format);
+    if (kind != QLatin1String("teams") && kind != QLatin1String("matches") && kind != QLatin1String("table"))
+        return adminFail(QStringLiteral("Voľba --what je teams, matches alebo table."), 2);
+    if (fmt != QLatin1String("csv") && fmt != QLatin1String("xlsx"))
+        return adminFail(QStringLiteral("Voľba --format je csv alebo xlsx."), 2);
+    if (!parser.isSet(output))
+        return adminFail(QStringLiteral("Chýba --output SUBOR."), 2);
+    if (kind != QLatin1String("teams") && !parser.isSet(competition))
+        return adminFail(QStringLiteral("Chýba --competition NAZOV."), 2);
+    const QString folder = adminFolder(parser);
+    Connection c;
+    if (!openAdminDatabase(c, folder))
+        return 1;
+    ExportSheet sheet;
+    if (kind == QLatin1String("teams")) {
+        sheet = teamsSheet(c);
+    } else {
+        const int id = competitionIdByName(c, parser.value(competition));
+        if (id == 0)
+            return 1;
+        if (kind == QLatin1String("matches")) {
+            sheet = matchesSheet(c, id);
+        } else {
+            Query members(c), matches(c);
+            const QString programFolder = QDir(folder).absolutePath() + QLatin1Char('/');
+            sheet =
+                tableSheet(openedTable(members, matches, id, readScoring(programFolder), kOverall), kOverall);
+        }
+    }
+    const QString target = parser.value(output);
+    if (fmt == QLatin1String("xlsx")) {
+        writeXlsx(sheet, target);
+    } else {
+        QSaveFile f(target);
+        if (!f.open(QIODevice::WriteOnly) || f.write(csvText(sheet)) < 0 || !f.commit())
+            return adminFail(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(target));
+    }
+    QTextStream(stdout) << "Zapísaný súbor " << target << ".\n";
+    return 0;
+}
