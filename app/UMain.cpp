@@ -150,13 +150,14 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     Korekcia1 = entry("  &Korekcia  ", "Korekcia1", &TfMain::Korekcia1Click);
     Rozpis1 = entry("  &Rozpis  ", "Rozpis1", &TfMain::Rozpis1Click);
     Vystupy1 = entry("  &Výstupy  ", "Vystupy1", &TfMain::Vystupy1Click);
+    buildDataMenu();
     Nastavenie2 = entry("  &Nastavenie  ", "Nastavenie2", &TfMain::Nastavenie2Click);
     Manul1 = entry("  M&anuál  ", "Manul1", &TfMain::Manul1Click);
     Koniec1 = entry("  Konie&c  ", "Koniec1", &TfMain::Koniec1Click);
     // An XP-like menu: white bar, the hovered entry framed dark blue on a grey-blue fill.
     menuBar()->setStyleSheet(QStringLiteral(
-        "QMenuBar { background: white; }"
-        "QMenuBar::item { padding: 3px 2px; border: 1px solid transparent; }"
+        "QMenuBar { background: white; spacing: 0px; }"
+        "QMenuBar::item { padding: 3px 0px; border: 1px solid transparent; }"
         "QMenuBar::item:selected { background: rgb(182, 189, 210); border: 1px solid rgb(10, 36, 106); }"));
     setWindows(nullptr, nullptr, nullptr);
     setPlanningWindow(nullptr);

@@ -10,6 +10,7 @@
 class QComboBox;
 class QDialog;
 class QFrame;
+class QMenu;
 class QPushButton;
 class TEnterAsTab;
 
@@ -63,6 +64,12 @@ public:
     void Manul1Click();
     void Koniec1Click();
     void TransBtn1Click();
+    // The "Údaje" menu (UMainUdaje.cpp).
+    void Zalohovat1Click();
+    void Obnovit1Click();
+    void Heslo1Click();
+    void Import1Click();
+    void Export1Click();
 
     static QString DenVTyzdni(const QDateTime& d);
     static QString VypisMesiac(const QDateTime& d);
@@ -91,6 +98,12 @@ public:
     QAction* Nastavenie2;
     QAction* Manul1;
     QAction* Koniec1;
+    QMenu* Udaje1;
+    QAction* Zalohovat1;
+    QAction* Obnovit1;
+    QAction* Heslo1;
+    QAction* Import1;
+    QAction* Export1;
     TEnterAsTab* JvEnterAsTab1;
 
     static constexpr const char* kCaption = "   Ligovka   -   verzia 1.1";
@@ -101,6 +114,7 @@ protected:
 
 private:
     void showBrowse(int mode);
+    void buildDataMenu();
     QString authorUrl() const;
 
     QPointer<QDialog> m_browse;

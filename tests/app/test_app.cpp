@@ -19,6 +19,7 @@
 #include <QDialog>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QtTest>
@@ -294,7 +295,9 @@ void TestApp::publishMenuOpensItsWindow()
     QVERIFY(m_main->Vystupy1->isEnabled());
     QCOMPARE(m_main->Vystupy1->text(), QStringLiteral("  &Výstupy  "));
     const QList<QAction*> entries = m_main->menuBar()->actions();
-    QCOMPARE(entries.indexOf(m_main->Vystupy1) + 1, entries.indexOf(m_main->Nastavenie2));
+    // Výstupy, then Údaje, then Nastavenie.
+    QCOMPARE(entries.indexOf(m_main->Vystupy1) + 1, entries.indexOf(m_main->Udaje1->menuAction()));
+    QCOMPARE(entries.indexOf(m_main->Vystupy1) + 2, entries.indexOf(m_main->Nastavenie2));
     m_main->Vystupy1->trigger();
     QCOMPARE(publish.shown, 1);
 }

@@ -3,9 +3,12 @@
 #include "app/UMain.h"
 #include "app/UNastavenie.h"
 #include "app/UNovaDatabaza.h"
+#include "app/UUdaje.h"
 #include "core/Shared.h"
+#include "core/data/Backup.h"
 #include "core/data/Clock.h"
 #include "core/data/Udm.h"
+#include "core/records/MatchImport.h"
 #include "planning/URozpis.h"
 #include "publish/UVystupy.h"
 #include "records/UBrowse.h"
@@ -156,6 +159,41 @@ const QList<std::pair<const char*, Opener>>& windows()
              w->show();
              // The day's results: the one choice that enables the date field.
              w->CB1->setCurrentIndex(w->CB1->findText(QStringLiteral("Výsledky dňa")));
+             return w;
+         }},
+        {"restore from a backup",
+         [](QWidget* o, const Records&) {
+             automaticBackup(dm->ADOConnection1, ProgramFolder);
+             auto* w = new TfObnova(o);
+             w->show();
+             return w;
+         }},
+        {"password change",
+         [](QWidget* o, const Records&) {
+             auto* w = new TfHeslo(TfHeslo::Zmena, o);
+             w->show();
+             return w;
+         }},
+        {"password of a backup",
+         [](QWidget* o, const Records&) {
+             auto* w = new TfHeslo(TfHeslo::Zaloha, o);
+             w->show();
+             return w;
+         }},
+        {"import preview",
+         [](QWidget* o, const Records& r) {
+             const QByteArray csv = "Dátum;Domáci;Hostia;Góly domácich;Góly hostí\n"
+                                    "30.8.2026;Senec;Pezinok;1;0\n"
+                                    "31.8.2026;Senec;Senec;1;0\n";
+             auto* w = new TfImport(planImport(dm->ADOConnection1, int(r.competition), csv),
+                                    QStringLiteral("jar.csv"), o);
+             w->show();
+             return w;
+         }},
+        {"data export",
+         [](QWidget* o, const Records&) {
+             auto* w = new TfExportUdajov(o);
+             w->show();
              return w;
          }},
     };

@@ -1,0 +1,183 @@
+// The main window's "Údaje" menu: backups by hand, restore, password change, import and export.
+#include "app/UMain.h"
+#include "app/UUdaje.h"
+#include "core/Shared.h"
+#include "core/data/Backup.h"
+#include "core/data/Clock.h"
+#include "core/data/Database.h"
+#include "core/data/Error.h"
+#include "core/data/Schema.h"
+#include "core/data/Udm.h"
+#include "core/records/MatchImport.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Notice.h"
+#include "widgets/SlotGuard.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMenu>
+#include <QMenuBar>
+#include <QScopeGuard>
+#include <QStatusBar>
+#include <openssl/crypto.h>
+
+namespace {
+
+void wipe(QByteArray& secret)
+{
+    OPENSSL_cleanse(secret.data(), size_t(secret.size()));
+    secret.clear();
+}
+
+void noticeOk(const QString& text)
+{
+    if (DlgOK) {
+        DlgOK->setMessage(text);
+        DlgOK->execute();
+    }
+}
+
+QString countsText(const DatabaseCounts& c)
+{
+    return QStringLiteral("%1 mužstiev, %2 súťaží, %3 zápasov")
+        .arg(c.teams)
+        .arg(c.competitions)
+        .arg(c.matches);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Súbor %1 sa nedá otvoriť.").arg(QDir::toNativeSeparators(path)));
+    return f.readAll();
+}
+
+bool sameFile(const QString& a, const QString& b)
+{
+    const QString ca = QFileInfo(a).canonicalFilePath();
+    return !ca.isEmpty() && ca == QFileInfo(b).canonicalFilePath();
+}
+
+} // namespace
+
+void TfMain::buildDataMenu()
+{
+    Udaje1 = menuBar()->addMenu(QStringLiteral("  &Údaje  "));
+    Udaje1->setObjectName(QStringLiteral("Udaje1"));
+    auto entry = [this](const QString& caption, const char* name, void (TfMain::*handler)()) {
+        QAction* a = Udaje1->addAction(caption);
+        a->setObjectName(QString::fromLatin1(name));
+        connectGuarded(a, &QAction::triggered, this, handler);
+        return a;
+    };
+    Zalohovat1 = entry(QStringLiteral("&Zálohovať…"), "Zalohovat1", &TfMain::Zalohovat1Click);
+    Obnovit1 = entry(QStringLiteral("&Obnoviť zo zálohy…"), "Obnovit1", &TfMain::Obnovit1Click);
+    Heslo1 = entry(QStringLiteral("Zmeniť &heslo…"), "Heslo1", &TfMain::Heslo1Click);
+    Udaje1->addSeparator();
+    Import1 = entry(QStringLiteral("&Import zápasov…"), "Import1", &TfMain::Import1Click);
+    Export1 = entry(QStringLiteral("&Export…"), "Export1", &TfMain::Export1Click);
+}
+
+void TfMain::Zalohovat1Click()
+{
+    const QString path =
+        vyberSubor(this, QStringLiteral("Zálohovať databázu"), QStringLiteral("Databáza Ligovky (*.mdb)"),
+                   QStringLiteral("mdb"), true, backupName(Clock::now()));
+    if (path.isEmpty())
+        return;
+    if (sameFile(path, ProgramFolder + kDatabaseFile))
+        throw AppError(QStringLiteral("Záloha nemôže prepísať samotnú databázu. Vyberte iný súbor."));
+    if (QFileInfo::exists(path) &&
+        MessageBox::question(
+            this, QStringLiteral("Súbor %1 už existuje. Nahradiť ho?").arg(QDir::toNativeSeparators(path))) !=
+            MessageBox::Yes)
+        return;
+    QByteArray key = installedPassword(ProgramFolder);
+    const auto guard = qScopeGuard([&key] { wipe(key); });
+    writeBackup(dm->ADOConnection1, key, path);
+    noticeOk(QStringLiteral("Záloha bola uložená"));
+}
+
+void TfMain::Obnovit1Click()
+{
+    TfObnova list(this);
+    if (list.exec() != QDialog::Accepted)
+        return;
+    const QString file = list.vybranySubor();
+    QByteArray password = installedPassword(ProgramFolder);
+    const auto guard = qScopeGuard([&password] { wipe(password); });
+    DatabaseCounts copy;
+    if (!checkRestorable(file, password, &copy).isEmpty()) {
+        // A copy made before a password change: its own password opens it.
+        wipe(password);
+        TfHeslo ask(TfHeslo::Zaloha, this);
+        if (ask.exec() != QDialog::Accepted)
+            return;
+        password = ask.vezmiHeslo();
+        if (const QString why = checkRestorable(file, password, &copy); !why.isEmpty()) {
+            MessageBox::error(this, why + QStringLiteral(" Nič som nezmenil."));
+            return;
+        }
+    }
+    const DatabaseCounts now = countRecords(dm->ADOConnection1);
+    if (MessageBox::question(this, QStringLiteral("Súčasné údaje (%1) sa nahradia údajmi zo zálohy %2 (%3).\n"
+                                                  "Súčasná databáza sa predtým uloží do priečinka zalohy.\n\n"
+                                                  "Nahradiť údaje zálohou?")
+                                       .arg(countsText(now), QDir::toNativeSeparators(file),
+                                            countsText(copy))) != MessageBox::Yes)
+        return;
+    bezSpojenia([&] { restoreDatabase(ProgramFolder, file, password); });
+    // The restored file has its own competitions: the first in name order becomes active.
+    ActiveCompetitionId = 0;
+    ActiveCompetitionName.clear();
+    ActiveTeamCount = 0;
+    NacitajComboMain();
+    noticeOk(QStringLiteral("Údaje boli obnovené zo zálohy"));
+}
+
+void TfMain::Heslo1Click()
+{
+    TfHeslo dialog(TfHeslo::Zmena, this);
+    if (dialog.exec() == QDialog::Accepted)
+        noticeOk(QStringLiteral("Heslo databázy bolo zmenené"));
+}
+
+void TfMain::Import1Click()
+{
+    if (ActiveCompetitionId == 0)
+        throw AppError(QStringLiteral("Najprv vyberte aktívnu súťaž, do ktorej sa zápasy načítajú."));
+    const QString path = vyberSubor(this, QStringLiteral("Import zápasov"),
+                                    QStringLiteral("Súbory CSV (*.csv *.txt);;Všetky súbory (*)"),
+                                    QStringLiteral("csv"), false);
+    if (path.isEmpty())
+        return;
+    const QByteArray bytes = readFile(path);
+    const ImportPlan plan = planImport(dm->ADOConnection1, ActiveCompetitionId, bytes);
+    if (!plan.fileError.isEmpty())
+        throw AppError(plan.fileError + QStringLiteral(" Nič som neuložil."));
+    TfImport preview(plan, path, this);
+    if (preview.exec() != QDialog::Accepted)
+        return;
+    try {
+        automaticBackup(dm->ADOConnection1, ProgramFolder);
+    } catch (const AppError& e) {
+        statusBar()->showMessage(QStringLiteral("Automatická záloha sa nepodarila: %1").arg(e.message()));
+    }
+    const ImportPlan stored = importMatches(dm->ADOConnection1, ActiveCompetitionId, bytes, true);
+    // New members raise the competition's count, which the table's rows follow.
+    Query count(dm->ADOConnection1);
+    count.setSql(QStringLiteral("SELECT POCET FROM SUTAZ WHERE ID_SUTAZ = ?"));
+    count.addParam(ActiveCompetitionId);
+    count.open();
+    if (!count.isEmpty())
+        ActiveTeamCount = int(count.asInteger(QStringLiteral("POCET")));
+    noticeOk(QStringLiteral("Uložených zápasov: %1").arg(stored.matches.size()));
+}
+
+void TfMain::Export1Click()
+{
+    TfExportUdajov dialog(this);
+    dialog.exec();
+}
