@@ -1,9 +1,11 @@
 // The overall league table of a 99-team double round-robin (9,702 matches), against one SQL
-// aggregate query that computes each team's overall points from the same file.
+// aggregate query that computes each team's overall points from the same file; with the default
+// order and with the UEFA rule for teams level on points (the goal: within 1.5 times the aggregate).
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
 #include "core/table/HtmlFragment.h"
 #include "core/table/Standings.h"
+#include "core/table/TieRule.h"
 
 #include <QDir>
 #include <QTemporaryDir>
@@ -69,7 +71,7 @@ Season& season()
 }
 
 // What the window does on opening: members, settings, the overall view, the HTML fragment.
-void BM_OverallTable(benchmark::State& state)
+void overallTable(benchmark::State& state, const TieRule& rule)
 {
     Season& s = season();
     Query members(s.connection);
@@ -77,13 +79,27 @@ void BM_OverallTable(benchmark::State& state)
     for (auto _ : state) {
         Standings t;
         t.loadMembers(members, s.competition);
+        t.rule = rule;
         t.scoring = readScoring(s.folder);
         t.computeView(matches, s.competition, kOverall);
         const QStringList lines = htmlFragment(t.gridTexts(kOverall), t.scoring.PlusMinus);
         benchmark::DoNotOptimize(lines.size());
+        benchmark::DoNotOptimize(t.tie.notes.size());
     }
 }
+
+void BM_OverallTable(benchmark::State& state)
+{
+    overallTable(state, TieRule{});
+}
 BENCHMARK(BM_OverallTable)->Unit(benchmark::kMillisecond);
+
+// Mini-leagues of every group level on points, applied again to the subsets still level.
+void BM_OverallTableUefa(benchmark::State& state)
+{
+    overallTable(state, *tiePreset(QStringLiteral("uefa")));
+}
+BENCHMARK(BM_OverallTableUefa)->Unit(benchmark::kMillisecond);
 
 // The reference: each team's overall points in one aggregate statement.
 void BM_AggregateQuery(benchmark::State& state)
@@ -117,10 +133,9 @@ void BM_LoadOnly(benchmark::State& state)
     for (auto _ : state) {
         t.loadMembers(members, s.competition);
         matches.close();
-        matches.setSql(
-            QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE (ID_SUTAZ=%1 AND "
-                           "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL ) ORDER BY DATUM ASC, ID ASC")
-                .arg(s.competition));
+        matches.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE ID_SUTAZ=%1 "
+                                      "ORDER BY DATUM ASC, ID ASC")
+                           .arg(s.competition));
         matches.open();
         benchmark::DoNotOptimize(matches.recordCount());
     }

@@ -3,15 +3,18 @@
 #include "core/Shared.h"
 #include "core/data/Udm.h"
 #include "core/records/EditorData.h"
+#include "core/table/Standings.h"
 #include "records/EditorFields.h"
 #include "records/EditorMakeup.h"
 #include "records/EditorWindow.h"
 #include "records/ListBoxOnChangeU.h"
+#include "records/UPoradie.h"
 #include "widgets/Images.h"
 #include "widgets/MessageBox.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -75,6 +78,16 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     JvSpinEdit1->setValue(12);
     JvSpinEdit1->setMinimumWidth(70);
     Label1->setBuddy(JvSpinEdit1);
+    Label5 = new QLabel(QStringLiteral("Poradie pri rovnosti bodov:"), Bevel1);
+    setBold(Label5);
+    CB1 = new QComboBox(Bevel1);
+    for (const TiePreset& p : tiePresets())
+        CB1->addItem(p.name, p.key);
+    CB1->addItem(QStringLiteral("Vlastné…"), kCustomTieRule);
+    Label5->setBuddy(CB1);
+    Label6 = new QLabel(Bevel1);
+    Label6->setTextFormat(Qt::PlainText);
+    Label6->setWordWrap(true);
     Label2 = greenLabel(QStringLiteral("Vybrané mužstvá"), Bevel1);
     Label3 = greenLabel(QStringLiteral("Všetky mužstvá"), Bevel1);
     LB1 = new TListBox(Bevel1);
@@ -94,28 +107,34 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     grid->addWidget(adpEdit1, 0, 1, 1, 3);
     grid->addWidget(Label1, 1, 0);
     grid->addWidget(JvSpinEdit1, 1, 1, Qt::AlignLeft);
-    grid->addWidget(Label2, 2, 0, 1, 2);
-    grid->addWidget(Label3, 2, 3);
-    grid->addWidget(LB1, 3, 0, 1, 2);
+    grid->addWidget(Label5, 2, 0);
+    grid->addWidget(CB1, 2, 1, 1, 3, Qt::AlignLeft);
+    grid->addWidget(Label6, 3, 1, 1, 3);
+    grid->addWidget(Label2, 4, 0, 1, 2);
+    grid->addWidget(Label3, 4, 3);
+    grid->addWidget(LB1, 5, 0, 1, 2);
     auto* moves = new QVBoxLayout;
     moves->addStretch(1);
     moves->addWidget(BitBtn1);
     moves->addWidget(BitBtn2);
     moves->addStretch(1);
-    grid->addLayout(moves, 3, 2);
-    grid->addWidget(LB2, 3, 3);
+    grid->addLayout(moves, 5, 2);
+    grid->addWidget(LB2, 5, 3);
 
     std::tie(btnUloz, btnKoniec) = layOutSaveAndClose(this, Bevel1);
 
     const QList<std::pair<QWidget*, const char*>> names = {
-        {Bevel1, "Bevel1"},           {Label4, "Label4"},   {adpEdit1, "adpEdit1"}, {Label1, "Label1"},
-        {JvSpinEdit1, "JvSpinEdit1"}, {Label2, "Label2"},   {Label3, "Label3"},     {LB1, "LB1"},
-        {BitBtn1, "BitBtn1"},         {BitBtn2, "BitBtn2"}, {LB2, "LB2"},
+        {Bevel1, "Bevel1"},           {Label4, "Label4"}, {adpEdit1, "adpEdit1"}, {Label1, "Label1"},
+        {JvSpinEdit1, "JvSpinEdit1"}, {Label5, "Label5"}, {CB1, "CB1"},           {Label6, "Label6"},
+        {Label2, "Label2"},           {Label3, "Label3"}, {LB1, "LB1"},           {BitBtn1, "BitBtn1"},
+        {BitBtn2, "BitBtn2"},         {LB2, "LB2"},
     };
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
 
-    const QList<QWidget*> tabOrder = {adpEdit1, JvSpinEdit1, LB1, BitBtn1, BitBtn2, LB2, btnUloz, btnKoniec};
+    // Enter in the count field goes on to the chosen teams, so the rule comes after the lists.
+    const QList<QWidget*> tabOrder = {adpEdit1, JvSpinEdit1, LB1,     BitBtn1,  BitBtn2,
+                                      LB2,      CB1,         btnUloz, btnKoniec};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
@@ -126,6 +145,7 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     connectGuarded(JvSpinEdit1, &TSpinEdit::keyDown, this, &TfPriOprSutaz::JvSpinEdit1KeyDown);
     connectGuarded(btnUloz, &QPushButton::clicked, this, &TfPriOprSutaz::btnUlozClick);
     connectGuarded(btnKoniec, &QPushButton::clicked, this, &TfPriOprSutaz::btnKoniecClick);
+    connectGuarded(CB1, &QComboBox::activated, this, &TfPriOprSutaz::CB1Change);
     makeButtonsPlain(this);
     FormCreate();
 }
@@ -154,6 +174,7 @@ void TfPriOprSutaz::FormShow()
         adpEdit1->clear();
         JvSpinEdit1->setValue(12);
         LoadedName.clear();
+        Rule = TieRule{};
         fill(LB2, EditorData::allTeams(dm->Work2));
     } else {
         setWindowTitle(QStringLiteral("Oprava súťaže"));
@@ -161,10 +182,34 @@ void TfPriOprSutaz::FormShow()
         JvSpinEdit1->setValue(int(dm->Work1.asInteger(QStringLiteral("POCET"))));
         LoadedName = adpEdit1->text();
         const qint64 id = CurrentRecordId.toLongLong();
+        Rule = loadTieRule(dm->Work2, int(id));
         fill(LB1, EditorData::competitionTeams(dm->Work2, id, true));
         fill(LB2, EditorData::competitionTeams(dm->Work2, id, false));
     }
+    showRule();
     adpEdit1->setFocus();
+}
+
+void TfPriOprSutaz::showRule()
+{
+    CB1->setCurrentIndex(CB1->findData(Rule.key));
+    Label6->setText(QStringLiteral("Počas súťaže: %1\nPo skončení súťaže: %2")
+                        .arg(tieListDescription(Rule.running), tieListDescription(Rule.finished)));
+}
+
+void TfPriOprSutaz::CB1Change()
+{
+    const QString key = CB1->currentData().toString();
+    if (const auto preset = tiePreset(key)) {
+        Rule = *preset;
+    } else {
+        // "Vlastné…" starts from the rule chosen so far; Zrušiť keeps it.
+        TfPoradie dialog(this);
+        dialog.setRule(Rule);
+        if (dialog.exec() == QDialog::Accepted)
+            Rule = dialog.rule();
+    }
+    showRule();
 }
 
 void TfPriOprSutaz::BitBtn1Click()
@@ -222,8 +267,9 @@ void TfPriOprSutaz::btnUlozClick()
             members.append(id.isValid() ? id.toLongLong()
                                         : EditorData::teamIdByName(dm->Work2, LB1->entryText(i)));
         }
-        const qint64 id = EditorData::saveCompetition(dm->Work2, dm->Work3, IsNewRecord,
-                                                      CurrentRecordId.toLongLong(), name, count, members);
+        const qint64 id =
+            EditorData::saveCompetition(dm->Work2, dm->Work3, IsNewRecord, CurrentRecordId.toLongLong(), name,
+                                        count, members, tieRuleText(Rule));
         CurrentRecordId = QString::number(id);
         noticeSaved();
         RecordSaved = true;

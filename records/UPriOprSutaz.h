@@ -1,7 +1,9 @@
 #pragma once
 
+#include "core/table/TieRule.h"
 #include "records/EditorWindow.h"
 
+class QComboBox;
 class QFrame;
 class QLabel;
 class QPushButton;
@@ -26,12 +28,16 @@ public:
     void JvSpinEdit1KeyDown(QKeyEvent* e);
     void btnUlozClick();
     void btnKoniecClick();
+    void CB1Change();
 
     QFrame* Bevel1;
     QLabel* Label4;
     TAdpEdit* adpEdit1;
     QLabel* Label1;
     TSpinEdit* JvSpinEdit1;
+    QLabel* Label5;
+    QComboBox* CB1; // "Poradie pri rovnosti bodov:": the presets, then "Vlastné…"
+    QLabel* Label6; // the two lists of the chosen rule in words
     QLabel* Label2;
     QLabel* Label3;
     TListBox* LB1;        // the chosen teams
@@ -43,6 +49,11 @@ public:
 
     // The name shown when the window opened; empty when adding.
     QString LoadedName;
+    // The rule for teams level on points that a save stores.
+    TieRule Rule;
+
+private:
+    void showRule();
 };
 
 extern TfPriOprSutaz* fPriOprSutaz;

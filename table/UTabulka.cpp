@@ -188,7 +188,7 @@ void TfTabulka::showNotes(const QStringList& notes)
     // The grid gives up the room the note needs at the bottom of the window.
     Label1->setText(notes.join(QLatin1Char('\n')));
     const int noteHeight = notes.isEmpty() ? 0 : Label1->heightForWidth(791);
-    SG->setGeometry(1, 41, 791, 529 - noteHeight);
+    SG->setGeometry(1, 41, 791, notes.isEmpty() ? 529 : height() - 41 - noteHeight);
     Label1->setGeometry(1, 566 - noteHeight, 791, noteHeight);
     Label1->setVisible(!notes.isEmpty());
 }

@@ -108,7 +108,7 @@ qint64 teamIdByName(Query& q, const QString& name)
 }
 
 qint64 saveCompetition(Query& work2, Query& work3, bool isNew, qint64 id, const QString& name, int count,
-                       const QList<qint64>& members)
+                       const QList<qint64>& members, const QString& tieRule)
 {
     Transaction transaction(work2.connection());
     QSet<qint64> stored;
@@ -138,6 +138,8 @@ qint64 saveCompetition(Query& work2, Query& work3, bool isNew, qint64 id, const 
             {id, team});
         stored.insert(team);
     }
+    if (!tieRule.isEmpty())
+        run(work2, QStringLiteral("UPDATE SUTAZ SET PORADIE = ? WHERE ID_SUTAZ = ?"), {tieRule, id});
     transaction.commit();
     return id;
 }

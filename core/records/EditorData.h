@@ -42,9 +42,11 @@ qint64 teamIdByName(Query& q, const QString& name);
 // Saves a competition with its member teams in one transaction on the queries' connection:
 // either everything is written or nothing is. A team that stays a member keeps its row and
 // so its point deduction; a new member gets a fresh row; a row of a team no longer chosen
-// goes. Returns the competition's key (the new one when isNew).
+// goes. With tieRule (as SUTAZ.PORADIE stores it), the rule for teams level on points too;
+// without, a new competition gets the default and a changed one keeps its rule. Returns the
+// competition's key (the new one when isNew).
 qint64 saveCompetition(Query& work2, Query& work3, bool isNew, qint64 id, const QString& name, int count,
-                       const QList<qint64>& members);
+                       const QList<qint64>& members, const QString& tieRule = QString());
 
 // One match result as the editor stores it.
 struct Match

@@ -1,15 +1,22 @@
 // Competition editor: show step, the move buttons and drag and drop, the checks, the save.
 #include "core/Shared.h"
 #include "core/data/Udm.h"
+#include "core/table/Standings.h"
 #include "records/EditorFields.h"
 #include "records/ListBoxOnChangeU.h"
+#include "records/UPoradie.h"
 #include "records/UPriOprSutaz.h"
 #include "tests/common/EditorFixture.h"
+#include "tests/common/ModalDialog.h"
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
 
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPushButton>
 #include <QtTest>
 
@@ -74,6 +81,7 @@ private Q_SLOTS:
     void saveFailsAsAWhole_data();
     void saveFailsAsAWhole();
     void countField();
+    void tieRuleField();
 };
 
 void TestCompetitionEditor::showAdd()
@@ -388,6 +396,76 @@ void TestCompetitionEditor::countField()
     w.BitBtn1->setFocus();
     QTest::keyClick(w.BitBtn1, Qt::Key_Return);
     QCOMPARE(w.LB1->count(), 3);
+}
+
+// "Poradie pri rovnosti bodov:" starts with the default for a new competition, shows the stored
+// rule, saves a preset or a rule built in "Vlastné…", and keeps the rule when the dialog is left.
+void TestCompetitionEditor::tieRuleField()
+{
+    EditorFixture f;
+    const League l = makeLeague();
+    TfPriOprSutaz w;
+    open(w, 0);
+    QCOMPARE(w.CB1->currentText(), QStringLiteral("Rozdiel skóre, strelené góly"));
+    QCOMPARE(w.CB1->count(), 8);
+    QCOMPARE(w.CB1->itemText(7), QStringLiteral("Vlastné…"));
+    w.hide();
+
+    saveTieRule(dm->Work2, int(l.liga), *tiePreset(QStringLiteral("sfz")));
+    open(w, l.liga);
+    QCOMPARE(w.CB1->currentText(), QStringLiteral("SFZ – futbal"));
+    QVERIFY(w.Label6->text().contains(QStringLiteral("Po skončení súťaže: Body zo vzájomných zápasov")));
+    w.CB1->setCurrentIndex(w.CB1->findData(QStringLiteral("la-liga")));
+    w.CB1Change();
+    w.btnUlozClick();
+    QVERIFY(RecordSaved);
+    QCOMPARE(loadTieRule(dm->Work2, int(l.liga)).key, QStringLiteral("la-liga"));
+
+    // "Vlastné…": the last criterion ticked and moved to the top of the finished list, "spolocne".
+    open(w, l.liga);
+    bool shown = false;
+    const bool opened = driveModal<TfPoradie>(
+        [&] {
+            w.CB1->setCurrentIndex(w.CB1->count() - 1);
+            w.CB1Change();
+        },
+        [&](TfPoradie* d) {
+            shown = d->windowTitle() == QStringLiteral("Vlastné poradie pri rovnosti bodov");
+            QListWidget* list = d->Finished.criteria;
+            QListWidgetItem* last = list->item(list->count() - 1);
+            last->setCheckState(Qt::Checked);
+            list->setCurrentRow(list->count() - 1);
+            for (int i = 0; i < list->count(); ++i)
+                QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnVyssieFinished")),
+                                  Qt::LeftButton);
+            d->Finished.spolocne->setChecked(true);
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        });
+    QVERIFY(opened);
+    QVERIFY(shown);
+    QCOMPARE(w.CB1->currentText(), QStringLiteral("Vlastné…"));
+    w.btnUlozClick();
+    QCOMPARE(tieRuleText(loadTieRule(dm->Work2, int(l.liga))),
+             QStringLiteral("vz-body,vz-rozdiel,rozdiel,strelene,len-odohrate/"
+                            "podiel,vz-body,vz-rozdiel,rozdiel,strelene,len-odohrate,spolocne"));
+
+    // Zrušiť keeps the rule chosen so far.
+    open(w, l.liga);
+    QVERIFY(driveModal<TfPoradie>(
+        [&] {
+            w.CB1->setCurrentIndex(w.CB1->count() - 1);
+            w.CB1Change();
+        },
+        [&](TfPoradie* d) {
+            d->Running.criteria->item(0)->setCheckState(Qt::Unchecked);
+            QTest::mouseClick(d->btnZrus, Qt::LeftButton);
+        }));
+    if (const QString dir = qEnvironmentVariable("LIGOVKA_SHOTS"); !dir.isEmpty()) {
+        w.adjustSize();
+        w.grab().save(dir + QStringLiteral("/sutaz-poradie.png"));
+    }
+    w.btnUlozClick();
+    QCOMPARE(loadTieRule(dm->Work2, int(l.liga)).running.criteria.size(), 4);
 }
 
 QTEST_MAIN(TestCompetitionEditor)

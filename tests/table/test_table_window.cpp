@@ -1,6 +1,7 @@
 // The league-table window and the export window: views, grid set-up, drawing, export, copy.
 #include "core/Shared.h"
 #include "core/data/Error.h"
+#include "core/data/Udm.h"
 #include "core/publish/Outputs.h"
 #include "core/table/HtmlFragment.h"
 #include "core/table/Standings.h"
