@@ -164,6 +164,9 @@ TfVystupy::TfVystupy(QWidget* parent) : QDialog(parent)
     layout->addWidget(Preview1, 1, 0);
     layout->addLayout(buttons, 2, 0);
     layout->setRowStretch(1, 1);
+    // The chart's fields and buttons make the rows wider than the first size: open at a size
+    // that holds them, so that showing the window does not change it.
+    resize(size().expandedTo(minimumSizeHint()));
     setTabOrder(CB1, DateEdit1);
     setTabOrder(DateEdit1, CB2);
     setTabOrder(CB2, SpinSirka);

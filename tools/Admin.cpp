@@ -31,16 +31,16 @@ const QList<AdminCommand>& adminCommands()
          "schedule --competition NÁZOV [--format fragment|page|pdf] [--output SÚBOR] [--folder PRIEČINOK]",
          adminSchedule},
         {"chart",
-         "chart --competition NAZOV --what positions|points --output SUBOR.svg|png|pdf|csv [--width W] "
-         "[--height H] [--folder DIR]",
+         "chart --competition NÁZOV --what positions|points --output SÚBOR.svg|png|pdf|csv [--width ŠÍRKA] "
+         "[--height VÝŠKA] [--folder PRIEČINOK]",
          adminChart},
         {"crosstable",
-         "crosstable --competition NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
+         "crosstable --competition NÁZOV [--format fragment|page|pdf] [--output SÚBOR] [--folder PRIEČINOK]",
          adminCrosstable},
-        {"form", "form --competition NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
+        {"form", "form --competition NÁZOV [--format fragment|page|pdf] [--output SÚBOR] [--folder PRIEČINOK]",
          adminForm},
         {"team",
-         "team --competition NAZOV --team NAZOV [--format fragment|page|pdf] [--output SUBOR] [--folder DIR]",
+         "team --competition NÁZOV --team NÁZOV [--format fragment|page|pdf] [--output SÚBOR] [--folder PRIEČINOK]",
          adminTeam},
         {"tiebreak",
          "tiebreak --competition NÁZOV [--set KĽÚČ | --running ZOZNAM --finished ZOZNAM] [--folder "

@@ -13,7 +13,7 @@
 namespace {
 
 const QCommandLineOption kCompetition(QStringLiteral("competition"), QStringLiteral("Názov súťaže."),
-                                      QStringLiteral("NAZOV"));
+                                      QStringLiteral("NÁZOV"));
 
 Scoring scoringOf(const QCommandLineParser& parser)
 {
@@ -56,7 +56,7 @@ int publishStats(const QStringList& args, const QString& command, const QString&
     parser.addOption(folderOption());
     parser.addOption(kCompetition);
     const QCommandLineOption teamOption(QStringLiteral("team"), QStringLiteral("Názov mužstva."),
-                                        QStringLiteral("NAZOV"));
+                                        QStringLiteral("NÁZOV"));
     if (what == Output::TeamCard)
         parser.addOption(teamOption);
     parser.addOptions(publishOptions());
@@ -65,9 +65,9 @@ int publishStats(const QStringList& args, const QString& command, const QString&
     if (const int code = checkPublishFormat(parser); code >= 0)
         return code;
     if (!parser.isSet(kCompetition))
-        return adminFail(QStringLiteral("Chýba --competition NAZOV."), 2);
+        return adminFail(QStringLiteral("Chýba --competition NÁZOV."), 2);
     if (what == Output::TeamCard && !parser.isSet(teamOption))
-        return adminFail(QStringLiteral("Chýba --team NAZOV."), 2);
+        return adminFail(QStringLiteral("Chýba --team NÁZOV."), 2);
 
     Connection connection;
     if (!openAdminDatabase(connection, adminFolder(parser)))
@@ -101,20 +101,20 @@ int adminChart(const QStringList& args)
                                         QStringLiteral("positions|points"), QStringLiteral("positions"));
     const QCommandLineOption outputOption(
         QStringLiteral("output"), QStringLiteral("Súbor .svg, .png, .pdf alebo .csv; formát podľa prípony."),
-        QStringLiteral("SUBOR"));
+        QStringLiteral("SÚBOR"));
     const QCommandLineOption widthOption(QStringLiteral("width"),
                                          QStringLiteral("Šírka obrázka v bodoch (200 až 10000)."),
-                                         QStringLiteral("W"), QStringLiteral("1200"));
+                                         QStringLiteral("ŠÍRKA"), QStringLiteral("1200"));
     const QCommandLineOption heightOption(QStringLiteral("height"),
                                           QStringLiteral("Výška obrázka v bodoch (200 až 10000)."),
-                                          QStringLiteral("H"), QStringLiteral("750"));
+                                          QStringLiteral("VÝŠKA"), QStringLiteral("750"));
     parser.addOptions({whatOption, outputOption, widthOption, heightOption});
     if (const int code = parseAdminArguments(parser, QStringLiteral("chart"), args); code >= 0)
         return code;
     if (!parser.isSet(kCompetition))
-        return adminFail(QStringLiteral("Chýba --competition NAZOV."), 2);
+        return adminFail(QStringLiteral("Chýba --competition NÁZOV."), 2);
     if (!parser.isSet(outputOption))
-        return adminFail(QStringLiteral("Chýba --output SUBOR."), 2);
+        return adminFail(QStringLiteral("Chýba --output SÚBOR."), 2);
     const QString what = parser.value(whatOption);
     if (what != QLatin1String("positions") && what != QLatin1String("points"))
         return adminFail(QStringLiteral("Neznámy graf %1: použite positions alebo points.").arg(what), 2);

@@ -189,20 +189,24 @@ void TestApp::databaseDoesNotOpen_data()
 {
     QTest::addColumn<QString>("what");
     QTest::addColumn<QString>("reported");
+    // The cause on the message's second line ("%1" is the database's path); none where the
+    // password's own report has said it.
+    QTest::addColumn<QString>("cause");
     QTest::newRow("missing database") << "database"
-                                      << "";
+                                      << "" << "Súbor %1 neexistuje.";
     QTest::newRow("missing settings") << "settings"
-                                      << "";
+                                      << "" << "";
     QTest::newRow("wrong key text") << "key"
-                                    << "";
+                                    << "" << "Heslo nesedí alebo je súbor poškodený.";
     QTest::newRow("corrupted password") << "base64"
-                                        << "Base64: Incorrect string format.";
+                                        << "Base64: Incorrect string format." << "";
 }
 
 void TestApp::databaseDoesNotOpen()
 {
     QFETCH(QString, what);
     QFETCH(QString, reported);
+    QFETCH(QString, cause);
     TestFolder f(false, false);
     delete dm;
     dm = new Tdm;
@@ -219,8 +223,8 @@ void TestApp::databaseDoesNotOpen()
             .writeString(QStringLiteral("Databaza"), QStringLiteral("Heslo"), QStringLiteral("abc"));
     startMain(f);
     QVERIFY(!m_main->FormShow());
-    QCOMPARE(MessageBox::lastText(),
-             QStringLiteral("Nepodarilo sa pripojiť k datábaze !\nProgram sa ukončí"));
+    const QString line = cause.isEmpty() ? QString() : cause.arg(f.file(kDatabaseFile)) + QLatin1Char('\n');
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Nepodarilo sa pripojiť k datábaze !\n%1Program sa ukončí").arg(line));
     QCOMPARE(MessageBox::count(), reported.isEmpty() ? 1 : 2);
     QVERIFY(!dm->ADOConnection1.connected());
     QVERIFY(!QFile::exists(f.file(kSettingsFile))); // nothing after the failed step ran

@@ -161,6 +161,16 @@ const QList<std::pair<const char*, Opener>>& windows()
              w->CB1->setCurrentIndex(w->CB1->findText(QStringLiteral("Výsledky dňa")));
              return w;
          }},
+        {"publishing a chart",
+         [](QWidget* o, const Records& r) {
+             ActiveCompetitionId = int(r.competition);
+             auto* w = new TfVystupy(o);
+             w->show();
+             // A chart: the one choice that enables the picture's size fields.
+             const int chart = w->CB1->findText(QStringLiteral("Graf poradia po kolách"));
+             w->CB1->setCurrentIndex(chart);
+             return chart >= 0 ? w : nullptr;
+         }},
         {"restore from a backup",
          [](QWidget* o, const Records&) {
              automaticBackup(dm->ADOConnection1, ProgramFolder);

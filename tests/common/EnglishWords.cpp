@@ -232,7 +232,8 @@ QList<QWidget*> EnglishWords::fieldsWithContextMenu(QWidget* window)
 {
     QList<QWidget*> fields;
     for (QWidget* w : window->findChildren<QWidget*>()) {
-        if (!w->isVisibleTo(window) || w->contextMenuPolicy() == Qt::NoContextMenu)
+        // A disabled field opens no menu for the user either; the window's other states walk it.
+        if (!w->isVisibleTo(window) || !w->isEnabled() || w->contextMenuPolicy() == Qt::NoContextMenu)
             continue;
         if (qobject_cast<QAbstractSpinBox*>(w) || qobject_cast<QPlainTextEdit*>(w) ||
             qobject_cast<QTextEdit*>(w))
