@@ -37,10 +37,12 @@ const QList<AdminCommand>& adminCommands()
         {"crosstable",
          "crosstable --competition NÁZOV [--format fragment|page|pdf] [--output SÚBOR] [--folder PRIEČINOK]",
          adminCrosstable},
-        {"form", "form --competition NÁZOV [--format fragment|page|pdf] [--output SÚBOR] [--folder PRIEČINOK]",
+        {"form",
+         "form --competition NÁZOV [--format fragment|page|pdf] [--output SÚBOR] [--folder PRIEČINOK]",
          adminForm},
         {"team",
-         "team --competition NÁZOV --team NÁZOV [--format fragment|page|pdf] [--output SÚBOR] [--folder PRIEČINOK]",
+         "team --competition NÁZOV --team NÁZOV [--format fragment|page|pdf] [--output SÚBOR] [--folder "
+         "PRIEČINOK]",
          adminTeam},
         {"tiebreak",
          "tiebreak --competition NÁZOV [--set KĽÚČ | --running ZOZNAM --finished ZOZNAM] [--folder "

@@ -193,13 +193,17 @@ void TestApp::databaseDoesNotOpen_data()
     // password's own report has said it.
     QTest::addColumn<QString>("cause");
     QTest::newRow("missing database") << "database"
-                                      << "" << "Súbor %1 neexistuje.";
+                                      << ""
+                                      << "Súbor %1 neexistuje.";
     QTest::newRow("missing settings") << "settings"
-                                      << "" << "";
+                                      << ""
+                                      << "";
     QTest::newRow("wrong key text") << "key"
-                                    << "" << "Heslo nesedí alebo je súbor poškodený.";
+                                    << ""
+                                    << "Heslo nesedí alebo je súbor poškodený.";
     QTest::newRow("corrupted password") << "base64"
-                                        << "Base64: Incorrect string format." << "";
+                                        << "Base64: Incorrect string format."
+                                        << "";
 }
 
 void TestApp::databaseDoesNotOpen()
@@ -224,7 +228,8 @@ void TestApp::databaseDoesNotOpen()
     startMain(f);
     QVERIFY(!m_main->FormShow());
     const QString line = cause.isEmpty() ? QString() : cause.arg(f.file(kDatabaseFile)) + QLatin1Char('\n');
-    QCOMPARE(MessageBox::lastText(), QStringLiteral("Nepodarilo sa pripojiť k datábaze !\n%1Program sa ukončí").arg(line));
+    QCOMPARE(MessageBox::lastText(),
+             QStringLiteral("Nepodarilo sa pripojiť k datábaze !\n%1Program sa ukončí").arg(line));
     QCOMPARE(MessageBox::count(), reported.isEmpty() ? 1 : 2);
     QVERIFY(!dm->ADOConnection1.connected());
     QVERIFY(!QFile::exists(f.file(kSettingsFile))); // nothing after the failed step ran
