@@ -35,7 +35,7 @@ QString presetKeys()
 
 std::optional<TieRule> presetByKey(const QString& key)
 {
-    const auto rule = tiePreset(key);
+    auto rule = tiePreset(key);
     if (!rule)
         adminFail(QStringLiteral("Neznáme poradie „%1“: použite %2.").arg(key, presetKeys()));
     return rule;

@@ -298,7 +298,7 @@ QStringList backupsToDelete(const QStringList& names, const QDateTime& now)
     QList<QDate> days;
     QSet<QDate> weeks; // Monday of each week already kept
     const QDate thisMonday = now.date().addDays(1 - now.date().dayOfWeek());
-    const QDate oldestMonday = thisMonday.addDays(-7 * 7);
+    const QDate oldestMonday = thisMonday.addDays(qint64(-7) * 7);
     for (const auto& [taken, name] : copies) {
         if (taken > now.addDays(-1)) {
             keep.insert(name);

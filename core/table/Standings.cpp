@@ -80,7 +80,7 @@ TieRule loadTieRule(Query& q, int competitionId)
     q.setSql(QStringLiteral("SELECT PORADIE FROM SUTAZ WHERE ID_SUTAZ = ?"));
     q.setParams({competitionId});
     q.open();
-    const TieRule r = q.isEmpty() ? TieRule{} : tieRuleFromText(q.asString(QStringLiteral("PORADIE")));
+    TieRule r = q.isEmpty() ? TieRule{} : tieRuleFromText(q.asString(QStringLiteral("PORADIE")));
     q.close();
     return r;
 }

@@ -114,10 +114,20 @@ int writeMatches(const QString& folder, int count)
     Connection c;
     if (!openInstalledDatabase(c, folder))
         return 3;
-    for (int i = 0; i < count; ++i)
+    // Halfway it says so and waits for the word to go on, so that a copy surely falls inside
+    // the writing, however fast the machine.
+    const QDir dir(folder);
+    for (int i = 0; i < count; ++i) {
+        if (i == count / 2) {
+            QFile(dir.filePath(QStringLiteral("polovica"))).open(QIODevice::WriteOnly);
+            QDeadlineTimer limit(60000);
+            while (!QFileInfo::exists(dir.filePath(QStringLiteral("dalej"))) && !limit.hasExpired())
+                QThread::msleep(5);
+        }
         c.execute(QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL) "
                                  "VALUES (1, '2027-01-01', 1, 2, ?, 0)"),
                   {i % 7});
+    }
     return 0;
 }
 
@@ -195,7 +205,12 @@ private Q_SLOTS:
         writer.start();
         QVERIFY(writer.waitForStarted());
         QList<qint64> seen;
-        for (int i = 0; writer.state() != QProcess::NotRunning || i < 2; ++i) {
+        QTRY_VERIFY_WITH_TIMEOUT(QFileInfo::exists(dir.filePath(QStringLiteral("polovica"))), 60000);
+        // The writer's end is seen only when its news is taken in: waitForFinished(0) does that
+        // without waiting. A copy taken after the end holds every match.
+        for (int i = 0, after = 0; after < 1; ++i) {
+            if (writer.state() == QProcess::NotRunning || writer.waitForFinished(0))
+                ++after;
             const QString target = dir.filePath(QStringLiteral("kopia-%1.mdb").arg(i));
             const Run r = admin({"backup", "--folder", dir.path(), "--output", target});
             QVERIFY2(r.code == 0, r.err.constData());
@@ -205,10 +220,12 @@ private Q_SLOTS:
             QVERIFY(c.open(target, kPassword));
             QCOMPARE(integrity(c), QStringLiteral("ok"));
             seen.append(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")) - 90);
+            if (i == 0) // the first copy is of the half; now the writing goes on beside the copies
+                QFile(dir.filePath(QStringLiteral("dalej"))).open(QIODevice::WriteOnly);
             if (i > 200)
                 break;
         }
-        QVERIFY(writer.waitForFinished(60000));
+        QVERIFY(writer.state() == QProcess::NotRunning || writer.waitForFinished(60000));
         QCOMPARE(writer.exitCode(), 0);
         QVERIFY2(std::any_of(seen.cbegin(), seen.cend(), [](qint64 n) { return n > 0 && n < 1000; }),
                  "no backup fell inside the writing");
