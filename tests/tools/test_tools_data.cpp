@@ -414,13 +414,16 @@ private Q_SLOTS:
         QTest::addColumn<int>("teams");
         QTest::addColumn<QStringList>("deductions"); // team=points
         QTest::addColumn<QStringList>("expected");   // team=points, for those the fixtures name
+        QTest::addColumn<QString>("rule");           // the league's order when level on points
         QTest::newRow("premier league")
             << "premier-league-2023-24.csv" << 20 << QStringList{"Everton FC=8", "Nottingham Forest FC=4"}
-            << QStringList{"Everton FC=40", "Nottingham Forest FC=32"};
+            << QStringList{"Everton FC=40", "Nottingham Forest FC=32"} << "skore";
         QTest::newRow("championship") << "championship-2018-19.csv" << 24 << QStringList{"Birmingham City=9"}
-                                      << QStringList{"Birmingham City=52"};
-        QTest::newRow("serie a") << "serie-a-2017-18.csv" << 20 << QStringList{} << QStringList{};
-        QTest::newRow("la liga") << "la-liga-2014-15.csv" << 20 << QStringList{} << QStringList{};
+                                      << QStringList{"Birmingham City=52"} << "skore";
+        QTest::newRow("serie a") << "serie-a-2017-18.csv" << 20 << QStringList{} << QStringList{}
+                                 << "serie-a";
+        QTest::newRow("la liga") << "la-liga-2014-15.csv" << 20 << QStringList{} << QStringList{}
+                                 << "la-liga";
     }
 
     void realSeasons()
@@ -429,6 +432,7 @@ private Q_SLOTS:
         QFETCH(int, teams);
         QFETCH(QStringList, deductions);
         QFETCH(QStringList, expected);
+        QFETCH(QString, rule);
         const QString path = kFixtures + QLatin1Char('/') + file;
         QTemporaryDir dir;
         createInstallation(dir.path(), kPassword, false);
@@ -468,6 +472,8 @@ private Q_SLOTS:
                                "(SELECT ID_MUZSTVO FROM MUZSTVA WHERE NAZOV = ?)"),
                 {kv.at(1).toInt(), id, kv.at(0)});
         }
+        r = admin({"tiebreak", "--folder", dir.path(), "--competition", "Sezóna", "--set", rule});
+        QVERIFY2(r.code == 0, r.err.constData());
         Query members(c), matches(c);
         const Standings table = openedTable(members, matches, int(id), Scoring{}, kOverall);
         QHash<QString, qint64> points;
@@ -477,20 +483,17 @@ private Q_SLOTS:
             const QStringList kv = e.split(QLatin1Char('='));
             QCOMPARE(points.value(kv.at(0), -1), kv.at(1).toLongLong());
         }
-        // Where the fixtures hold the official final table: every team's points, and the place
-        // of every team that no other team is level with.
+        // Where the fixtures hold the official final table, under the league's own rule: every
+        // place, team and points as published.
         const QString final = QString(path).replace(QStringLiteral(".csv"), QStringLiteral(".final.csv"));
         if (!QFileInfo::exists(final))
             return;
         const CsvFile official = readCsv(readAll(final));
-        QHash<qint64, int> level;
-        for (int i = 1; i < official.records.size(); ++i)
-            ++level[official.records.at(i).at(2).toLongLong()];
+        QCOMPARE(official.records.size() - 1, table.muzstva.size());
         for (int i = 1; i < official.records.size(); ++i) {
             const QStringList& row = official.records.at(i);
             QCOMPARE(points.value(row.at(1), -1), row.at(2).toLongLong());
-            if (level.value(row.at(2).toLongLong()) == 1)
-                QCOMPARE(table.muzstva.at(row.at(0).toInt() - 1).nazov, row.at(1));
+            QCOMPARE(table.muzstva.at(row.at(0).toInt() - 1).nazov, row.at(1));
         }
     }
 
