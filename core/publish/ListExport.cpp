@@ -23,8 +23,10 @@ QString quoted(const QString& text)
 {
     // Commas and tabs too: a reader that guesses the separator must find ";" outside quotes.
     static const QString special = QStringLiteral(";\",\t\r\n");
+    // A field that opens with a byte order mark is quoted too: as the file's first field it
+    // would be read as the file's own mark and lost.
     if (std::none_of(text.cbegin(), text.cend(), [](QChar ch) { return special.contains(ch); }) &&
-        text.trimmed() == text)
+        text.trimmed() == text && !text.startsWith(QChar(0xFEFF)))
         return text;
     QString out = text;
     out.replace(QLatin1Char('"'), QStringLiteral("\"\""));
