@@ -2,34 +2,19 @@
 #include "core/Shared.h"
 #include "core/data/Udm.h"
 #include "core/table/Standings.h"
+#include "tests/common/ProgramRun.h"
 #include "tests/common/SeasonCsv.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
 
 #include <QImage>
-#include <QProcess>
 #include <QtTest>
 
 namespace {
 
-struct Run
+ProgramRun admin(const QStringList& args)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run admin(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(LIGOVKA_ADMIN), args);
-    Run r;
-    if (!p.waitForFinished(60000))
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runProgram(QStringLiteral(LIGOVKA_ADMIN), args);
 }
 
 QByteArray readAll(const QString& path)
@@ -58,9 +43,9 @@ private slots:
     void chartCsv()
     {
         const QString file = m_folder->file(QStringLiteral("poradie.csv"));
-        const Run r = admin({"chart", "--folder", m_folder->path(), "--competition", "premier league",
-                             "--what", "points", "--output", file});
-        QCOMPARE(r.err, QString());
+        const ProgramRun r = admin({"chart", "--folder", m_folder->path(), "--competition", "premier league",
+                                    "--what", "points", "--output", file});
+        QCOMPARE(r.errText(), QString());
         QCOMPARE(r.exitCode, 0);
         const QStringList lines =
             QString::fromUtf8(readAll(file)).split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
@@ -93,9 +78,10 @@ private slots:
         QFETCH(QString, name);
         QFETCH(QByteArray, starts);
         const QString file = m_folder->file(name);
-        const Run r = admin({"chart", "--folder", m_folder->path(), "--competition", "Premier League",
-                             "--what", "positions", "--output", file, "--width", "800", "--height", "500"});
-        QCOMPARE(r.err, QString());
+        const ProgramRun r =
+            admin({"chart", "--folder", m_folder->path(), "--competition", "Premier League", "--what",
+                   "positions", "--output", file, "--width", "800", "--height", "500"});
+        QCOMPARE(r.errText(), QString());
         QCOMPARE(r.exitCode, 0);
         const QByteArray bytes = readAll(file);
         QVERIFY(bytes.startsWith(starts));
@@ -122,12 +108,12 @@ private slots:
     {
         QFETCH(QStringList, args);
         QFETCH(QStringList, contains);
-        const Run r =
+        const ProgramRun r =
             admin(args + QStringList{"--folder", m_folder->path(), "--competition", "Premier League"});
-        QCOMPARE(r.err, QString());
+        QCOMPARE(r.errText(), QString());
         QCOMPARE(r.exitCode, 0);
         for (const QString& text : contains)
-            QVERIFY2(r.out.contains(text), qPrintable(text));
+            QVERIFY2(r.outText().contains(text), qPrintable(text));
     }
 
     void refusals_data()
@@ -158,9 +144,9 @@ private slots:
         for (QString& a : args)
             if (a.startsWith(QStringLiteral("x.")))
                 a = m_folder->file(a);
-        const Run r = admin(args + QStringList{"--folder", dir, "--competition", "Premier League"});
+        const ProgramRun r = admin(args + QStringList{"--folder", dir, "--competition", "Premier League"});
         QCOMPARE(r.exitCode, exitCode);
-        QVERIFY2(r.err.contains(message), qPrintable(r.err));
+        QVERIFY2(r.errText().contains(message), qPrintable(r.errText()));
     }
 
 private:

@@ -4,33 +4,18 @@
 #include "core/data/Udm.h"
 #include "core/table/Standings.h"
 #include "core/table/TieRule.h"
+#include "tests/common/ProgramRun.h"
 #include "tests/common/SeasonCsv.h"
 #include "tests/common/TestFolder.h"
 
-#include <QProcess>
 #include <QRegularExpression>
 #include <QtTest>
 
 namespace {
 
-struct Run
+ProgramRun admin(const QStringList& args)
 {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
-Run admin(const QStringList& args)
-{
-    QProcess p;
-    p.start(QStringLiteral(LIGOVKA_ADMIN), args);
-    Run r;
-    if (!p.waitForFinished(30000))
-        return r;
-    r.exitCode = p.exitCode();
-    r.out = QString::fromUtf8(p.readAllStandardOutput());
-    r.err = QString::fromUtf8(p.readAllStandardError());
-    return r;
+    return runProgram(QStringLiteral(LIGOVKA_ADMIN), args);
 }
 
 // Position, team and points of every row of a table fragment.
@@ -82,17 +67,17 @@ private slots:
     {
         const QStringList where{QStringLiteral("--competition"), QStringLiteral("Okresná liga"),
                                 QStringLiteral("--folder"), m_folder->path()};
-        Run r = admin(QStringList{QStringLiteral("tiebreak")} + where);
+        ProgramRun r = admin(QStringList{QStringLiteral("tiebreak")} + where);
         QCOMPARE(r.exitCode, 0);
-        QVERIFY2(r.out.contains(
+        QVERIFY2(r.outText().contains(
                      QStringLiteral("Poradie pri rovnosti bodov: Rozdiel skóre, strelené góly (skore)")),
-                 qPrintable(r.out));
+                 qPrintable(r.outText()));
 
         r = admin(
             QStringList{QStringLiteral("tiebreak"), QStringLiteral("--set"), QStringLiteral("serie-a")} +
             where);
         QCOMPARE(r.exitCode, 0);
-        QVERIFY2(r.out.contains(QStringLiteral("Taliansko (serie-a)")), qPrintable(r.out));
+        QVERIFY2(r.outText().contains(QStringLiteral("Taliansko (serie-a)")), qPrintable(r.outText()));
         QCOMPARE(loadTieRule(dm->Work2, int(m_competition)).key, QStringLiteral("serie-a"));
 
         r = admin(QStringList{QStringLiteral("tiebreak"), QStringLiteral("--running"),
@@ -100,9 +85,9 @@ private slots:
                               QStringLiteral("vz-body,podiel,spolocne")} +
                   where);
         QCOMPARE(r.exitCode, 0);
-        QVERIFY2(
-            r.out.contains(QStringLiteral("Po skončení súťaže: Body zo vzájomných zápasov, Gólový podiel")),
-            qPrintable(r.out));
+        QVERIFY2(r.outText().contains(
+                     QStringLiteral("Po skončení súťaže: Body zo vzájomných zápasov, Gólový podiel")),
+                 qPrintable(r.outText()));
         QCOMPARE(tieRuleText(loadTieRule(dm->Work2, int(m_competition))),
                  QStringLiteral("rozdiel/vz-body,podiel,spolocne"));
     }
@@ -138,11 +123,11 @@ private slots:
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         saveTieRule(dm->Work2, int(m_competition), *tiePreset(QStringLiteral("uefa")));
-        const Run r = admin(QStringList{QStringLiteral("tiebreak")} + args +
-                            QStringList{QStringLiteral("--folder"), m_folder->path()});
+        const ProgramRun r = admin(QStringList{QStringLiteral("tiebreak")} + args +
+                                   QStringList{QStringLiteral("--folder"), m_folder->path()});
         QCOMPARE(r.exitCode, exitCode);
-        QVERIFY2(r.err.contains(message), qPrintable(r.err));
-        QVERIFY(r.out.isEmpty());
+        QVERIFY2(r.errText().contains(message), qPrintable(r.errText()));
+        QVERIFY(r.outText().isEmpty());
         QCOMPARE(loadTieRule(dm->Work2, int(m_competition)).key, QStringLiteral("uefa"));
     }
 
@@ -151,31 +136,33 @@ private slots:
     {
         const QStringList table{QStringLiteral("table"), QStringLiteral("--competition"),
                                 QStringLiteral("Okresná liga"), QStringLiteral("--folder"), m_folder->path()};
-        const Run plain = admin(table);
+        const ProgramRun plain = admin(table);
         QCOMPARE(plain.exitCode, 0);
-        QVERIFY(!plain.out.contains(QStringLiteral("<p>")));
-        QCOMPARE(fragmentRows(plain.out).value(1).value(1), QStringLiteral("Lúčky"));
+        QVERIFY(!plain.outText().contains(QStringLiteral("<p>")));
+        QCOMPARE(fragmentRows(plain.outText()).value(1).value(1), QStringLiteral("Lúčky"));
 
         saveTieRule(dm->Work2, int(m_competition), *tiePreset(QStringLiteral("serie-a")));
-        const Run italy = admin(table);
+        const ProgramRun italy = admin(table);
         QCOMPARE(italy.exitCode, 0);
-        QCOMPARE(fragmentRows(italy.out).value(1).value(1), QStringLiteral("Ráztoka"));
+        QCOMPARE(fragmentRows(italy.outText()).value(1).value(1), QStringLiteral("Ráztoka"));
         QVERIFY2(
-            italy.out.endsWith(QStringLiteral(
+            italy.outText().endsWith(QStringLiteral(
                 "</table>\r\n<p><font face=\"Verdana\" size=\"1\">Pri rovnosti bodov: Taliansko, poradie po "
                 "skončení súťaže.<br>Ráztoka pred Lúčky (4 b.): body zo vzájomných zápasov 3 : "
                 "0</font></p>\r\n")),
-            qPrintable(italy.out));
+            qPrintable(italy.outText()));
 
-        const Run once = admin(table + QStringList{QStringLiteral("--tiebreak"), QStringLiteral("skore")});
+        const ProgramRun once =
+            admin(table + QStringList{QStringLiteral("--tiebreak"), QStringLiteral("skore")});
         QCOMPARE(once.exitCode, 0);
-        QCOMPARE(once.out, plain.out);
+        QCOMPARE(once.outText(), plain.outText());
         QCOMPARE(loadTieRule(dm->Work2, int(m_competition)).key, QStringLiteral("serie-a"));
 
-        const Run wrong = admin(table + QStringList{QStringLiteral("--tiebreak"), QStringLiteral("nhl")});
+        const ProgramRun wrong =
+            admin(table + QStringList{QStringLiteral("--tiebreak"), QStringLiteral("nhl")});
         QCOMPARE(wrong.exitCode, 1);
-        QVERIFY(wrong.err.contains(QStringLiteral("Neznáme poradie „nhl“")));
-        QVERIFY(wrong.out.isEmpty());
+        QVERIFY(wrong.errText().contains(QStringLiteral("Neznáme poradie „nhl“")));
+        QVERIFY(wrong.outText().isEmpty());
     }
 
     void realSeasons_data()
@@ -200,21 +187,21 @@ private slots:
         const QStringList where{QStringLiteral("--competition"), file, QStringLiteral("--folder"),
                                 m_folder->path()};
 
-        const Run before = admin(QStringList{QStringLiteral("table")} + where);
+        const ProgramRun before = admin(QStringList{QStringLiteral("table")} + where);
         QCOMPARE(before.exitCode, 0);
-        QVERIFY(fragmentRows(before.out) != official);
+        QVERIFY(fragmentRows(before.outText()) != official);
 
         QCOMPARE(
             admin(QStringList{QStringLiteral("tiebreak"), QStringLiteral("--set"), rule} + where).exitCode,
             0);
-        const Run after = admin(QStringList{QStringLiteral("table")} + where);
+        const ProgramRun after = admin(QStringList{QStringLiteral("table")} + where);
         QCOMPARE(after.exitCode, 0);
-        QCOMPARE(fragmentRows(after.out), official);
+        QCOMPARE(fragmentRows(after.outText()), official);
 
-        const Run today = admin(
+        const ProgramRun today = admin(
             QStringList{QStringLiteral("table"), QStringLiteral("--tiebreak"), QStringLiteral("skore")} +
             where);
-        QCOMPARE(today.out, before.out);
+        QCOMPARE(today.outText(), before.outText());
     }
 
 private:
