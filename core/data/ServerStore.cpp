@@ -411,3 +411,38 @@ QString ServerStore::location() const
     return QStringLiteral("%1@%2/%3")
         .arg(QString::fromUtf8(PQuser(m_conn)), host(), QString::fromUtf8(PQdb(m_conn)));
 }
+
+QString ServerStore::describe(const QString& conninfo)
+{
+    char* error = nullptr;
+    PQconninfoOption* given = PQconninfoParse(conninfo.trimmed().toUtf8().constData(), &error);
+    if (!given) {
+        PQfreemem(error);
+        return QStringLiteral("chybné nastavenie servera");
+    }
+    PQconninfoOption* defaults = PQconndefaults();
+    const auto value = [&](const char* key) {
+        for (PQconninfoOption* list : {given, defaults}) {
+            for (PQconninfoOption* o = list; o && o->keyword; ++o) {
+                if (qstrcmp(o->keyword, key) == 0 && o->val && *o->val)
+                    return QString::fromUtf8(o->val);
+            }
+        }
+        return QString();
+    };
+    QString text;
+    const QString service = value("service");
+    if (!service.isEmpty()) {
+        text = QStringLiteral("služba %1").arg(service);
+    } else {
+        QString host = value("host");
+        if (host.isEmpty() || host.startsWith(QLatin1Char('/')) || host.startsWith(QLatin1Char('@')))
+            host = QStringLiteral("localhost");
+        const QString user = value("user");
+        const QString db = value("dbname");
+        text = QStringLiteral("%1@%2/%3").arg(user, host, db.isEmpty() ? user : db);
+    }
+    PQconninfoFree(given);
+    PQconninfoFree(defaults);
+    return text;
+}
