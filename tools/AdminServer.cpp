@@ -91,7 +91,8 @@ int adminServerInit(const QStringList& args)
         QStringLiteral("Vytvorí tabuľky Ligovky v prázdnej databáze na serveri PostgreSQL."));
     parser.addOption(serverOption());
     parser.addOption(folderOption());
-    const QCommandLineOption demo(QStringLiteral("demo"), QStringLiteral("Naplní databázu ukážkovou sezónou."));
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Naplní databázu ukážkovou sezónou."));
     parser.addOption(demo);
     if (const int code = parseAdminArguments(parser, QStringLiteral("server init"), args); code >= 0)
         return code;

@@ -51,9 +51,10 @@ qint64 rowCount(Connection& c, const char* table)
 void checkKnownTables(Connection& c)
 {
     Query q(c);
-    q.setSql(c.isServer() ? QStringLiteral("SELECT UPPER(table_name) AS T FROM information_schema.tables "
-                                           "WHERE table_schema = current_schema()")
-                          : QStringLiteral("SELECT UPPER(name) AS T FROM sqlite_master WHERE type = 'table'"));
+    q.setSql(c.isServer()
+                 ? QStringLiteral("SELECT UPPER(table_name) AS T FROM information_schema.tables "
+                                  "WHERE table_schema = current_schema()")
+                 : QStringLiteral("SELECT UPPER(name) AS T FROM sqlite_master WHERE type = 'table'"));
     q.open();
     for (; !q.eof(); q.next()) {
         const QString table = q.asString(QStringLiteral("T"));
@@ -124,8 +125,9 @@ qint64 keysHandedOut(Connection& c, const CopiedTable& t)
     const qint64 counter =
         c.isServer()
             ? single(c,
-                     QStringLiteral("SELECT COALESCE(pg_sequence_last_value(pg_get_serial_sequence(?, ?)::regclass), "
-                                    "0) AS N"),
+                     QStringLiteral(
+                         "SELECT COALESCE(pg_sequence_last_value(pg_get_serial_sequence(?, ?)::regclass), "
+                         "0) AS N"),
                      {table, key.toLower()})
             : single(c, QStringLiteral("SELECT seq AS N FROM sqlite_sequence WHERE name = ?"), {table});
     return qMax(largest, counter);
@@ -138,12 +140,14 @@ void reserveKeys(Connection& c, const CopiedTable& t, qint64 used)
     if (c.isServer()) {
         const QString key = QString::fromLatin1(t.key).toLower();
         if (used > 0)
-            c.execute(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), ?, true)"), {table, key, used});
+            c.execute(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), ?, true)"),
+                      {table, key, used});
         else
             c.execute(QStringLiteral("SELECT setval(pg_get_serial_sequence(?, ?), 1, false)"), {table, key});
         return;
     }
-    c.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"), {used, table, used});
+    c.execute(QStringLiteral("UPDATE sqlite_sequence SET seq = ? WHERE name = ? AND seq < ?"),
+              {used, table, used});
     c.execute(QStringLiteral("INSERT INTO sqlite_sequence (name, seq) SELECT ?, ? "
                              "WHERE NOT EXISTS (SELECT 1 FROM sqlite_sequence WHERE name = ?)"),
               {table, used, table});
@@ -205,11 +209,12 @@ void downloadFromServer(Connection& server, const QString& folder, QByteArray pa
     checkKnownTables(server);
     const int version = schemaVersion(server);
     if (version != currentSchemaVersion())
-        throw AppError(QStringLiteral("Databáza na serveri %1 má verziu %2, tento program zapisuje verziu %3. "
-                                      "Použite Ligovku tej istej verzie.")
-                           .arg(server.location())
-                           .arg(version)
-                           .arg(currentSchemaVersion()));
+        throw AppError(
+            QStringLiteral("Databáza na serveri %1 má verziu %2, tento program zapisuje verziu %3. "
+                           "Použite Ligovku tej istej verzie.")
+                .arg(server.location())
+                .arg(version)
+                .arg(currentSchemaVersion()));
 
     createInstallation(folder, std::move(password), false);
     // createInstallation refuses a folder holding either file, so both are this copy's own.

@@ -75,11 +75,12 @@ private Q_SLOTS:
         const QString man = QString::fromUtf8(manFile.readAll()).remove(QLatin1Char('\\'));
         QStringList commands;
         // A group's commands ("server init") are named by two words.
-        const QRegularExpression entry(QStringLiteral("^  (server \\S+|\\S+)"), QRegularExpression::MultilineOption);
+        const QRegularExpression entry(QStringLiteral("^  (server \\S+|\\S+)"),
+                                       QRegularExpression::MultilineOption);
         for (auto it = entry.globalMatch(help); it.hasNext();)
             commands.append(it.next().captured(1));
-        for (const char* known : {"create", "fixtures", "table", "results", "schedule", "where", "server init", "server upload",
-                                 "server download"})
+        for (const char* known : {"create", "fixtures", "table", "results", "schedule", "where",
+                                  "server init", "server upload", "server download"})
             QVERIFY2(commands.contains(QLatin1String(known)), known);
         for (const QString& command : commands) {
             const QRegularExpression line(QStringLiteral("^  %1\\b").arg(command),
