@@ -145,6 +145,27 @@ private Q_SLOTS:
         QVERIFY(!r.out.contains(password.toUtf8()));
     }
 
+    // An officer moves his own installation: its settings name the server, and the tool finds
+    // the server there for both steps while the file stays the source.
+    void movesAnInstallationToItsServer()
+    {
+        TestFolder file(true, false);
+        const QString server = TestFolder::newServerSchema();
+        IniFile(file.file(kInstallFile))
+            .writeString(QStringLiteral("Databaza"), QStringLiteral("Server"), server);
+        const QStringList inFolder{QStringLiteral("--folder"), file.path()};
+        QCOMPARE(admin(QStringList{QStringLiteral("server"), QStringLiteral("init")} + inFolder).exitCode, 0);
+        const ProgramRun r =
+            admin(QStringList{QStringLiteral("server"), QStringLiteral("upload")} + inFolder);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        Connection local;
+        QCOMPARE(openInstallationFile(local, file.path()), QString());
+        Connection remote;
+        QVERIFY(remote.openServer(server));
+        QVERIFY(!dump(local).isEmpty());
+        QCOMPARE(dump(remote), dump(local));
+    }
+
     // A database that holds anything else is not Ligovka's to fill, and stays as it was.
     void initRefusesForeignTables()
     {
