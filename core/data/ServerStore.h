@@ -39,6 +39,8 @@ public:
     QString open(const QString& conninfo, const ServerLoginPrompt& prompt);
     void close();
     bool connected() const { return m_conn != nullptr; }
+    // The libpq connection, for measuring a bare statement beside the store's own work.
+    pg_conn* handle() const { return m_conn; }
 
     // Runs statements without a result; several separated by ";" only when nothing is bound.
     void execute(const QString& sql, const QVariantList& params);
