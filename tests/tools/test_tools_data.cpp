@@ -305,13 +305,17 @@ private Q_SLOTS:
         const qint64 full = clock.elapsed();
         constexpr int kKills = 30;
         int old = 0, restored = 0;
-        for (int i = 0; i < kKills; ++i) {
+        // As for the password change: a busier machine than the probe's widens the span.
+        qint64 span = full * 6 / 5;
+        for (int i = 0; i < kKills || (restored == 0 && i < 3 * kKills); ++i) {
+            if (i > 0 && i % (kKills / 3) == 0 && restored == 0)
+                span *= 2;
             QTemporaryDir dir;
             fresh(dir);
             QProcess p;
             p.start(QStringLiteral(LIGOVKA_ADMIN), {"restore", "--folder", dir.path(), copy});
             QVERIFY(p.waitForStarted());
-            std::this_thread::sleep_for(std::chrono::milliseconds(full * 6 / 5 * i / kKills));
+            std::this_thread::sleep_for(std::chrono::milliseconds(span * (i % kKills) / kKills));
             ::kill(pid_t(p.processId()), SIGKILL);
             QVERIFY(p.waitForFinished(30000));
             Connection c;
@@ -378,7 +382,12 @@ private Q_SLOTS:
         const qint64 full = clock.elapsed();
         constexpr int kKills = 30;
         int oldOnes = 0, newOnes = 0;
-        for (int i = 0; i < kKills; ++i) {
+        // The kills must reach past the switch: on a machine busier than during the probe, a
+        // third of the kills all landing before it doubles the span they are spread over.
+        qint64 span = full * 6 / 5;
+        for (int i = 0; i < kKills || (newOnes == 0 && i < 3 * kKills); ++i) {
+            if (i > 0 && i % (kKills / 3) == 0 && newOnes == 0)
+                span *= 2;
             QTemporaryDir dir;
             createInstallation(dir.path(), kPassword, true);
             QProcess p;
@@ -387,7 +396,7 @@ private Q_SLOTS:
             p.write(input);
             QVERIFY(p.waitForBytesWritten(10000)); // QProcess writes only when asked to
             p.closeWriteChannel();
-            std::this_thread::sleep_for(std::chrono::milliseconds(full * 6 / 5 * i / kKills));
+            std::this_thread::sleep_for(std::chrono::milliseconds(span * (i % kKills) / kKills));
             ::kill(pid_t(p.processId()), SIGKILL);
             QVERIFY(p.waitForFinished(30000));
             Connection c;
