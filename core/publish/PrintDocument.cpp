@@ -11,8 +11,13 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -48,80 +53,137 @@ struct Piece
     int end = 0;
 };
 
+// The columns a section's table has: the publication's, or a block's own, the first one the
+// widest, all but the first centred.
+struct Columns
+{
+    QStringList headers;
+    QList<int> widths;
+    QList<bool> centred;
+    bool own = false;
+    int total = 0;
+
+    int count() const { return int(headers.size()); }
+    int percent(int c) const { return total > 0 ? widths.value(c) * 100 / total : 0; }
+};
+
+Columns columnsOf(const Publication& p, const PublishSection& s)
+{
+    Columns k;
+    k.own = !s.headers.isEmpty();
+    k.headers = k.own ? s.headers : p.headers;
+    k.widths = p.widths;
+    k.centred = p.centred;
+    if (k.own) {
+        const int columns = k.count();
+        k.widths = QList<int>(columns, 2);
+        k.widths[0] = columns > 2 ? 4 : 2;
+        k.centred = QList<bool>(columns, true);
+        k.centred[0] = false;
+    }
+    for (int w : k.widths)
+        k.total += w;
+    return k;
+}
+
 // 99 %: a table of the full width would stick out by its border and make the preview scroll.
+QString tableOpening()
+{
+    return QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="3" width="99%" )"
+                          R"(style="border-collapse: collapse; border-color: #000000;">)");
+}
+
+QString headersRow(const Columns& k)
+{
+    QString html = QStringLiteral("<tr>");
+    for (int c = 0; c < k.count(); ++c)
+        html +=
+            cell("th", k.headers.at(c), true,
+                 QStringLiteral(R"( width="%1%" bgcolor="#FFFF00" style="color: #000080; font-size: 8pt;")")
+                     .arg(k.percent(c)));
+    return html + QStringLiteral("</tr>");
+}
+
+// Empty when the section has no heading.
+QString headingRow(const PublishSection& s, const Columns& k, bool continued)
+{
+    if (s.heading.isEmpty())
+        return QString();
+    const QString heading = continued ? s.heading + QStringLiteral(" (pokračovanie)") : s.heading;
+    return QStringLiteral("<tr>") +
+           cell("th", heading, true, QStringLiteral(R"( colspan="%1" bgcolor="#FFB871")").arg(k.count())) +
+           QStringLiteral("</tr>");
+}
+
+QString dataRow(const Publication& p, const PublishSection& s, const Columns& k, int i)
+{
+    const QString colour = (i + 1) % 2 == 1 ? QStringLiteral("#FFFFFF") : QStringLiteral("#D7D7D7");
+    QString html = QStringLiteral(R"(<tr bgcolor="%1">)").arg(colour);
+    for (int c = 0; c < k.count(); ++c) {
+        const QString extra = QStringLiteral(R"( width="%1%")").arg(k.percent(c));
+        html += !k.own && c == p.markColumn ? marksCell(s.rows.at(i).value(c), extra)
+                                            : cell("td", s.rows.at(i).value(c), k.centred.value(c), extra);
+    }
+    return html + QStringLiteral("</tr>");
+}
+
 // The column headings open the first table of every page, above its round's heading, so that
-// "1. kolo" stands in one place on the screen and on paper.
+// "1. kolo" stands in one place on the screen and on paper. A block with headers of its own
+// always shows them.
 QString pieceTable(const Publication& p, const Piece& piece, bool withHeaders)
 {
     const PublishSection& s = p.sections.at(piece.section);
-    // A block with headers of its own has its own columns, the first one the widest.
-    const bool own = !s.headers.isEmpty();
-    const QStringList& headers = own ? s.headers : p.headers;
-    const int columns = int(headers.size());
-    QList<int> widths = p.widths;
-    QList<bool> centred = p.centred;
-    if (own) {
-        widths = QList<int>(columns, 2);
-        widths[0] = columns > 2 ? 4 : 2;
-        centred = QList<bool>(columns, true);
-        centred[0] = false;
-        withHeaders = true;
-    }
-    int total = 0;
-    for (int w : widths)
-        total += w;
-    const auto percent = [&](int c) { return total > 0 ? widths.value(c) * 100 / total : 0; };
-    QString html = QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="3" width="99%" )"
-                                  R"(style="border-collapse: collapse; border-color: #000000;">)");
-    if (withHeaders) {
-        html += QStringLiteral("<tr>");
-        for (int c = 0; c < columns; ++c)
-            html += cell(
-                "th", headers.at(c), true,
-                QStringLiteral(R"( width="%1%" bgcolor="#FFFF00" style="color: #000080; font-size: 8pt;")")
-                    .arg(percent(c)));
-        html += QStringLiteral("</tr>");
-    }
-    if (!s.heading.isEmpty()) {
-        const QString heading = piece.first > 0 ? s.heading + QStringLiteral(" (pokračovanie)") : s.heading;
-        html += QStringLiteral("<tr>") +
-                cell("th", heading, true, QStringLiteral(R"( colspan="%1" bgcolor="#FFB871")").arg(columns)) +
-                QStringLiteral("</tr>");
-    }
-    for (int i = piece.first; i < piece.end; ++i) {
-        const QString colour = (i + 1) % 2 == 1 ? QStringLiteral("#FFFFFF") : QStringLiteral("#D7D7D7");
-        html += QStringLiteral(R"(<tr bgcolor="%1">)").arg(colour);
-        for (int c = 0; c < columns; ++c) {
-            const QString extra = QStringLiteral(R"( width="%1%")").arg(percent(c));
-            html += !own && c == p.markColumn ? marksCell(s.rows.at(i).value(c), extra)
-                                              : cell("td", s.rows.at(i).value(c), centred.value(c), extra);
-        }
-        html += QStringLiteral("</tr>");
-    }
+    const Columns k = columnsOf(p, s);
+    QString html = tableOpening();
+    if (withHeaders || k.own)
+        html += headersRow(k);
+    html += headingRow(s, k, piece.first > 0);
+    for (int i = piece.first; i < piece.end; ++i)
+        html += dataRow(p, s, k, i);
     return html + QStringLiteral("</table>");
 }
 
-// The title, then the pieces, each followed by the same gap.
-std::unique_ptr<QTextDocument> piecesDocument(const Publication& publication, const QList<Piece>& pieces,
-                                              QPaintDevice* device, bool withNotes)
+// A document set up as every page is: the printer's font metrics, when it is for a printer,
+// from the start, the title as its metadata, the default font.
+std::unique_ptr<QTextDocument> newDocument(const Publication& publication, QPaintDevice* device)
 {
     auto doc = std::make_unique<QTextDocument>();
-    // Laid out with the printer's font metrics from the start, when it is for a printer.
     if (device)
         doc->documentLayout()->setPaintDevice(device);
     doc->setMetaInformation(QTextDocument::DocumentTitle, publication.title());
     QFont font(QStringLiteral("Arial"), 10);
     font.setStyleHint(QFont::SansSerif);
     doc->setDefaultFont(font);
+    return doc;
+}
+
+// The body up to the first table: the competition and what is shown.
+QString documentOpening(const Publication& publication)
+{
     QString html = QStringLiteral(R"(<html><body style="font-family: %1; font-size: 10pt;">)")
                        .arg(QLatin1String(kFontFamilies));
     html += QStringLiteral(R"(<p style="font-size: 15pt; font-weight: bold; margin-bottom: 2pt;">%1</p>)")
                 .arg(htmlCellText(publication.competition));
     html += QStringLiteral(R"(<p style="font-size: 12pt; margin-bottom: 8pt;">%1</p>)")
                 .arg(htmlCellText(publication.what));
+    return html;
+}
+
+const QString& gapParagraph()
+{
+    static const QString gap = QStringLiteral(R"(<p style="font-size: 4pt; margin: 0;">&nbsp;</p>)");
+    return gap;
+}
+
+// The title, then the pieces, each followed by the same gap.
+std::unique_ptr<QTextDocument> piecesDocument(const Publication& publication, const QList<Piece>& pieces,
+                                              QPaintDevice* device, bool withNotes)
+{
+    auto doc = newDocument(publication, device);
+    QString html = documentOpening(publication);
     for (int i = 0; i < pieces.size(); ++i) {
         html += pieceTable(publication, pieces.at(i), i == 0);
-        html += QStringLiteral(R"(<p style="font-size: 4pt; margin: 0;">&nbsp;</p>)");
+        html += gapParagraph();
     }
     // A chart stands alone on its output, so the last page, the only one, carries it.
     if (publication.chart && withNotes) {
@@ -164,43 +226,24 @@ QList<Piece> wholeSections(const Publication& publication)
     return pieces;
 }
 
-} // namespace
-
-std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication, QPaintDevice* device,
-                                                   const QSizeF& pageSize)
+// The greedy cut every way of paging shares: a section goes whole onto the page that has room
+// for it; one that fills more than a page on its own is split between rows, its heading
+// repeated. `fits` tells whether pieces make a page no higher than the body.
+template <typename Fits> QList<QList<Piece>> cutPages(const Publication& publication, const Fits& fits)
 {
-    auto doc = piecesDocument(publication, wholeSections(publication), device, true);
-    if (pageSize.isValid())
-        doc->setPageSize(pageSize);
-    return doc;
-}
-
-std::vector<std::unique_ptr<QTextDocument>> publicationPages(const Publication& publication,
-                                                             QPaintDevice* device, const QSizeF& body)
-{
-    const auto fits = [&](const QList<Piece>& pieces) {
-        const auto doc = piecesDocument(publication, pieces, device, false);
-        doc->setTextWidth(body.width());
-        return doc->size().height() <= body.height();
-    };
-    std::vector<std::unique_ptr<QTextDocument>> pages;
+    QList<QList<Piece>> pages;
     QList<Piece> page;
-    const auto closePage = [&](bool last) {
-        // The notes (why teams level on points stand as they do) close the last page.
-        auto doc = piecesDocument(publication, page, device, last);
-        doc->setTextWidth(body.width());
-        pages.push_back(std::move(doc));
+    const auto closePage = [&] {
+        pages.append(page);
         page.clear();
     };
-    // A section goes whole onto the page that has room for it; one that fills more than a
-    // page on its own is split between rows, its heading repeated.
     for (const Piece& whole : wholeSections(publication)) {
         if (fits(page + QList<Piece>{whole})) {
             page.append(whole);
             continue;
         }
         if (!page.isEmpty()) {
-            closePage(false);
+            closePage();
             if (fits({whole})) {
                 page.append(whole);
                 continue;
@@ -221,11 +264,229 @@ std::vector<std::unique_ptr<QTextDocument>> publicationPages(const Publication& 
             page.append({rest.section, rest.first, lo});
             rest.first = lo;
             if (rest.first < rest.end)
-                closePage(false);
+                closePage();
         }
     }
-    closePage(true);
+    closePage();
     return pages;
+}
+
+// The heights a page is made of, read from one layout of every section whole: the height above
+// the first table and below the last, the space between two tables, a table's frame, and the
+// height each row adds to its table.
+struct SectionHeights
+{
+    qreal headers = 0;
+    qreal heading = 0;
+    qreal continued = 0; // the heading marked "(pokračovanie)"
+    QList<qreal> upTo;   // upTo[i]: the height of the rows before row i; one more than rows
+};
+
+struct Measures
+{
+    qreal above = 0;
+    qreal between = 0;
+    qreal below = 0;
+    qreal frame = 0;
+    QList<SectionHeights> sections;
+
+    qreal pieceHeight(const Publication& publication, const Piece& piece, bool firstOnPage) const
+    {
+        const PublishSection& s = publication.sections.at(piece.section);
+        const SectionHeights& h = sections.at(piece.section);
+        qreal height = frame + h.upTo.at(piece.end) - h.upTo.at(piece.first);
+        if (firstOnPage || !s.headers.isEmpty())
+            height += h.headers;
+        if (!s.heading.isEmpty())
+            height += piece.first > 0 ? h.continued : h.heading;
+        return height;
+    }
+
+    qreal pageHeight(const Publication& publication, const QList<Piece>& pieces) const
+    {
+        qreal height = above + below + between * qreal(std::max<qsizetype>(0, pieces.size() - 1));
+        for (int i = 0; i < pieces.size(); ++i)
+            height += pieceHeight(publication, pieces.at(i), i == 0);
+        return height;
+    }
+};
+
+QList<QTextTable*> topTables(QTextDocument& doc)
+{
+    QList<QTextTable*> tables;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f))
+            tables.append(t);
+    return tables;
+}
+
+// The top of a row: that of its highest cell's text, whatever the cells' vertical alignment.
+qreal rowTop(QAbstractTextDocumentLayout& layout, QTextTable& table, int row)
+{
+    qreal top = std::numeric_limits<qreal>::max();
+    for (int c = 0; c < table.columns(); ++c)
+        top =
+            std::min(top, layout.blockBoundingRect(table.cellAt(row, c).firstCursorPosition().block()).top());
+    return top;
+}
+
+// Where the columns of the table's row begin, and how wide the table is.
+QList<qreal> columnEdges(QAbstractTextDocumentLayout& layout, QTextTable& table, int row)
+{
+    QList<qreal> edges;
+    for (int c = 0; c < table.columns(); ++c)
+        edges.append(layout.blockBoundingRect(table.cellAt(row, c).firstCursorPosition().block()).left());
+    edges.append(layout.frameBoundingRect(&table).width());
+    return edges;
+}
+
+// Every section laid out once as a table of all the rows any piece of it can have: the column
+// headings, the heading, the heading going on, the rows, and the headings again so that the
+// last row has one below it. Empty when a text too long for its column widens it: then the
+// widths depend on which rows share a table, and only laying out each page tells.
+std::optional<Measures> measure(const Publication& publication, QPaintDevice* device, qreal width)
+{
+    const auto doc = newDocument(publication, device);
+    const auto reference = newDocument(publication, device);
+    QString html = documentOpening(publication);
+    QString plain = documentOpening(publication);
+    for (const PublishSection& s : publication.sections) {
+        const Columns k = columnsOf(publication, s);
+        html += tableOpening() + headersRow(k) + headingRow(s, k, false) + headingRow(s, k, true);
+        for (int i = 0; i < s.rows.size(); ++i)
+            html += dataRow(publication, s, k, i);
+        html += headersRow(k) + QStringLiteral("</table>") + gapParagraph();
+        // The same columns with nothing in them: each exactly as wide as asked.
+        plain += tableOpening() + QStringLiteral("<tr>");
+        for (int c = 0; c < k.count(); ++c)
+            plain += QStringLiteral(R"(<td width="%1%"></td>)").arg(k.percent(c));
+        plain += QStringLiteral("</tr></table>") + gapParagraph();
+    }
+    html += QStringLiteral("</body></html>");
+    plain += QStringLiteral("</body></html>");
+    doc->setHtml(html);
+    doc->setTextWidth(width);
+    reference->setHtml(plain);
+    reference->setTextWidth(width);
+
+    QAbstractTextDocumentLayout& layout = *doc->documentLayout();
+    QAbstractTextDocumentLayout& referenceLayout = *reference->documentLayout();
+    const QList<QTextTable*> tables = topTables(*doc);
+    const QList<QTextTable*> references = topTables(*reference);
+    if (tables.size() != publication.sections.size() || references.size() != tables.size())
+        return std::nullopt;
+
+    Measures m;
+    for (int t = 0; t < tables.size(); ++t) {
+        QTextTable& table = *tables.at(t);
+        if (columnEdges(layout, table, 0) != columnEdges(referenceLayout, *references.at(t), 0))
+            return std::nullopt;
+        const PublishSection& s = publication.sections.at(t);
+        const bool heading = !s.heading.isEmpty();
+        const int rows = table.rows();
+        QList<qreal> tops;
+        tops.reserve(rows);
+        for (int r = 0; r < rows; ++r)
+            tops.append(rowTop(layout, table, r));
+        SectionHeights h;
+        h.headers = tops.at(1) - tops.at(0);
+        int r = 1;
+        if (heading) {
+            h.heading = tops.at(2) - tops.at(1);
+            h.continued = tops.at(3) - tops.at(2);
+            r = 3;
+        }
+        h.upTo.reserve(s.rows.size() + 1);
+        h.upTo.append(0);
+        for (int i = 0; i < s.rows.size(); ++i, ++r)
+            h.upTo.append(h.upTo.last() + tops.at(r + 1) - tops.at(r));
+        // The last row is the headings again, as high as the first.
+        const QRectF frame = layout.frameBoundingRect(&table);
+        const qreal rowsHeight = tops.last() - tops.first() + h.headers;
+        const qreal tableFrame = frame.height() - rowsHeight;
+        if (t == 0) {
+            m.frame = tableFrame;
+            m.above = frame.top();
+        } else if (tableFrame != m.frame) {
+            return std::nullopt;
+        }
+        if (t == 1)
+            m.between = frame.top() - layout.frameBoundingRect(tables.at(0)).bottom();
+        if (t == tables.size() - 1)
+            m.below = doc->size().height() - frame.bottom();
+        m.sections.append(h);
+    }
+    return m;
+}
+
+std::vector<std::unique_ptr<QTextDocument>> pageDocuments(const Publication& publication,
+                                                          const QList<QList<Piece>>& pages,
+                                                          QPaintDevice* device, qreal width)
+{
+    std::vector<std::unique_ptr<QTextDocument>> documents;
+    for (int i = 0; i < pages.size(); ++i) {
+        // The notes (why teams level on points stand as they do) close the last page.
+        auto doc = piecesDocument(publication, pages.at(i), device, i == pages.size() - 1);
+        doc->setTextWidth(width);
+        documents.push_back(std::move(doc));
+    }
+    return documents;
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication, QPaintDevice* device,
+                                                   const QSizeF& pageSize)
+{
+    auto doc = piecesDocument(publication, wholeSections(publication), device, true);
+    if (pageSize.isValid())
+        doc->setPageSize(pageSize);
+    return doc;
+}
+
+std::vector<std::unique_ptr<QTextDocument>> probedPublicationPages(const Publication& publication,
+                                                                   QPaintDevice* device, const QSizeF& body)
+{
+    const auto fits = [&](const QList<Piece>& pieces) {
+        const auto doc = piecesDocument(publication, pieces, device, false);
+        doc->setTextWidth(body.width());
+        return doc->size().height() <= body.height();
+    };
+    return pageDocuments(publication, cutPages(publication, fits), device, body.width());
+}
+
+std::vector<std::unique_ptr<QTextDocument>>
+publicationPages(const Publication& publication, QPaintDevice* device, const QSizeF& body, Paging* paging)
+{
+    if (paging)
+        *paging = Paging::Measured;
+    if (const std::optional<Measures> m = measure(publication, device, body.width())) {
+        const auto fits = [&](const QList<Piece>& pieces) {
+            return m->pageHeight(publication, pieces) <= body.height();
+        };
+        const QList<QList<Piece>> pages = cutPages(publication, fits);
+        auto documents = pageDocuments(publication, pages, device, body.width());
+        // Every page as laid out must be as high as it was reckoned; the last one without the
+        // notes and the chart below it, which no cut counts.
+        bool same = true;
+        for (int i = 0; same && i < pages.size(); ++i) {
+            if (pages.at(i).isEmpty())
+                continue;
+            const bool last = i == pages.size() - 1;
+            qreal height = documents.at(std::size_t(i))->size().height();
+            if (last && (publication.chart || !publication.notes.isEmpty())) {
+                const auto bare = piecesDocument(publication, pages.at(i), device, false);
+                bare->setTextWidth(body.width());
+                height = bare->size().height();
+            }
+            same = height == m->pageHeight(publication, pages.at(i));
+        }
+        if (same)
+            return documents;
+    }
+    if (paging)
+        *paging = Paging::Probed;
+    return probedPublicationPages(publication, device, body);
 }
 
 QString footerDateText(const QDate& printed)
