@@ -6,11 +6,13 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -115,15 +117,27 @@ QString headingRow(const PublishSection& s, const Columns& k, bool continued)
            QStringLiteral("</tr>");
 }
 
+QString dataCell(const Publication& p, const Columns& k, int c, const QString& text)
+{
+    const QString extra = QStringLiteral(R"( width="%1%")").arg(k.percent(c));
+    return !k.own && c == p.markColumn ? marksCell(text, extra) : cell("td", text, k.centred.value(c), extra);
+}
+
 QString dataRow(const Publication& p, const PublishSection& s, const Columns& k, int i)
 {
     const QString colour = (i + 1) % 2 == 1 ? QStringLiteral("#FFFFFF") : QStringLiteral("#D7D7D7");
     QString html = QStringLiteral(R"(<tr bgcolor="%1">)").arg(colour);
-    for (int c = 0; c < k.count(); ++c) {
-        const QString extra = QStringLiteral(R"( width="%1%")").arg(k.percent(c));
-        html += !k.own && c == p.markColumn ? marksCell(s.rows.at(i).value(c), extra)
-                                            : cell("td", s.rows.at(i).value(c), k.centred.value(c), extra);
-    }
+    for (int c = 0; c < k.count(); ++c)
+        html += dataCell(p, k, c, s.rows.at(i).value(c));
+    return html + QStringLiteral("</tr>");
+}
+
+// A row with the texts given, one a column; an empty text leaves its cell empty.
+QString measuringRow(const Publication& p, const Columns& k, const QStringList& texts)
+{
+    QString html = QStringLiteral("<tr>");
+    for (int c = 0; c < k.count(); ++c)
+        html += dataCell(p, k, c, texts.value(c));
     return html + QStringLiteral("</tr>");
 }
 
@@ -340,70 +354,224 @@ QList<qreal> columnEdges(QAbstractTextDocumentLayout& layout, QTextTable& table,
     return edges;
 }
 
-// Every section laid out once as a table of all the rows any piece of it can have: the column
-// headings, the heading, the heading going on, the rows, and the headings again so that the
-// last row has one below it. Empty when a text too long for its column widens it: then the
-// widths depend on which rows share a table, and only laying out each page tells.
+QList<qreal> rowTops(QAbstractTextDocumentLayout& layout, QTextTable& table)
+{
+    QList<qreal> tops;
+    tops.reserve(table.rows());
+    for (int r = 0; r < table.rows(); ++r)
+        tops.append(rowTop(layout, table, r));
+    return tops;
+}
+
+QString endOfBody()
+{
+    return QStringLiteral("</body></html>");
+}
+
+// The sections that share their columns: all but the blocks with headers of their own.
+struct ColumnGroup
+{
+    Columns columns;
+    QList<int> sections;
+    QList<QStringList> texts;            // per column, every text once
+    QList<QHash<QString, qreal>> height; // per column, the height a row with the text has at least
+};
+
+// The texts of a group packed into as few rows as there are texts in its fullest column, the
+// k-th row holding each column's k-th text: a row no higher than one with empty cells has no
+// text in it that makes a row higher. Opens with the group's column headings and every
+// heading, so that the table holds whatever any piece of its sections can hold.
+QString packedTable(const Publication& p, const ColumnGroup& g)
+{
+    const QString empty = measuringRow(p, g.columns, {});
+    QString html = tableOpening() + headersRow(g.columns);
+    for (int i : g.sections) {
+        const PublishSection& s = p.sections.at(i);
+        html += headingRow(s, g.columns, false) + headingRow(s, g.columns, true);
+    }
+    html += empty;
+    qsizetype rows = 0;
+    for (const QStringList& t : g.texts)
+        rows = std::max(rows, t.size());
+    for (qsizetype r = 0; r < rows; ++r) {
+        QStringList texts;
+        for (const QStringList& t : g.texts)
+            texts.append(t.value(r));
+        html += measuringRow(p, g.columns, texts);
+    }
+    return html + empty + QStringLiteral("</table>") + gapParagraph();
+}
+
+// The same columns with nothing in them: each exactly as wide as asked.
+QString emptyTable(const Columns& k)
+{
+    QString html = tableOpening() + QStringLiteral("<tr>");
+    for (int c = 0; c < k.count(); ++c)
+        html += QStringLiteral(R"(<td width="%1%"></td>)").arg(k.percent(c));
+    return html + QStringLiteral("</tr></table>") + gapParagraph();
+}
+
+// How high a row with each distinct text of each column is, at least; empty when a text too
+// long for its column widens it: then the widths depend on which rows share a table, and only
+// laying out each page tells.
+bool measureTexts(const Publication& p, QList<ColumnGroup>& groups, QPaintDevice* device, qreal width)
+{
+    const auto doc = newDocument(p, device);
+    QString html = documentOpening(p);
+    for (const ColumnGroup& g : groups)
+        html += packedTable(p, g) + emptyTable(g.columns);
+    doc->setHtml(html + endOfBody());
+    doc->setTextWidth(width);
+    QAbstractTextDocumentLayout& layout = *doc->documentLayout();
+    const QList<QTextTable*> tables = topTables(*doc);
+    if (tables.size() != 2 * groups.size())
+        return false;
+
+    // The texts in a row higher than an empty one: each alone in a row of its own.
+    struct Tall
+    {
+        int group;
+        int column;
+        QString text;
+    };
+    QList<Tall> tall;
+    for (int gi = 0; gi < groups.size(); ++gi) {
+        ColumnGroup& g = groups[gi];
+        QTextTable& packed = *tables.at(2 * gi);
+        if (columnEdges(layout, packed, 0) != columnEdges(layout, *tables.at(2 * gi + 1), 0))
+            return false;
+        const QList<qreal> tops = rowTops(layout, packed);
+        int r = 1;
+        for (int i : g.sections)
+            r += p.sections.at(i).heading.isEmpty() ? 0 : 2;
+        // Then the row of empty cells, the rows of texts and the empty row again.
+        const qreal empty = tops.at(r + 1) - tops.at(r);
+        const int first = r + 1;
+        for (int c = 0; c < g.columns.count(); ++c)
+            g.height.append(QHash<QString, qreal>());
+        for (int row = first; row + 1 < tops.size(); ++row) {
+            const qreal step = tops.at(row + 1) - tops.at(row);
+            for (int c = 0; c < g.columns.count(); ++c) {
+                const QString text = g.texts.at(c).value(row - first);
+                if (row - first >= g.texts.at(c).size())
+                    continue;
+                if (step == empty)
+                    g.height[c].insert(text, empty);
+                else
+                    tall.append({gi, c, text});
+            }
+        }
+    }
+    if (tall.isEmpty())
+        return true;
+
+    const auto alone = newDocument(p, device);
+    html = documentOpening(p);
+    for (const Tall& t : tall) {
+        const ColumnGroup& g = groups.at(t.group);
+        QStringList texts(g.columns.count());
+        texts[t.column] = t.text;
+        html += tableOpening() + measuringRow(p, g.columns, texts) + measuringRow(p, g.columns, {}) +
+                QStringLiteral("</table>") + gapParagraph();
+    }
+    alone->setHtml(html + endOfBody());
+    alone->setTextWidth(width);
+    const QList<QTextTable*> single = topTables(*alone);
+    if (single.size() != tall.size())
+        return false;
+    for (int i = 0; i < tall.size(); ++i) {
+        const Tall& t = tall.at(i);
+        QAbstractTextDocumentLayout& l = *alone->documentLayout();
+        groups[t.group].height[t.column].insert(t.text,
+                                                rowTop(l, *single.at(i), 1) - rowTop(l, *single.at(i), 0));
+    }
+    return true;
+}
+
+// The heights a page is made of: every section's table laid out once with the rows any piece
+// of it can have besides its own (the column headings, the heading, the heading going on, and
+// the headings again so that the last has a row below it), and every distinct text of the rows
+// once (a row is as high as its highest cell).
 std::optional<Measures> measure(const Publication& publication, QPaintDevice* device, qreal width)
 {
-    const auto doc = newDocument(publication, device);
-    const auto reference = newDocument(publication, device);
-    QString html = documentOpening(publication);
-    QString plain = documentOpening(publication);
-    for (const PublishSection& s : publication.sections) {
+    QList<ColumnGroup> groups;
+    QHash<QString, int> groupOf;
+    QList<int> sectionGroup;
+    for (int i = 0; i < publication.sections.size(); ++i) {
+        const PublishSection& s = publication.sections.at(i);
         const Columns k = columnsOf(publication, s);
-        html += tableOpening() + headersRow(k) + headingRow(s, k, false) + headingRow(s, k, true);
-        for (int i = 0; i < s.rows.size(); ++i)
-            html += dataRow(publication, s, k, i);
-        html += headersRow(k) + QStringLiteral("</table>") + gapParagraph();
-        // The same columns with nothing in them: each exactly as wide as asked.
-        plain += tableOpening() + QStringLiteral("<tr>");
-        for (int c = 0; c < k.count(); ++c)
-            plain += QStringLiteral(R"(<td width="%1%"></td>)").arg(k.percent(c));
-        plain += QStringLiteral("</tr></table>") + gapParagraph();
+        const QString key = (k.own ? QStringLiteral("1") : QStringLiteral("0")) + k.headers.join(QChar(0x1f));
+        auto it = groupOf.find(key);
+        if (it == groupOf.end()) {
+            it = groupOf.insert(key, int(groups.size()));
+            ColumnGroup g;
+            g.columns = k;
+            for (int c = 0; c < k.count(); ++c)
+                g.texts.append(QStringList());
+            groups.append(g);
+        }
+        ColumnGroup& g = groups[*it];
+        g.sections.append(i);
+        sectionGroup.append(*it);
     }
-    html += QStringLiteral("</body></html>");
-    plain += QStringLiteral("</body></html>");
-    doc->setHtml(html);
-    doc->setTextWidth(width);
-    reference->setHtml(plain);
-    reference->setTextWidth(width);
+    {
+        QList<QList<QSet<QString>>> seen(groups.size());
+        for (int gi = 0; gi < groups.size(); ++gi)
+            seen[gi] = QList<QSet<QString>>(groups.at(gi).columns.count());
+        for (int i = 0; i < publication.sections.size(); ++i) {
+            const int gi = sectionGroup.at(i);
+            ColumnGroup& g = groups[gi];
+            for (const QStringList& row : publication.sections.at(i).rows)
+                for (int c = 0; c < g.columns.count(); ++c) {
+                    const QString text = row.value(c);
+                    if (!seen[gi][c].contains(text)) {
+                        seen[gi][c].insert(text);
+                        g.texts[c].append(text);
+                    }
+                }
+        }
+    }
+    if (!measureTexts(publication, groups, device, width))
+        return std::nullopt;
 
+    const auto doc = newDocument(publication, device);
+    QString html = documentOpening(publication);
+    for (int i = 0; i < publication.sections.size(); ++i) {
+        const PublishSection& s = publication.sections.at(i);
+        const Columns& k = groups.at(sectionGroup.at(i)).columns;
+        html += tableOpening() + headersRow(k) + headingRow(s, k, false) + headingRow(s, k, true) +
+                headersRow(k) + QStringLiteral("</table>") + gapParagraph();
+    }
+    doc->setHtml(html + endOfBody());
+    doc->setTextWidth(width);
     QAbstractTextDocumentLayout& layout = *doc->documentLayout();
-    QAbstractTextDocumentLayout& referenceLayout = *reference->documentLayout();
     const QList<QTextTable*> tables = topTables(*doc);
-    const QList<QTextTable*> references = topTables(*reference);
-    if (tables.size() != publication.sections.size() || references.size() != tables.size())
+    if (tables.size() != publication.sections.size())
         return std::nullopt;
 
     Measures m;
     for (int t = 0; t < tables.size(); ++t) {
         QTextTable& table = *tables.at(t);
-        if (columnEdges(layout, table, 0) != columnEdges(referenceLayout, *references.at(t), 0))
-            return std::nullopt;
         const PublishSection& s = publication.sections.at(t);
-        const bool heading = !s.heading.isEmpty();
-        const int rows = table.rows();
-        QList<qreal> tops;
-        tops.reserve(rows);
-        for (int r = 0; r < rows; ++r)
-            tops.append(rowTop(layout, table, r));
+        const ColumnGroup& g = groups.at(sectionGroup.at(t));
+        const QList<qreal> tops = rowTops(layout, table);
         SectionHeights h;
         h.headers = tops.at(1) - tops.at(0);
-        int r = 1;
-        if (heading) {
+        if (!s.heading.isEmpty()) {
             h.heading = tops.at(2) - tops.at(1);
             h.continued = tops.at(3) - tops.at(2);
-            r = 3;
         }
         h.upTo.reserve(s.rows.size() + 1);
         h.upTo.append(0);
-        for (int i = 0; i < s.rows.size(); ++i, ++r)
-            h.upTo.append(h.upTo.last() + tops.at(r + 1) - tops.at(r));
+        for (const QStringList& row : s.rows) {
+            qreal height = 0;
+            for (int c = 0; c < g.columns.count(); ++c)
+                height = std::max(height, g.height.at(c).value(row.value(c)));
+            h.upTo.append(h.upTo.last() + height);
+        }
         // The last row is the headings again, as high as the first.
         const QRectF frame = layout.frameBoundingRect(&table);
-        const qreal rowsHeight = tops.last() - tops.first() + h.headers;
-        const qreal tableFrame = frame.height() - rowsHeight;
+        const qreal tableFrame = frame.height() - (tops.last() - tops.first() + h.headers);
         if (t == 0) {
             m.frame = tableFrame;
             m.above = frame.top();
