@@ -11,6 +11,8 @@
 #include <functional>
 
 struct sqlite3;
+class QCollatorSortKey;
+class SlovakCollation;
 
 // Name of the collation that orders and compares names as a Slovak reader expects
 // (Č after C, Š after S, letter case ignored). Statements name it explicitly.
@@ -38,6 +40,9 @@ public:
     void close();
     bool connected() const { return m_db != nullptr; }
     sqlite3* handle() const { return m_db; }
+    // The key that orders a text as the SLOVAK collation does, from the keys the collation
+    // keeps: rows already read sort by a lookup a row instead of two a comparison.
+    QCollatorSortKey slovakKey(const QString& text) const;
 
     // Runs statements that return no rows; values are bound to the "?" placeholders.
     void execute(const QString& sql, const QVariantList& params = {});
@@ -55,6 +60,7 @@ private:
     void configure();
     static int waitWhileBusy(void* self, int attempt);
     sqlite3* m_db = nullptr;
+    SlovakCollation* m_slovak = nullptr; // owned by SQLite, which deletes it on closing
     QString m_openError;
     qint64 m_busySince = 0;
 };

@@ -3,18 +3,43 @@
 #include "core/data/Database.h"
 #include "core/data/Error.h"
 
+#include <QCollator>
 #include <QSet>
+
+#include <algorithm>
+#include <vector>
 
 namespace EditorData {
 
 namespace {
 
-QList<Team> readTeams(Query& q)
+// The teams as ORDER BY NAZOV COLLATE SLOVAK, ID_MUZSTVO gives them, sorted here by each name's
+// key looked up once: the statement would collate both names of every comparison, which on an
+// archive of thousands of teams was most of what opening an editor cost.
+QList<Team> readTeamsInSlovakOrder(Query& q)
 {
-    QList<Team> teams;
-    for (q.first(); !q.eof(); q.next())
-        teams.append({q.asString(QStringLiteral("NAZOV")), q.asInteger(QStringLiteral("ID_MUZSTVO"))});
+    const int nameColumn = q.fieldIndex(QStringLiteral("NAZOV"));
+    const int idColumn = q.fieldIndex(QStringLiteral("ID_MUZSTVO"));
+    struct Keyed
+    {
+        QCollatorSortKey key;
+        Team team;
+    };
+    std::vector<Keyed> rows;
+    rows.reserve(std::size_t(q.recordCount()));
+    for (int r = 0; r < q.recordCount(); ++r) {
+        Team t{q.cell(r, nameColumn).toString(), q.cell(r, idColumn).toLongLong()};
+        rows.push_back({q.connection().slovakKey(t.name), std::move(t)});
+    }
     q.close();
+    std::sort(rows.begin(), rows.end(), [](const Keyed& a, const Keyed& b) {
+        const int order = a.key.compare(b.key);
+        return order != 0 ? order < 0 : a.team.id < b.team.id;
+    });
+    QList<Team> teams;
+    teams.reserve(qsizetype(rows.size()));
+    for (Keyed& k : rows)
+        teams.append(std::move(k.team));
     return teams;
 }
 
@@ -75,23 +100,20 @@ void updateTeam(Query& q, qint64 id, const QString& name)
 QList<Team> allTeams(Query& q)
 {
     q.close();
-    q.setSql(QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA ORDER BY NAZOV COLLATE %1 ASC, ID_MUZSTVO")
-                 .arg(QLatin1String(kSlovakCollation)));
+    q.setSql(QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA"));
     q.open();
-    return readTeams(q);
+    return readTeamsInSlovakOrder(q);
 }
 
 QList<Team> competitionTeams(Query& q, qint64 competition, bool members)
 {
     q.close();
-    q.setSql(
-        QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA WHERE ID_MUZSTVO %1 "
-                       "(SELECT ID_MUZSTVO FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?) "
-                       "ORDER BY NAZOV COLLATE %2 ASC, ID_MUZSTVO")
-            .arg(members ? QStringLiteral("IN") : QStringLiteral("NOT IN"), QLatin1String(kSlovakCollation)));
+    q.setSql(QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA WHERE ID_MUZSTVO %1 "
+                            "(SELECT ID_MUZSTVO FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?)")
+                 .arg(members ? QStringLiteral("IN") : QStringLiteral("NOT IN")));
     q.setParams({competition});
     q.open();
-    return readTeams(q);
+    return readTeamsInSlovakOrder(q);
 }
 
 qint64 teamIdByName(Query& q, const QString& name)
