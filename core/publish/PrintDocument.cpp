@@ -6,6 +6,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFontMetricsF>
 #include <QHash>
 #include <QImage>
 #include <QPageLayout>
@@ -13,6 +14,7 @@
 #include <QPainter>
 #include <QPdfWriter>
 #include <QSet>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFrame>
@@ -416,15 +418,54 @@ QString emptyTable(const Columns& k)
 // laying out each page tells.
 bool measureTexts(const Publication& p, QList<ColumnGroup>& groups, QPaintDevice* device, qreal width)
 {
-    const auto doc = newDocument(p, device);
+    // The columns empty: how wide each is, and in which font its cells write.
+    const auto empties = newDocument(p, device);
     QString html = documentOpening(p);
     for (const ColumnGroup& g : groups)
-        html += packedTable(p, g) + emptyTable(g.columns);
+        html += emptyTable(g.columns);
+    empties->setHtml(html + endOfBody());
+    empties->setTextWidth(width);
+    QAbstractTextDocumentLayout& emptyLayout = *empties->documentLayout();
+    const QList<QTextTable*> emptyTables = topTables(*empties);
+    if (emptyTables.size() != groups.size())
+        return false;
+    // A text that takes less than its column's width, with a little to spare, in a font that has all its
+    // letters is one line as high as an empty cell; only the others need laying out. Checked all the same by
+    // the pages' heights.
+    QList<QList<QStringList>> oneLine(groups.size());
+    for (int gi = 0; gi < groups.size(); ++gi) {
+        ColumnGroup& g = groups[gi];
+        QTextTable& table = *emptyTables.at(gi);
+        oneLine[gi] = QList<QStringList>(g.columns.count());
+        for (int c = 0; c < g.columns.count(); ++c) {
+            if (!g.columns.own && c == p.markColumn)
+                continue;
+            const QTextBlock block = table.cellAt(0, c).firstCursorPosition().block();
+            const qreal room = emptyLayout.blockBoundingRect(block).width() * 0.98;
+            const QFontMetricsF metrics(block.charFormat().font(), device);
+            QStringList rest;
+            for (const QString& text : std::as_const(g.texts[c])) {
+                bool plain = metrics.horizontalAdvance(text) < room;
+                for (qsizetype i = 0; plain && i < text.size(); ++i) {
+                    const QChar ch = text.at(i);
+                    plain = ch.unicode() >= 0x20 && ch.unicode() < 0xD800 && ch != QChar::Nbsp &&
+                            (ch == QLatin1Char(' ') || metrics.inFont(ch));
+                }
+                (plain ? oneLine[gi][c] : rest).append(text);
+            }
+            g.texts[c] = rest;
+        }
+    }
+
+    const auto doc = newDocument(p, device);
+    html = documentOpening(p);
+    for (const ColumnGroup& g : groups)
+        html += packedTable(p, g);
     doc->setHtml(html + endOfBody());
     doc->setTextWidth(width);
     QAbstractTextDocumentLayout& layout = *doc->documentLayout();
     const QList<QTextTable*> tables = topTables(*doc);
-    if (tables.size() != 2 * groups.size())
+    if (tables.size() != groups.size())
         return false;
 
     // The texts in a row higher than an empty one: each alone in a row of its own.
@@ -437,8 +478,8 @@ bool measureTexts(const Publication& p, QList<ColumnGroup>& groups, QPaintDevice
     QList<Tall> tall;
     for (int gi = 0; gi < groups.size(); ++gi) {
         ColumnGroup& g = groups[gi];
-        QTextTable& packed = *tables.at(2 * gi);
-        if (columnEdges(layout, packed, 0) != columnEdges(layout, *tables.at(2 * gi + 1), 0))
+        QTextTable& packed = *tables.at(gi);
+        if (columnEdges(layout, packed, 0) != columnEdges(emptyLayout, *emptyTables.at(gi), 0))
             return false;
         const QList<qreal> tops = rowTops(layout, packed);
         int r = 1;
@@ -447,8 +488,11 @@ bool measureTexts(const Publication& p, QList<ColumnGroup>& groups, QPaintDevice
         // Then the row of empty cells, the rows of texts and the empty row again.
         const qreal empty = tops.at(r + 1) - tops.at(r);
         const int first = r + 1;
-        for (int c = 0; c < g.columns.count(); ++c)
+        for (int c = 0; c < g.columns.count(); ++c) {
             g.height.append(QHash<QString, qreal>());
+            for (const QString& text : std::as_const(oneLine.at(gi).at(c)))
+                g.height[c].insert(text, empty);
+        }
         for (int row = first; row + 1 < tops.size(); ++row) {
             const qreal step = tops.at(row + 1) - tops.at(row);
             for (int c = 0; c < g.columns.count(); ++c) {
