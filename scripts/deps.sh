@@ -8,6 +8,8 @@ LIGOVKA_PACKAGES=(
   qt6-svg-dev qt6-charts-dev libqt6opengl6-dev # chart files (SVG) and the charts of "Štatistiky"
   libsqlcipher-dev libssl-dev sqlcipher
   libxlsxwriter-dev # the .xlsx export
+  libpq-dev # the league on a PostgreSQL server
+  postgresql # a throwaway server for the tests of the server store
   python3-openpyxl # reads the exported .xlsx back in the tests
   libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core qt6-qpa-plugins

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Checks the include layers and the format; builds once, in Debug with AddressSanitizer,
-# UndefinedBehaviorSanitizer and warnings as errors, and runs every test in that build;
+# UndefinedBehaviorSanitizer and warnings as errors, and runs every test in that build (those of
+# the server store against a PostgreSQL cluster started for them and removed after);
 # clang-tidy over the program's sources with that build's compile commands; each fuzz target for
 # a short while; then the Debian package from its own Release build of the two programs, and its
 # checks. Each stage prints how long it took.
@@ -25,8 +26,8 @@ scripts/format.sh --check
 stage "Build with AddressSanitizer and UndefinedBehaviorSanitizer"
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DLIGOVKA_WERROR=ON -DLIGOVKA_SANITIZE=ON >/dev/null
 cmake --build build-test -j"$jobs"
-stage "Tests"
-(cd build-test && ctest --output-on-failure -j"$jobs") | tee build-test/ctest.log
+stage "Tests, beside a throwaway PostgreSQL cluster"
+scripts/with-server.sh bash -c 'cd build-test && ctest --output-on-failure -j"$1"' tests "$jobs" | tee build-test/ctest.log
 stage "clang-tidy"
 LIGOVKA_TIDY_JOBS=$jobs scripts/tidy.sh build-test
 if command -v clang++ >/dev/null 2>&1; then

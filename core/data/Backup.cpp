@@ -181,8 +181,18 @@ qint64 pragmaInteger(sqlite3* db, const char* sql)
 
 // Writes the whole database of c into target (a new file) under key: SQLCipher's export,
 // which also changes the key, then the numbers it leaves behind.
+// The file's copies are the file's: on a server the offline copy is a download, and the
+// server's own backups are its administrator's.
+void requireFile(const Connection& c)
+{
+    if (c.isServer())
+        throw AppError(QStringLiteral("Údaje sú na serveri: kópiu na tento počítač urobí „Zálohovať…“ "
+                                      "alebo príkaz ligovka-admin server download."));
+}
+
 void exportTo(Connection& c, const QString& target, const QByteArray& key)
 {
+    requireFile(c);
     makePrivateFile(target);
     sqlite3* db = c.handle();
     sqlite3_stmt* st = nullptr;
@@ -333,6 +343,7 @@ QByteArray installedPassword(const QString& folder)
 
 void writeBackup(Connection& c, const QByteArray& key, const QString& target)
 {
+    requireFile(c);
     const QString building = target + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     makePrivateFile(building);
     auto cleanup = qScopeGuard([&building] { removeWithCompanions(building); });
@@ -393,6 +404,8 @@ QString automaticBackup(Connection& c, const QString& folder)
 
 QString dailyBackup(Connection& c, const QString& folder)
 {
+    if (c.isServer())
+        return {};
     const QDir dir(QDir(folder).filePath(kBackupFolder));
     const QDate today = Clock::now().date();
     for (const QString& name : dir.entryList(QDir::Files)) {

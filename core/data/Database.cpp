@@ -427,8 +427,83 @@ void Connection::create(const QString& path, QByteArray key)
     configure();
 }
 
+namespace {
+
+ServerLoginPrompt& loginPrompt()
+{
+    static ServerLoginPrompt prompt;
+    return prompt;
+}
+
+// The server's side of checkTables: the same tables and columns, read from its catalogue.
+QString checkServerTables(Connection& c)
+{
+    Query q(c);
+    q.setSql(QStringLiteral(
+        "SELECT UPPER(table_name) AS T, UPPER(column_name) AS C FROM information_schema.columns "
+        "WHERE table_schema = current_schema()"));
+    q.open();
+    QHash<QString, QStringList> found;
+    for (; !q.eof(); q.next())
+        found[q.asString(QStringLiteral("T"))].append(q.asString(QStringLiteral("C")));
+    for (const auto& [table, columns] : expectedColumns()) {
+        if (!found.contains(table))
+            return QStringLiteral("V databáze na serveri chýba tabuľka %1. Pripravte ju príkazom "
+                                  "„ligovka-admin server init“.")
+                .arg(table);
+        for (const QString& column : columns) {
+            if (!found.value(table).contains(column))
+                return QStringLiteral("V databáze chýba stĺpec %1.%2.").arg(table, column);
+        }
+    }
+    return {};
+}
+
+} // namespace
+
+void Connection::setLoginPrompt(ServerLoginPrompt prompt)
+{
+    loginPrompt() = std::move(prompt);
+}
+
+void Connection::connectServer(const QString& conninfo)
+{
+    close();
+    auto store = std::make_unique<ServerStore>();
+    if (QString why = store->open(conninfo, loginPrompt()); !why.isEmpty())
+        throw AppError(why);
+    m_server = std::move(store);
+}
+
+bool Connection::openServer(const QString& conninfo)
+{
+    m_openError.clear();
+    try {
+        connectServer(conninfo);
+        m_openError = checkServerTables(*this);
+    } catch (const AppError& e) {
+        m_openError = e.message();
+    }
+    if (m_openError.isEmpty())
+        m_openError = upgradeSchema(*this);
+    if (!m_openError.isEmpty()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+QString Connection::location() const
+{
+    if (m_server)
+        return m_server->location();
+    const char* file = m_db ? sqlite3_db_filename(m_db, "main") : nullptr;
+    return file ? QFile::decodeName(file) : QString();
+}
+
 void Connection::close()
 {
+    m_server.reset();
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -488,6 +563,8 @@ int stepToEnd(sqlite3* db, sqlite3_stmt* st)
 
 void Connection::execute(const QString& sql, const QVariantList& params)
 {
+    if (m_server)
+        return m_server->execute(sql, params);
     if (!m_db)
         throw AppError(QStringLiteral("Databáza nie je pripojená."));
     const QByteArray text = sql.toUtf8();
@@ -512,21 +589,29 @@ void Connection::execute(const QString& sql, const QVariantList& params)
 
 qint64 Connection::lastInsertId() const
 {
+    if (m_server)
+        return m_server->lastInsertId();
     return m_db ? sqlite3_last_insert_rowid(m_db) : 0;
 }
 
 void Connection::beginTransaction()
 {
+    if (m_server)
+        return m_server->begin();
     execute(QStringLiteral("BEGIN IMMEDIATE"));
 }
 
 void Connection::commit()
 {
+    if (m_server)
+        return m_server->commit();
     execute(QStringLiteral("COMMIT"));
 }
 
 void Connection::rollback()
 {
+    if (m_server)
+        return m_server->rollback();
     if (m_db && !sqlite3_get_autocommit(m_db))
         execute(QStringLiteral("ROLLBACK"));
 }
@@ -587,6 +672,15 @@ void Query::execSql()
 
 void Query::run(bool withResult)
 {
+    if (ServerStore* server = m_conn.server()) {
+        if (!withResult) {
+            server->execute(m_sql, m_params);
+            return;
+        }
+        server->query(m_sql, m_params, m_names, m_rows);
+        m_rules = QVector<DisplayRule>(m_names.size());
+        return;
+    }
     sqlite3* db = m_conn.handle();
     if (!db)
         throw AppError(QStringLiteral("Databáza nie je pripojená."));

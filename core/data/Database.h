@@ -9,6 +9,9 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
+
+#include "core/data/ServerStore.h"
 
 struct sqlite3;
 class QCollatorSortKey;
@@ -18,7 +21,8 @@ class SlovakCollation;
 // (Č after C, Š after S, letter case ignored). Statements name it explicitly.
 inline constexpr const char* kSlovakCollation = "SLOVAK";
 
-// One connection to the encrypted database file.
+// One connection to the league's records: the encrypted database file, or a PostgreSQL server
+// (ServerStore.h). Everything above this layer runs the same statements on both.
 class Connection
 {
 public:
@@ -35,13 +39,26 @@ public:
     bool open(const QString& path, QByteArray key);
     // Why the last open() failed, in words for the user; empty after a success.
     const QString& openError() const { return m_openError; }
+    // Connects to a server (a libpq connection string or "service=NAME"), checks its tables and
+    // upgrades an older schema as open() does. The login prompt is asked when the server wants a
+    // password that the setting and ~/.pgpass do not give.
+    bool openServer(const QString& conninfo);
+    // Connects to a server without looking at its tables: for setting up an empty database.
+    // Throws AppError when the server cannot be reached.
+    void connectServer(const QString& conninfo);
+    static void setLoginPrompt(ServerLoginPrompt prompt);
+    bool isServer() const { return m_server != nullptr; }
+    // Where the records live, for the status strip: the file's path or "user@host/database".
+    QString location() const;
     // Creates a new file (it must not exist yet, mode 0600) protected by the key.
     void create(const QString& path, QByteArray key);
     void close();
-    bool connected() const { return m_db != nullptr; }
+    bool connected() const { return m_db != nullptr || m_server != nullptr; }
+    // The file's handle; null on a server.
     sqlite3* handle() const { return m_db; }
-    // The key that orders a text as the SLOVAK collation does, from the keys the collation
-    // keeps: rows already read sort by a lookup a row instead of two a comparison.
+    ServerStore* server() const { return m_server.get(); }
+    // The key that orders a text as the file's SLOVAK collation does, from the keys the
+    // collation keeps: rows already read sort by a lookup a row instead of two a comparison.
     QCollatorSortKey slovakKey(const QString& text) const;
 
     // Runs statements that return no rows; values are bound to the "?" placeholders.
@@ -60,6 +77,7 @@ private:
     void configure();
     static int waitWhileBusy(void* self, int attempt);
     sqlite3* m_db = nullptr;
+    std::unique_ptr<ServerStore> m_server;
     SlovakCollation* m_slovak = nullptr; // owned by SQLite, which deletes it on closing
     QString m_openError;
     qint64 m_busySince = 0;

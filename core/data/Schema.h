@@ -28,6 +28,14 @@ struct InstallSettings
     QString author;     // [Web] Autor
 };
 
+// Creates the tables in an empty database on a server (connected by Connection::connectServer),
+// in one transaction; a database that holds any table is refused (AppError).
+void initServerDatabase(Connection& c, bool demo);
+
+// [Databaza] Server of folder/Instalacia.ini: a libpq connection string or "service=NAME" when the
+// records live on a PostgreSQL server; empty for the local file.
+QString serverSetting(const QString& folder);
+
 // Reads folder/Instalacia.ini. Empty when the file or one of the database keys is missing.
 std::optional<InstallSettings> readInstallSettings(const QString& folder);
 

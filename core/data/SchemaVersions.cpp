@@ -12,13 +12,15 @@ void addTieRule(Connection& c)
     c.execute(QStringLiteral("ALTER TABLE SUTAZ ADD COLUMN PORADIE VARCHAR(200) NOT NULL DEFAULT 'skore'"));
 }
 
-// Whether the file has the version table. The one spelling of the store in this file: the
-// server store asks information_schema.tables instead.
+// Whether the database has the version table: each store keeps its own catalogue.
 bool hasVersionTable(Connection& c)
 {
     Query q(c);
-    q.setSql(
-        QStringLiteral("SELECT COUNT(*) AS N FROM sqlite_master WHERE type = 'table' AND name = 'VERZIA'"));
+    q.setSql(c.isServer()
+                 ? QStringLiteral("SELECT COUNT(*) AS N FROM information_schema.tables "
+                                  "WHERE table_schema = current_schema() AND table_name = 'verzia'")
+                 : QStringLiteral(
+                       "SELECT COUNT(*) AS N FROM sqlite_master WHERE type = 'table' AND name = 'VERZIA'"));
     q.open();
     return q.asInteger(QStringLiteral("N")) > 0;
 }

@@ -19,9 +19,14 @@ bool isNameField(const QString& field)
 
 QString orderTerm(const QString& field, const QString& direction)
 {
-    if (isNameField(field))
-        return field + QLatin1String(" COLLATE ") + QLatin1String(kSlovakCollation) + QLatin1Char(' ') +
-               direction;
+    if (isNameField(field)) {
+        // An empty name (a team that is gone) stands first going up and last going down: the
+        // file's order, which the server follows only when told, spelled so that both read it.
+        const bool down = direction.trimmed().compare(QLatin1String("DESC"), Qt::CaseInsensitive) == 0;
+        return QStringLiteral("(%1 IS NULL) %2, %1 COLLATE %3 %4")
+            .arg(field, down ? QStringLiteral("ASC") : QStringLiteral("DESC"),
+                 QLatin1String(kSlovakCollation), direction);
+    }
     return field + QLatin1Char(' ') + direction;
 }
 

@@ -7,40 +7,50 @@
 #include <QSet>
 
 #include <algorithm>
+#include <numeric>
 #include <vector>
 
 namespace EditorData {
 
 namespace {
 
-// The teams as ORDER BY NAZOV COLLATE SLOVAK, ID_MUZSTVO gives them, sorted here by each name's
-// key looked up once: the statement would collate both names of every comparison, which on an
-// archive of thousands of teams was most of what opening an editor cost.
-QList<Team> readTeamsInSlovakOrder(Query& q)
+// The teams as ORDER BY NAZOV COLLATE SLOVAK, ID_MUZSTVO gives them. In a file they are sorted
+// here by each name's key looked up once: the statement would collate both names of every
+// comparison, which on an archive of thousands of teams was most of what opening an editor
+// cost. A server sorts them itself with its own collation.
+QList<Team> teamsInSlovakOrder(Query& q, const QString& select, const QVariantList& params)
 {
+    const bool server = q.connection().server() != nullptr;
+    q.close();
+    q.setSql(server ? select + QStringLiteral(" ORDER BY NAZOV COLLATE %1 ASC, ID_MUZSTVO")
+                                   .arg(QLatin1String(kSlovakCollation))
+                    : select);
+    q.setParams(params);
+    q.open();
     const int nameColumn = q.fieldIndex(QStringLiteral("NAZOV"));
     const int idColumn = q.fieldIndex(QStringLiteral("ID_MUZSTVO"));
-    struct Keyed
-    {
-        QCollatorSortKey key;
-        Team team;
-    };
-    std::vector<Keyed> rows;
-    rows.reserve(std::size_t(q.recordCount()));
-    for (int r = 0; r < q.recordCount(); ++r) {
-        Team t{q.cell(r, nameColumn).toString(), q.cell(r, idColumn).toLongLong()};
-        rows.push_back({q.connection().slovakKey(t.name), std::move(t)});
-    }
-    q.close();
-    std::sort(rows.begin(), rows.end(), [](const Keyed& a, const Keyed& b) {
-        const int order = a.key.compare(b.key);
-        return order != 0 ? order < 0 : a.team.id < b.team.id;
-    });
     QList<Team> teams;
-    teams.reserve(qsizetype(rows.size()));
-    for (Keyed& k : rows)
-        teams.append(std::move(k.team));
-    return teams;
+    teams.reserve(q.recordCount());
+    for (int r = 0; r < q.recordCount(); ++r)
+        teams.append({q.cell(r, nameColumn).toString(), q.cell(r, idColumn).toLongLong()});
+    q.close();
+    if (server)
+        return teams;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(std::size_t(teams.size()));
+    for (const Team& t : std::as_const(teams))
+        keys.push_back(q.connection().slovakKey(t.name));
+    std::vector<int> order(std::size_t(teams.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int byName = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
+        return byName != 0 ? byName < 0 : teams.at(a).id < teams.at(b).id;
+    });
+    QList<Team> sorted;
+    sorted.reserve(teams.size());
+    for (int i : order)
+        sorted.append(teams.at(i));
+    return sorted;
 }
 
 void run(Query& q, const QString& sql, const QVariantList& params)
@@ -99,21 +109,16 @@ void updateTeam(Query& q, qint64 id, const QString& name)
 
 QList<Team> allTeams(Query& q)
 {
-    q.close();
-    q.setSql(QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA"));
-    q.open();
-    return readTeamsInSlovakOrder(q);
+    return teamsInSlovakOrder(q, QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA"), {});
 }
 
 QList<Team> competitionTeams(Query& q, qint64 competition, bool members)
 {
-    q.close();
-    q.setSql(QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA WHERE ID_MUZSTVO %1 "
-                            "(SELECT ID_MUZSTVO FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?)")
-                 .arg(members ? QStringLiteral("IN") : QStringLiteral("NOT IN")));
-    q.setParams({competition});
-    q.open();
-    return readTeamsInSlovakOrder(q);
+    return teamsInSlovakOrder(q,
+                              QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA WHERE ID_MUZSTVO %1 "
+                                             "(SELECT ID_MUZSTVO FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?)")
+                                  .arg(members ? QStringLiteral("IN") : QStringLiteral("NOT IN")),
+                              {competition});
 }
 
 qint64 teamIdByName(Query& q, const QString& name)

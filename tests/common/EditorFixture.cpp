@@ -48,7 +48,7 @@ void EditorFixture::openList(const QString& sql, const QString& keyField, qint64
 QVariant EditorFixture::scalar(const QString& sql, const QVariantList& params)
 {
     Query q(dm->ADOConnection1);
-    q.setSql(sql);
+    q.setSql(TestFolder::portable(sql));
     q.setParams(params);
     q.open();
     return q.isEmpty() ? QVariant() : q.cell(0, 0);
@@ -56,9 +56,7 @@ QVariant EditorFixture::scalar(const QString& sql, const QVariantList& params)
 
 void EditorFixture::refuse(const QString& what, const QString& table)
 {
-    TestFolder::exec(QStringLiteral("CREATE TEMP TRIGGER refuse_%1_%2 BEFORE %1 ON %2 BEGIN SELECT "
-                                    "RAISE(ABORT,'x'); END")
-                         .arg(what, table));
+    TestFolder::addRefusal(QStringLiteral("refuse_%1_%2").arg(what, table), what, table);
 }
 
 QString teamsList()

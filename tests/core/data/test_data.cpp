@@ -130,9 +130,42 @@ void TestData::openFailures_data()
     QTest::newRow("not a database") << "garbage";
 }
 
+namespace {
+
+// The server's counterparts of the file's failures: a wrong login, a database without the
+// league's tables, and one whose tables are not the league's.
+void openServerFailure(const QString& what)
+{
+    Connection c;
+    QString server;
+    QString expected;
+    if (what == QLatin1String("password")) {
+        server = qEnvironmentVariable("LIGOVKA_TEST_SERVER_TLS") +
+                 QStringLiteral(" user=%1 password=nespravne sslrootcert=%2")
+                     .arg(qEnvironmentVariable("LIGOVKA_TEST_USER"), qEnvironmentVariable("LIGOVKA_TEST_CA"));
+        expected = QStringLiteral("meno alebo heslo nesedí");
+    } else {
+        server = TestFolder::newServerSchema();
+        expected = QStringLiteral("chýba tabuľka MUZSTVA");
+        if (what == QLatin1String("garbage")) {
+            c.connectServer(server);
+            c.execute(QStringLiteral("CREATE TABLE MUZSTVA (MENO TEXT)"));
+            c.close();
+            expected = QStringLiteral("chýba stĺpec MUZSTVA.ID_MUZSTVO");
+        }
+    }
+    QVERIFY(!c.openServer(server));
+    QVERIFY(!c.connected());
+    QVERIFY2(c.openError().contains(expected), qPrintable(c.openError()));
+}
+
+} // namespace
+
 void TestData::openFailures()
 {
     QFETCH(QString, what);
+    if (TestFolder::onServer())
+        return openServerFailure(what);
     TestFolder f(false, false);
     QByteArray key = TestFolder::password();
     if (what == QLatin1String("password"))
@@ -311,7 +344,13 @@ void TestData::openingWaitsForAnotherCopy()
     TestFolder f(false, false);
     Connection other;
     QVERIFY(openInstalledDatabase(other, f.path()));
-    other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    // The server's readers do not wait for a writer; a lock on the version table stands in.
+    if (other.isServer()) {
+        other.beginTransaction();
+        other.execute(QStringLiteral("LOCK TABLE VERZIA IN ACCESS EXCLUSIVE MODE"));
+    } else {
+        other.execute(QStringLiteral("BEGIN EXCLUSIVE"));
+    }
     other.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES ('druhý')"));
     std::thread release([&other] {
         std::this_thread::sleep_for(std::chrono::milliseconds(300));

@@ -313,15 +313,16 @@ void TestFixtures::failingWriteLeavesNothing()
     const QList<Fixture> list = prepareFixtures(q, competition, options(QDate(2026, 8, 1), 7, 2, 20));
     QCOMPARE(list.size(), 380);
     // The database refuses the 251st match: well after the first statements went through.
-    TestFolder::exec(QStringLiteral(
-        "CREATE TEMP TRIGGER refuse_late BEFORE INSERT ON VYSLEDKY WHEN (SELECT COUNT(*) FROM VYSLEDKY "
-        "WHERE ID_SUTAZ = NEW.ID_SUTAZ) >= 250 BEGIN SELECT RAISE(ABORT, 'x'); END"));
-    auto dropTrigger = qScopeGuard([] { TestFolder::exec(QStringLiteral("DROP TRIGGER refuse_late")); });
+    TestFolder::addRefusal(
+        QStringLiteral("refuse_late"), QStringLiteral("INSERT"), QStringLiteral("VYSLEDKY"),
+        QStringLiteral("(SELECT COUNT(*) FROM VYSLEDKY WHERE ID_SUTAZ = NEW.ID_SUTAZ) >= 250"));
+    auto dropTrigger = qScopeGuard(
+        [] { TestFolder::dropRefusal(QStringLiteral("refuse_late"), QStringLiteral("VYSLEDKY")); });
     QVERIFY_THROWS_EXCEPTION(AppError, writeFixtures(q, competition, list));
     QCOMPARE(matchCount(competition), 0);
     // And the connection is fit for the next try.
     dropTrigger.dismiss();
-    TestFolder::exec(QStringLiteral("DROP TRIGGER refuse_late"));
+    TestFolder::dropRefusal(QStringLiteral("refuse_late"), QStringLiteral("VYSLEDKY"));
     writeFixtures(q, competition, list);
     QCOMPARE(matchCount(competition), 380);
 }

@@ -365,9 +365,11 @@ private slots:
         const int id = int(league.competition);
         const QDate today(2027, 1, 5);
         QCOMPARE(defaultPublishDate(dm->Work1, id, today), latestResultDate(loadMatchLines(dm->Work1, id)));
-        TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET DATUM = DATUM || ' 18:30:00' WHERE ID = "
-                                        "(SELECT MAX(ID) FROM VYSLEDKY WHERE ID_SUTAZ = ?)"),
-                         {league.competition});
+        // Only the file can hold a time of day in a day's column.
+        if (!dm->ADOConnection1.isServer())
+            TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET DATUM = DATUM || ' 18:30:00' WHERE ID = "
+                                            "(SELECT MAX(ID) FROM VYSLEDKY WHERE ID_SUTAZ = ?)"),
+                             {league.competition});
         const QList<MatchLine> all = loadMatchLines(dm->Work1, id);
         for (const QDate& day : {QDate(2026, 8, 1), QDate(2026, 8, 8), QDate(2026, 8, 2), QDate()}) {
             const QList<MatchLine> alone = loadMatchLinesOn(dm->Work1, id, day);

@@ -345,14 +345,13 @@ void TestRecordsRules::competitionDeleteIsAllOrNothing()
 {
     League f;
     // The membership delete fails: the competition and its matches must come back.
-    TestFolder::exec(QStringLiteral("CREATE TRIGGER stop BEFORE DELETE ON SUTAZ_MUZSTVA "
-                                    "BEGIN SELECT RAISE(ABORT, 'locked'); END"));
+    TestFolder::addRefusal(QStringLiteral("stop"), QStringLiteral("DELETE"), QStringLiteral("SUTAZ_MUZSTVA"));
     QVERIFY_THROWS_EXCEPTION(AppError, deleteRecord(dm->Command1, 2, QString::number(f.liga)));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ")), 2);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 4);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ_MUZSTVA")), 6);
     // And the connection is usable again, outside any transaction.
-    TestFolder::exec(QStringLiteral("DROP TRIGGER stop"));
+    TestFolder::dropRefusal(QStringLiteral("stop"), QStringLiteral("SUTAZ_MUZSTVA"));
     deleteRecord(dm->Command1, 2, QString::number(f.liga));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ")), 1);
 }

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <QByteArray>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+struct pg_conn;
+
+// What the user types when the server asks for a login. The password never reaches a file.
+struct ServerLogin
+{
+    QString user;
+    QByteArray password;
+};
+
+// Asked when the server wants a password that neither the setting nor ~/.pgpass gives: the
+// server's name, why it asks again (empty the first time) and the user it would use. No answer
+// (the user cancelled) ends the attempt.
+using ServerLoginPrompt = std::function<bool(const QString& server, const QString& why, ServerLogin& login)>;
+
+// The league's records on a PostgreSQL server, reached through libpq. It runs the statements the
+// program writes for the file: "?" placeholders become "$n", values are bound by type, and the
+// rows come back as the file gives them (whole numbers as integers, days as ISO text, column
+// names in capitals as they are written in the statements).
+class ServerStore
+{
+public:
+    ServerStore() = default;
+    ~ServerStore();
+    ServerStore(const ServerStore&) = delete;
+    ServerStore& operator=(const ServerStore&) = delete;
+
+    // Connects with a libpq connection string or "service=NAME". A TCP host is reached over TLS
+    // with its certificate checked unless the setting says otherwise. Empty on success, else why
+    // not, in Slovak, naming the server.
+    QString open(const QString& conninfo, const ServerLoginPrompt& prompt);
+    void close();
+    bool connected() const { return m_conn != nullptr; }
+    // The libpq connection, for measuring a bare statement beside the store's own work.
+    pg_conn* handle() const { return m_conn; }
+
+    // Runs statements without a result; several separated by ";" only when nothing is bound.
+    void execute(const QString& sql, const QVariantList& params);
+    // Runs one statement and takes its rows.
+    void query(const QString& sql, const QVariantList& params, QStringList& names,
+               QVector<QVector<QVariant>>& rows);
+    qint64 lastInsertId();
+
+    void begin();
+    void commit();
+    void rollback();
+    bool inTransaction() const;
+
+    // "user@host/database", as the status strip shows it.
+    QString location() const;
+    // The host for messages: a socket folder is shown as "localhost".
+    QString host() const;
+
+    // The statement as the server reads it: placeholders numbered, nothing else changed.
+    static QByteArray serverText(const QString& sql);
+
+private:
+    struct Result;
+    Result run(const QString& sql, const QVariantList& params);
+    void ensureConnected();
+    [[noreturn]] void fail(const Result& r);
+
+    pg_conn* m_conn = nullptr;
+    // A connection lost inside a transaction must not let the rest of it run on a new one:
+    // until the roll-back, every statement is refused.
+    bool m_transaction = false;
+    bool m_lostInTransaction = false;
+};
