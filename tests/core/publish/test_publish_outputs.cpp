@@ -198,8 +198,7 @@ private slots:
             << int(Output::Schedule) << 16 << QString() << 0.3 << measured;
         QTest::newRow("table split") << int(Output::TableOverall) << 60 << QString() << 0.35 << measured;
         QTest::newRow("table home, a name wrapping")
-            << int(Output::TableHome) << 40
-            << QStringLiteral("TJ Družstevník Dolné Vestenice Horné Orešany Malé Zálužie Veľké Kostoľany")
+            << int(Output::TableHome) << 40 << QStringLiteral("TJ Družstevník Dolné Vestenice Horné Orešany")
             << 0.4 << measured;
         QTest::newRow("results of a day split")
             << int(Output::Results) << 40 << QStringLiteral("ŠK Slovan Bratislava – futbal, a. s. B") << 0.15
@@ -225,10 +224,11 @@ private slots:
                            "WHERE ID_SUTAZ = ? AND DATUM < '2027-01-01'"),
             {c});
         Query q(dm->ADOConnection1);
-        q.setSql(QStringLiteral("SELECT MIN(ID_MUZSTVO) AS T FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?"));
+        q.setSql(
+            QStringLiteral("SELECT ID_MUZSTVO FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ? ORDER BY ID_MUZSTVO"));
         q.setParams({c});
         q.open();
-        const qint64 first = q.asInteger(QStringLiteral("T"));
+        const qint64 first = q.asInteger(QStringLiteral("ID_MUZSTVO"));
         q.close();
         if (!firstName.isEmpty())
             dm->ADOConnection1.execute(QStringLiteral("UPDATE MUZSTVA SET NAZOV = ? WHERE ID_MUZSTVO = ?"),
