@@ -48,7 +48,11 @@ const QList<AdminCommand>& adminCommands()
          "tiebreak --competition NÁZOV [--set KĽÚČ | --running ZOZNAM --finished ZOZNAM] [--folder "
          "PRIEČINOK]",
          adminTiebreak},
-        {"where", "where", adminWhere},
+        {"where", "where [--folder PRIEČINOK]", adminWhere},
+        {"server init", "server init [--server PRIPOJENIE] [--folder PRIEČINOK] [--demo]", adminServerInit},
+        {"server upload", "server upload [--folder PRIEČINOK] [--server PRIPOJENIE]", adminServerUpload},
+        {"server download", "server download [--server PRIPOJENIE] [--folder PRIEČINOK]",
+         adminServerDownload},
         {"backup", "backup [--output SÚBOR] [--folder PRIEČINOK]", adminBackup},
         {"backups", "backups [--folder PRIEČINOK]", adminBackups},
         {"restore", "restore SÚBOR [--password-stdin] [--folder PRIEČINOK]", adminRestore},

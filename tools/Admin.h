@@ -15,7 +15,7 @@ struct TieRule;
 // 0 done, 1 refused or failed (a message on standard error), 2 wrong usage.
 struct AdminCommand
 {
-    const char* name;
+    const char* name; // one word, or two for a command of a group ("server init")
     const char* synopsis;
     int (*run)(const QStringList& args);
 };
@@ -47,6 +47,9 @@ int adminPasswd(const QStringList& args);
 int adminImport(const QStringList& args);
 int adminExport(const QStringList& args);
 int adminTiebreak(const QStringList& args);
+int adminServerInit(const QStringList& args);
+int adminServerUpload(const QStringList& args);
+int adminServerDownload(const QStringList& args);
 
 // Prints a message on standard error and returns the exit code.
 int adminFail(const QString& message, int code = 1);

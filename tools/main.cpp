@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         overview(err);
         return 2;
     }
-    const QString command = args.takeFirst();
+    const QString command = args.constFirst();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("help")) {
         QTextStream out(stdout);
@@ -55,10 +55,11 @@ int main(int argc, char** argv)
         return 0;
     }
     for (const AdminCommand& c : adminCommands()) {
-        if (command != QLatin1String(c.name))
+        const QStringList words = QString::fromLatin1(c.name).split(QLatin1Char(' '));
+        if (args.mid(0, words.size()) != words)
             continue;
         try {
-            return c.run(args);
+            return c.run(args.mid(words.size()));
         } catch (const AdminUsageError& e) {
             return adminFail(e.message(), 2);
         } catch (const AppError& e) {
@@ -66,7 +67,15 @@ int main(int argc, char** argv)
         }
     }
     QTextStream err(stderr);
-    err << "Neznámy príkaz „" << command << "“.\n\n";
+    // Within a group ("server"), the unknown word is the one after the group's name.
+    QString named = command;
+    for (const AdminCommand& c : adminCommands()) {
+        if (QLatin1String(c.name).startsWith(command + QLatin1Char(' ')) && args.size() > 1) {
+            named = args.mid(0, 2).join(QLatin1Char(' '));
+            break;
+        }
+    }
+    err << "Neznámy príkaz „" << named << "“.\n\n";
     overview(err);
     return 2;
 }

@@ -409,11 +409,16 @@ void createInstallation(const QString& folder, QByteArray password, bool demo)
 
 QString openInstallation(Connection& c, const QString& folder)
 {
+    if (const QString server = serverSetting(folder); !server.isEmpty())
+        return c.openServer(server) ? QString() : c.openError();
+    return openInstallationFile(c, folder);
+}
+
+QString openInstallationFile(Connection& c, const QString& folder)
+{
     const QDir dir(folder);
     const QString dbPath = dir.filePath(kDatabaseFile);
     const QString iniPath = dir.filePath(kInstallFile);
-    if (const QString server = serverSetting(folder); !server.isEmpty())
-        return c.openServer(server) ? QString() : c.openError();
     completePendingSwitch(folder);
     if (!QFileInfo::exists(dbPath))
         return QStringLiteral("Súbor %1 neexistuje.").arg(dbPath);

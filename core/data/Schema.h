@@ -50,6 +50,10 @@ void createInstallation(const QString& folder, QByteArray password, bool demo);
 // damaged (which key), or a password that does not open the file.
 QString openInstallation(Connection& c, const QString& folder);
 
+// The same for the folder's own file, even when its settings name a server: what a copy to the
+// server reads.
+QString openInstallationFile(Connection& c, const QString& folder);
+
 // Opens folder/Rurudi.mdb with the password deciphered from the installation settings.
 // False when the settings are missing or the database does not open; a corrupted
 // enciphered password throws AppError.

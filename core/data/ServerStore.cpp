@@ -3,10 +3,12 @@
 #include "core/data/Error.h"
 
 #include <QDate>
+#include <QHash>
 #include <QtGlobal>
 #include <libpq-fe.h>
 #include <openssl/crypto.h>
 
+#include <charconv>
 #include <vector>
 
 namespace {
@@ -76,20 +78,23 @@ QString shownHost(PGconn* c)
     return QString::fromUtf8(h);
 }
 
-QVariant fieldValue(const PGresult* r, int row, int col)
+QVariant fieldValue(const PGresult* r, int row, int col, Oid type)
 {
     if (PQgetisnull(r, row, col))
         return {};
     const char* text = PQgetvalue(r, row, col);
     const int len = PQgetlength(r, row, col);
-    switch (PQftype(r, col)) {
+    switch (type) {
     case kBool:
         return QVariant(qint64(text[0] == 't' ? 1 : 0));
     case kInt2:
     case kInt4:
     case kInt8:
-    case kOid:
-        return QVariant(QByteArray::fromRawData(text, len).toLongLong());
+    case kOid: {
+        qint64 n = 0;
+        std::from_chars(text, text + len, n);
+        return QVariant(n);
+    }
     case kFloat4:
     case kFloat8:
         return QVariant(QByteArray::fromRawData(text, len).toDouble());
@@ -102,6 +107,23 @@ QVariant fieldValue(const PGresult* r, int row, int col)
     }
     default: // text, and days in ISO order (DateStyle is set at the connect)
         return QVariant(QString::fromUtf8(text, len));
+    }
+}
+
+bool isText(Oid type)
+{
+    switch (type) {
+    case kBool:
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return false;
+    default:
+        return true;
     }
 }
 
@@ -342,15 +364,36 @@ void ServerStore::query(const QString& sql, const QVariantList& params, QStringL
     const PGresult* r = result.r.get();
     const int columns = PQnfields(r);
     names.clear();
-    for (int c = 0; c < columns; ++c)
+    std::vector<Oid> types;
+    for (int c = 0; c < columns; ++c) {
         names.append(QString::fromUtf8(PQfname(r, c)).toUpper());
+        types.push_back(PQftype(r, c));
+    }
     const int count = PQntuples(r);
     rows.clear();
     rows.reserve(count);
+    // A list repeats the same few names, days and scores down its rows: each distinct text is
+    // made once per column and shared, instead of one allocation per cell.
+    std::vector<QHash<QByteArray, QVariant>> seen(static_cast<size_t>(columns));
+    constexpr qsizetype kMaxShared = 4096;
     for (int i = 0; i < count; ++i) {
         QVector<QVariant> row(columns);
-        for (int c = 0; c < columns; ++c)
-            row[c] = fieldValue(r, i, c);
+        for (int c = 0; c < columns; ++c) {
+            if (!isText(types[size_t(c)]) || PQgetisnull(r, i, c)) {
+                row[c] = fieldValue(r, i, c, types[size_t(c)]);
+                continue;
+            }
+            QHash<QByteArray, QVariant>& known = seen[size_t(c)];
+            const QByteArray bytes = QByteArray::fromRawData(PQgetvalue(r, i, c), PQgetlength(r, i, c));
+            const auto it = known.constFind(bytes);
+            if (it != known.cend()) {
+                row[c] = *it;
+                continue;
+            }
+            row[c] = fieldValue(r, i, c, types[size_t(c)]);
+            if (known.size() < kMaxShared)
+                known.insert(QByteArray(bytes.constData(), bytes.size()), row[c]);
+        }
         rows.append(std::move(row));
     }
 }
@@ -410,4 +453,39 @@ QString ServerStore::location() const
         return {};
     return QStringLiteral("%1@%2/%3")
         .arg(QString::fromUtf8(PQuser(m_conn)), host(), QString::fromUtf8(PQdb(m_conn)));
+}
+
+QString ServerStore::describe(const QString& conninfo)
+{
+    char* error = nullptr;
+    PQconninfoOption* given = PQconninfoParse(conninfo.trimmed().toUtf8().constData(), &error);
+    if (!given) {
+        PQfreemem(error);
+        return QStringLiteral("chybné nastavenie servera");
+    }
+    PQconninfoOption* defaults = PQconndefaults();
+    const auto value = [&](const char* key) {
+        for (PQconninfoOption* list : {given, defaults}) {
+            for (PQconninfoOption* o = list; o && o->keyword; ++o) {
+                if (qstrcmp(o->keyword, key) == 0 && o->val && *o->val)
+                    return QString::fromUtf8(o->val);
+            }
+        }
+        return QString();
+    };
+    QString text;
+    const QString service = value("service");
+    if (!service.isEmpty()) {
+        text = QStringLiteral("služba %1").arg(service);
+    } else {
+        QString host = value("host");
+        if (host.isEmpty() || host.startsWith(QLatin1Char('/')) || host.startsWith(QLatin1Char('@')))
+            host = QStringLiteral("localhost");
+        const QString user = value("user");
+        const QString db = value("dbname");
+        text = QStringLiteral("%1@%2/%3").arg(user, host, db.isEmpty() ? user : db);
+    }
+    PQconninfoFree(given);
+    PQconninfoFree(defaults);
+    return text;
 }

@@ -58,6 +58,9 @@ public:
     QString location() const;
     // The host for messages: a socket folder is shown as "localhost".
     QString host() const;
+    // "user@host/database" as a setting names them, without connecting and never with its password;
+    // "služba NAME" for a setting that names a service.
+    static QString describe(const QString& conninfo);
 
     // The statement as the server reads it: placeholders numbered, nothing else changed.
     static QByteArray serverText(const QString& sql);

@@ -74,10 +74,13 @@ private Q_SLOTS:
         QVERIFY(manFile.open(QIODevice::ReadOnly));
         const QString man = QString::fromUtf8(manFile.readAll()).remove(QLatin1Char('\\'));
         QStringList commands;
-        const QRegularExpression entry(QStringLiteral("^  (\\S+)"), QRegularExpression::MultilineOption);
+        // A group's commands ("server init") are named by two words.
+        const QRegularExpression entry(QStringLiteral("^  (server \\S+|\\S+)"),
+                                       QRegularExpression::MultilineOption);
         for (auto it = entry.globalMatch(help); it.hasNext();)
             commands.append(it.next().captured(1));
-        for (const char* known : {"create", "fixtures", "table", "results", "schedule", "where"})
+        for (const char* known : {"create", "fixtures", "table", "results", "schedule", "where",
+                                  "server init", "server upload", "server download"})
             QVERIFY2(commands.contains(QLatin1String(known)), known);
         for (const QString& command : commands) {
             const QRegularExpression line(QStringLiteral("^  %1\\b").arg(command),
@@ -86,11 +89,11 @@ private Q_SLOTS:
             QVERIFY2(man.contains(QStringLiteral(".B %1\n").arg(command)), qPrintable(command));
             QVERIFY2(man.contains(QStringLiteral("ligovka-admin %1").arg(command)), qPrintable(command));
         }
-        for (const char* placeholder : {"NÁZOV", "SÚBOR", "PRIEČINOK"}) {
+        for (const char* placeholder : {"NÁZOV", "SÚBOR", "PRIEČINOK", "PRIPOJENIE"}) {
             QVERIFY2(help.contains(QString::fromUtf8(placeholder)), placeholder);
             QVERIFY2(man.contains(QString::fromUtf8(placeholder)), placeholder);
         }
-        for (const char* english : {"NAZOV", "SUBOR", "DIR", "KLUC"})
+        for (const char* english : {"NAZOV", "SUBOR", "DIR", "KLUC", "CONN"})
             QVERIFY2(!help.contains(QLatin1String(english)), english);
         QCOMPARE(man.count(QStringLiteral("Príklad:")), commands.size());
     }

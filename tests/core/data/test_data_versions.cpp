@@ -65,6 +65,25 @@ qint64 scalar(Connection& c, const QString& sql)
     return q.cell(0, 0).toLongLong();
 }
 
+// The first release's database on the server: its tables (no version table, no rule column)
+// and the same invented season, which its code wrote as this one does. The connection string.
+QString firstReleaseOnServer()
+{
+    const QString server = TestFolder::newServerSchema();
+    Connection c;
+    c.connectServer(server);
+    initServerDatabase(c, true);
+    c.execute(QStringLiteral("DROP TABLE VERZIA; ALTER TABLE SUTAZ DROP COLUMN PORADIE"));
+    return server;
+}
+
+qint64 serverTables(Connection& c, const char* name)
+{
+    return scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                                    "current_schema() AND table_name = '%1'")
+                         .arg(QLatin1String(name)));
+}
+
 } // namespace
 
 class TestDataVersions : public QObject
@@ -105,10 +124,14 @@ private slots:
         QFETCH(int, view);
         QFETCH(QString, golden);
         QTemporaryDir dir;
-        QVERIFY(copyOldRelease(dir));
-        QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kOldPassword, kHasVersionTable), qint64(0));
         Connection c;
-        QVERIFY2(openInstalledDatabase(c, dir.path()), qPrintable(c.openError()));
+        if (TestFolder::onServer()) {
+            QVERIFY2(c.openServer(firstReleaseOnServer()), qPrintable(c.openError()));
+        } else {
+            QVERIFY(copyOldRelease(dir));
+            QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kOldPassword, kHasVersionTable), qint64(0));
+            QVERIFY2(openInstalledDatabase(c, dir.path()), qPrintable(c.openError()));
+        }
         QCOMPARE(schemaVersion(c), currentSchemaVersion());
         Query q(c);
         q.setSql(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = ?"));
@@ -154,6 +177,12 @@ private slots:
         QVERIFY(!openInstalledDatabase(c, f.path()));
         QVERIFY2(c.openError().startsWith(QStringLiteral("Databázu sa nepodarilo upraviť")),
                  qPrintable(c.openError()));
+        if (TestFolder::onServer()) {
+            Connection raw;
+            raw.connectServer(f.server());
+            QCOMPARE(serverTables(raw, "verzia"), qint64(0));
+            return;
+        }
         QCOMPARE(rawScalar(f.file(kDatabaseFile), TestFolder::password(), kHasVersionTable), qint64(0));
         QCOMPARE(rawScalar(f.file(kDatabaseFile), TestFolder::password(), kHasRuleColumn), qint64(1));
     }

@@ -1,0 +1,159 @@
+// `ligovka-admin server init`, `server upload`, `server download`: the league's records on a
+// PostgreSQL server, set up from a local file and copied back into one.
+#include "core/data/Database.h"
+#include "core/data/Schema.h"
+#include "core/data/ServerCopy.h"
+#include "tools/Admin.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTextStream>
+#include <openssl/crypto.h>
+
+#include <iostream>
+#include <string>
+#include <termios.h>
+#include <unistd.h>
+
+namespace {
+
+QCommandLineOption serverOption()
+{
+    return QCommandLineOption(QStringLiteral("server"),
+                              QStringLiteral("Pripojenie na server: reťazec libpq (host=… dbname=… user=…) "
+                                             "alebo service=NÁZOV. Bez neho sa použije server, ktorý menuje "
+                                             "Instalacia.ini v priečinku."),
+                              QStringLiteral("PRIPOJENIE"));
+}
+
+// The server given on the command line, else the one the folder's settings name, as the program
+// finds it.
+QString adminServer(const QCommandLineParser& parser, const QString& folder)
+{
+    if (parser.isSet(QStringLiteral("server"))) {
+        const QString given = parser.value(QStringLiteral("server")).trimmed();
+        if (given.isEmpty())
+            throw AdminUsageError(QStringLiteral("Voľba --server má prázdnu hodnotu."));
+        return given;
+    }
+    const QString setting = serverSetting(folder);
+    if (setting.isEmpty())
+        throw AdminUsageError(QStringLiteral("Chýba --server PRIPOJENIE; súbor %1 v priečinku %2 nemenuje "
+                                             "server ([Databaza] Server).")
+                                  .arg(kInstallFile, folder));
+    return setting;
+}
+
+QString counts(Connection& c)
+{
+    const auto count = [&c](const char* table) {
+        Query q(c);
+        q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM %1").arg(QLatin1String(table)));
+        q.open();
+        return q.asInteger(QStringLiteral("N"));
+    };
+    return QStringLiteral("%1 mužstiev, %2 súťaží, %3 zápasov")
+        .arg(count("MUZSTVA"))
+        .arg(count("SUTAZ"))
+        .arg(count("VYSLEDKY"));
+}
+
+// One line of standard input; typed at a terminal, it is not shown.
+bool readPassword(QByteArray& out)
+{
+    const bool terminal = ::isatty(STDIN_FILENO) == 1;
+    termios saved{};
+    if (terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0) {
+        QTextStream(stderr) << "Heslo nového súboru: " << Qt::flush;
+        termios quiet = saved;
+        quiet.c_lflag &= ~tcflag_t(ECHO);
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+    }
+    std::string line;
+    const bool read = bool(std::getline(std::cin, line));
+    if (terminal) {
+        ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+        QTextStream(stderr) << "\n";
+    }
+    out = QByteArray::fromStdString(line);
+    OPENSSL_cleanse(line.data(), line.size());
+    while (out.endsWith('\r'))
+        out.chop(1);
+    return read;
+}
+
+} // namespace
+
+int adminServerInit(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Vytvorí tabuľky Ligovky v prázdnej databáze na serveri PostgreSQL."));
+    parser.addOption(serverOption());
+    parser.addOption(folderOption());
+    const QCommandLineOption demo(QStringLiteral("demo"),
+                                  QStringLiteral("Naplní databázu ukážkovou sezónou."));
+    parser.addOption(demo);
+    if (const int code = parseAdminArguments(parser, QStringLiteral("server init"), args); code >= 0)
+        return code;
+    const QString server = adminServer(parser, adminFolder(parser));
+    Connection c;
+    c.connectServer(server);
+    initServerDatabase(c, parser.isSet(demo));
+    QTextStream(stdout) << "Databáza " << c.location() << " je pripravená.\n";
+    return 0;
+}
+
+int adminServerUpload(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(QStringLiteral(
+        "Skopíruje všetky záznamy miestnej databázy do pripravenej, prázdnej databázy na serveri."));
+    parser.addOption(folderOption());
+    parser.addOption(serverOption());
+    if (const int code = parseAdminArguments(parser, QStringLiteral("server upload"), args); code >= 0)
+        return code;
+    const QString folder = adminFolder(parser);
+    const QString server = adminServer(parser, folder);
+    if (!QFileInfo(folder).isDir())
+        return adminFail(QStringLiteral("Priečinok %1 neexistuje.").arg(folder));
+    Connection file;
+    if (const QString why = openInstallationFile(file, folder); !why.isEmpty())
+        return adminFail(why);
+    Connection target;
+    if (!target.openServer(server))
+        return adminFail(target.openError());
+    uploadToServer(file, target);
+    QTextStream(stdout) << "Na server " << target.location() << " sa nahrali záznamy zo súboru "
+                        << file.location() << " (" << counts(target) << ").\n";
+    return 0;
+}
+
+int adminServerDownload(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Vytvorí v priečinku novú miestnu databázu so všetkými záznamami zo servera. Heslo "
+                       "nového súboru sa prečíta z prvého riadku štandardného vstupu."));
+    parser.addOption(serverOption());
+    parser.addOption(folderOption());
+    if (const int code = parseAdminArguments(parser, QStringLiteral("server download"), args); code >= 0)
+        return code;
+    const QString folder = adminFolder(parser);
+    const QString server = adminServer(parser, folder);
+    if (!QFileInfo(folder).isDir())
+        return adminFail(QStringLiteral("Priečinok %1 neexistuje.").arg(folder));
+    QByteArray password;
+    if (!readPassword(password) || password.isEmpty())
+        return adminFail(QStringLiteral("Heslo je prázdne: zadajte ho na prvom riadku štandardného vstupu."));
+    Connection source;
+    if (!source.openServer(server)) {
+        OPENSSL_cleanse(password.data(), size_t(password.size()));
+        return adminFail(source.openError());
+    }
+    downloadFromServer(source, folder, std::move(password));
+    QTextStream(stdout) << "Vytvorená databáza " << QDir(folder).filePath(kDatabaseFile) << " a nastavenia "
+                        << QDir(folder).filePath(kInstallFile) << " so záznamami zo servera "
+                        << source.location() << " (" << counts(source) << ").\n";
+    return 0;
+}
