@@ -1,7 +1,9 @@
-// A federation's twenty-year archive in one file beside the demo file: the data work behind
-// each window, each step timed beside its bare reference (the same rows stepped through
-// SQLite, or the same texts painted straight onto the PDF) in the same process. At the end a
-// summary gives each step as a ratio to its reference and to the same step on the demo file.
+// A federation's twenty-year archive in one file beside the demo file and beside a file holding
+// the archive's active season alone: the data work behind each window, each step timed beside
+// its bare reference (the same rows stepped through SQLite, or the same texts painted straight
+// onto the PDF) in the same process. At the end a summary gives each step's CPU time as a ratio
+// to its reference, to the same step on the season alone (what the archive adds) and to the
+// same step on the demo file.
 //
 // Size: LIGOVKA_ARCHIVE_MATCHES (or --matches=N) sets the number of matches of the archive;
 // 1,000,000 by default. The other sizes are fixed: 5,000 teams, 2,001 competitions, the active
@@ -52,6 +54,7 @@ struct Source
 };
 
 Source g_demo{"demo", nullptr, 0, {}, {}};
+Source g_season{"season", nullptr, 0, {}, {}};
 Source g_archive{"archive", nullptr, 0, {}, {}};
 QTemporaryDir* g_folder = nullptr;
 
@@ -65,19 +68,21 @@ int archiveMatches(int argc, char** argv)
 }
 
 // Generated in SQL in one transaction: team names with Slovak letters so that the collation
-// has work to do, every competition of the past with 20 teams, the active one with 99.
-void makeArchive(Connection& c, int matches)
+// has work to do, every competition of the past with 20 teams, the active one with 99. With one
+// competition and 99 teams it is the active season alone, its teams named as in the archive.
+void makeArchive(Connection& c, int matches, int teams, int competitions)
 {
     Transaction t(c);
     c.execute(QStringLiteral(
-                  "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1), "
+                  "WITH RECURSIVE n(i) AS (SELECT %2 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1), "
                   "w(k, word) AS (VALUES (0,'Štart'),(1,'Čierna'),(2,'Lúčky'),(3,'Žitava'),(4,'Ďurkovce'),"
                   "(5,'Chynorany'),(6,'Horná'),(7,'Ťapešovo'),(8,'Ábelová'),(9,'Ôbrovo'),(10,'Zvolen'),"
                   "(11,'Šaľa'),(12,'Cífer'),(13,'Hurbanovo'),(14,'Ľubotice'),(15,'Nitra')) "
                   "INSERT INTO MUZSTVA (NAZOV) SELECT CASE i % 4 WHEN 0 THEN 'FK ' WHEN 1 THEN 'ŠK ' "
                   "WHEN 2 THEN 'TJ ' ELSE 'OŠK ' END || a.word || ' ' || b.word || ' ' || (i / 256 + 1) "
                   "FROM n JOIN w a ON a.k = i % 16 JOIN w b ON b.k = (i / 16) % 16")
-                  .arg(kTeams));
+                  .arg(kTeams)
+                  .arg(kTeams - teams));
     // The active competition first; its teams are the last 99.
     c.execute(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES ('Celoštátna liga 2025/26', %1)")
                   .arg(kActiveTeams));
@@ -87,18 +92,21 @@ void makeArchive(Connection& c, int matches)
                        "INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) SELECT %2, %3 + i FROM n")
             .arg(kActiveTeams)
             .arg(active)
-            .arg(kTeams - kActiveTeams + 1));
-    c.execute(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
-                       "INSERT INTO SUTAZ (NAZOV, POCET) SELECT 'Liga ' || (2005 + i % 20) || '/' || "
-                       "(i % 100) || ' skupina ' || (i / 20 + 1), 20 FROM n")
-            .arg(kCompetitions - 1));
-    c.execute(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 20) "
-                       "INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) SELECT s.ID_SUTAZ, "
-                       "1 + (s.ID_SUTAZ * 20 + n.i) % %1 FROM SUTAZ s, n WHERE s.ID_SUTAZ <> %2")
-            .arg(kTeams - kActiveTeams)
-            .arg(active));
+            .arg(teams - kActiveTeams + 1));
+    // The competitions of the past, each with 20 teams of the others.
+    if (competitions > 1) {
+        c.execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+                           "INSERT INTO SUTAZ (NAZOV, POCET) SELECT 'Liga ' || (2005 + i % 20) || '/' || "
+                           "(i % 100) || ' skupina ' || (i / 20 + 1), 20 FROM n")
+                .arg(competitions - 1));
+        c.execute(
+            QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 20) "
+                           "INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) SELECT s.ID_SUTAZ, "
+                           "1 + (s.ID_SUTAZ * 20 + n.i) % %1 FROM SUTAZ s, n WHERE s.ID_SUTAZ <> %2")
+                .arg(teams - kActiveTeams)
+                .arg(active));
+    }
     // The active season: everyone at home to everyone, a round a week, the later half unplayed.
     c.execute(
         QStringLiteral(
@@ -110,22 +118,23 @@ void makeArchive(Connection& c, int matches)
             "THEN (a.i * 3 + h.i) % 4 END, (h.i * a.i) % 211 = 0 FROM n h, n a WHERE h.i <> a.i")
             .arg(kActiveTeams)
             .arg(active)
-            .arg(kTeams - kActiveTeams + 1));
-    const int rest = std::max(0, matches - kActiveTeams * (kActiveTeams - 1));
-    c.execute(
-        QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
-                       "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA) "
-                       "SELECT c, date((2005 + c % 20) || '-08-01', '+' || (7 * (i / %2 / 10)) || ' days'), "
-                       "1 + (c * 20 + i % 20) % %3, 1 + (c * 20 + (i % 20 + 1 + (i / 20) % 19) % 20) % %3, "
-                       "i % 5, i % 3, i % 97 = 0 FROM (SELECT i, %4 + i % %2 AS c FROM n)")
-            .arg(rest)
-            .arg(kCompetitions - 1)
-            .arg(kTeams - kActiveTeams)
-            .arg(active + 1));
+            .arg(teams - kActiveTeams + 1));
+    const int rest = competitions > 1 ? std::max(0, matches - kActiveTeams * (kActiveTeams - 1)) : 0;
+    if (rest > 0)
+        c.execute(QStringLiteral(
+                      "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+                      "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA) "
+                      "SELECT c, date((2005 + c % 20) || '-08-01', '+' || (7 * (i / %2 / 10)) || ' days'), "
+                      "1 + (c * 20 + i % 20) % %3, 1 + (c * 20 + (i % 20 + 1 + (i / 20) % 19) % 20) % %3, "
+                      "i % 5, i % 3, i % 97 = 0 FROM (SELECT i, %4 + i % %2 AS c FROM n)")
+                      .arg(rest)
+                      .arg(competitions - 1)
+                      .arg(teams - kActiveTeams)
+                      .arg(active + 1));
     t.commit();
 }
 
-void openSource(Source& s, bool demo, int matches)
+void openSource(Source& s, bool demo, int matches, int teams = kTeams, int competitions = kCompetitions)
 {
     const QString folder = g_folder->filePath(QLatin1String(s.name));
     QDir().mkpath(folder);
@@ -134,7 +143,7 @@ void openSource(Source& s, bool demo, int matches)
     if (!openInstalledDatabase(s.data->ADOConnection1, folder))
         qFatal("the %s file did not open", s.name);
     if (!demo)
-        makeArchive(s.data->ADOConnection1, matches);
+        makeArchive(s.data->ADOConnection1, matches, teams, competitions);
     // The active competition is the one the main window puts first, as after a start.
     Query& q = s.data->Work2;
     q.setSql(
@@ -479,7 +488,9 @@ void registerSteps(Source& s)
         [id] { bareRows(bareMembersStatement(id, true)); });
 }
 
-// Collects the mean time of every run and prints the ratios at the end.
+// Collects the CPU time of every run and prints the ratios at the end: to the bare reference,
+// to the same step on a file holding the active season alone (what the archive adds) and on the
+// demo file (ten teams: what a small league costs).
 class Summary : public benchmark::ConsoleReporter
 {
 public:
@@ -488,22 +499,24 @@ public:
         ConsoleReporter::ReportRuns(runs);
         for (const Run& r : runs)
             if (r.run_type == Run::RT_Iteration && !r.error_occurred)
-                m_ms[r.benchmark_name()] = r.GetAdjustedRealTime(); // in the unit set: ms
+                m_ms[r.benchmark_name()] = r.GetAdjustedCPUTime(); // in the unit set: ms
     }
 
     void print() const
     {
-        std::printf("\n%-34s %10s %10s %8s %10s %8s\n", "step", "archive ms", "bare ms", "x bare", "demo ms",
-                    "x demo");
+        std::printf("\nCPU time per step\n%-26s %10s %9s %7s %10s %8s %9s %8s\n", "step", "archive ms",
+                    "bare ms", "x bare", "season ms", "x season", "demo ms", "x demo");
+        const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
         for (const auto& [name, ms] : m_ms) {
             const std::string prefix = "archive/";
             if (name.rfind(prefix, 0) != 0 || name.size() < 5 || name.substr(name.size() - 5) != "/step")
                 continue;
             const std::string step = name.substr(prefix.size(), name.size() - prefix.size() - 5);
             const double bare = value("archive/" + step + "/bare");
+            const double season = value("season/" + step + "/step");
             const double demo = value("demo/" + step + "/step");
-            std::printf("%-34s %10.3f %10.3f %8.2f %10.3f %8.2f\n", step.c_str(), ms, bare,
-                        bare > 0 ? ms / bare : 0.0, demo, demo > 0 ? ms / demo : 0.0);
+            std::printf("%-26s %10.3f %9.3f %7.2f %10.3f %8.2f %9.3f %8.2f\n", step.c_str(), ms, bare,
+                        ratio(ms, bare), season, ratio(ms, season), demo, ratio(ms, demo));
         }
     }
 
@@ -529,9 +542,11 @@ int main(int argc, char** argv)
     QElapsedTimer made;
     made.start();
     openSource(g_demo, true, 0);
+    openSource(g_season, false, 0, kActiveTeams, 1);
     openSource(g_archive, false, matches);
     std::printf("archive of %d matches made in %.1f s\n", matches, double(made.elapsed()) / 1000.0);
     registerSteps(g_demo);
+    registerSteps(g_season);
     registerSteps(g_archive);
     Summary summary;
     benchmark::RunSpecifiedBenchmarks(&summary);
@@ -539,6 +554,7 @@ int main(int argc, char** argv)
     benchmark::Shutdown();
     dm = nullptr;
     g_demo.data.reset();
+    g_season.data.reset();
     g_archive.data.reset();
     return 0;
 }

@@ -29,6 +29,8 @@ AppError dbError(sqlite3* db, int rc)
     return AppError(sqliteFailureText(db, rc, file ? QFile::decodeName(file) : QString()));
 }
 
+} // namespace
+
 // The Slovak order through the collator's sort keys, made once per distinct name: a sort calls
 // the comparison n log n times on the same few thousand names, and turning both sides into
 // text and collating them anew on every call was most of what a sorted list cost.
@@ -39,6 +41,8 @@ public:
     {
         m_collator.setCaseSensitivity(Qt::CaseInsensitive);
     }
+
+    const QCollatorSortKey& key(const QByteArray& utf8) { return key(utf8.constData(), int(utf8.size())); }
 
     int compare(const char* a, int lenA, const char* b, int lenB)
     {
@@ -73,6 +77,8 @@ private:
     QCollator m_collator;
     std::unordered_map<QByteArray, QCollatorSortKey, Hash> m_keys;
 };
+
+namespace {
 
 int compareSlovak(void* collation, int len1, const void* s1, int len2, const void* s2)
 {
@@ -340,8 +346,8 @@ int Connection::waitWhileBusy(void* self, int attempt)
 void Connection::configure()
 {
     sqlite3_busy_handler(m_db, &Connection::waitWhileBusy, this);
-    sqlite3_create_collation_v2(m_db, kSlovakCollation, SQLITE_UTF8, new SlovakCollation, compareSlovak,
-                                deleteCollator);
+    m_slovak = new SlovakCollation;
+    sqlite3_create_collation_v2(m_db, kSlovakCollation, SQLITE_UTF8, m_slovak, compareSlovak, deleteCollator);
 }
 
 bool Connection::open(const QString& path, QByteArray key)
@@ -501,7 +507,15 @@ void Connection::close()
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
+        m_slovak = nullptr;
     }
+}
+
+QCollatorSortKey Connection::slovakKey(const QString& text) const
+{
+    if (m_slovak)
+        return m_slovak->key(text.toUtf8());
+    return SlovakCollation().key(text.toUtf8());
 }
 
 namespace {

@@ -14,6 +14,8 @@
 #include "core/data/ServerStore.h"
 
 struct sqlite3;
+class QCollatorSortKey;
+class SlovakCollation;
 
 // Name of the collation that orders and compares names as a Slovak reader expects
 // (Č after C, Š after S, letter case ignored). Statements name it explicitly.
@@ -55,6 +57,9 @@ public:
     // The file's handle; null on a server.
     sqlite3* handle() const { return m_db; }
     ServerStore* server() const { return m_server.get(); }
+    // The key that orders a text as the file's SLOVAK collation does, from the keys the
+    // collation keeps: rows already read sort by a lookup a row instead of two a comparison.
+    QCollatorSortKey slovakKey(const QString& text) const;
 
     // Runs statements that return no rows; values are bound to the "?" placeholders.
     void execute(const QString& sql, const QVariantList& params = {});
@@ -73,6 +78,7 @@ private:
     static int waitWhileBusy(void* self, int attempt);
     sqlite3* m_db = nullptr;
     std::unique_ptr<ServerStore> m_server;
+    SlovakCollation* m_slovak = nullptr; // owned by SQLite, which deletes it on closing
     QString m_openError;
     qint64 m_busySince = 0;
 };

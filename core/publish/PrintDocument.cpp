@@ -6,13 +6,22 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>
+#include <QFontMetricsF>
+#include <QHash>
 #include <QImage>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
+#include <QSet>
+#include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
+#include <QTextFrame>
+#include <QTextTable>
 #include <QUrl>
+#include <limits>
+#include <optional>
 
 namespace {
 
@@ -48,80 +57,149 @@ struct Piece
     int end = 0;
 };
 
+// The columns a section's table has: the publication's, or a block's own, the first one the
+// widest, all but the first centred.
+struct Columns
+{
+    QStringList headers;
+    QList<int> widths;
+    QList<bool> centred;
+    bool own = false;
+    int total = 0;
+
+    int count() const { return int(headers.size()); }
+    int percent(int c) const { return total > 0 ? widths.value(c) * 100 / total : 0; }
+};
+
+Columns columnsOf(const Publication& p, const PublishSection& s)
+{
+    Columns k;
+    k.own = !s.headers.isEmpty();
+    k.headers = k.own ? s.headers : p.headers;
+    k.widths = p.widths;
+    k.centred = p.centred;
+    if (k.own) {
+        const int columns = k.count();
+        k.widths = QList<int>(columns, 2);
+        k.widths[0] = columns > 2 ? 4 : 2;
+        k.centred = QList<bool>(columns, true);
+        k.centred[0] = false;
+    }
+    for (int w : k.widths)
+        k.total += w;
+    return k;
+}
+
 // 99 %: a table of the full width would stick out by its border and make the preview scroll.
+QString tableOpening()
+{
+    return QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="3" width="99%" )"
+                          R"(style="border-collapse: collapse; border-color: #000000;">)");
+}
+
+QString headersRow(const Columns& k)
+{
+    QString html = QStringLiteral("<tr>");
+    for (int c = 0; c < k.count(); ++c)
+        html +=
+            cell("th", k.headers.at(c), true,
+                 QStringLiteral(R"( width="%1%" bgcolor="#FFFF00" style="color: #000080; font-size: 8pt;")")
+                     .arg(k.percent(c)));
+    return html + QStringLiteral("</tr>");
+}
+
+// Empty when the section has no heading.
+QString headingRow(const PublishSection& s, const Columns& k, bool continued)
+{
+    if (s.heading.isEmpty())
+        return QString();
+    const QString heading = continued ? s.heading + QStringLiteral(" (pokračovanie)") : s.heading;
+    return QStringLiteral("<tr>") +
+           cell("th", heading, true, QStringLiteral(R"( colspan="%1" bgcolor="#FFB871")").arg(k.count())) +
+           QStringLiteral("</tr>");
+}
+
+QString dataCell(const Publication& p, const Columns& k, int c, const QString& text)
+{
+    const QString extra = QStringLiteral(R"( width="%1%")").arg(k.percent(c));
+    return !k.own && c == p.markColumn ? marksCell(text, extra) : cell("td", text, k.centred.value(c), extra);
+}
+
+QString dataRow(const Publication& p, const PublishSection& s, const Columns& k, int i)
+{
+    const QString colour = (i + 1) % 2 == 1 ? QStringLiteral("#FFFFFF") : QStringLiteral("#D7D7D7");
+    QString html = QStringLiteral(R"(<tr bgcolor="%1">)").arg(colour);
+    for (int c = 0; c < k.count(); ++c)
+        html += dataCell(p, k, c, s.rows.at(i).value(c));
+    return html + QStringLiteral("</tr>");
+}
+
+// A row with the texts given, one a column; an empty text leaves its cell empty.
+QString measuringRow(const Publication& p, const Columns& k, const QStringList& texts)
+{
+    QString html = QStringLiteral("<tr>");
+    for (int c = 0; c < k.count(); ++c)
+        html += dataCell(p, k, c, texts.value(c));
+    return html + QStringLiteral("</tr>");
+}
+
 // The column headings open the first table of every page, above its round's heading, so that
-// "1. kolo" stands in one place on the screen and on paper.
+// "1. kolo" stands in one place on the screen and on paper. A block with headers of its own
+// always shows them.
 QString pieceTable(const Publication& p, const Piece& piece, bool withHeaders)
 {
     const PublishSection& s = p.sections.at(piece.section);
-    // A block with headers of its own has its own columns, the first one the widest.
-    const bool own = !s.headers.isEmpty();
-    const QStringList& headers = own ? s.headers : p.headers;
-    const int columns = int(headers.size());
-    QList<int> widths = p.widths;
-    QList<bool> centred = p.centred;
-    if (own) {
-        widths = QList<int>(columns, 2);
-        widths[0] = columns > 2 ? 4 : 2;
-        centred = QList<bool>(columns, true);
-        centred[0] = false;
-        withHeaders = true;
-    }
-    int total = 0;
-    for (int w : widths)
-        total += w;
-    const auto percent = [&](int c) { return total > 0 ? widths.value(c) * 100 / total : 0; };
-    QString html = QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="3" width="99%" )"
-                                  R"(style="border-collapse: collapse; border-color: #000000;">)");
-    if (withHeaders) {
-        html += QStringLiteral("<tr>");
-        for (int c = 0; c < columns; ++c)
-            html += cell(
-                "th", headers.at(c), true,
-                QStringLiteral(R"( width="%1%" bgcolor="#FFFF00" style="color: #000080; font-size: 8pt;")")
-                    .arg(percent(c)));
-        html += QStringLiteral("</tr>");
-    }
-    if (!s.heading.isEmpty()) {
-        const QString heading = piece.first > 0 ? s.heading + QStringLiteral(" (pokračovanie)") : s.heading;
-        html += QStringLiteral("<tr>") +
-                cell("th", heading, true, QStringLiteral(R"( colspan="%1" bgcolor="#FFB871")").arg(columns)) +
-                QStringLiteral("</tr>");
-    }
-    for (int i = piece.first; i < piece.end; ++i) {
-        const QString colour = (i + 1) % 2 == 1 ? QStringLiteral("#FFFFFF") : QStringLiteral("#D7D7D7");
-        html += QStringLiteral(R"(<tr bgcolor="%1">)").arg(colour);
-        for (int c = 0; c < columns; ++c) {
-            const QString extra = QStringLiteral(R"( width="%1%")").arg(percent(c));
-            html += !own && c == p.markColumn ? marksCell(s.rows.at(i).value(c), extra)
-                                              : cell("td", s.rows.at(i).value(c), centred.value(c), extra);
-        }
-        html += QStringLiteral("</tr>");
-    }
+    const Columns k = columnsOf(p, s);
+    QString html = tableOpening();
+    if (withHeaders || k.own)
+        html += headersRow(k);
+    html += headingRow(s, k, piece.first > 0);
+    for (int i = piece.first; i < piece.end; ++i)
+        html += dataRow(p, s, k, i);
     return html + QStringLiteral("</table>");
 }
 
-// The title, then the pieces, each followed by the same gap.
-std::unique_ptr<QTextDocument> piecesDocument(const Publication& publication, const QList<Piece>& pieces,
-                                              QPaintDevice* device, bool withNotes)
+// A document set up as every page is: the printer's font metrics, when it is for a printer,
+// from the start, the title as its metadata, the default font.
+std::unique_ptr<QTextDocument> newDocument(const Publication& publication, QPaintDevice* device)
 {
     auto doc = std::make_unique<QTextDocument>();
-    // Laid out with the printer's font metrics from the start, when it is for a printer.
     if (device)
         doc->documentLayout()->setPaintDevice(device);
     doc->setMetaInformation(QTextDocument::DocumentTitle, publication.title());
     QFont font(QStringLiteral("Arial"), 10);
     font.setStyleHint(QFont::SansSerif);
     doc->setDefaultFont(font);
+    return doc;
+}
+
+// The body up to the first table: the competition and what is shown.
+QString documentOpening(const Publication& publication)
+{
     QString html = QStringLiteral(R"(<html><body style="font-family: %1; font-size: 10pt;">)")
                        .arg(QLatin1String(kFontFamilies));
     html += QStringLiteral(R"(<p style="font-size: 15pt; font-weight: bold; margin-bottom: 2pt;">%1</p>)")
                 .arg(htmlCellText(publication.competition));
     html += QStringLiteral(R"(<p style="font-size: 12pt; margin-bottom: 8pt;">%1</p>)")
                 .arg(htmlCellText(publication.what));
+    return html;
+}
+
+const QString& gapParagraph()
+{
+    static const QString gap = QStringLiteral(R"(<p style="font-size: 4pt; margin: 0;">&nbsp;</p>)");
+    return gap;
+}
+
+// The title, then the pieces, each followed by the same gap.
+std::unique_ptr<QTextDocument> piecesDocument(const Publication& publication, const QList<Piece>& pieces,
+                                              QPaintDevice* device, bool withNotes)
+{
+    auto doc = newDocument(publication, device);
+    QString html = documentOpening(publication);
     for (int i = 0; i < pieces.size(); ++i) {
         html += pieceTable(publication, pieces.at(i), i == 0);
-        html += QStringLiteral(R"(<p style="font-size: 4pt; margin: 0;">&nbsp;</p>)");
+        html += gapParagraph();
     }
     // A chart stands alone on its output, so the last page, the only one, carries it.
     if (publication.chart && withNotes) {
@@ -164,43 +242,24 @@ QList<Piece> wholeSections(const Publication& publication)
     return pieces;
 }
 
-} // namespace
-
-std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication, QPaintDevice* device,
-                                                   const QSizeF& pageSize)
+// The greedy cut every way of paging shares: a section goes whole onto the page that has room
+// for it; one that fills more than a page on its own is split between rows, its heading
+// repeated. `fits` tells whether pieces make a page no higher than the body.
+template <typename Fits> QList<QList<Piece>> cutPages(const Publication& publication, const Fits& fits)
 {
-    auto doc = piecesDocument(publication, wholeSections(publication), device, true);
-    if (pageSize.isValid())
-        doc->setPageSize(pageSize);
-    return doc;
-}
-
-std::vector<std::unique_ptr<QTextDocument>> publicationPages(const Publication& publication,
-                                                             QPaintDevice* device, const QSizeF& body)
-{
-    const auto fits = [&](const QList<Piece>& pieces) {
-        const auto doc = piecesDocument(publication, pieces, device, false);
-        doc->setTextWidth(body.width());
-        return doc->size().height() <= body.height();
-    };
-    std::vector<std::unique_ptr<QTextDocument>> pages;
+    QList<QList<Piece>> pages;
     QList<Piece> page;
-    const auto closePage = [&](bool last) {
-        // The notes (why teams level on points stand as they do) close the last page.
-        auto doc = piecesDocument(publication, page, device, last);
-        doc->setTextWidth(body.width());
-        pages.push_back(std::move(doc));
+    const auto closePage = [&] {
+        pages.append(page);
         page.clear();
     };
-    // A section goes whole onto the page that has room for it; one that fills more than a
-    // page on its own is split between rows, its heading repeated.
     for (const Piece& whole : wholeSections(publication)) {
         if (fits(page + QList<Piece>{whole})) {
             page.append(whole);
             continue;
         }
         if (!page.isEmpty()) {
-            closePage(false);
+            closePage();
             if (fits({whole})) {
                 page.append(whole);
                 continue;
@@ -221,11 +280,425 @@ std::vector<std::unique_ptr<QTextDocument>> publicationPages(const Publication& 
             page.append({rest.section, rest.first, lo});
             rest.first = lo;
             if (rest.first < rest.end)
-                closePage(false);
+                closePage();
         }
     }
-    closePage(true);
+    closePage();
     return pages;
+}
+
+// The heights a page is made of, read from one layout of every section whole: the height above
+// the first table and below the last, the space between two tables, a table's frame, and the
+// height each row adds to its table.
+struct SectionHeights
+{
+    qreal headers = 0;
+    qreal heading = 0;
+    qreal continued = 0; // the heading marked "(pokračovanie)"
+    QList<qreal> upTo;   // upTo[i]: the height of the rows before row i; one more than rows
+};
+
+struct Measures
+{
+    qreal above = 0;
+    qreal between = 0;
+    qreal below = 0;
+    qreal frame = 0;
+    QList<SectionHeights> sections;
+
+    qreal pieceHeight(const Publication& publication, const Piece& piece, bool firstOnPage) const
+    {
+        const PublishSection& s = publication.sections.at(piece.section);
+        const SectionHeights& h = sections.at(piece.section);
+        qreal height = frame + h.upTo.at(piece.end) - h.upTo.at(piece.first);
+        if (firstOnPage || !s.headers.isEmpty())
+            height += h.headers;
+        if (!s.heading.isEmpty())
+            height += piece.first > 0 ? h.continued : h.heading;
+        return height;
+    }
+
+    qreal pageHeight(const Publication& publication, const QList<Piece>& pieces) const
+    {
+        qreal height = above + below + between * qreal(std::max<qsizetype>(0, pieces.size() - 1));
+        for (int i = 0; i < pieces.size(); ++i)
+            height += pieceHeight(publication, pieces.at(i), i == 0);
+        return height;
+    }
+};
+
+QList<QTextTable*> topTables(QTextDocument& doc)
+{
+    QList<QTextTable*> tables;
+    for (QTextFrame* f : doc.rootFrame()->childFrames())
+        if (auto* t = qobject_cast<QTextTable*>(f))
+            tables.append(t);
+    return tables;
+}
+
+// The top of a row: that of its highest cell's text, whatever the cells' vertical alignment.
+qreal rowTop(QAbstractTextDocumentLayout& layout, QTextTable& table, int row)
+{
+    qreal top = std::numeric_limits<qreal>::max();
+    for (int c = 0; c < table.columns(); ++c)
+        top =
+            std::min(top, layout.blockBoundingRect(table.cellAt(row, c).firstCursorPosition().block()).top());
+    return top;
+}
+
+// Where the columns of the table's row begin, and how wide the table is.
+QList<qreal> columnEdges(QAbstractTextDocumentLayout& layout, QTextTable& table, int row)
+{
+    QList<qreal> edges;
+    for (int c = 0; c < table.columns(); ++c)
+        edges.append(layout.blockBoundingRect(table.cellAt(row, c).firstCursorPosition().block()).left());
+    edges.append(layout.frameBoundingRect(&table).width());
+    return edges;
+}
+
+QList<qreal> rowTops(QAbstractTextDocumentLayout& layout, QTextTable& table)
+{
+    QList<qreal> tops;
+    tops.reserve(table.rows());
+    for (int r = 0; r < table.rows(); ++r)
+        tops.append(rowTop(layout, table, r));
+    return tops;
+}
+
+QString endOfBody()
+{
+    return QStringLiteral("</body></html>");
+}
+
+// The sections that share their columns: all but the blocks with headers of their own.
+struct ColumnGroup
+{
+    Columns columns;
+    QList<int> sections;
+    QList<QStringList> texts;            // per column, every text once
+    QList<QHash<QString, qreal>> height; // per column, the height a row with the text has at least
+};
+
+// The texts of a group packed into as few rows as there are texts in its fullest column, the
+// k-th row holding each column's k-th text: a row no higher than one with empty cells has no
+// text in it that makes a row higher. Opens with the group's column headings and every
+// heading, so that the table holds whatever any piece of its sections can hold.
+QString packedTable(const Publication& p, const ColumnGroup& g)
+{
+    const QString empty = measuringRow(p, g.columns, {});
+    QString html = tableOpening() + headersRow(g.columns);
+    for (int i : g.sections) {
+        const PublishSection& s = p.sections.at(i);
+        html += headingRow(s, g.columns, false) + headingRow(s, g.columns, true);
+    }
+    html += empty;
+    qsizetype rows = 0;
+    for (const QStringList& t : g.texts)
+        rows = std::max(rows, t.size());
+    for (qsizetype r = 0; r < rows; ++r) {
+        QStringList texts;
+        for (const QStringList& t : g.texts)
+            texts.append(t.value(r));
+        html += measuringRow(p, g.columns, texts);
+    }
+    return html + empty + QStringLiteral("</table>") + gapParagraph();
+}
+
+// The same columns with nothing in them: each exactly as wide as asked.
+QString emptyTable(const Columns& k)
+{
+    QString html = tableOpening() + QStringLiteral("<tr>");
+    for (int c = 0; c < k.count(); ++c)
+        html += QStringLiteral(R"(<td width="%1%"></td>)").arg(k.percent(c));
+    return html + QStringLiteral("</tr></table>") + gapParagraph();
+}
+
+// How high a row with each distinct text of each column is, at least; empty when a text too
+// long for its column widens it: then the widths depend on which rows share a table, and only
+// laying out each page tells.
+bool measureTexts(const Publication& p, QList<ColumnGroup>& groups, QPaintDevice* device, qreal width)
+{
+    // The columns empty: how wide each is, and in which font its cells write.
+    const auto empties = newDocument(p, device);
+    QString html = documentOpening(p);
+    for (const ColumnGroup& g : groups)
+        html += emptyTable(g.columns);
+    empties->setHtml(html + endOfBody());
+    empties->setTextWidth(width);
+    QAbstractTextDocumentLayout& emptyLayout = *empties->documentLayout();
+    const QList<QTextTable*> emptyTables = topTables(*empties);
+    if (emptyTables.size() != groups.size())
+        return false;
+    // A text that takes less than its column's width, with a little to spare, in a font that has all its
+    // letters is one line as high as an empty cell; only the others need laying out. Checked all the same by
+    // the pages' heights.
+    QList<QList<QStringList>> oneLine(groups.size());
+    for (int gi = 0; gi < groups.size(); ++gi) {
+        ColumnGroup& g = groups[gi];
+        QTextTable& table = *emptyTables.at(gi);
+        oneLine[gi] = QList<QStringList>(g.columns.count());
+        for (int c = 0; c < g.columns.count(); ++c) {
+            if (!g.columns.own && c == p.markColumn)
+                continue;
+            const QTextBlock block = table.cellAt(0, c).firstCursorPosition().block();
+            const qreal room = emptyLayout.blockBoundingRect(block).width() * 0.98;
+            const QFontMetricsF metrics(block.charFormat().font(), device);
+            QStringList rest;
+            for (const QString& text : std::as_const(g.texts[c])) {
+                bool plain = metrics.horizontalAdvance(text) < room;
+                for (qsizetype i = 0; plain && i < text.size(); ++i) {
+                    const QChar ch = text.at(i);
+                    plain = ch.unicode() >= 0x20 && ch.unicode() < 0xD800 && ch != QChar::Nbsp &&
+                            (ch == QLatin1Char(' ') || metrics.inFont(ch));
+                }
+                (plain ? oneLine[gi][c] : rest).append(text);
+            }
+            g.texts[c] = rest;
+        }
+    }
+
+    const auto doc = newDocument(p, device);
+    html = documentOpening(p);
+    for (const ColumnGroup& g : groups)
+        html += packedTable(p, g);
+    doc->setHtml(html + endOfBody());
+    doc->setTextWidth(width);
+    QAbstractTextDocumentLayout& layout = *doc->documentLayout();
+    const QList<QTextTable*> tables = topTables(*doc);
+    if (tables.size() != groups.size())
+        return false;
+
+    // The texts in a row higher than an empty one: each alone in a row of its own.
+    struct Tall
+    {
+        int group;
+        int column;
+        QString text;
+    };
+    QList<Tall> tall;
+    for (int gi = 0; gi < groups.size(); ++gi) {
+        ColumnGroup& g = groups[gi];
+        QTextTable& packed = *tables.at(gi);
+        if (columnEdges(layout, packed, 0) != columnEdges(emptyLayout, *emptyTables.at(gi), 0))
+            return false;
+        const QList<qreal> tops = rowTops(layout, packed);
+        int r = 1;
+        for (int i : g.sections)
+            r += p.sections.at(i).heading.isEmpty() ? 0 : 2;
+        // Then the row of empty cells, the rows of texts and the empty row again.
+        const qreal empty = tops.at(r + 1) - tops.at(r);
+        const int first = r + 1;
+        for (int c = 0; c < g.columns.count(); ++c) {
+            g.height.append(QHash<QString, qreal>());
+            for (const QString& text : std::as_const(oneLine.at(gi).at(c)))
+                g.height[c].insert(text, empty);
+        }
+        for (int row = first; row + 1 < tops.size(); ++row) {
+            const qreal step = tops.at(row + 1) - tops.at(row);
+            for (int c = 0; c < g.columns.count(); ++c) {
+                const QString text = g.texts.at(c).value(row - first);
+                if (row - first >= g.texts.at(c).size())
+                    continue;
+                if (step == empty)
+                    g.height[c].insert(text, empty);
+                else
+                    tall.append({gi, c, text});
+            }
+        }
+    }
+    if (tall.isEmpty())
+        return true;
+
+    const auto alone = newDocument(p, device);
+    html = documentOpening(p);
+    for (const Tall& t : tall) {
+        const ColumnGroup& g = groups.at(t.group);
+        QStringList texts(g.columns.count());
+        texts[t.column] = t.text;
+        html += tableOpening() + measuringRow(p, g.columns, texts) + measuringRow(p, g.columns, {}) +
+                QStringLiteral("</table>") + gapParagraph();
+    }
+    alone->setHtml(html + endOfBody());
+    alone->setTextWidth(width);
+    const QList<QTextTable*> single = topTables(*alone);
+    if (single.size() != tall.size())
+        return false;
+    for (int i = 0; i < tall.size(); ++i) {
+        const Tall& t = tall.at(i);
+        QAbstractTextDocumentLayout& l = *alone->documentLayout();
+        groups[t.group].height[t.column].insert(t.text,
+                                                rowTop(l, *single.at(i), 1) - rowTop(l, *single.at(i), 0));
+    }
+    return true;
+}
+
+// The heights a page is made of: every section's table laid out once with the rows any piece
+// of it can have besides its own (the column headings, the heading, the heading going on, and
+// the headings again so that the last has a row below it), and every distinct text of the rows
+// once (a row is as high as its highest cell).
+std::optional<Measures> measure(const Publication& publication, QPaintDevice* device, qreal width)
+{
+    QList<ColumnGroup> groups;
+    QHash<QString, int> groupOf;
+    QList<int> sectionGroup;
+    for (int i = 0; i < publication.sections.size(); ++i) {
+        const PublishSection& s = publication.sections.at(i);
+        const Columns k = columnsOf(publication, s);
+        const QString key = (k.own ? QStringLiteral("1") : QStringLiteral("0")) + k.headers.join(QChar(0x1f));
+        auto it = groupOf.find(key);
+        if (it == groupOf.end()) {
+            it = groupOf.insert(key, int(groups.size()));
+            ColumnGroup g;
+            g.columns = k;
+            for (int c = 0; c < k.count(); ++c)
+                g.texts.append(QStringList());
+            groups.append(g);
+        }
+        ColumnGroup& g = groups[*it];
+        g.sections.append(i);
+        sectionGroup.append(*it);
+    }
+    {
+        QList<QList<QSet<QString>>> seen(groups.size());
+        for (int gi = 0; gi < groups.size(); ++gi)
+            seen[gi] = QList<QSet<QString>>(groups.at(gi).columns.count());
+        for (int i = 0; i < publication.sections.size(); ++i) {
+            const int gi = sectionGroup.at(i);
+            ColumnGroup& g = groups[gi];
+            for (const QStringList& row : publication.sections.at(i).rows)
+                for (int c = 0; c < g.columns.count(); ++c) {
+                    const QString text = row.value(c);
+                    if (!seen[gi][c].contains(text)) {
+                        seen[gi][c].insert(text);
+                        g.texts[c].append(text);
+                    }
+                }
+        }
+    }
+    if (!measureTexts(publication, groups, device, width))
+        return std::nullopt;
+
+    const auto doc = newDocument(publication, device);
+    QString html = documentOpening(publication);
+    for (int i = 0; i < publication.sections.size(); ++i) {
+        const PublishSection& s = publication.sections.at(i);
+        const Columns& k = groups.at(sectionGroup.at(i)).columns;
+        html += tableOpening() + headersRow(k) + headingRow(s, k, false) + headingRow(s, k, true) +
+                headersRow(k) + QStringLiteral("</table>") + gapParagraph();
+    }
+    doc->setHtml(html + endOfBody());
+    doc->setTextWidth(width);
+    QAbstractTextDocumentLayout& layout = *doc->documentLayout();
+    const QList<QTextTable*> tables = topTables(*doc);
+    if (tables.size() != publication.sections.size())
+        return std::nullopt;
+
+    Measures m;
+    for (int t = 0; t < tables.size(); ++t) {
+        QTextTable& table = *tables.at(t);
+        const PublishSection& s = publication.sections.at(t);
+        const ColumnGroup& g = groups.at(sectionGroup.at(t));
+        const QList<qreal> tops = rowTops(layout, table);
+        SectionHeights h;
+        h.headers = tops.at(1) - tops.at(0);
+        if (!s.heading.isEmpty()) {
+            h.heading = tops.at(2) - tops.at(1);
+            h.continued = tops.at(3) - tops.at(2);
+        }
+        h.upTo.reserve(s.rows.size() + 1);
+        h.upTo.append(0);
+        for (const QStringList& row : s.rows) {
+            qreal height = 0;
+            for (int c = 0; c < g.columns.count(); ++c)
+                height = std::max(height, g.height.at(c).value(row.value(c)));
+            h.upTo.append(h.upTo.last() + height);
+        }
+        // The last row is the headings again, as high as the first.
+        const QRectF frame = layout.frameBoundingRect(&table);
+        const qreal tableFrame = frame.height() - (tops.last() - tops.first() + h.headers);
+        if (t == 0) {
+            m.frame = tableFrame;
+            m.above = frame.top();
+        } else if (tableFrame != m.frame) {
+            return std::nullopt;
+        }
+        if (t == 1)
+            m.between = frame.top() - layout.frameBoundingRect(tables.at(0)).bottom();
+        if (t == tables.size() - 1)
+            m.below = doc->size().height() - frame.bottom();
+        m.sections.append(h);
+    }
+    return m;
+}
+
+std::vector<std::unique_ptr<QTextDocument>> pageDocuments(const Publication& publication,
+                                                          const QList<QList<Piece>>& pages,
+                                                          QPaintDevice* device, qreal width)
+{
+    std::vector<std::unique_ptr<QTextDocument>> documents;
+    for (int i = 0; i < pages.size(); ++i) {
+        // The notes (why teams level on points stand as they do) close the last page.
+        auto doc = piecesDocument(publication, pages.at(i), device, i == pages.size() - 1);
+        doc->setTextWidth(width);
+        documents.push_back(std::move(doc));
+    }
+    return documents;
+}
+
+} // namespace
+
+std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication, QPaintDevice* device,
+                                                   const QSizeF& pageSize)
+{
+    auto doc = piecesDocument(publication, wholeSections(publication), device, true);
+    if (pageSize.isValid())
+        doc->setPageSize(pageSize);
+    return doc;
+}
+
+std::vector<std::unique_ptr<QTextDocument>> probedPublicationPages(const Publication& publication,
+                                                                   QPaintDevice* device, const QSizeF& body)
+{
+    const auto fits = [&](const QList<Piece>& pieces) {
+        const auto doc = piecesDocument(publication, pieces, device, false);
+        doc->setTextWidth(body.width());
+        return doc->size().height() <= body.height();
+    };
+    return pageDocuments(publication, cutPages(publication, fits), device, body.width());
+}
+
+std::vector<std::unique_ptr<QTextDocument>>
+publicationPages(const Publication& publication, QPaintDevice* device, const QSizeF& body, Paging* paging)
+{
+    if (paging)
+        *paging = Paging::Measured;
+    if (const std::optional<Measures> m = measure(publication, device, body.width())) {
+        const auto fits = [&](const QList<Piece>& pieces) {
+            return m->pageHeight(publication, pieces) <= body.height();
+        };
+        const QList<QList<Piece>> pages = cutPages(publication, fits);
+        auto documents = pageDocuments(publication, pages, device, body.width());
+        // Every page as laid out must be as high as it was reckoned; the last one without the
+        // notes and the chart below it, which no cut counts.
+        bool same = true;
+        for (int i = 0; same && i < pages.size(); ++i) {
+            if (pages.at(i).isEmpty())
+                continue;
+            const bool last = i == pages.size() - 1;
+            qreal height = documents.at(std::size_t(i))->size().height();
+            if (last && (publication.chart || !publication.notes.isEmpty())) {
+                const auto bare = piecesDocument(publication, pages.at(i), device, false);
+                bare->setTextWidth(body.width());
+                height = bare->size().height();
+            }
+            same = height == m->pageHeight(publication, pages.at(i));
+        }
+        if (same)
+            return documents;
+    }
+    if (paging)
+        *paging = Paging::Probed;
+    return probedPublicationPages(publication, device, body);
 }
 
 QString footerDateText(const QDate& printed)

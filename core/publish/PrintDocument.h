@@ -20,11 +20,21 @@ std::unique_ptr<QTextDocument> publicationDocument(const Publication& publicatio
                                                    QPaintDevice* device = nullptr,
                                                    const QSizeF& pageSize = {});
 
+// How the pages were cut: from one layout of every section whole, each row measured once, or,
+// where a text too long for its column widens the column by the rows it shares a page with, by
+// laying out every candidate page.
+enum class Paging { Measured, Probed };
+
 // The same cut into pages of the body's size for the device: every page opens with the title
 // and the column headings; a section that fits on a page is never split, a longer one goes on
 // with its heading marked "(pokračovanie)".
 std::vector<std::unique_ptr<QTextDocument>> publicationPages(const Publication& publication,
-                                                             QPaintDevice* device, const QSizeF& body);
+                                                             QPaintDevice* device, const QSizeF& body,
+                                                             Paging* paging = nullptr);
+// The same pages, each candidate page laid out to see whether it fits: what the measured cut
+// must always give.
+std::vector<std::unique_ptr<QTextDocument>> probedPublicationPages(const Publication& publication,
+                                                                   QPaintDevice* device, const QSizeF& body);
 
 // The footer of a printed page: the date of printing and "Strana 1 z 2".
 QString footerDateText(const QDate& printed);

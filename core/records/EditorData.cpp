@@ -3,19 +3,54 @@
 #include "core/data/Database.h"
 #include "core/data/Error.h"
 
+#include <QCollator>
 #include <QSet>
+
+#include <algorithm>
+#include <numeric>
+#include <vector>
 
 namespace EditorData {
 
 namespace {
 
-QList<Team> readTeams(Query& q)
+// The teams as ORDER BY NAZOV COLLATE SLOVAK, ID_MUZSTVO gives them. In a file they are sorted
+// here by each name's key looked up once: the statement would collate both names of every
+// comparison, which on an archive of thousands of teams was most of what opening an editor
+// cost. A server sorts them itself with its own collation.
+QList<Team> teamsInSlovakOrder(Query& q, const QString& select, const QVariantList& params)
 {
-    QList<Team> teams;
-    for (q.first(); !q.eof(); q.next())
-        teams.append({q.asString(QStringLiteral("NAZOV")), q.asInteger(QStringLiteral("ID_MUZSTVO"))});
+    const bool server = q.connection().server() != nullptr;
     q.close();
-    return teams;
+    q.setSql(server ? select + QStringLiteral(" ORDER BY NAZOV COLLATE %1 ASC, ID_MUZSTVO")
+                                   .arg(QLatin1String(kSlovakCollation))
+                    : select);
+    q.setParams(params);
+    q.open();
+    const int nameColumn = q.fieldIndex(QStringLiteral("NAZOV"));
+    const int idColumn = q.fieldIndex(QStringLiteral("ID_MUZSTVO"));
+    QList<Team> teams;
+    teams.reserve(q.recordCount());
+    for (int r = 0; r < q.recordCount(); ++r)
+        teams.append({q.cell(r, nameColumn).toString(), q.cell(r, idColumn).toLongLong()});
+    q.close();
+    if (server)
+        return teams;
+    std::vector<QCollatorSortKey> keys;
+    keys.reserve(std::size_t(teams.size()));
+    for (const Team& t : std::as_const(teams))
+        keys.push_back(q.connection().slovakKey(t.name));
+    std::vector<int> order(std::size_t(teams.size()));
+    std::iota(order.begin(), order.end(), 0);
+    std::sort(order.begin(), order.end(), [&](int a, int b) {
+        const int byName = keys[std::size_t(a)].compare(keys[std::size_t(b)]);
+        return byName != 0 ? byName < 0 : teams.at(a).id < teams.at(b).id;
+    });
+    QList<Team> sorted;
+    sorted.reserve(teams.size());
+    for (int i : order)
+        sorted.append(teams.at(i));
+    return sorted;
 }
 
 void run(Query& q, const QString& sql, const QVariantList& params)
@@ -74,24 +109,16 @@ void updateTeam(Query& q, qint64 id, const QString& name)
 
 QList<Team> allTeams(Query& q)
 {
-    q.close();
-    q.setSql(QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA ORDER BY NAZOV COLLATE %1 ASC, ID_MUZSTVO")
-                 .arg(QLatin1String(kSlovakCollation)));
-    q.open();
-    return readTeams(q);
+    return teamsInSlovakOrder(q, QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA"), {});
 }
 
 QList<Team> competitionTeams(Query& q, qint64 competition, bool members)
 {
-    q.close();
-    q.setSql(
-        QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA WHERE ID_MUZSTVO %1 "
-                       "(SELECT ID_MUZSTVO FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?) "
-                       "ORDER BY NAZOV COLLATE %2 ASC, ID_MUZSTVO")
-            .arg(members ? QStringLiteral("IN") : QStringLiteral("NOT IN"), QLatin1String(kSlovakCollation)));
-    q.setParams({competition});
-    q.open();
-    return readTeams(q);
+    return teamsInSlovakOrder(q,
+                              QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA WHERE ID_MUZSTVO %1 "
+                                             "(SELECT ID_MUZSTVO FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?)")
+                                  .arg(members ? QStringLiteral("IN") : QStringLiteral("NOT IN")),
+                              {competition});
 }
 
 qint64 teamIdByName(Query& q, const QString& name)

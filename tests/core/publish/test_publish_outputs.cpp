@@ -183,6 +183,80 @@ private slots:
                 pdf.first().indexOf(QStringLiteral("1. kolo – ")));
     }
 
+    // Cutting the pages from one layout gives the very pages that laying out every candidate
+    // page gives: the same breaks, the same texts, the same heights.
+    void measuredPagingMatchesProbing_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::addColumn<int>("teams");
+        QTest::addColumn<QString>("firstName");
+        QTest::addColumn<double>("share"); // of the printable height, for more breaks
+        QTest::addColumn<int>("paging");
+        const int measured = int(Paging::Measured);
+        QTest::newRow("schedule, 40 teams") << int(Output::Schedule) << 40 << QString() << 0.9 << measured;
+        QTest::newRow("schedule on short pages")
+            << int(Output::Schedule) << 16 << QString() << 0.3 << measured;
+        QTest::newRow("table split") << int(Output::TableOverall) << 60 << QString() << 0.35 << measured;
+        QTest::newRow("table home, a name wrapping")
+            << int(Output::TableHome) << 40 << QStringLiteral("TJ Družstevník Dolné Vestenice Horné Orešany")
+            << 0.4 << measured;
+        QTest::newRow("results of a day split")
+            << int(Output::Results) << 40 << QStringLiteral("ŠK Slovan Bratislava – futbal, a. s. B") << 0.15
+            << measured;
+        QTest::newRow("form table") << int(Output::FormTable) << 30 << QString() << 0.3 << measured;
+        QTest::newRow("team card") << int(Output::TeamCard) << 30 << QString() << 0.25 << measured;
+        // The narrow columns of a large cross table widen by the texts in them, so each
+        // candidate page is laid out.
+        QTest::newRow("cross table, columns wider than asked")
+            << int(Output::CrossTable) << 30 << QString() << 0.3 << int(Paging::Probed);
+    }
+    void measuredPagingMatchesProbing()
+    {
+        QFETCH(int, what);
+        QFETCH(int, teams);
+        QFETCH(QString, firstName);
+        QFETCH(double, share);
+        QFETCH(int, paging);
+        const qint64 c = insertDoubleRoundRobin(SmallLeague::name(), teams);
+        // Half the season played, so that the tables and the form have something to show.
+        dm->ADOConnection1.execute(
+            QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = ID % 4, AWAY_GOAL = ID % 3 "
+                           "WHERE ID_SUTAZ = ? AND DATUM < '2027-01-01'"),
+            {c});
+        Query q(dm->ADOConnection1);
+        q.setSql(
+            QStringLiteral("SELECT ID_MUZSTVO FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ? ORDER BY ID_MUZSTVO"));
+        q.setParams({c});
+        q.open();
+        const qint64 first = q.asInteger(QStringLiteral("ID_MUZSTVO"));
+        q.close();
+        if (!firstName.isEmpty())
+            dm->ADOConnection1.execute(QStringLiteral("UPDATE MUZSTVA SET NAZOV = ? WHERE ID_MUZSTVO = ?"),
+                                       {firstName, first});
+        const Publication p = loadPublication(dm->Work1, dm->Work2, int(c), SmallLeague::name(), Output(what),
+                                              QDate(2026, 8, 8), readScoring(ProgramFolder), nullptr, first);
+
+        QByteArray bytes;
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        writer.setResolution(300);
+        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                         QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
+        const QRectF paper = writer.pageLayout().paintRectPixels(writer.logicalDpiX());
+        const QSizeF body(paper.width(), paper.height() * share);
+        Paging how = Paging::Probed;
+        const auto pages = publicationPages(p, &writer, body, &how);
+        const auto probed = probedPublicationPages(p, &writer, body);
+        QCOMPARE(int(how), paging);
+        QVERIFY2(pages.size() >= 3, qPrintable(QString::number(pages.size())));
+        QCOMPARE(pages.size(), probed.size());
+        for (std::size_t i = 0; i < pages.size(); ++i) {
+            QCOMPARE(pages.at(i)->toPlainText(), probed.at(i)->toPlainText());
+            QCOMPARE(pages.at(i)->size().height(), probed.at(i)->size().height());
+        }
+    }
+
     void saveFailureTexts_data()
     {
         QTest::addColumn<SaveFacts>("facts");

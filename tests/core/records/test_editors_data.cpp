@@ -85,6 +85,25 @@ void TestEditorData::teamListsInSlovakOrder()
     QCOMPARE(names(others), QStringList({"Čierna Voda", "hlohovec"}));
     QCOMPARE(others.at(0).id, cz);
     QCOMPARE(others.at(1).id, h);
+
+    // Names the collation holds equal (letter case, the same name twice) stand by their
+    // number, as the statement's own order has them.
+    for (const char* name :
+         {"ŠK Žilina", "šk žilina", "Cífer", "ŠK ŽILINA", "Ábelová", "Abelova", "Ôbrovo", "Obrovo",
+          "Ďurkovce", "Durkovce", "chtelnica", "Hurbanovo", "Ľubotice", "Lubotice"})
+        TestFolder::insertTeam(QString::fromUtf8(name));
+    Query q(dm->ADOConnection1);
+    q.setSql(QStringLiteral("SELECT ID_MUZSTVO FROM MUZSTVA ORDER BY NAZOV COLLATE %1, ID_MUZSTVO")
+                 .arg(QLatin1String(kSlovakCollation)));
+    q.open();
+    QList<qint64> byStatement;
+    for (q.first(); !q.eof(); q.next())
+        byStatement.append(q.asInteger(QStringLiteral("ID_MUZSTVO")));
+    q.close();
+    QList<qint64> byEditor;
+    for (const Team& t : allTeams(dm->Work2))
+        byEditor.append(t.id);
+    QCOMPARE(byEditor, byStatement);
 }
 
 void TestEditorData::competitionSaveKeepsDeductions()
