@@ -19,6 +19,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -701,10 +702,29 @@ void Query::run(bool withResult)
     QVector<QVector<QVariant>> rows;
     if (!withResult)
         rc = stepToEnd(db, s.st);
+    // A list repeats the same few names, days and scores down its rows: each distinct text is
+    // made once per column and shared, instead of one allocation per cell.
+    std::vector<QHash<QByteArray, QVariant>> seen(static_cast<size_t>(columns));
+    constexpr qsizetype kMaxShared = 4096;
     while (withResult && (rc = sqlite3_step(s.st)) == SQLITE_ROW) {
         QVector<QVariant> row(columns);
-        for (int c = 0; c < columns; ++c)
-            row[c] = columnValue(s.st, c);
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(s.st, c) != SQLITE_TEXT) {
+                row[c] = columnValue(s.st, c);
+                continue;
+            }
+            QHash<QByteArray, QVariant>& known = seen[size_t(c)];
+            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.st, c));
+            const QByteArray bytes = QByteArray::fromRawData(text, sqlite3_column_bytes(s.st, c));
+            const auto it = known.constFind(bytes);
+            if (it != known.cend()) {
+                row[c] = *it;
+                continue;
+            }
+            row[c] = QVariant(QString::fromUtf8(bytes));
+            if (known.size() < kMaxShared)
+                known.insert(QByteArray(bytes.constData(), bytes.size()), row[c]);
+        }
         rows.append(std::move(row));
     }
     if (rc != SQLITE_DONE)
