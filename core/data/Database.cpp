@@ -714,8 +714,8 @@ void Query::run(bool withResult)
                 continue;
             }
             QHash<QByteArray, QVariant>& known = seen[size_t(c)];
-            const auto* text = reinterpret_cast<const char*>(sqlite3_column_text(s.st, c));
-            const QByteArray bytes = QByteArray::fromRawData(text, sqlite3_column_bytes(s.st, c));
+            const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(s.st, c));
+            const QByteArray bytes = QByteArray::fromRawData(chars, sqlite3_column_bytes(s.st, c));
             const auto it = known.constFind(bytes);
             if (it != known.cend()) {
                 row[c] = *it;
