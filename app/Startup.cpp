@@ -3,8 +3,10 @@
 #include "app/UMain.h"
 #include "app/UNastavenie.h"
 #include "app/UNovaDatabaza.h"
+#include "app/UPrihlasenie.h"
 #include "core/ProgramFolder.h"
 #include "core/Shared.h"
+#include "core/data/Database.h"
 #include "core/data/Udm.h"
 #include "planning/URozpis.h"
 #include "publish/UVystupy.h"
@@ -68,6 +70,8 @@ StartResult startLigovka(const QString& programDir)
             return StartResult::Cancelled;
     }
     ProgramFolder = folder;
+    // A server that wants a password the settings do not give asks the user in a dialog.
+    Connection::setLoginPrompt(prihlasenieNaServer);
 
     // Every window once, in this order; the data module first, since the windows take
     // their queries from it. The modal windows belong to the main window.
@@ -95,7 +99,10 @@ StartResult startLigovka(const QString& programDir)
 
     centreOnDesktop(fMain);
     fMain->show();
-    return fMain->FormShow() ? StartResult::Running : StartResult::Failed;
+    if (fMain->FormShow())
+        return StartResult::Running;
+    // Ending instead of waiting for an unreachable server is the user's choice, no failure.
+    return fMain->ukoncenePouzivatelom() ? StartResult::Cancelled : StartResult::Failed;
 }
 
 void endLigovka()

@@ -15,7 +15,7 @@ int answerCommandLine(const QStringList& args, QTextStream& out);
 
 enum class StartResult {
     Running,   // the main window is up; run the event loop
-    Cancelled, // the user declined to create a database: end without a word
+    Cancelled, // the user declined to create a database, or ended at an unreachable server
     Failed,    // reported already; end
 };
 

@@ -4,6 +4,7 @@
 #include "core/Shared.h"
 #include "core/data/Backup.h"
 #include "core/data/Clock.h"
+#include "core/data/Database.h"
 #include "core/data/Error.h"
 #include "core/data/IniFile.h"
 #include "core/data/Password.h"
@@ -165,6 +166,14 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     setPlanningWindow(nullptr);
     setPublishWindow(nullptr);
 
+    // Where the records live stays in view; passing messages take the strip's left part.
+    lblUdaje = new QLabel(this);
+    lblUdaje->setObjectName(QStringLiteral("lblUdaje"));
+    lblUdaje->setTextFormat(Qt::PlainText);
+    lblUdaje->setContentsMargins(6, 0, 6, 0);
+    statusBar()->addPermanentWidget(lblUdaje);
+    statusBar()->setSizeGripEnabled(false);
+
     JvEnterAsTab1 = new TEnterAsTab(this);
     createNotices(this);
     setWaitMainWindow(this);
@@ -173,7 +182,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     connectGuarded(&Timer1, &QTimer::timeout, this, &TfMain::Timer1Timer);
     Timer1.start();
 
-    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
+    resize(kClientWidth, kClientHeight + menuBar()->sizeHint().height() + statusBar()->sizeHint().height());
     FormResize();
 }
 
@@ -215,17 +224,29 @@ bool TfMain::FormShow()
     }
     // 3. The database; without it there is nothing to do.
     bool connected = false;
-    try {
-        completePendingSwitch(ProgramFolder); // a password change or restore cut short
-        if (const auto settings = readInstallSettings(ProgramFolder)) {
-            m_keyText = settings->keyText;
-            m_author = settings->author;
-            connected = dm->ADOConnection1.open(ProgramFolder + kDatabaseFile, Decode(settings->enciphered));
-            OPENSSL_cleanse(m_keyText.data(), size_t(m_keyText.size()));
-            m_keyText.clear();
+    m_userEnded = false;
+    if (const QString server = serverSetting(ProgramFolder); !server.isEmpty()) {
+        m_author = IniFile(ProgramFolder + kInstallFile)
+                       .readString(QStringLiteral("Web"), QStringLiteral("Autor"), kDefaultAuthorUrl);
+        if (!PripojServer(server)) {
+            m_userEnded = true;
+            return false;
         }
-    } catch (const AppError& e) {
-        reportError(e.message()); // a corrupted enciphered password
+        connected = true;
+    } else {
+        try {
+            completePendingSwitch(ProgramFolder); // a password change or restore cut short
+            if (const auto settings = readInstallSettings(ProgramFolder)) {
+                m_keyText = settings->keyText;
+                m_author = settings->author;
+                connected =
+                    dm->ADOConnection1.open(ProgramFolder + kDatabaseFile, Decode(settings->enciphered));
+                OPENSSL_cleanse(m_keyText.data(), size_t(m_keyText.size()));
+                m_keyText.clear();
+            }
+        } catch (const AppError& e) {
+            reportError(e.message()); // a corrupted enciphered password
+        }
     }
     if (!connected) {
         // The cause goes with it: a full disk or a missing right is not a lost season.
@@ -243,6 +264,8 @@ bool TfMain::FormShow()
     } catch (const AppError& e) {
         statusBar()->showMessage(QStringLiteral("Automatická záloha sa nepodarila: %1").arg(e.message()));
     }
+    lblUdaje->setText(UmiestnenieUdajov(dm->ADOConnection1));
+    NastavUdaje();
     TransBtn1->setText(QStringLiteral("vytvoril:   ") + shownAddress(authorUrl()));
     // 4. A settings file that cannot be made is reported; the defaults still apply.
     if (!QFileInfo::exists(ProgramFolder + kSettingsFile)) {
@@ -265,6 +288,28 @@ bool TfMain::FormShow()
     FormResize();
     HideWaitNotice();
     return true;
+}
+
+bool TfMain::PripojServer(const QString& server)
+{
+    for (;;) {
+        if (dm->ADOConnection1.openServer(server))
+            return true;
+        // The reason names the server; trying again is worth it once it is up or the network is back.
+        const QString text = QStringLiteral("Nepodarilo sa pripojiť k databáze na serveri.\n%1\n\n"
+                                            "Skúsiť to znova, alebo ukončiť program?")
+                                 .arg(dm->ADOConnection1.openError());
+        if (MessageBox::choice(this, text, QStringLiteral("&Skúsiť znova"), QStringLiteral("&Ukončiť"),
+                               QStringLiteral("Server")) != MessageBox::Yes)
+            return false;
+    }
+}
+
+QString TfMain::UmiestnenieUdajov(const Connection& c)
+{
+    if (c.isServer())
+        return QStringLiteral("Údaje na serveri: %1").arg(c.location());
+    return QStringLiteral("Údaje v súbore: %1").arg(QDir::toNativeSeparators(c.location()));
 }
 
 void TfMain::NacitajComboMain()

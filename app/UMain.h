@@ -55,6 +55,10 @@ public:
     void FormResize();
     // Asks whether to end; true when the user confirmed.
     bool FormCloseQuery();
+    // Whether FormShow ended because the user chose to end (a server left unreached), not a failure.
+    bool ukoncenePouzivatelom() const { return m_userEnded; }
+    // The status strip's text of where the records live: the file, or user@server/database.
+    static QString UmiestnenieUdajov(const class Connection& c);
 
     void Sa1Click();
     void Mu1Click();
@@ -115,6 +119,7 @@ public:
     QAction* Import1;
     QAction* Export1;
     TEnterAsTab* JvEnterAsTab1;
+    QLabel* lblUdaje; // the status strip's permanent note of where the records live
 
     static constexpr const char* kCaption = "   Ligovka   -   verzia 1.1";
 
@@ -127,6 +132,11 @@ private:
     // Shows a window of the menu modally and gives the keyboard back to the main window.
     void execWindow(QDialog* window);
     void buildDataMenu();
+    // Connects to the server of the settings; on a failure the user may try again or end.
+    bool PripojServer(const QString& server);
+    // The "Údaje" entries that only a local file has are disabled on a server, with the reason.
+    void NastavUdaje();
+    void ZalohujServer();
     QString authorUrl() const;
 
     QPointer<QDialog> m_browse;
@@ -137,6 +147,7 @@ private:
     QByteArray m_keyText;
     QString m_author;
     bool m_closing = false;
+    bool m_userEnded = false;
 };
 
 extern TfMain* fMain;

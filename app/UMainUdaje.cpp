@@ -7,6 +7,7 @@
 #include "core/data/Database.h"
 #include "core/data/Error.h"
 #include "core/data/Schema.h"
+#include "core/data/ServerCopy.h"
 #include "core/data/Udm.h"
 #include "core/records/MatchImport.h"
 #include "widgets/MessageBox.h"
@@ -80,8 +81,56 @@ void TfMain::buildDataMenu()
     Export1 = entry(QStringLiteral("&Export…"), "Export1", &TfMain::Export1Click);
 }
 
+void TfMain::NastavUdaje()
+{
+    // On a server the file's own backups and password have no meaning: the copy to this computer
+    // stays, the rest is the server administrator's.
+    const bool server = dm && dm->ADOConnection1.isServer();
+    const struct
+    {
+        QAction* action;
+        QString reason;
+    } fileOnly[] = {
+        {Obnovit1, QStringLiteral("Údaje sú na serveri: obnovu zo zálohy robí správca servera. "
+                                  "Kópiu na tento počítač urobí „Zálohovať…“.")},
+        {Heslo1, QStringLiteral("Údaje sú na serveri: chráni ich prihlásenie na server, heslo mení "
+                                "správca servera.")},
+    };
+    for (const auto& [action, reason] : fileOnly) {
+        action->setEnabled(!server);
+        action->setToolTip(server ? reason : QString());
+        action->setStatusTip(server ? reason : QString());
+    }
+    const QString copy = QStringLiteral("Kópia údajov zo servera do nového súboru na tomto počítači.");
+    Zalohovat1->setToolTip(server ? copy : QString());
+    Zalohovat1->setStatusTip(server ? copy : QString());
+    Udaje1->setToolTipsVisible(server);
+}
+
+void TfMain::ZalohujServer()
+{
+    const QString folder = vyberPriecinok(this, QStringLiteral("Zálohovať údaje zo servera do priečinka"));
+    if (folder.isEmpty())
+        return;
+    const QDir dir(folder);
+    if (QFileInfo::exists(dir.filePath(kDatabaseFile)) || QFileInfo::exists(dir.filePath(kInstallFile)))
+        throw AppError(QStringLiteral("V priečinku %1 už je databáza Ligovky. Vyberte prázdny priečinok.")
+                           .arg(QDir::toNativeSeparators(folder)));
+    TfHeslo ask(TfHeslo::NovaKopia, this);
+    if (ask.exec() != QDialog::Accepted)
+        return;
+    downloadFromServer(dm->ADOConnection1, folder, ask.vezmiHeslo());
+    noticeOk(QStringLiteral("Záloha bola uložená"));
+    statusBar()->showMessage(
+        QStringLiteral("Kópia údajov zo servera je v priečinku %1").arg(QDir::toNativeSeparators(folder)));
+}
+
 void TfMain::Zalohovat1Click()
 {
+    if (dm->ADOConnection1.isServer()) {
+        ZalohujServer();
+        return;
+    }
     const QString path =
         vyberSubor(this, QStringLiteral("Zálohovať databázu"), QStringLiteral("Databáza Ligovky (*.mdb)"),
                    QStringLiteral("mdb"), true, backupName(Clock::now()));
@@ -160,10 +209,13 @@ void TfMain::Import1Click()
     TfImport preview(plan, path, this);
     if (preview.exec() != QDialog::Accepted)
         return;
-    try {
-        automaticBackup(dm->ADOConnection1, ProgramFolder);
-    } catch (const AppError& e) {
-        statusBar()->showMessage(QStringLiteral("Automatická záloha sa nepodarila: %1").arg(e.message()));
+    // The server's records are kept by its own backups; the import is one transaction there.
+    if (!dm->ADOConnection1.isServer()) {
+        try {
+            automaticBackup(dm->ADOConnection1, ProgramFolder);
+        } catch (const AppError& e) {
+            statusBar()->showMessage(QStringLiteral("Automatická záloha sa nepodarila: %1").arg(e.message()));
+        }
     }
     const ImportPlan stored = importMatches(dm->ADOConnection1, ActiveCompetitionId, bytes, true);
     // New members raise the competition's count, which the table's rows follow.

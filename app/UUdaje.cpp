@@ -1,5 +1,6 @@
 #include "app/UUdaje.h"
 
+#include "app/UNovaDatabaza.h"
 #include "core/Shared.h"
 #include "core/data/Database.h"
 #include "core/data/Error.h"
@@ -128,6 +129,30 @@ QString vyberSubor(QWidget* parent, const QString& title, const QString& filter,
     return path;
 }
 
+QString vyberPriecinok(QWidget* parent, const QString& title)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setObjectName(QStringLiteral("dlgSubor"));
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    dialog.setOption(QFileDialog::ShowDirsOnly);
+    dialog.setAcceptMode(QFileDialog::AcceptOpen);
+    dialog.setFileMode(QFileDialog::Directory);
+    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Priečinok:"));
+    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Názov priečinka:"));
+    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Typ:"));
+    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Vybrať"));
+    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Zrušiť"));
+    slovakFileDialog(dialog);
+    dialog.setDirectory(lastFolder.isEmpty()
+                            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
+                            : lastFolder);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    const QString path = dialog.selectedFiles().constFirst();
+    lastFolder = path;
+    return path;
+}
+
 void bezSpojenia(const std::function<void()>& work)
 {
     dm->ADOConnection1.close();
@@ -230,7 +255,9 @@ void TfObnova::btnInySuborClick()
 TfHeslo::TfHeslo(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
 {
     setObjectName(QStringLiteral("fHeslo"));
-    setWindowTitle(mode == Zmena ? QStringLiteral("Zmeniť heslo") : QStringLiteral("Heslo zálohy"));
+    setWindowTitle(mode == Zmena    ? QStringLiteral("Zmeniť heslo")
+                   : mode == Zaloha ? QStringLiteral("Heslo zálohy")
+                                    : QStringLiteral("Heslo kópie"));
     setBackground(this, kTeal);
     auto* panel = new QFrame(this);
     panel->setFrameShape(QFrame::StyledPanel);
@@ -248,16 +275,23 @@ TfHeslo::TfHeslo(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
         grid->addWidget(e, row, 1);
         return std::pair{l, e};
     };
-    Edit1 = field(0, mode == Zmena ? QStringLiteral("&Súčasné heslo:") : QStringLiteral("&Heslo zálohy:"),
+    Edit1 = field(0,
+                  mode == Zmena    ? QStringLiteral("&Súčasné heslo:")
+                  : mode == Zaloha ? QStringLiteral("&Heslo zálohy:")
+                                   : QStringLiteral("&Heslo kópie:"),
                   "Edit1")
                 .second;
-    auto [l2, e2] = field(1, QStringLiteral("&Nové heslo:"), "Edit2");
+    auto [l2, e2] =
+        field(1, mode == NovaKopia ? QStringLiteral("Heslo &znova:") : QStringLiteral("&Nové heslo:"), "Edit2");
     auto [l3, e3] = field(2, QStringLiteral("Nové heslo &znova:"), "Edit3");
     Edit2 = e2;
     Edit3 = e3;
+    if (mode != Zmena) {
+        for (QWidget* w : {static_cast<QWidget*>(l3), static_cast<QWidget*>(e3)})
+            w->hide();
+    }
     if (mode == Zaloha) {
-        for (QWidget* w : {static_cast<QWidget*>(l2), static_cast<QWidget*>(e2), static_cast<QWidget*>(l3),
-                           static_cast<QWidget*>(e3)})
+        for (QWidget* w : {static_cast<QWidget*>(l2), static_cast<QWidget*>(e2)})
             w->hide();
     }
     BitBtn1 = button(this, QStyle::SP_DialogOkButton, QStringLiteral("OK"), "BitBtn1");
@@ -299,6 +333,22 @@ QByteArray TfHeslo::vezmiHeslo()
 void TfHeslo::BitBtn1Click()
 {
     if (m_mode == Zaloha) {
+        accept();
+        return;
+    }
+    if (m_mode == NovaKopia) {
+        if (const QString why = TfNovaDatabaza::passwordRefusal(Edit1->text()); !why.isEmpty()) {
+            MessageBox::error(this, why);
+            Edit1->setFocus();
+            Edit1->selectAll();
+            return;
+        }
+        if (Edit1->text() != Edit2->text()) {
+            MessageBox::error(this, QStringLiteral("Heslá sa nezhodujú. Zadajte to isté heslo dvakrát."));
+            Edit2->clear();
+            Edit2->setFocus();
+            return;
+        }
         accept();
         return;
     }

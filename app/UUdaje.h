@@ -21,6 +21,9 @@ class TAdpEdit;
 QString vyberSubor(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
                    bool save, const QString& suggested = {});
 
+// A folder picked in Qt's own dialog (every text Slovak); empty when the user cancelled.
+QString vyberPriecinok(QWidget* parent, const QString& title);
+
 // Runs work with the program's database connection closed (a restore or a password change
 // replaces the file under it) and opens it again afterwards, with the password the
 // installation has then, whatever work did.
@@ -53,13 +56,13 @@ private:
     QString m_file;
 };
 
-// Password fields: the change of the database's password (three fields) or the password of a
-// copy to restore (one field).
+// Password fields: the change of the database's password (three fields), the password of a
+// copy to restore (one field), or the password of a new copy, typed twice (two fields).
 class TfHeslo : public QDialog
 {
     Q_OBJECT
 public:
-    enum Mode { Zmena, Zaloha };
+    enum Mode { Zmena, Zaloha, NovaKopia };
     explicit TfHeslo(Mode mode, QWidget* parent = nullptr);
     ~TfHeslo() override;
 

@@ -1,12 +1,14 @@
 #include "records/UOprKorekcia.h"
 
 #include "core/Shared.h"
+#include "core/data/ServerStore.h"
 #include "core/data/Udm.h"
 #include "core/records/EditorData.h"
 #include "records/EditorFields.h"
 #include "records/EditorMakeup.h"
 #include "records/EditorWindow.h"
 #include "widgets/Images.h"
+#include "widgets/MessageBox.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
@@ -86,6 +88,11 @@ void TfKorekcia::btnUlozClick()
         EditorData::updateCorrection(dm->Work2, CurrentRecordId.toLongLong(), ActiveCompetitionId,
                                      JvSpinEdit1->value());
         noticeSaved();
+    } catch (const ServerUnreachable& e) {
+        // Nothing of the save was kept: the window stays with what was typed, to save once the
+        // server is back.
+        MessageBox::error(this, e.message());
+        return;
     } catch (const std::exception&) {
         noticeNotSaved();
     }

@@ -1,6 +1,7 @@
 #include "records/UPriOprMuzstvo.h"
 
 #include "core/Shared.h"
+#include "core/data/ServerStore.h"
 #include "core/data/Udm.h"
 #include "core/records/EditorData.h"
 #include "records/EditorFields.h"
@@ -96,6 +97,11 @@ void TfPriOprMuzstvo::btnUlozClick()
         else
             EditorData::updateTeam(dm->Work2, CurrentRecordId.toLongLong(), name);
         noticeSaved();
+    } catch (const ServerUnreachable& e) {
+        // Nothing of the save was kept: the window stays with what was typed, to save once the
+        // server is back.
+        MessageBox::error(this, e.message());
+        return;
     } catch (const std::exception&) {
         noticeNotSaved();
     }

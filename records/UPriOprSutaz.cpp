@@ -1,6 +1,7 @@
 #include "records/UPriOprSutaz.h"
 
 #include "core/Shared.h"
+#include "core/data/ServerStore.h"
 #include "core/data/Udm.h"
 #include "core/records/EditorData.h"
 #include "core/table/Standings.h"
@@ -273,6 +274,11 @@ void TfPriOprSutaz::btnUlozClick()
         CurrentRecordId = QString::number(id);
         noticeSaved();
         RecordSaved = true;
+    } catch (const ServerUnreachable& e) {
+        // Nothing of the save was kept: the window stays with what was typed, to save once the
+        // server is back.
+        MessageBox::error(this, e.message());
+        return;
     } catch (const std::exception&) {
         // Nothing was written: the list stays as it is.
         noticeNotSaved();

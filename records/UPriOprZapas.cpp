@@ -2,6 +2,7 @@
 
 #include "core/Shared.h"
 #include "core/data/Clock.h"
+#include "core/data/ServerStore.h"
 #include "core/data/Udm.h"
 #include "core/records/EditorData.h"
 #include "records/EditorFields.h"
@@ -205,6 +206,11 @@ void TfPriOprZapas::BitBtn1Click()
         else
             EditorData::updateMatch(dm->Work2, CurrentRecordId.toLongLong(), m);
         noticeSaved();
+    } catch (const ServerUnreachable& e) {
+        // Nothing of the save was kept: the window stays with what was typed, to save once the
+        // server is back.
+        MessageBox::error(this, e.message());
+        return;
     } catch (const std::exception&) {
         noticeNotSaved();
     }

@@ -11,7 +11,8 @@ int g_count = 0;
 bool g_nonInteractive = false;
 
 MessageBox::Answer ask(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& caption,
-                       bool yesNo)
+                       bool yesNo, const QString& yesText = MessageBox::kYesText,
+                       const QString& noText = MessageBox::kNoText)
 {
     g_lastText = text;
     g_lastCaption = caption;
@@ -31,8 +32,8 @@ MessageBox::Answer ask(QWidget* parent, QMessageBox::Icon icon, const QString& t
     box.setTextFormat(Qt::PlainText);
     // Qt's own button texts come from a translation context that the Slovak catalogue lacks.
     if (yesNo) {
-        box.button(QMessageBox::Yes)->setText(MessageBox::kYesText);
-        box.button(QMessageBox::No)->setText(MessageBox::kNoText);
+        box.button(QMessageBox::Yes)->setText(yesText);
+        box.button(QMessageBox::No)->setText(noText);
     } else {
         box.button(QMessageBox::Ok)->setText(MessageBox::kOkText);
     }
@@ -60,6 +61,12 @@ MessageBox::Answer MessageBox::error(QWidget* parent, const QString& text, const
 MessageBox::Answer MessageBox::question(QWidget* parent, const QString& text, const QString& caption)
 {
     return ask(parent, QMessageBox::Question, text, caption, true);
+}
+
+MessageBox::Answer MessageBox::choice(QWidget* parent, const QString& text, const QString& yesText,
+                                     const QString& noText, const QString& caption)
+{
+    return ask(parent, QMessageBox::Critical, text, caption, true, yesText, noText);
 }
 
 void MessageBox::setNextAnswer(Answer answer)

@@ -20,6 +20,11 @@ Answer error(QWidget* parent, const QString& text, const QString& caption = QStr
 // Confirmation icon, Yes (default) and No.
 Answer question(QWidget* parent, const QString& text, const QString& caption = QStringLiteral("Potvrdenie"));
 
+// Error icon and two buttons of the caller's own: Yes stands for the first (the default), No for
+// the second (also Esc).
+Answer choice(QWidget* parent, const QString& text, const QString& yesText, const QString& noText,
+              const QString& caption = QStringLiteral("Chyba"));
+
 // Tests: the next box is not shown and returns this answer. Every box is recorded.
 void setNextAnswer(Answer answer);
 // Tests: no box is ever shown; one without a next answer returns OK, or No for a question.

@@ -216,7 +216,11 @@ QString ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prom
         }
         const QString host = shownHost(c);
         const QByteArray english = c ? QByteArray(PQerrorMessage(c)) : QByteArray("out of memory");
-        const bool wantsPassword = c && PQconnectionNeedsPassword(c);
+        // A password the user typed and the server refused is asked again, with the reason;
+        // libpq counts only a missing one as needed.
+        const bool typedRefused =
+            !login.password.isEmpty() && english.contains("password authentication failed");
+        const bool wantsPassword = c && (PQconnectionNeedsPassword(c) || typedRefused);
         if (wantsPassword && login.user.isEmpty())
             login.user = QString::fromUtf8(PQuser(c));
         PQfinish(c);
@@ -280,13 +284,13 @@ void ServerStore::ensureConnected()
     if (!m_conn)
         throw AppError(QStringLiteral("Databáza nie je pripojená."));
     if (m_lostInTransaction)
-        throw AppError(unreachable(host()));
+        throw ServerUnreachable(unreachable(host()));
     if (PQstatus(m_conn) == CONNECTION_OK)
         return;
     // Outside a transaction a lost connection is made again: nothing of a save was sent yet.
     PQreset(m_conn);
     if (PQstatus(m_conn) != CONNECTION_OK)
-        throw AppError(unreachable(host()));
+        throw ServerUnreachable(unreachable(host()));
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
     Result r{std::unique_ptr<PGresult, ResultDeleter>(
         PQexec(m_conn, "SET DateStyle = ISO; SET client_min_messages = warning"))};
@@ -328,7 +332,7 @@ void ServerStore::fail(const Result& r)
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
         if (m_transaction)
             m_lostInTransaction = true;
-        throw AppError(unreachable(host()));
+        throw ServerUnreachable(unreachable(host()));
     }
     const char* state = r.r ? PQresultErrorField(r.r.get(), PG_DIAG_SQLSTATE) : nullptr;
     const QByteArray code = state ? QByteArray(state) : QByteArray();
@@ -337,7 +341,7 @@ void ServerStore::fail(const Result& r)
     if (code.startsWith("08") || code.startsWith("57P")) {
         if (m_transaction)
             m_lostInTransaction = true;
-        throw AppError(unreachable(host()));
+        throw ServerUnreachable(unreachable(host()));
     }
     if (code == "42501")
         throw AppError(QStringLiteral("Na túto zmenu nemáte na serveri právo."));

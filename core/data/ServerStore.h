@@ -7,6 +7,8 @@
 #include <QVector>
 #include <functional>
 
+#include "core/data/Error.h"
+
 struct pg_conn;
 
 // What the user types when the server asks for a login. The password never reaches a file.
@@ -20,6 +22,14 @@ struct ServerLogin
 // server's name, why it asks again (empty the first time) and the user it would use. No answer
 // (the user cancelled) ends the attempt.
 using ServerLoginPrompt = std::function<bool(const QString& server, const QString& why, ServerLogin& login)>;
+
+// The server cannot be reached (down, or the network gone): nothing of the statement, nor of the
+// transaction it belonged to, was kept, and the same work may be tried again once it is back.
+class ServerUnreachable : public AppError
+{
+public:
+    using AppError::AppError;
+};
 
 // The league's records on a PostgreSQL server, reached through libpq. It runs the statements the
 // program writes for the file: "?" placeholders become "$n", values are bound by type, and the

@@ -98,8 +98,13 @@ qint64 countSameName(Query& q, NameTable table, const QString& name, bool isNew,
 
 qint64 insertTeam(Query& q, const QString& name)
 {
+    // The row and its key as one: a server lost between the two keeps no row the editor could
+    // not name, so that saving again after the failure never stores the team twice.
+    Transaction transaction(q.connection());
     run(q, QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES (?)"), {name});
-    return q.connection().lastInsertId();
+    const qint64 id = q.connection().lastInsertId();
+    transaction.commit();
+    return id;
 }
 
 void updateTeam(Query& q, qint64 id, const QString& name)
@@ -173,11 +178,15 @@ qint64 saveCompetition(Query& work2, Query& work3, bool isNew, qint64 id, const 
 
 qint64 insertMatch(Query& q, qint64 competition, const Match& m)
 {
+    // As for a team: the match is stored once, with its key, or not at all.
+    Transaction transaction(q.connection());
     run(q,
         QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA) "
                        "VALUES (?,?,?,?,?,?,?)"),
         {competition, m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0});
-    return q.connection().lastInsertId();
+    const qint64 id = q.connection().lastInsertId();
+    transaction.commit();
+    return id;
 }
 
 void updateMatch(Query& q, qint64 id, const Match& m)

@@ -20,6 +20,7 @@
 #include <QComboBox>
 #include <QDesktopServices>
 #include <QDialog>
+#include <QFileInfo>
 #include <QImage>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -166,6 +167,12 @@ void TestApp::emptyDatabase()
     QCOMPARE(ActiveCompetitionId, 0);
     QCOMPARE(ActiveCompetitionName, QString());
     QCOMPARE(ActiveTeamCount, 0);
+    // The status strip says where the records live: here the file.
+    const QString where = m_main->lblUdaje->text();
+    const QString prefix = QStringLiteral("Údaje v súbore: ");
+    QVERIFY2(where.startsWith(prefix), qPrintable(where));
+    QCOMPARE(QFileInfo(where.mid(prefix.size())).canonicalFilePath(),
+             QFileInfo(f.file(kDatabaseFile)).canonicalFilePath());
 }
 
 void TestApp::firstCompetitionInNameOrderIsActive()

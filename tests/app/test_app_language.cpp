@@ -3,6 +3,7 @@
 #include "app/UMain.h"
 #include "app/UNastavenie.h"
 #include "app/UNovaDatabaza.h"
+#include "app/UPrihlasenie.h"
 #include "app/UUdaje.h"
 #include "core/Shared.h"
 #include "core/data/Backup.h"
@@ -187,6 +188,19 @@ const QList<std::pair<const char*, Opener>>& windows()
         {"password of a backup",
          [](QWidget* o, const Records&) {
              auto* w = new TfHeslo(TfHeslo::Zaloha, o);
+             w->show();
+             return w;
+         }},
+        {"password of a copy from the server",
+         [](QWidget* o, const Records&) {
+             auto* w = new TfHeslo(TfHeslo::NovaKopia, o);
+             w->show();
+             return w;
+         }},
+        {"server login, asked again",
+         [](QWidget* o, const Records&) {
+             auto* w = new TfPrihlasenie(QStringLiteral("server.zvaz.sk"), QStringLiteral("Meno alebo heslo nesedí."),
+                                         QStringLiteral("sekretar"), o);
              w->show();
              return w;
          }},

@@ -1,0 +1,409 @@
+// The program with its records on a PostgreSQL server: the login dialog, a server that cannot be
+// reached at start, the status strip, the "Údaje" menu there, and a server that goes away while
+// an editor saves. Needs the cluster of scripts/with-server.sh; without it the test fails.
+#include "app/UMain.h"
+#include "app/UPrihlasenie.h"
+#include "app/UUdaje.h"
+#include "core/Shared.h"
+#include "core/data/Clock.h"
+#include "core/data/Database.h"
+#include "core/data/IniFile.h"
+#include "core/data/Schema.h"
+#include "core/data/Udm.h"
+#include "records/EditorFields.h"
+#include "records/ListBoxOnChangeU.h"
+#include "records/UPriOprSutaz.h"
+#include "tests/common/EditorFixture.h"
+#include "tests/common/ModalDialog.h"
+#include "widgets/Edits.h"
+#include "widgets/MessageBox.h"
+#include "widgets/Notice.h"
+
+#include <QDir>
+#include <QFileDialog>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QStatusBar>
+#include <QtTest>
+
+namespace {
+
+// This folder's records over TCP with TLS, checked against the test authority, and with no user
+// or password in the setting: the server asks for both.
+QString tlsSetting(const QString& socketSetting)
+{
+    const QRegularExpression db(QStringLiteral("dbname=(\\S+)"));
+    const QRegularExpression options(QStringLiteral("options='[^']*'"));
+    QString dbName;
+    for (auto it = db.globalMatch(socketSetting); it.hasNext();)
+        dbName = it.next().captured(1);
+    return QStringLiteral("%1 dbname=%2 sslrootcert=%3 %4")
+        .arg(qEnvironmentVariable("LIGOVKA_TEST_SERVER_TLS"), dbName, qEnvironmentVariable("LIGOVKA_TEST_CA"),
+             options.match(socketSetting).captured(0));
+}
+
+void setServer(const TestFolder& f, const QString& setting)
+{
+    IniFile ini(f.file(kInstallFile));
+    ini.writeString(QStringLiteral("Databaza"), QStringLiteral("Server"), setting);
+}
+
+// The cluster stopped hard or started again, as its administrator or a power cut would.
+void serverControl(const char* what)
+{
+    QCOMPARE(QProcess::execute(qEnvironmentVariable("LIGOVKA_TEST_PGCTL"), {QString::fromLatin1(what)}), 0);
+}
+
+// One login dialog as the server asks for it: the dialog is the program's own, driven through
+// the modal helper, and `steps` types into it.
+struct DrivenLogin
+{
+    QList<std::function<void(TfPrihlasenie*)>> steps;
+    QStringList whys;
+    int asked = 0;
+
+    ServerLoginPrompt prompt()
+    {
+        return [this](const QString& server, const QString& why, ServerLogin& login) {
+            whys << why;
+            bool given = false;
+            const int n = asked++;
+            if (n >= steps.size()) {
+                QTest::qFail("the server asked for a login once more than expected", __FILE__, __LINE__);
+                return false;
+            }
+            const bool driven = driveModal<TfPrihlasenie>(
+                [&] { given = prihlasenieNaServer(server, why, login); },
+                [&](TfPrihlasenie* d) { steps.at(n)(d); });
+            return driven && given;
+        };
+    }
+};
+
+auto typeLogin(const QString& user, const QString& password)
+{
+    return [user, password](TfPrihlasenie* d) {
+        QCOMPARE(d->windowTitle(), QStringLiteral("Prihlásenie na server"));
+        QVERIFY(d->Label1->text().contains(QStringLiteral("localhost")));
+        d->Edit1->setText(user);
+        d->Edit2->setText(password);
+        QTest::mouseClick(d->btnOK, Qt::LeftButton);
+    };
+}
+
+qint64 count(const QString& sql, const QVariantList& params = {})
+{
+    return EditorFixture::scalar(sql, params).toLongLong();
+}
+
+} // namespace
+
+class TestAppServer : public QObject
+{
+    Q_OBJECT
+private Q_SLOTS:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void loginAsksAgainWithWhy();
+    void loginCancelledEndsTheAttempt();
+    void unreachableAtStartRetriesOrEnds();
+    void statusStripAndDataMenu();
+    void backupIsADownloadIntoAFolder();
+    void editorKeepsTextWhenServerStopsMidSave();
+
+private:
+    void startMain(bool expected = true);
+    std::unique_ptr<EditorFixture> m_fixture;
+    TfMain* m_main = nullptr;
+};
+
+void TestAppServer::initTestCase()
+{
+    qputenv("LIGOVKA_TEST_STORE", "server");
+    TestFolder::testServer(); // fails at once without the cluster
+    // The password is asked, never found in a file of the user's.
+    qputenv("PGPASSFILE", QFile::encodeName(QDir::temp().filePath(QStringLiteral("ligovka-no-pgpass"))));
+}
+
+void TestAppServer::init()
+{
+    m_fixture = std::make_unique<EditorFixture>();
+    Clock::setFixed(QDateTime(QDate(2026, 9, 1), QTime(8, 0)));
+    ActiveCompetitionId = 0;
+}
+
+void TestAppServer::cleanup()
+{
+    delete m_main;
+    m_main = nullptr;
+    fMain = nullptr;
+    Connection::setLoginPrompt({});
+    MessageBox::setNonInteractive(false);
+    Clock::setFixed({});
+    m_fixture.reset();
+    ActiveCompetitionId = 0;
+}
+
+void TestAppServer::startMain(bool expected)
+{
+    dm->ADOConnection1.close();
+    m_main = new TfMain;
+    fMain = m_main;
+    QCOMPARE(m_main->FormShow(), expected);
+}
+
+void TestAppServer::loginAsksAgainWithWhy()
+{
+    const QString setting = tlsSetting(m_fixture->folder.server());
+    setServer(m_fixture->folder, setting);
+    const QString user = qEnvironmentVariable("LIGOVKA_TEST_USER");
+    const QString password = qEnvironmentVariable("LIGOVKA_TEST_PASSWORD");
+    DrivenLogin login;
+    login.steps = {typeLogin(user, QStringLiteral("zle-heslo")), [&](TfPrihlasenie* d) {
+                       // The second time the dialog says why it asks again.
+                       QVERIFY(d->Label2->isVisible());
+                       QCOMPARE(d->Label2->text(), QStringLiteral("Meno alebo heslo nesedí."));
+                       QCOMPARE(d->Edit1->text(), user);
+                       QVERIFY(d->Edit2->text().isEmpty());
+                       if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty()) {
+                           d->Edit2->setText(QStringLiteral("********"));
+                           QVERIFY(d->grab().save(docs + QStringLiteral("/server-prihlasenie.png")));
+                       }
+                       typeLogin(user, password)(d);
+                   }};
+    Connection::setLoginPrompt(login.prompt());
+    startMain();
+    QCOMPARE(login.asked, 2);
+    QCOMPARE(login.whys.first(), QString());
+    QVERIFY(dm->ADOConnection1.isServer());
+    QVERIFY(m_main->lblUdaje->text().startsWith(QStringLiteral("Údaje na serveri: %1@localhost/").arg(user)));
+    // The password reached no file of the folder.
+    for (const QString& name : QDir(m_fixture->folder.path()).entryList(QDir::Files)) {
+        QFile f(m_fixture->folder.file(name));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QVERIFY2(!f.readAll().contains(password.toUtf8()), qPrintable(name));
+    }
+}
+
+void TestAppServer::loginCancelledEndsTheAttempt()
+{
+    setServer(m_fixture->folder, tlsSetting(m_fixture->folder.server()));
+    DrivenLogin login;
+    login.steps = {[](TfPrihlasenie* d) {
+        QVERIFY(!d->Label2->isVisible());
+        d->Edit2->setText(QStringLiteral("nedopísané"));
+        QTest::mouseClick(d->btnZrusit, Qt::LeftButton);
+    }};
+    Connection::setLoginPrompt(login.prompt());
+    MessageBox::setNextAnswer(MessageBox::No); // "Ukončiť"
+    startMain(false);
+    QCOMPARE(login.asked, 1);
+    QVERIFY(m_main->ukoncenePouzivatelom());
+    QVERIFY(!dm->ADOConnection1.connected());
+    QCOMPARE(MessageBox::count(), 1);
+    QVERIFY(MessageBox::lastText().contains(QStringLiteral("Prihlásenie na server localhost bolo zrušené.")));
+}
+
+void TestAppServer::unreachableAtStartRetriesOrEnds()
+{
+    serverControl("stop");
+    auto restart = qScopeGuard([] { serverControl("start"); });
+
+    // "Skúsiť znova" asks the server again; "Ukončiť" ends without a window.
+    MessageBox::setNonInteractive(true); // a box without a set answer is "Ukončiť"
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    startMain(false);
+    QCOMPARE(MessageBox::count(), 2);
+    QVERIFY(m_main->ukoncenePouzivatelom());
+    QCOMPARE(MessageBox::lastCaption(), QStringLiteral("Server"));
+    const QString text = MessageBox::lastText();
+    QVERIFY2(text.contains(QStringLiteral("Server localhost je nedostupný: server")),
+             qPrintable(text));
+    delete m_main;
+    m_main = nullptr;
+
+    // The real box: its buttons are Slovak, and a retry once the server is back connects.
+    MessageBox::setNonInteractive(false);
+    MessageBox::reset();
+    m_fixture->unansweredBox.stop(); // this box is answered below
+    m_main = new TfMain;
+    fMain = m_main;
+    bool shown = false;
+    QVERIFY(driveModal<QMessageBox>([&] { shown = m_main->FormShow(); },
+                                    [&](QMessageBox* box) {
+                                        QStringList texts;
+                                        for (QAbstractButton* b : box->buttons())
+                                            texts << b->text();
+                                        texts.sort();
+                                        QCOMPARE(texts, (QStringList{"&Skúsiť znova", "&Ukončiť"}));
+                                        serverControl("start");
+                                        restart.dismiss();
+                                        box->button(QMessageBox::Yes)->click();
+                                    },
+                                    20000));
+    QVERIFY(shown);
+    QVERIFY(!m_main->ukoncenePouzivatelom());
+    QVERIFY(dm->ADOConnection1.isServer());
+}
+
+void TestAppServer::statusStripAndDataMenu()
+{
+    {
+        Transaction t(dm->ADOConnection1);
+        fillDemo(dm->ADOConnection1);
+        t.commit();
+    }
+    startMain();
+    QCOMPARE(m_main->lblUdaje->text(),
+             QStringLiteral("Údaje na serveri: ") + dm->ADOConnection1.server()->location());
+    QVERIFY(m_main->lblUdaje->text().contains(QStringLiteral("postgres@localhost/ligovka_")));
+    QVERIFY(m_main->statusBar()->isVisibleTo(m_main));
+    // The file's own backups and password mean nothing here: disabled, with the reason.
+    for (QAction* a : {m_main->Obnovit1, m_main->Heslo1}) {
+        QVERIFY(!a->isEnabled());
+        QVERIFY(a->toolTip().startsWith(QStringLiteral("Údaje sú na serveri")));
+        QCOMPARE(a->statusTip(), a->toolTip());
+    }
+    QVERIFY(m_main->Zalohovat1->isEnabled());
+    QVERIFY(m_main->Udaje1->toolTipsVisible());
+    if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty()) {
+        // The menu as the program has it, every window in place.
+        m_main->setWindows(new QDialog(m_main), new QDialog(m_main), new QDialog(m_main));
+        m_main->setPlanningWindow(new QDialog(m_main));
+        m_main->setPublishWindow(new QDialog(m_main));
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        QVERIFY(m_main->grab().save(docs + QStringLiteral("/server-stav.png")));
+    }
+}
+
+void TestAppServer::backupIsADownloadIntoAFolder()
+{
+    const qint64 a = TestFolder::insertTeam(QStringLiteral("Čierna Voda"));
+    const qint64 b = TestFolder::insertTeam(QStringLiteral("Senec"));
+    const qint64 c = TestFolder::insertCompetition(QStringLiteral("Okresná liga"), {a, b});
+    TestFolder::insertMatch(c, QStringLiteral("2026-08-23"), a, b, 2, 1);
+    startMain();
+    QTemporaryDir target;
+    const QString folder = target.filePath(QStringLiteral("kopia"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString password = QStringLiteral("Kópia-heslo 1");
+
+    auto choose = [&](QFileDialog* d) {
+        QCOMPARE(d->fileMode(), QFileDialog::Directory);
+        d->setDirectory(folder);
+        d->selectFile(folder);
+        static_cast<QDialog*>(d)->accept();
+    };
+    // The two entries differ: asked again, then the same twice saves.
+    QVERIFY(driveModal<TfHeslo>(
+        [&] { QVERIFY(driveModal<QFileDialog>([&] { m_main->Zalohovat1->trigger(); }, choose, 10000)); },
+        [&](TfHeslo* d) {
+            QCOMPARE(d->windowTitle(), QStringLiteral("Heslo kópie"));
+            QVERIFY(!d->Edit3->isVisibleTo(d));
+            d->Edit1->setText(password);
+            d->Edit2->setText(QStringLiteral("iné"));
+            MessageBox::setNextAnswer(MessageBox::Ok);
+            d->BitBtn1Click();
+            QVERIFY(d->isVisible());
+            QCOMPARE(MessageBox::lastText(), QStringLiteral("Heslá sa nezhodujú. Zadajte to isté heslo dvakrát."));
+            d->Edit2->setText(password);
+            d->BitBtn1Click();
+        },
+        10000));
+    QCOMPARE(DlgOK->message(), QStringLiteral("Záloha bola uložená"));
+
+    // The copy is a local installation of its own under the password typed.
+    QVERIFY(serverSetting(folder).isEmpty());
+    Connection copy;
+    QVERIFY(copy.open(QDir(folder).filePath(kDatabaseFile), password.toUtf8()));
+    Query q(copy);
+    q.setSql(QStringLiteral("SELECT NAZOV FROM MUZSTVA ORDER BY NAZOV COLLATE SLOVAK"));
+    q.open();
+    QCOMPARE(q.recordCount(), 2);
+    QCOMPARE(q.asString(QStringLiteral("NAZOV")), QStringLiteral("Čierna Voda"));
+    copy.close();
+
+    // A folder that holds an installation already is refused before anything is asked.
+    MessageBox::reset();
+    MessageBox::setNonInteractive(true);
+    QVERIFY(driveModal<QFileDialog>([&] { m_main->Zalohovat1->trigger(); }, choose, 10000));
+    QCOMPARE(MessageBox::count(), 1);
+    QVERIFY(MessageBox::lastText().contains(QStringLiteral("už je databáza Ligovky")));
+}
+
+void TestAppServer::editorKeepsTextWhenServerStopsMidSave()
+{
+    const qint64 a = TestFolder::insertTeam(QStringLiteral("Cífer"));
+    TestFolder::insertTeam(QStringLiteral("Chtelnica"));
+    // The first member's row waits on the server, so that the stop lands inside the save, after
+    // the competition's own row was written.
+    TestFolder::exec(QStringLiteral("CREATE FUNCTION stoj() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN "
+                                    "PERFORM pg_sleep(60); RETURN NEW; END $f$;"
+                                    "CREATE TRIGGER stoj BEFORE INSERT ON SUTAZ_MUZSTVA FOR EACH ROW "
+                                    "EXECUTE FUNCTION stoj()"));
+    QProcess stopper;
+    stopper.setProgram(QStringLiteral("bash"));
+    stopper.setArguments(
+        {QStringLiteral("-c"),
+         QStringLiteral("until [ \"$(psql \"$LIGOVKA_TEST_SERVER\" -Atc \"SELECT count(*) FROM pg_stat_activity "
+                        "WHERE wait_event = 'PgSleep'\")\" = 1 ]; do sleep 0.05; done; \"$LIGOVKA_TEST_PGCTL\" stop")});
+
+    TfPriOprSutaz w;
+    IsNewRecord = true;
+    w.show();
+    const QString name = QStringLiteral("Okresná liga");
+    w.adpEdit1->setText(name);
+    w.JvSpinEdit1->setValue(2);
+    w.LB2->setItemIndex(0);
+    w.BitBtn1Click();
+    w.LB2->setItemIndex(0);
+    w.BitBtn1Click();
+    QCOMPARE(w.LB1->count(), 2);
+
+    stopper.start();
+    QVERIFY(stopper.waitForStarted());
+    auto restart = qScopeGuard([] { serverControl("start"); });
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    QTest::mouseClick(w.btnUloz, Qt::LeftButton);
+    QVERIFY(stopper.waitForFinished(30000));
+    QCOMPARE(stopper.exitCode(), 0);
+
+    // The save says the server is gone; the window keeps every entry for another try.
+    QVERIFY2(MessageBox::lastText().contains(QStringLiteral("Server localhost je nedostupný")),
+             qPrintable(MessageBox::lastText()));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.adpEdit1->text(), name);
+    QCOMPARE(w.LB1->count(), 2);
+    QVERIFY(!RecordSaved);
+
+    serverControl("start");
+    restart.dismiss();
+    // Nothing half-written: no competition without its members.
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SUTAZ WHERE NAZOV = ?"), {name}), 0);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SUTAZ_MUZSTVA")), 0);
+    TestFolder::exec(QStringLiteral("DROP TRIGGER stoj ON SUTAZ_MUZSTVA; DROP FUNCTION stoj()"));
+
+    // The retry with the server back saves it whole.
+    MessageBox::reset();
+    QTest::mouseClick(w.btnUloz, Qt::LeftButton);
+    QCOMPARE(MessageBox::count(), 0);
+    QVERIFY(RecordSaved);
+    QVERIFY(!w.isVisible());
+    const qint64 id = CurrentRecordId.toLongLong();
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SUTAZ WHERE NAZOV = ? AND ID_SUTAZ = ?"), {name, id}), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?"), {id}), 2);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ? AND ID_MUZSTVO = ?"),
+                   {id, a}),
+             1);
+}
+
+QTEST_MAIN(TestAppServer)
+#include "test_app_server.moc"
