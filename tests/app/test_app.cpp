@@ -28,6 +28,7 @@
 #include <QMenuBar>
 #include <QPainter>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextBrowser>
@@ -167,8 +168,15 @@ void TestApp::emptyDatabase()
     QCOMPARE(ActiveCompetitionId, 0);
     QCOMPARE(ActiveCompetitionName, QString());
     QCOMPARE(ActiveTeamCount, 0);
-    // The status strip says where the records live: here the file.
+    // The status strip says where the records live: the file, or the user, server and database.
     const QString where = m_main->lblUdaje->text();
+    if (TestFolder::onServer()) {
+        QVERIFY2(QRegularExpression(QStringLiteral("^Údaje na serveri: postgres@localhost/ligovka_[0-9]+$"))
+                     .match(where)
+                     .hasMatch(),
+                 qPrintable(where));
+        return;
+    }
     const QString prefix = QStringLiteral("Údaje v súbore: ");
     QVERIFY2(where.startsWith(prefix), qPrintable(where));
     QCOMPARE(QFileInfo(where.mid(prefix.size())).canonicalFilePath(),
@@ -199,12 +207,15 @@ void TestApp::databaseDoesNotOpen_data()
     // The cause on the message's second line ("%1" is the database's path); none where the
     // password's own report has said it.
     QTest::addColumn<QString>("cause");
-    QTest::newRow("missing database") << "database"
-                                      << ""
-                                      << "Súbor %1 neexistuje.";
     QTest::newRow("missing settings") << "settings"
                                       << ""
                                       << "";
+    // The file's own keys; a server that cannot be reached has its tests beside the cluster.
+    if (TestFolder::onServer())
+        return;
+    QTest::newRow("missing database") << "database"
+                                      << ""
+                                      << "Súbor %1 neexistuje.";
     QTest::newRow("wrong key text") << "key"
                                     << ""
                                     << "Heslo nesedí alebo je súbor poškodený.";
@@ -661,6 +672,9 @@ void TestApp::enterInMenuBarIsTheMenus()
 void TestApp::listFailureAtStartUpIsReported()
 {
     TestFolder f;
+    // A count that is no number; the server's column takes one only as text.
+    if (TestFolder::onServer())
+        TestFolder::exec(QStringLiteral("ALTER TABLE SUTAZ ALTER COLUMN POCET TYPE TEXT"));
     TestFolder::exec(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES ('Liga', 'desat')"));
     Clock::setFixed(QDateTime(QDate(2012, 3, 5), QTime(9, 5)));
     startMain(f);

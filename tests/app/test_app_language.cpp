@@ -287,8 +287,12 @@ void TestAppLanguage::cleanup()
 void TestAppLanguage::windowsShowNoEnglish_data()
 {
     QTest::addColumn<int>("row");
-    for (int i = 0; i < windows().size(); ++i)
+    for (int i = 0; i < windows().size(); ++i) {
+        // The list of the file's automatic copies has no place on a server: "Údaje" disables it.
+        if (TestFolder::onServer() && qstrcmp(windows().at(i).first, "restore from a backup") == 0)
+            continue;
         QTest::newRow(windows().at(i).first) << i;
+    }
 }
 
 void TestAppLanguage::windowsShowNoEnglish()
