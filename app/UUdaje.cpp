@@ -281,8 +281,8 @@ TfHeslo::TfHeslo(Mode mode, QWidget* parent) : QDialog(parent), m_mode(mode)
                                    : QStringLiteral("&Heslo kópie:"),
                   "Edit1")
                 .second;
-    auto [l2, e2] =
-        field(1, mode == NovaKopia ? QStringLiteral("Heslo &znova:") : QStringLiteral("&Nové heslo:"), "Edit2");
+    auto [l2, e2] = field(
+        1, mode == NovaKopia ? QStringLiteral("Heslo &znova:") : QStringLiteral("&Nové heslo:"), "Edit2");
     auto [l3, e3] = field(2, QStringLiteral("Nové heslo &znova:"), "Edit3");
     Edit2 = e2;
     Edit3 = e3;

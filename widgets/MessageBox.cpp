@@ -64,7 +64,7 @@ MessageBox::Answer MessageBox::question(QWidget* parent, const QString& text, co
 }
 
 MessageBox::Answer MessageBox::choice(QWidget* parent, const QString& text, const QString& yesText,
-                                     const QString& noText, const QString& caption)
+                                      const QString& noText, const QString& caption)
 {
     return ask(parent, QMessageBox::Critical, text, caption, true, yesText, noText);
 }

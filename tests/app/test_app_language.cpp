@@ -199,8 +199,9 @@ const QList<std::pair<const char*, Opener>>& windows()
          }},
         {"server login, asked again",
          [](QWidget* o, const Records&) {
-             auto* w = new TfPrihlasenie(QStringLiteral("server.zvaz.sk"), QStringLiteral("Meno alebo heslo nesedí."),
-                                         QStringLiteral("sekretar"), o);
+             auto* w =
+                 new TfPrihlasenie(QStringLiteral("server.zvaz.sk"),
+                                   QStringLiteral("Meno alebo heslo nesedí."), QStringLiteral("sekretar"), o);
              w->show();
              return w;
          }},

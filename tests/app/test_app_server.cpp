@@ -77,9 +77,9 @@ struct DrivenLogin
                 QTest::qFail("the server asked for a login once more than expected", __FILE__, __LINE__);
                 return false;
             }
-            const bool driven = driveModal<TfPrihlasenie>(
-                [&] { given = prihlasenieNaServer(server, why, login); },
-                [&](TfPrihlasenie* d) { steps.at(n)(d); });
+            const bool driven =
+                driveModal<TfPrihlasenie>([&] { given = prihlasenieNaServer(server, why, login); },
+                                          [&](TfPrihlasenie* d) { steps.at(n)(d); });
             return driven && given;
         };
     }
@@ -172,7 +172,8 @@ void TestAppServer::loginAsksAgainWithWhy()
                        QCOMPARE(d->Label2->text(), QStringLiteral("Meno alebo heslo nesedí."));
                        QCOMPARE(d->Edit1->text(), user);
                        QVERIFY(d->Edit2->text().isEmpty());
-                       if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty()) {
+                       if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS");
+                           !docs.isEmpty()) {
                            d->Edit2->setText(QStringLiteral("********"));
                            QVERIFY(d->grab().save(docs + QStringLiteral("/server-prihlasenie.png")));
                        }
@@ -224,8 +225,7 @@ void TestAppServer::unreachableAtStartRetriesOrEnds()
     QVERIFY(m_main->ukoncenePouzivatelom());
     QCOMPARE(MessageBox::lastCaption(), QStringLiteral("Server"));
     const QString text = MessageBox::lastText();
-    QVERIFY2(text.contains(QStringLiteral("Server localhost je nedostupný: server")),
-             qPrintable(text));
+    QVERIFY2(text.contains(QStringLiteral("Server localhost je nedostupný: server")), qPrintable(text));
     delete m_main;
     m_main = nullptr;
 
@@ -313,7 +313,8 @@ void TestAppServer::backupIsADownloadIntoAFolder()
             MessageBox::setNextAnswer(MessageBox::Ok);
             d->BitBtn1Click();
             QVERIFY(d->isVisible());
-            QCOMPARE(MessageBox::lastText(), QStringLiteral("Heslá sa nezhodujú. Zadajte to isté heslo dvakrát."));
+            QCOMPARE(MessageBox::lastText(),
+                     QStringLiteral("Heslá sa nezhodujú. Zadajte to isté heslo dvakrát."));
             d->Edit2->setText(password);
             d->BitBtn1Click();
         },
@@ -353,8 +354,9 @@ void TestAppServer::editorKeepsTextWhenServerStopsMidSave()
     stopper.setProgram(QStringLiteral("bash"));
     stopper.setArguments(
         {QStringLiteral("-c"),
-         QStringLiteral("until [ \"$(psql \"$LIGOVKA_TEST_SERVER\" -Atc \"SELECT count(*) FROM pg_stat_activity "
-                        "WHERE wait_event = 'PgSleep'\")\" = 1 ]; do sleep 0.05; done; \"$LIGOVKA_TEST_PGCTL\" stop")});
+         QStringLiteral(
+             "until [ \"$(psql \"$LIGOVKA_TEST_SERVER\" -Atc \"SELECT count(*) FROM pg_stat_activity "
+             "WHERE wait_event = 'PgSleep'\")\" = 1 ]; do sleep 0.05; done; \"$LIGOVKA_TEST_PGCTL\" stop")});
 
     TfPriOprSutaz w;
     IsNewRecord = true;
@@ -398,7 +400,8 @@ void TestAppServer::editorKeepsTextWhenServerStopsMidSave()
     QVERIFY(RecordSaved);
     QVERIFY(!w.isVisible());
     const qint64 id = CurrentRecordId.toLongLong();
-    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SUTAZ WHERE NAZOV = ? AND ID_SUTAZ = ?"), {name, id}), 1);
+    QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SUTAZ WHERE NAZOV = ? AND ID_SUTAZ = ?"), {name, id}),
+             1);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?"), {id}), 2);
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ? AND ID_MUZSTVO = ?"),
                    {id, a}),
