@@ -94,25 +94,16 @@ void wipe(QByteArray& secret)
     secret.clear();
 }
 
-} // namespace
-
-QString vyberSubor(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
-                   bool save, const QString& suggested)
+// Qt's own dialog, so that every text on it is Slovak, opening where the user picked last (the
+// documents folder the first time). The path chosen, or empty when the user cancelled.
+QString pickPath(QFileDialog& dialog, const QString& nameLabel, const QString& typeLabel,
+                 const QString& accept, const QString& suggested = {})
 {
-    QFileDialog dialog(parent, title);
     dialog.setObjectName(QStringLiteral("dlgSubor"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // Its own question about an existing file would have English buttons: the caller asks.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(filter);
-    if (save)
-        dialog.setDefaultSuffix(suffix);
     dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Priečinok:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Názov súboru:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Typ súboru:"));
-    dialog.setLabelText(QFileDialog::Accept, save ? QStringLiteral("&Uložiť") : QStringLiteral("&Otvoriť"));
+    dialog.setLabelText(QFileDialog::FileName, nameLabel);
+    dialog.setLabelText(QFileDialog::FileType, typeLabel);
+    dialog.setLabelText(QFileDialog::Accept, accept);
     dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Zrušiť"));
     slovakFileDialog(dialog);
     dialog.setDirectory(lastFolder.isEmpty()
@@ -122,7 +113,27 @@ QString vyberSubor(QWidget* parent, const QString& title, const QString& filter,
         dialog.selectFile(suggested);
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
-    QString path = dialog.selectedFiles().constFirst();
+    return dialog.selectedFiles().constFirst();
+}
+
+} // namespace
+
+QString vyberSubor(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
+                   bool save, const QString& suggested)
+{
+    QFileDialog dialog(parent, title);
+    dialog.setOption(QFileDialog::DontUseNativeDialog);
+    // Its own question about an existing file would have English buttons: the caller asks.
+    dialog.setOption(QFileDialog::DontConfirmOverwrite);
+    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
+    dialog.setNameFilter(filter);
+    if (save)
+        dialog.setDefaultSuffix(suffix);
+    QString path = pickPath(dialog, QStringLiteral("Názov súboru:"), QStringLiteral("Typ súboru:"),
+                            save ? QStringLiteral("&Uložiť") : QStringLiteral("&Otvoriť"), suggested);
+    if (path.isEmpty())
+        return {};
     if (save && QFileInfo(path).suffix().isEmpty())
         path += QLatin1Char('.') + suffix;
     lastFolder = QFileInfo(path).absolutePath();
@@ -132,24 +143,14 @@ QString vyberSubor(QWidget* parent, const QString& title, const QString& filter,
 QString vyberPriecinok(QWidget* parent, const QString& title)
 {
     QFileDialog dialog(parent, title);
-    dialog.setObjectName(QStringLiteral("dlgSubor"));
     dialog.setOption(QFileDialog::DontUseNativeDialog);
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Priečinok:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Názov priečinka:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Typ:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Vybrať"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Zrušiť"));
-    slovakFileDialog(dialog);
-    dialog.setDirectory(lastFolder.isEmpty()
-                            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                            : lastFolder);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    const QString path = dialog.selectedFiles().constFirst();
-    lastFolder = path;
+    const QString path = pickPath(dialog, QStringLiteral("Názov priečinka:"), QStringLiteral("Typ:"),
+                                  QStringLiteral("&Vybrať"));
+    if (!path.isEmpty())
+        lastFolder = path;
     return path;
 }
 
