@@ -147,8 +147,8 @@ QString vyberPriecinok(QWidget* parent, const QString& title)
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);
-    const QString path = pickPath(dialog, QStringLiteral("Názov priečinka:"), QStringLiteral("Typ:"),
-                                  QStringLiteral("&Vybrať"));
+    QString path = pickPath(dialog, QStringLiteral("Názov priečinka:"), QStringLiteral("Typ:"),
+                            QStringLiteral("&Vybrať"));
     if (!path.isEmpty())
         lastFolder = path;
     return path;
