@@ -409,4 +409,4 @@ void TestAppServer::editorKeepsTextWhenServerStopsMidSave()
 }
 
 QTEST_MAIN(TestAppServer)
-#include "test_app_server.moc"
+#include "test_app_on_server.moc"
