@@ -63,8 +63,13 @@ void TestRecordsSearch::init()
                      {teams[1], teams[2]});
     // Matches by date: 2026-08-23, 2026-08-30 18:30, 2026-08-30, 2026-09-06.
     TestFolder::insertMatch(liga, QStringLiteral("2026-08-23"), teams[0], teams[1], 1, 0);
+    // A day with a time, as an older file may hold it, sorts after the bare day; the server keeps
+    // only the day, and the later key puts the match in the same place there.
+    if (TestFolder::onServer())
+        TestFolder::insertMatch(liga, QStringLiteral("2026-08-30"), teams[1], teams[0], 0, 1);
     TestFolder::insertMatch(liga, QStringLiteral("2026-08-30 18:30:00"), teams[2], teams[3], 2, 2);
-    TestFolder::insertMatch(liga, QStringLiteral("2026-08-30"), teams[1], teams[0], 0, 1);
+    if (!TestFolder::onServer())
+        TestFolder::insertMatch(liga, QStringLiteral("2026-08-30"), teams[1], teams[0], 0, 1);
     TestFolder::insertMatch(liga, QStringLiteral("2026-09-06"), teams[3], teams[2], 1, 3);
     ActiveCompetitionId = int(liga);
     m_grid = std::make_unique<TBrowseGrid>();
@@ -329,6 +334,9 @@ void TestRecordsSearch::typedNumberIsSearchedAsTyped()
     QFETCH(QString, typed);
     QFETCH(QString, shown);
     QFETCH(bool, found);
+    // A count past the server column's 32 bits; the file's integers are 64 bits wide.
+    if (TestFolder::onServer())
+        TestFolder::exec(QStringLiteral("ALTER TABLE SUTAZ ALTER COLUMN POCET TYPE BIGINT"));
     TestFolder::exec(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES ('Veľká liga', 1234567890123)"));
     openSearch(2, QStringLiteral("POCET"));
     m_search->PBNumEdit1->clear();
