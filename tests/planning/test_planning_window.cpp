@@ -95,6 +95,11 @@ void TestRozpis::longNameShownWhole()
 {
     const QString name =
         QStringLiteral("I. trieda okresu Bratislava-vidiek – muži, jeseň 2027 (skupina západ)");
+    // Longer than the editors let anyone type, as a file written elsewhere may hold it; the
+    // server's columns keep the declared width, so they are widened for it.
+    if (TestFolder::onServer())
+        TestFolder::exec(QStringLiteral("ALTER TABLE SUTAZ ALTER COLUMN NAZOV TYPE VARCHAR(200);"
+                                        "ALTER TABLE MUZSTVA ALTER COLUMN NAZOV TYPE VARCHAR(200)"));
     league(name, 4);
     QVERIFY(driveModal<TfRozpis>(
         [&] { m_dialog->exec(); },
