@@ -295,27 +295,23 @@ private Q_SLOTS:
         createInstallation(source.path(), kPassword, true);
         const QString copy = source.filePath(kDatabaseFile);
         auto fresh = [](QTemporaryDir& dir) { createInstallation(dir.path(), kPassword, false); };
-        QElapsedTimer clock;
-        {
-            QTemporaryDir probe;
-            fresh(probe);
+        // How long one whole restore takes now, on this machine as busy as it is.
+        auto probe = [&]() {
+            QTemporaryDir dir;
+            fresh(dir);
+            QElapsedTimer clock;
             clock.start();
-            QCOMPARE(admin({"restore", "--folder", probe.path(), copy}).code, 0);
-        }
-        const qint64 full = clock.elapsed();
-        constexpr int kKills = 30;
+            const int code = admin({"restore", "--folder", dir.path(), copy}).code;
+            return code == 0 ? clock.elapsed() : qint64(-1);
+        };
         int old = 0, restored = 0;
-        // As for the password change: a busier machine than the probe's widens the span.
-        qint64 span = full * 6 / 5;
-        for (int i = 0; i < kKills || (restored == 0 && i < 3 * kKills); ++i) {
-            if (i > 0 && i % (kKills / 3) == 0 && restored == 0)
-                span *= 2;
+        auto cutAfter = [&](qint64 ms) {
             QTemporaryDir dir;
             fresh(dir);
             QProcess p;
             p.start(QStringLiteral(LIGOVKA_ADMIN), {"restore", "--folder", dir.path(), copy});
             QVERIFY(p.waitForStarted());
-            std::this_thread::sleep_for(std::chrono::milliseconds(span * (i % kKills) / kKills));
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             ::kill(pid_t(p.processId()), SIGKILL);
             QVERIFY(p.waitForFinished(30000));
             Connection c;
@@ -330,6 +326,18 @@ private Q_SLOTS:
             // Nothing of the cut-short restore stays but its backup.
             QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*novy*")}, QDir::Files | QDir::Hidden),
                      QStringList());
+        };
+        const qint64 full = probe();
+        QVERIFY(full >= 0);
+        constexpr int kKills = 30;
+        for (int i = 0; i < kKills && !QTest::currentTestFailed(); ++i)
+            cutAfter(full * 6 / 5 * i / kKills);
+        // A machine that got busier after the probe can keep every kill before the switch: a few
+        // more, each well after a whole restore measured just before it, reach past it.
+        for (int extra = 0; extra < 3 && restored == 0 && !QTest::currentTestFailed(); ++extra) {
+            const qint64 now = probe();
+            QVERIFY(now >= 0);
+            cutAfter(now * 3 / 2);
         }
         QVERIFY2(old > 0 && restored > 0,
                  qPrintable(QStringLiteral("%1 old, %2 restored").arg(old).arg(restored)));
@@ -372,22 +380,17 @@ private Q_SLOTS:
     void killedPasswordChangeOpensWithOldOrNew()
     {
         const QByteArray input = kPassword + "\nNove-heslo-2\nNove-heslo-2\n";
-        QElapsedTimer clock;
-        {
-            QTemporaryDir probe;
-            createInstallation(probe.path(), kPassword, true);
+        // How long one whole change takes now, on this machine as busy as it is.
+        auto probe = [&input]() {
+            QTemporaryDir dir;
+            createInstallation(dir.path(), kPassword, true);
+            QElapsedTimer clock;
             clock.start();
-            QCOMPARE(admin({"passwd", "--folder", probe.path()}, input).code, 0);
-        }
-        const qint64 full = clock.elapsed();
-        constexpr int kKills = 30;
+            const int code = admin({"passwd", "--folder", dir.path()}, input).code;
+            return code == 0 ? clock.elapsed() : qint64(-1);
+        };
         int oldOnes = 0, newOnes = 0;
-        // The kills must reach past the switch: on a machine busier than during the probe, a
-        // third of the kills all landing before it doubles the span they are spread over.
-        qint64 span = full * 6 / 5;
-        for (int i = 0; i < kKills || (newOnes == 0 && i < 3 * kKills); ++i) {
-            if (i > 0 && i % (kKills / 3) == 0 && newOnes == 0)
-                span *= 2;
+        auto cutAfter = [&](qint64 ms) {
             QTemporaryDir dir;
             createInstallation(dir.path(), kPassword, true);
             QProcess p;
@@ -396,7 +399,7 @@ private Q_SLOTS:
             p.write(input);
             QVERIFY(p.waitForBytesWritten(10000)); // QProcess writes only when asked to
             p.closeWriteChannel();
-            std::this_thread::sleep_for(std::chrono::milliseconds(span * (i % kKills) / kKills));
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
             ::kill(pid_t(p.processId()), SIGKILL);
             QVERIFY(p.waitForFinished(30000));
             Connection c;
@@ -410,6 +413,18 @@ private Q_SLOTS:
                 QVERIFY(c.open(dir.filePath(kDatabaseFile), "Nove-heslo-2"));
                 ++newOnes;
             }
+        };
+        const qint64 full = probe();
+        QVERIFY(full >= 0);
+        constexpr int kKills = 30;
+        for (int i = 0; i < kKills && !QTest::currentTestFailed(); ++i)
+            cutAfter(full * 6 / 5 * i / kKills);
+        // The kills must reach past the switch: on a machine busier than during the probe, a few
+        // more, each well after a whole change measured just before it.
+        for (int extra = 0; extra < 3 && newOnes == 0 && !QTest::currentTestFailed(); ++extra) {
+            const qint64 now = probe();
+            QVERIFY(now >= 0);
+            cutAfter(now * 3 / 2);
         }
         QVERIFY2(oldOnes > 0 && newOnes > 0,
                  qPrintable(QStringLiteral("%1 old, %2 new").arg(oldOnes).arg(newOnes)));
