@@ -4,6 +4,7 @@
 
 LIGOVKA_PACKAGES=(
   g++ make cmake pkg-config ccache
+  ninja-build lld # test.sh's builds: a finer schedule over the cores, and a faster linker
   qt6-base-dev qt6-translations-l10n libgl1-mesa-dev
   qt6-svg-dev qt6-charts-dev libqt6opengl6-dev # chart files (SVG) and the charts of "Štatistiky"
   libsqlcipher-dev libssl-dev sqlcipher

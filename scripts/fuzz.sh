@@ -4,7 +4,7 @@
 # of seconds (default 600), as many at once as there are cores, starting from the seeds in
 # fuzz/corpus.
 # Inputs found on the way are kept in build-fuzz/corpus; a failure leaves its input in
-# build-fuzz/artifacts and ends the script with an error.
+# build-fuzz/artifacts and ends the script with an error. `scripts/fuzz.sh --build` only builds.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 seconds=${1:-600}
@@ -13,6 +13,7 @@ dir=build-fuzz
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DLIGOVKA_FUZZ=ON -DLIGOVKA_BENCH=OFF \
   -DCMAKE_CXX_COMPILER=clang++ >/dev/null
 cmake --build "$dir" -j"$(nproc)"
+[ "$seconds" = --build ] && exit 0
 
 mkdir -p "$dir/artifacts"
 # One target a core at a time: each fuzzer runs in one thread.

@@ -7,15 +7,18 @@ cd "$(dirname "$0")/.."
 source scripts/deps.sh
 ligovka_install_deps
 
-# Debian's own compiler and linker flags, hardening included, as a Debian build would use.
-export DEB_BUILD_MAINT_OPTIONS=hardening=+all
+# Debian's own compiler and linker flags, hardening included, as a Debian build would use;
+# less -g, since the package's programs are stripped anyway (CPACK_STRIP_FILES) and the debug
+# information only costs compile and link time. Debian's -O2 stands: Release's own -O3 is
+# dropped below.
+export DEB_BUILD_MAINT_OPTIONS=hardening=+all DEB_CXXFLAGS_MAINT_STRIP=-g
 CXXFLAGS="$(dpkg-buildflags --get CXXFLAGS) $(dpkg-buildflags --get CPPFLAGS)"
 LDFLAGS="$(dpkg-buildflags --get LDFLAGS)"
 export CXXFLAGS LDFLAGS
 
 rm -rf build-package
-cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=/usr \
-  -DLIGOVKA_WERROR=ON -DLIGOVKA_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
+  -DCMAKE_INSTALL_PREFIX=/usr -DLIGOVKA_WERROR=ON -DLIGOVKA_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
 cmake --build build-package -j"$(nproc)" --target ligovka ligovka-admin ligovka_packaging
 (cd build-package && cpack -G DEB -B "$PWD/cpack" >/dev/null)
 mkdir -p dist

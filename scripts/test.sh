@@ -4,12 +4,23 @@
 # the server store against a PostgreSQL cluster started for them and removed after);
 # clang-tidy over the program's sources with that build's compile commands; each fuzz target for
 # a short while; then the Debian package from its own Release build of the two programs, and its
-# checks. Each stage prints how long it took.
+# checks. Each stage prints when it started.
+#
+# While the tests run, clang-tidy, the fuzz targets' build and the package's build go on beside
+# them at the lowest priority: the tests spend part of their time waiting (for processes they
+# start, for the server), and that time goes to the other work instead of being lost, while a
+# busy core still serves the tests first. The fuzz targets run alone afterwards, since they run
+# for a fixed time and should get the cores to themselves.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
 ligovka_install_deps clang-tidy clang-format
 
+# Ninja schedules a target's sources as soon as its own inputs are ready, not after the whole
+# target before it: both cores stay busy. A build folder made earlier keeps its generator.
+export CMAKE_GENERATOR=Ninja
+# CI starts from an empty cache and compiles no file twice: ccache would only add its own work.
+if [ -n "${CI:-}" ]; then export CCACHE_DISABLE=1; fi
 export QT_QPA_PLATFORM=offscreen
 export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
 jobs=$(nproc)
@@ -24,18 +35,48 @@ stage "Format"
 scripts/format.sh --check
 
 stage "Build with AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DLIGOVKA_WERROR=ON -DLIGOVKA_SANITIZE=ON >/dev/null
+# Line tables are enough for the sanitizers' reports and a backtrace; the full debug information
+# would only make every object and every test program's link bigger.
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+  -DLIGOVKA_WERROR=ON -DLIGOVKA_SANITIZE=ON >/dev/null
 cmake --build build-test -j"$jobs"
-stage "Tests, beside a throwaway PostgreSQL cluster"
-scripts/with-server.sh bash -c 'cd build-test && ctest --output-on-failure -j"$1"' tests "$jobs" | tee build-test/ctest.log
-stage "clang-tidy"
-LIGOVKA_TIDY_JOBS=$jobs scripts/tidy.sh build-test
+
+# The work that goes on beside the tests, one step after the other, each into its own log.
+beside() {
+  echo "clang-tidy from $((SECONDS - started)) s" >build-test/beside.log
+  LIGOVKA_TIDY_JOBS=$jobs scripts/tidy.sh build-test >build-test/beside-tidy.log 2>&1
+  if command -v clang++ >/dev/null 2>&1; then
+    echo "fuzz targets' build from $((SECONDS - started)) s" >>build-test/beside.log
+    scripts/fuzz.sh --build >build-test/beside-fuzz.log 2>&1
+  fi
+  echo "package's build from $((SECONDS - started)) s" >>build-test/beside.log
+  scripts/package.sh >build-test/beside-package.log 2>&1
+  echo "all done at $((SECONDS - started)) s" >>build-test/beside.log
+}
+stage "Tests, beside a throwaway PostgreSQL cluster; clang-tidy and the other builds beside them"
+(
+  renice -n 19 -p "$BASHPID" >/dev/null
+  beside
+) &
+beside_pid=$!
+tests_status=0
+scripts/with-server.sh bash -c 'cd build-test && ctest --output-on-failure -j"$1"' tests "$jobs" |
+  tee build-test/ctest.log || tests_status=$?
+stage "Tests done; waiting for clang-tidy and the builds beside them"
+beside_status=0
+wait "$beside_pid" || beside_status=$?
+cat build-test/beside.log
+for log in build-test/beside-tidy.log build-test/beside-fuzz.log build-test/beside-package.log; do
+  [ -f "$log" ] && cat "$log"
+done
+[ "$tests_status" -eq 0 ] || exit "$tests_status"
+[ "$beside_status" -eq 0 ] || exit "$beside_status"
+
 if command -v clang++ >/dev/null 2>&1; then
   stage "Fuzzing, 30 seconds a target"
   scripts/fuzz.sh 30
 fi
-stage "Package: one Release build of the two programs, then its checks"
-scripts/package.sh
+stage "Package checks"
 scripts/check-package.sh build-test
 stage "Done in $((SECONDS - started)) s"
 # The tests' summary closes the run, as the last word on it.
