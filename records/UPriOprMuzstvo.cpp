@@ -69,6 +69,7 @@ void TfPriOprMuzstvo::FormShow()
     } else {
         setWindowTitle(QStringLiteral("Oprava mužstva"));
         adpEdit1->setText(dm->Work1.asString(QStringLiteral("NAZOV")));
+        loadVersion(RecordKey::team(CurrentRecordId.toLongLong()));
     }
     LoadedName = adpEdit1->text();
     adpEdit1->setFocus();
@@ -93,8 +94,14 @@ void TfPriOprMuzstvo::btnUlozClick()
     try {
         if (IsNewRecord)
             CurrentRecordId = QString::number(EditorData::insertTeam(dm->Work2, name));
-        else
-            EditorData::updateTeam(dm->Work2, CurrentRecordId.toLongLong(), name);
+        else {
+            const SaveOutcome outcome =
+                EditorData::updateTeam(dm->Work2, CurrentRecordId.toLongLong(), name, LoadedVersion);
+            if (!outcome.saved()) {
+                refuseSave(outcome, name, outcome.stored.value(QStringLiteral("NAZOV")).toString());
+                return;
+            }
+        }
         noticeSaved();
     } catch (const std::exception&) {
         noticeNotSaved();

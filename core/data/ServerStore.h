@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -48,6 +49,12 @@ public:
     void query(const QString& sql, const QVariantList& params, QStringList& names,
                QVector<QVector<QVariant>>& rows);
     qint64 lastInsertId();
+    // Rows the last statement inserted, changed or deleted.
+    qint64 changes() const { return m_changes; }
+    // A name or a text written into a statement that cannot bind it (CREATE ROLE, GRANT):
+    // quoted by libpq for this connection's encoding.
+    QString quoteIdentifier(const QString& name) const;
+    QString quoteLiteral(const QString& text) const;
 
     void begin();
     void commit();
@@ -76,4 +83,9 @@ private:
     // until the roll-back, every statement is refused.
     bool m_transaction = false;
     bool m_lostInTransaction = false;
+    qint64 m_changes = 0;
+    // The table of the last INSERT, whose own key counter tells its new key: lastval() would
+    // give the history's key that the insert's trigger drew afterwards.
+    QString m_insertTable;
+    QHash<QString, QString> m_keyCounters; // table -> its sequence
 };
