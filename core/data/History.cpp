@@ -2,7 +2,6 @@
 
 #include "core/data/Database.h"
 
-
 namespace History {
 
 namespace {
@@ -142,7 +141,8 @@ QList<Entry> entries(Connection& c, qint64 competition, const QDate& since)
         params.append(storedTime(QDateTime(since, QTime(0, 0))));
     }
     Query q(c);
-    q.setSql(kColumns + (where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND "))) +
+    q.setSql(kColumns +
+             (where.isEmpty() ? QString() : QStringLiteral("WHERE ") + where.join(QStringLiteral(" AND "))) +
              QStringLiteral(" ORDER BY ID"));
     q.setParams(params);
     q.open();

@@ -19,9 +19,9 @@ using Values = QList<QPair<QString, QString>>;
 struct Entry
 {
     qint64 id = 0;
-    QDateTime when; // local time
-    QString who;    // the server login, or the computer account for the file
-    QString table;  // MUZSTVA, SUTAZ, SUTAZ_MUZSTVA, VYSLEDKY
+    QDateTime when;         // local time
+    QString who;            // the server login, or the computer account for the file
+    QString table;          // MUZSTVA, SUTAZ, SUTAZ_MUZSTVA, VYSLEDKY
     qint64 record = 0;      // the team, competition or match; the team for a membership
     qint64 competition = 0; // 0 for a team
     QString change;         // "pridanie", "zmena", "zmazanie"

@@ -18,7 +18,8 @@ QString keyCondition(const RecordKey& key)
 std::optional<History::Entry> lastChangeOf(Connection& c, const RecordKey& key)
 {
     if (key.table == QLatin1String("SUTAZ_MUZSTVA"))
-        return History::lastChange(c, key.table, key.values.value(1).toLongLong(), key.values.value(0).toLongLong());
+        return History::lastChange(c, key.table, key.values.value(1).toLongLong(),
+                                   key.values.value(0).toLongLong());
     return History::lastChange(c, key.table, key.values.value(0).toLongLong());
 }
 
@@ -60,7 +61,8 @@ RecordKey RecordKey::competition(qint64 id)
 
 RecordKey RecordKey::membership(qint64 competition, qint64 team)
 {
-    return {QStringLiteral("SUTAZ_MUZSTVA"), {QStringLiteral("ID_SUTAZ"), QStringLiteral("ID_MUZSTVO")},
+    return {QStringLiteral("SUTAZ_MUZSTVA"),
+            {QStringLiteral("ID_SUTAZ"), QStringLiteral("ID_MUZSTVO")},
             {competition, team}};
 }
 
@@ -98,7 +100,8 @@ SaveOutcome deleteChecked(Connection& c, const RecordKey& key, qint64 loaded)
 {
     QVariantList params = key.values;
     params.append(loaded);
-    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND VERZIA = ?").arg(key.table, keyCondition(key)), params);
+    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND VERZIA = ?").arg(key.table, keyCondition(key)),
+              params);
     if (c.lastChanges() == 0)
         return refused(c, key);
     return {};
@@ -107,8 +110,9 @@ SaveOutcome deleteChecked(Connection& c, const RecordKey& key, qint64 loaded)
 QString conflictText(const SaveOutcome& outcome)
 {
     const QString who = outcome.who.isEmpty() ? QStringLiteral("iný používateľ") : outcome.who;
-    const QString at =
-        outcome.when.isValid() ? QStringLiteral(" o %1").arg(outcome.when.toString(QStringLiteral("HH:mm"))) : QString();
+    const QString at = outcome.when.isValid()
+                           ? QStringLiteral(" o %1").arg(outcome.when.toString(QStringLiteral("HH:mm")))
+                           : QString();
     if (outcome.status == SaveOutcome::Status::Deleted)
         return QStringLiteral("Záznam medzitým zmazal(a) %1%2.").arg(who, at);
     return QStringLiteral("Záznam medzitým zmenil(a) %1%2.").arg(who, at);

@@ -34,9 +34,9 @@ struct SaveOutcome
     // Saved: the record's new version, for the next save. Changed: the version stored now (an
     // overwrite chosen by the user saves against it).
     qint64 version = 0;
-    QVariantMap stored;   // Changed: the values stored now, by column (capitals)
-    QString who;          // who changed or deleted it last, from the history; empty when unknown
-    QDateTime when;       // and when, in local time
+    QVariantMap stored; // Changed: the values stored now, by column (capitals)
+    QString who;        // who changed or deleted it last, from the history; empty when unknown
+    QDateTime when;     // and when, in local time
 
     bool saved() const { return status == Status::Saved; }
     // The question the editor asks: "Záznam medzitým zmenil(a) NAME o HH:MM. Vaše údaje: …,

@@ -43,8 +43,8 @@ SaveOutcome save(const QString& kind, const League& f, qint64 version, int value
     if (kind == QLatin1String("team"))
         return updateTeam(dm->Work2, f.a, QStringLiteral("Lúčky %1").arg(value), version);
     if (kind == QLatin1String("competition"))
-        return saveCompetition(dm->Work2, dm->Work3, false, f.liga, version, QStringLiteral("Liga %1").arg(value),
-                               2, {f.a, f.b})
+        return saveCompetition(dm->Work2, dm->Work3, false, f.liga, version,
+                               QStringLiteral("Liga %1").arg(value), 2, {f.a, f.b})
             .outcome;
     if (kind == QLatin1String("deduction"))
         return updateCorrection(dm->Work2, f.a, f.liga, value, version);
@@ -73,10 +73,18 @@ private slots:
         QTest::addColumn<QString>("kind");
         QTest::addColumn<QString>("column");
         QTest::addColumn<QString>("stored");
-        QTest::newRow("team") << "team" << "NAZOV" << "Lúčky 1";
-        QTest::newRow("competition with its members") << "competition" << "NAZOV" << "Liga 1";
-        QTest::newRow("deduction") << "deduction" << "KOREKCIA" << "1";
-        QTest::newRow("match") << "match" << "HOME_GOAL" << "1";
+        QTest::newRow("team") << "team"
+                              << "NAZOV"
+                              << "Lúčky 1";
+        QTest::newRow("competition with its members") << "competition"
+                                                      << "NAZOV"
+                                                      << "Liga 1";
+        QTest::newRow("deduction") << "deduction"
+                                   << "KOREKCIA"
+                                   << "1";
+        QTest::newRow("match") << "match"
+                               << "HOME_GOAL"
+                               << "1";
     }
 
     // Two editors load version 1; the first save passes and raises it, the second is refused with
@@ -106,8 +114,9 @@ private slots:
         QVERIFY(qAbs(second.when.secsTo(QDateTime::currentDateTime())) < 120);
         QCOMPARE(recordVersion(dm->ADOConnection1, key), qint64(2));
         const QString question = second.question(QStringLiteral("moje"), QStringLiteral("jeho"));
-        QCOMPARE(question, QStringLiteral("Záznam medzitým zmenil(a) %1 o %2. Vaše údaje: moje, uložené: jeho.")
-                               .arg(second.who, second.when.toString(QStringLiteral("HH:mm"))));
+        QCOMPARE(question,
+                 QStringLiteral("Záznam medzitým zmenil(a) %1 o %2. Vaše údaje: moje, uložené: jeho.")
+                     .arg(second.who, second.when.toString(QStringLiteral("HH:mm"))));
 
         // "Prepísať": the user saw what is stored and saves over it.
         QVERIFY(save(kind, f, second.version, 3).saved());
@@ -119,8 +128,10 @@ private slots:
         QCOMPARE(recordVersion(dm->ADOConnection1, key), qint64(0));
         const SaveOutcome gone = save(kind, f, 3, 4);
         QCOMPARE(gone.status, SaveOutcome::Status::Deleted);
-        QVERIFY(gone.question(QStringLiteral("moje"), QString())
-                    .startsWith(QStringLiteral("Záznam medzitým zmazal(a) %1 o ").arg(dm->ADOConnection1.userName())));
+        QVERIFY(
+            gone.question(QStringLiteral("moje"), QString())
+                .startsWith(
+                    QStringLiteral("Záznam medzitým zmazal(a) %1 o ").arg(dm->ADOConnection1.userName())));
     }
 
     // A refused competition save leaves its member list as it was.
@@ -133,10 +144,12 @@ private slots:
         const CompetitionSave late =
             saveCompetition(dm->Work2, dm->Work3, false, f.liga, 1, QStringLiteral("Liga"), 2, {f.a, c});
         QCOMPARE(late.outcome.status, SaveOutcome::Status::Changed);
-        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ? AND ID_MUZSTVO = ?"),
-                        {f.liga, f.b}),
-                 qint64(1));
-        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM SUTAZ_MUZSTVA WHERE ID_MUZSTVO = ?"), {c}), qint64(0));
+        QCOMPARE(
+            scalar(QStringLiteral("SELECT COUNT(*) FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ? AND ID_MUZSTVO = ?"),
+                   {f.liga, f.b}),
+            qint64(1));
+        QCOMPARE(scalar(QStringLiteral("SELECT COUNT(*) FROM SUTAZ_MUZSTVA WHERE ID_MUZSTVO = ?"), {c}),
+                 qint64(0));
     }
 
     // Two program copies change the same three matches 1,000 times each, every change loaded just
@@ -175,7 +188,8 @@ private slots:
                 const QList<QByteArray> parts = line.split(' ');
                 if (parts.value(0) == "S") {
                     const qint64 version = parts.value(2).toLongLong();
-                    QVERIFY2(!versions[parts.value(1).toLongLong()].contains(version), "two saves on one version");
+                    QVERIFY2(!versions[parts.value(1).toLongLong()].contains(version),
+                             "two saves on one version");
                     versions[parts.value(1).toLongLong()].insert(version);
                     ++saved;
                 } else if (parts.value(0) == "C") {
@@ -214,7 +228,8 @@ private slots:
         QVERIFY(updateMatch(dm->Work2, match, Match{QDate(2026, 9, 1), team, other, 2, 2, false}, 1).saved());
         QVERIFY(deleteChecked(dm->ADOConnection1, RecordKey::match(match), 2).saved());
 
-        const QList<History::Entry> teamLines = History::recordHistory(dm->ADOConnection1, QStringLiteral("MUZSTVA"), team);
+        const QList<History::Entry> teamLines =
+            History::recordHistory(dm->ADOConnection1, QStringLiteral("MUZSTVA"), team);
         QCOMPARE(teamLines.size(), 2);
         QCOMPARE(teamLines.at(0).change, QStringLiteral("pridanie"));
         QCOMPARE(teamLines.at(1).change, QStringLiteral("zmena"));
@@ -230,7 +245,8 @@ private slots:
         QCOMPARE(History::describeChange(matchLines.at(1)), QStringLiteral("AWAY_GOAL: 1 → 2"));
         QCOMPARE(matchLines.at(2).change, QStringLiteral("zmazanie"));
         QVERIFY(matchLines.at(2).after.isEmpty());
-        QVERIFY(matchLines.at(2).before.contains(qMakePair(QStringLiteral("DATUM"), QStringLiteral("2026-09-01"))));
+        QVERIFY(matchLines.at(2).before.contains(
+            qMakePair(QStringLiteral("DATUM"), QStringLiteral("2026-09-01"))));
         QCOMPARE(matchLines.at(2).competition, liga);
 
         const QList<History::Entry> deduction =
@@ -249,10 +265,12 @@ private slots:
     {
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("numbers and text") << "ID=3, NAZOV='Lúčky', POCET=10" << QStringList{"ID", "3", "NAZOV", "Lúčky", "POCET", "10"};
+        QTest::newRow("numbers and text")
+            << "ID=3, NAZOV='Lúčky', POCET=10" << QStringList{"ID", "3", "NAZOV", "Lúčky", "POCET", "10"};
         QTest::newRow("quote, comma, equals inside text")
             << "NAZOV='O''Neil, a=b', ID=1" << QStringList{"NAZOV", "O'Neil, a=b", "ID", "1"};
-        QTest::newRow("empty value") << "HOME_GOAL=NULL, AWAY_GOAL='2'" << QStringList{"HOME_GOAL", "", "AWAY_GOAL", "2"};
+        QTest::newRow("empty value") << "HOME_GOAL=NULL, AWAY_GOAL='2'"
+                                     << QStringList{"HOME_GOAL", "", "AWAY_GOAL", "2"};
         QTest::newRow("nothing") << "" << QStringList{};
     }
 
@@ -282,10 +300,13 @@ private slots:
         const QByteArray key = TestFolder::password();
         QCOMPARE(sqlite3_key(db, key.constData(), int(key.size())), SQLITE_OK);
         sqlite3_stmt* st = nullptr;
-        QCOMPARE(sqlite3_prepare_v2(db, "SELECT KTO, ZMENA, NOVE FROM HISTORIA", -1, &st, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_prepare_v2(db, "SELECT KTO, ZMENA, NOVE FROM HISTORIA", -1, &st, nullptr),
+                 SQLITE_OK);
         QCOMPARE(sqlite3_step(st), SQLITE_ROW);
-        QCOMPARE(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))), computerAccount());
-        QCOMPARE(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))), QByteArray("pridanie"));
+        QCOMPARE(QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0))),
+                 computerAccount());
+        QCOMPARE(QByteArray(reinterpret_cast<const char*>(sqlite3_column_text(st, 1))),
+                 QByteArray("pridanie"));
         sqlite3_finalize(st);
         sqlite3_close_v2(db);
     }
