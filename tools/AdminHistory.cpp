@@ -28,9 +28,9 @@ int adminHistory(const QStringList& args)
     parser.setApplicationDescription(QStringLiteral(
         "Vypíše históriu zmien: kedy, kto, ktorý záznam a aké hodnoty mal pred zmenou a po nej."));
     parser.addOption(folderOption());
-    const QCommandLineOption competitionOption(
-        QStringLiteral("competition"), QStringLiteral("Len zmeny súťaže, jej členov a zápasov."),
-        QStringLiteral("NÁZOV"));
+    const QCommandLineOption competitionOption(QStringLiteral("competition"),
+                                               QStringLiteral("Len zmeny súťaže, jej členov a zápasov."),
+                                               QStringLiteral("NÁZOV"));
     const QCommandLineOption sinceOption(QStringLiteral("since"), QStringLiteral("Len zmeny od tohto dňa."),
                                          QStringLiteral("RRRR-MM-DD"));
     parser.addOptions({competitionOption, sinceOption});
@@ -41,7 +41,8 @@ int adminHistory(const QStringList& args)
         since = QDate::fromString(parser.value(sinceOption), Qt::ISODate);
         if (!since.isValid())
             return adminFail(
-                QStringLiteral("--since: „%1“ nie je deň v tvare RRRR-MM-DD.").arg(parser.value(sinceOption)), 2);
+                QStringLiteral("--since: „%1“ nie je deň v tvare RRRR-MM-DD.").arg(parser.value(sinceOption)),
+                2);
     }
     Connection connection;
     if (!openAdminDatabase(connection, adminFolder(parser)))

@@ -114,7 +114,7 @@ void copyRows(Connection& from, Connection& to, const CopiedTable& t)
         const int end = qMin(q.recordCount(), start + perStatement);
         QStringList rows;
         QVariantList values;
-        values.reserve((end - start) * columns);
+        values.reserve(qsizetype(end - start) * columns);
         for (int r = start; r < end; ++r) {
             rows.append(row);
             for (int c = 0; c < columns; ++c)

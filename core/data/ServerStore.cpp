@@ -470,30 +470,18 @@ bool ServerStore::inTransaction() const
     return m_transaction;
 }
 
-QString ServerStore::quoteIdentifier(const QString& name) const
-{
-    if (!m_conn)
-        throw AppError(QStringLiteral("Databáza nie je pripojená."));
-    const QByteArray utf8 = name.toUtf8();
-    char* quoted = PQescapeIdentifier(m_conn, utf8.constData(), size_t(utf8.size()));
-    if (!quoted)
-        throw AppError(QStringLiteral("Meno %1 sa nedá použiť na serveri.").arg(name));
-    const QString out = QString::fromUtf8(quoted);
-    PQfreemem(quoted);
-    return out;
-}
-
-QString ServerStore::quoteLiteral(const QString& text) const
+QString ServerStore::quoted(const QString& text, bool identifier) const
 {
     if (!m_conn)
         throw AppError(QStringLiteral("Databáza nie je pripojená."));
     const QByteArray utf8 = text.toUtf8();
-    char* quoted = PQescapeLiteral(m_conn, utf8.constData(), size_t(utf8.size()));
-    if (!quoted)
-        throw AppError(QStringLiteral("Text sa nedá použiť na serveri."));
-    const QString out = QString::fromUtf8(quoted);
-    PQfreemem(quoted);
-    return out;
+    char* out = identifier ? PQescapeIdentifier(m_conn, utf8.constData(), size_t(utf8.size()))
+                           : PQescapeLiteral(m_conn, utf8.constData(), size_t(utf8.size()));
+    if (!out)
+        throw AppError(QStringLiteral("Text „%1“ sa nedá použiť na serveri.").arg(text));
+    QString result = QString::fromUtf8(out);
+    PQfreemem(out);
+    return result;
 }
 
 QString ServerStore::host() const

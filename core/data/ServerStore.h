@@ -53,8 +53,8 @@ public:
     qint64 changes() const { return m_changes; }
     // A name or a text written into a statement that cannot bind it (CREATE ROLE, GRANT):
     // quoted by libpq for this connection's encoding.
-    QString quoteIdentifier(const QString& name) const;
-    QString quoteLiteral(const QString& text) const;
+    QString quoteIdentifier(const QString& name) const { return quoted(name, true); }
+    QString quoteLiteral(const QString& text) const { return quoted(text, false); }
 
     void begin();
     void commit();
@@ -77,6 +77,7 @@ private:
     Result run(const QString& sql, const QVariantList& params);
     void ensureConnected();
     [[noreturn]] void fail(const Result& r);
+    QString quoted(const QString& text, bool identifier) const;
 
     pg_conn* m_conn = nullptr;
     // A connection lost inside a transaction must not let the rest of it run on a new one:

@@ -28,7 +28,8 @@ private slots:
         const qint64 liga = TestFolder::insertCompetition(QStringLiteral("Krajská liga"), {a, b});
         TestFolder::insertCompetition(QStringLiteral("Pohár"), {a});
         const qint64 match = TestFolder::insertMatch(liga, QStringLiteral("2026-08-02"), a, b, 1, 0);
-        QVERIFY(EditorData::updateMatch(dm->Work2, match, EditorData::Match{QDate(2026, 8, 2), a, b, 2, 0, false}, 1)
+        QVERIFY(EditorData::updateMatch(dm->Work2, match,
+                                        EditorData::Match{QDate(2026, 8, 2), a, b, 2, 0, false}, 1)
                     .saved());
         const QString me = dm->ADOConnection1.userName();
 
