@@ -1,7 +1,10 @@
 #include "records/EditorWindow.h"
 
+#include "core/data/RecordVersion.h"
+#include "core/data/Udm.h"
 #include "records/EditorMakeup.h"
 #include "widgets/Edits.h"
+#include "widgets/MessageBox.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
@@ -48,4 +51,17 @@ void TEditorWindow::keyPressEvent(QKeyEvent* e)
     if (!hasDefaultButton() && handleEnter(e))
         return;
     QDialog::keyPressEvent(e);
+}
+
+void TEditorWindow::loadVersion(const RecordKey& key)
+{
+    LoadedVersion =
+        dm->Work1.active() && dm->Work1.fieldIndex(QStringLiteral("VERZIA")) >= 0 && !dm->Work1.isEmpty()
+            ? dm->Work1.asInteger(QStringLiteral("VERZIA"))
+            : recordVersion(dm->ADOConnection1, key);
+}
+
+void TEditorWindow::refuseSave(const SaveOutcome& outcome, const QString& yours, const QString& stored)
+{
+    MessageBox::error(this, outcome.question(yours, stored));
 }

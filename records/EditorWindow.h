@@ -1,6 +1,10 @@
 #pragma once
 
 #include <QDialog>
+#include <QString>
+
+struct RecordKey;
+struct SaveOutcome;
 
 class QKeyEvent;
 class QShowEvent;
@@ -15,6 +19,14 @@ public:
     virtual void FormShow() = 0;
 
 protected:
+    // The version of the record as the editor loaded it (column VERZIA of the list's row); a save
+    // names it, so that another officer's save in between is never overwritten unseen.
+    qint64 LoadedVersion = 0;
+    // Reads it from the list's current row, or from the store when the list does not carry it.
+    void loadVersion(const RecordKey& key);
+    // Tells the user that a save was refused because the record changed or went meanwhile; the
+    // window stays open with what was typed. `yours` and `stored` are the two records in words.
+    void refuseSave(const SaveOutcome& outcome, const QString& yours, const QString& stored);
     // A window with a default button leaves Enter to it; the others press only the focused button.
     virtual bool hasDefaultButton() const { return false; }
     void showEvent(QShowEvent* e) override;

@@ -319,7 +319,7 @@ void TBrowseGrid::Button3Click()
         DBGrid1->setFocus();
         return;
     }
-    deleteRecord(dm->Command1, BrowseMode, CurrentRecordId);
+    deleteRecord(dm->Command1, BrowseMode, CurrentRecordId, dm->Work1.asInteger(QStringLiteral("VERZIA")));
     ZobrazGrid(QStringLiteral("0"));
     DBGrid1->setFocus();
 }

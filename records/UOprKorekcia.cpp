@@ -79,14 +79,21 @@ void TfKorekcia::FormShow()
 {
     Label4->setText(dm->Work1.asString(QStringLiteral("NAZOV")));
     JvSpinEdit1->setValue(int(dm->Work1.asInteger(QStringLiteral("KOREKCIA"))));
+    loadVersion(RecordKey::membership(ActiveCompetitionId, CurrentRecordId.toLongLong()));
     JvSpinEdit1->setFocus();
 }
 
 void TfKorekcia::btnUlozClick()
 {
     try {
-        EditorData::updateCorrection(dm->Work2, CurrentRecordId.toLongLong(), ActiveCompetitionId,
-                                     JvSpinEdit1->value());
+        const SaveOutcome outcome =
+            EditorData::updateCorrection(dm->Work2, CurrentRecordId.toLongLong(), ActiveCompetitionId,
+                                         JvSpinEdit1->value(), LoadedVersion);
+        if (!outcome.saved()) {
+            refuseSave(outcome, QString::number(JvSpinEdit1->value()),
+                       QString::number(outcome.stored.value(QStringLiteral("KOREKCIA")).toLongLong()));
+            return;
+        }
         noticeSaved();
     } catch (const ServerUnreachable& e) {
         // Nothing of the save was kept: the window stays with what was typed, to save once the

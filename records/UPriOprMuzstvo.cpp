@@ -70,6 +70,7 @@ void TfPriOprMuzstvo::FormShow()
     } else {
         setWindowTitle(QStringLiteral("Oprava mužstva"));
         adpEdit1->setText(dm->Work1.asString(QStringLiteral("NAZOV")));
+        loadVersion(RecordKey::team(CurrentRecordId.toLongLong()));
     }
     LoadedName = adpEdit1->text();
     adpEdit1->setFocus();
@@ -94,8 +95,14 @@ void TfPriOprMuzstvo::btnUlozClick()
     try {
         if (IsNewRecord)
             CurrentRecordId = QString::number(EditorData::insertTeam(dm->Work2, name));
-        else
-            EditorData::updateTeam(dm->Work2, CurrentRecordId.toLongLong(), name);
+        else {
+            const SaveOutcome outcome =
+                EditorData::updateTeam(dm->Work2, CurrentRecordId.toLongLong(), name, LoadedVersion);
+            if (!outcome.saved()) {
+                refuseSave(outcome, name, outcome.stored.value(QStringLiteral("NAZOV")).toString());
+                return;
+            }
+        }
         noticeSaved();
     } catch (const ServerUnreachable& e) {
         // Nothing of the save was kept: the window stays with what was typed, to save once the

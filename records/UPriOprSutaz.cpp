@@ -183,6 +183,7 @@ void TfPriOprSutaz::FormShow()
         JvSpinEdit1->setValue(int(dm->Work1.asInteger(QStringLiteral("POCET"))));
         LoadedName = adpEdit1->text();
         const qint64 id = CurrentRecordId.toLongLong();
+        loadVersion(RecordKey::competition(id));
         Rule = loadTieRule(dm->Work2, int(id));
         fill(LB1, EditorData::competitionTeams(dm->Work2, id, true));
         fill(LB2, EditorData::competitionTeams(dm->Work2, id, false));
@@ -268,10 +269,17 @@ void TfPriOprSutaz::btnUlozClick()
             members.append(id.isValid() ? id.toLongLong()
                                         : EditorData::teamIdByName(dm->Work2, LB1->entryText(i)));
         }
-        const qint64 id =
-            EditorData::saveCompetition(dm->Work2, dm->Work3, IsNewRecord, CurrentRecordId.toLongLong(), name,
-                                        count, members, tieRuleText(Rule));
-        CurrentRecordId = QString::number(id);
+        const EditorData::CompetitionSave saved =
+            EditorData::saveCompetition(dm->Work2, dm->Work3, IsNewRecord, CurrentRecordId.toLongLong(),
+                                        LoadedVersion, name, count, members, tieRuleText(Rule));
+        if (!saved.outcome.saved()) {
+            refuseSave(saved.outcome, QStringLiteral("%1 (%2 mužstiev)").arg(name).arg(count),
+                       QStringLiteral("%1 (%2 mužstiev)")
+                           .arg(saved.outcome.stored.value(QStringLiteral("NAZOV")).toString())
+                           .arg(saved.outcome.stored.value(QStringLiteral("POCET")).toLongLong()));
+            return;
+        }
+        CurrentRecordId = QString::number(saved.id);
         noticeSaved();
         RecordSaved = true;
     } catch (const ServerUnreachable& e) {

@@ -170,6 +170,7 @@ void TfPriOprZapas::FormShow()
         CHB1->setChecked(dm->Work1.asBoolean(QStringLiteral("KONTUMACIA")));
         PB1->setValue(dm->Work1.asInteger(QStringLiteral("HOME_GOAL")));
         PB2->setValue(dm->Work1.asInteger(QStringLiteral("AWAY_GOAL")));
+        loadVersion(RecordKey::match(CurrentRecordId.toLongLong()));
         setWindowTitle(QStringLiteral("Uprav výsledok"));
     }
     DateTimePicker1->setFocus();
@@ -203,8 +204,19 @@ void TfPriOprZapas::BitBtn1Click()
     try {
         if (IsNewRecord)
             CurrentRecordId = QString::number(EditorData::insertMatch(dm->Work2, ActiveCompetitionId, m));
-        else
-            EditorData::updateMatch(dm->Work2, CurrentRecordId.toLongLong(), m);
+        else {
+            const SaveOutcome outcome =
+                EditorData::updateMatch(dm->Work2, CurrentRecordId.toLongLong(), m, LoadedVersion);
+            if (!outcome.saved()) {
+                const auto score = [](const QVariant& homeGoals, const QVariant& awayGoals) {
+                    return QStringLiteral("%1 : %2").arg(homeGoals.toLongLong()).arg(awayGoals.toLongLong());
+                };
+                refuseSave(outcome, score(m.homeGoals, m.awayGoals),
+                           score(outcome.stored.value(QStringLiteral("HOME_GOAL")),
+                                 outcome.stored.value(QStringLiteral("AWAY_GOAL"))));
+                return;
+            }
+        }
         noticeSaved();
     } catch (const ServerUnreachable& e) {
         // Nothing of the save was kept: the window stays with what was typed, to save once the

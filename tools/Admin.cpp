@@ -49,6 +49,7 @@ const QList<AdminCommand>& adminCommands()
          "PRIEČINOK]",
          adminTiebreak},
         {"where", "where [--folder PRIEČINOK]", adminWhere},
+        {"history", "history [--competition NÁZOV] [--since RRRR-MM-DD] [--folder PRIEČINOK]", adminHistory},
         {"server init", "server init [--server PRIPOJENIE] [--folder PRIEČINOK] [--demo]", adminServerInit},
         {"server upload", "server upload [--folder PRIEČINOK] [--server PRIPOJENIE]", adminServerUpload},
         {"server download", "server download [--server PRIPOJENIE] [--folder PRIEČINOK]",

@@ -36,6 +36,7 @@ int adminFixtures(const QStringList& args);
 int adminResults(const QStringList& args);
 int adminSchedule(const QStringList& args);
 int adminWhere(const QStringList& args);
+int adminHistory(const QStringList& args);
 int adminChart(const QStringList& args);
 int adminCrosstable(const QStringList& args);
 int adminForm(const QStringList& args);

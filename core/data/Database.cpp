@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <unordered_map>
@@ -344,9 +345,33 @@ int Connection::waitWhileBusy(void* self, int attempt)
     return 1;
 }
 
+namespace {
+
+// LIGOVKA_KTO(): the account the history's triggers write down as the one who changed a record.
+// Only this program registers it; the plain sqlcipher shell still reads the file.
+void whoFunction(sqlite3_context* context, int, sqlite3_value**)
+{
+    const QByteArray who = computerAccount().toUtf8();
+    sqlite3_result_text(context, who.constData(), int(who.size()), SQLITE_TRANSIENT);
+}
+
+} // namespace
+
+QString computerAccount()
+{
+    static const QString account = [] {
+        if (const passwd* pw = ::getpwuid(::geteuid()); pw && pw->pw_name && *pw->pw_name)
+            return QString::fromLocal8Bit(pw->pw_name);
+        const QString user = qEnvironmentVariable("USER");
+        return user.isEmpty() ? QStringLiteral("?") : user;
+    }();
+    return account;
+}
+
 void Connection::configure()
 {
     sqlite3_busy_handler(m_db, &Connection::waitWhileBusy, this);
+    sqlite3_create_function(m_db, "LIGOVKA_KTO", 0, SQLITE_UTF8, nullptr, whoFunction, nullptr, nullptr);
     m_slovak = new SlovakCollation;
     sqlite3_create_collation_v2(m_db, kSlovakCollation, SQLITE_UTF8, m_slovak, compareSlovak, deleteCollator);
 }
@@ -586,6 +611,24 @@ void Connection::execute(const QString& sql, const QVariantList& params)
         if (rc != SQLITE_DONE)
             throw dbError(m_db, rc);
     }
+}
+
+qint64 Connection::lastChanges() const
+{
+    if (m_server)
+        return m_server->changes();
+    return m_db ? sqlite3_changes(m_db) : 0;
+}
+
+QString Connection::userName() const
+{
+    if (m_server) {
+        QStringList names;
+        QVector<QVector<QVariant>> rows;
+        m_server->query(QStringLiteral("SELECT session_user"), {}, names, rows);
+        return rows.isEmpty() ? QString() : rows.first().value(0).toString();
+    }
+    return computerAccount();
 }
 
 qint64 Connection::lastInsertId() const

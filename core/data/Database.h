@@ -21,6 +21,9 @@ class SlovakCollation;
 // (Č after C, Š after S, letter case ignored). Statements name it explicitly.
 inline constexpr const char* kSlovakCollation = "SLOVAK";
 
+// The computer account this program runs under: who changed the file, for its history.
+QString computerAccount();
+
 // One connection to the league's records: the encrypted database file, or a PostgreSQL server
 // (ServerStore.h). Everything above this layer runs the same statements on both.
 class Connection
@@ -65,6 +68,11 @@ public:
     void execute(const QString& sql, const QVariantList& params = {});
     // The key of this connection's own last insert.
     qint64 lastInsertId() const;
+    // Rows the last INSERT, UPDATE or DELETE of this connection touched (its triggers' not counted).
+    qint64 lastChanges() const;
+    // Who works on this connection, as the history records it: the server login, or the
+    // computer account for the file.
+    QString userName() const;
 
     void beginTransaction();
     void commit();

@@ -28,7 +28,13 @@ constexpr CopiedTable kTables[] = {
     {"SUTAZ", "ID_SUTAZ"},
     {"SUTAZ_MUZSTVA", ""},
     {"VYSLEDKY", "ID"},
+    // Last: the copy's own inserts above were written into it by the triggers, and give way to
+    // the history the source kept.
+    {"HISTORIA", "ID"},
 };
+
+// Tables of one store only, never copied: the officers' rights belong to the server.
+constexpr const char* kOwnTables[] = {"PRAVA"};
 
 // SQLite reads at most 999 values into one statement.
 constexpr int kMaxValuesPerStatement = 900;
@@ -61,6 +67,8 @@ void checkKnownTables(Connection& c)
         bool known = table == QLatin1String("VERZIA") || table.startsWith(QLatin1String("SQLITE_"));
         for (const CopiedTable& t : kTables)
             known = known || table == QLatin1String(t.name);
+        for (const char* own : kOwnTables)
+            known = known || table == QLatin1String(own);
         if (!known)
             throw AppError(QStringLiteral("Databáza %1 obsahuje tabuľku %2, ktorú Ligovka nepozná; nič sa "
                                           "neskopírovalo.")
@@ -106,7 +114,7 @@ void copyRows(Connection& from, Connection& to, const CopiedTable& t)
         const int end = qMin(q.recordCount(), start + perStatement);
         QStringList rows;
         QVariantList values;
-        values.reserve((end - start) * columns);
+        values.reserve(qsizetype(end - start) * columns);
         for (int r = start; r < end; ++r) {
             rows.append(row);
             for (int c = 0; c < columns; ++c)
@@ -164,6 +172,8 @@ void copyRecords(Connection& from, Connection& to)
                                .arg(there));
     }
     for (const CopiedTable& t : kTables) {
+        if (qstrcmp(t.name, "HISTORIA") == 0)
+            to.execute(QStringLiteral("DELETE FROM HISTORIA"));
         copyRows(from, to, t);
         if (*t.key)
             reserveKeys(to, t, keysHandedOut(from, t));

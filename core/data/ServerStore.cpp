@@ -4,6 +4,7 @@
 
 #include <QDate>
 #include <QHash>
+#include <QRegularExpression>
 #include <QtGlobal>
 #include <libpq-fe.h>
 #include <openssl/crypto.h>
@@ -187,6 +188,8 @@ void ServerStore::close()
     }
     m_transaction = false;
     m_lostInTransaction = false;
+    m_insertTable.clear();
+    m_keyCounters.clear();
 }
 
 QString ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prompt)
@@ -324,6 +327,14 @@ ServerStore::Result ServerStore::run(const QString& sql, const QVariantList& par
     const ExecStatusType status = PQresultStatus(result.r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
         fail(result);
+    if (status == PGRES_COMMAND_OK) {
+        m_changes = QByteArray(PQcmdTuples(result.r.get())).toLongLong();
+        static const QRegularExpression insert(
+            QStringLiteral("^\\s*INSERT\\s+INTO\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = insert.match(sql); m.hasMatch())
+            m_insertTable = m.captured(1).toLower();
+    }
     return result;
 }
 
@@ -406,7 +417,24 @@ qint64 ServerStore::lastInsertId()
 {
     QStringList names;
     QVector<QVector<QVariant>> rows;
-    query(QStringLiteral("SELECT lastval()"), {}, names, rows);
+    if (m_insertTable.isEmpty()) {
+        query(QStringLiteral("SELECT lastval()"), {}, names, rows);
+        return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
+    }
+    QString counter = m_keyCounters.value(m_insertTable);
+    if (counter.isEmpty()) {
+        query(
+            QStringLiteral(
+                "SELECT pg_get_serial_sequence(quote_ident(table_schema) || '.' || quote_ident(table_name), "
+                "column_name) FROM information_schema.columns WHERE table_schema = current_schema() "
+                "AND table_name = ? AND is_identity = 'YES'"),
+            {m_insertTable}, names, rows);
+        if (rows.isEmpty())
+            throw AppError(QStringLiteral("Tabuľka %1 nemá kľúč, ktorý by dával server.").arg(m_insertTable));
+        counter = rows.first().value(0).toString();
+        m_keyCounters.insert(m_insertTable, counter);
+    }
+    query(QStringLiteral("SELECT currval(?::regclass)"), {counter}, names, rows);
     return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
 }
 
@@ -444,6 +472,20 @@ void ServerStore::rollback()
 bool ServerStore::inTransaction() const
 {
     return m_transaction;
+}
+
+QString ServerStore::quoted(const QString& text, bool identifier) const
+{
+    if (!m_conn)
+        throw AppError(QStringLiteral("Databáza nie je pripojená."));
+    const QByteArray utf8 = text.toUtf8();
+    char* out = identifier ? PQescapeIdentifier(m_conn, utf8.constData(), size_t(utf8.size()))
+                           : PQescapeLiteral(m_conn, utf8.constData(), size_t(utf8.size()));
+    if (!out)
+        throw AppError(QStringLiteral("Text „%1“ sa nedá použiť na serveri.").arg(text));
+    QString result = QString::fromUtf8(out);
+    PQfreemem(out);
+    return result;
 }
 
 QString ServerStore::host() const

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -58,6 +59,12 @@ public:
     void query(const QString& sql, const QVariantList& params, QStringList& names,
                QVector<QVector<QVariant>>& rows);
     qint64 lastInsertId();
+    // Rows the last statement inserted, changed or deleted.
+    qint64 changes() const { return m_changes; }
+    // A name or a text written into a statement that cannot bind it (CREATE ROLE, GRANT):
+    // quoted by libpq for this connection's encoding.
+    QString quoteIdentifier(const QString& name) const { return quoted(name, true); }
+    QString quoteLiteral(const QString& text) const { return quoted(text, false); }
 
     void begin();
     void commit();
@@ -80,10 +87,16 @@ private:
     Result run(const QString& sql, const QVariantList& params);
     void ensureConnected();
     [[noreturn]] void fail(const Result& r);
+    QString quoted(const QString& text, bool identifier) const;
 
     pg_conn* m_conn = nullptr;
     // A connection lost inside a transaction must not let the rest of it run on a new one:
     // until the roll-back, every statement is refused.
     bool m_transaction = false;
     bool m_lostInTransaction = false;
+    qint64 m_changes = 0;
+    // The table of the last INSERT, whose own key counter tells its new key: lastval() would
+    // give the history's key that the insert's trigger drew afterwards.
+    QString m_insertTable;
+    QHash<QString, QString> m_keyCounters; // table -> its sequence
 };

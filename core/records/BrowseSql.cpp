@@ -3,6 +3,7 @@
 #include "core/data/Database.h"
 #include "core/data/Error.h"
 #include "core/data/Formats.h"
+#include "core/data/RecordVersion.h"
 
 #include <QRegularExpression>
 
@@ -98,10 +99,12 @@ QList<BrowseColumn> browseColumns(int mode)
 {
     switch (mode) {
     case 1:
-        return {shown("NAZOV", QStringLiteral("NÁZOV MUŽSTVA"), 0, Qt::AlignLeft), hidden("ID_MUZSTVO")};
+        return {shown("NAZOV", QStringLiteral("NÁZOV MUŽSTVA"), 0, Qt::AlignLeft), hidden("ID_MUZSTVO"),
+                hidden("VERZIA")};
     case 2:
         return {shown("NAZOV", QStringLiteral("NÁZOV SÚŤAŽE"), 0, Qt::AlignLeft),
-                shown("POCET", QStringLiteral("POČET MUŽSTIEV"), 0, Qt::AlignRight), hidden("ID_SUTAZ")};
+                shown("POCET", QStringLiteral("POČET MUŽSTIEV"), 0, Qt::AlignRight), hidden("ID_SUTAZ"),
+                hidden("VERZIA")};
     case 3:
         return {shown("DATUM", QStringLiteral("DÁTUM"), 65, Qt::AlignLeft),
                 shown("DOMACI", QStringLiteral("DOMÁCI"), 163, Qt::AlignLeft),
@@ -112,10 +115,12 @@ QList<BrowseColumn> browseColumns(int mode)
                 hidden("HOME_GOAL"),
                 hidden("AWAY_GOAL"),
                 hidden("KONTUMACIA"),
-                hidden("ID")};
+                hidden("ID"),
+                hidden("VERZIA")};
     case 4:
         return {shown("NAZOV", QStringLiteral("NÁZOV MUŽSTVA"), 0, Qt::AlignLeft),
-                shown("KOREKCIA", QStringLiteral("KOREKCIA"), 0, Qt::AlignRight), hidden("ID_MUZSTVO")};
+                shown("KOREKCIA", QStringLiteral("KOREKCIA"), 0, Qt::AlignRight), hidden("ID_MUZSTVO"),
+                hidden("VERZIA")};
     default:
         return {};
     }
@@ -140,22 +145,25 @@ QString browseStatement(int mode, const SortState& sort, int activeCompetitionId
     const QString competition = QString::number(activeCompetitionId);
     switch (mode) {
     case 1:
-        return QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA  ORDER BY  ") + orderTail(sort);
+        return QStringLiteral("SELECT NAZOV,ID_MUZSTVO,VERZIA FROM MUZSTVA  ORDER BY  ") + orderTail(sort);
     case 2:
-        return QStringLiteral("SELECT NAZOV,POCET,ID_SUTAZ FROM SUTAZ ORDER BY  ") + orderTail(sort);
+        return QStringLiteral("SELECT NAZOV,POCET,ID_SUTAZ,VERZIA FROM SUTAZ ORDER BY  ") + orderTail(sort);
     case 3:
         // The score is NULL when either goal count is missing: || passes NULL on.
         // The names come from one join; a team that is gone leaves its name empty.
-        return QStringLiteral("SELECT DATUM,"
-                              "DOMACI_M.NAZOV AS DOMACI, HOSTIA_M.NAZOV AS HOSTIA,"
-                              "VYSLEDKY.HOME_GOAL || ' : ' || VYSLEDKY.AWAY_GOAL AS SKORE\n"
-                              ",HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ID FROM VYSLEDKY "
-                              "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
-                              "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
-                              "WHERE (VYSLEDKY.ID_SUTAZ=") +
+        return QStringLiteral(
+                   "SELECT DATUM,"
+                   "DOMACI_M.NAZOV AS DOMACI, HOSTIA_M.NAZOV AS HOSTIA,"
+                   "VYSLEDKY.HOME_GOAL || ' : ' || VYSLEDKY.AWAY_GOAL AS SKORE\n"
+                   ",HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ID,VYSLEDKY.VERZIA AS VERZIA FROM VYSLEDKY "
+                   "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
+                   "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
+                   "WHERE (VYSLEDKY.ID_SUTAZ=") +
                competition + QStringLiteral(") ORDER BY  ") + orderTail(sort);
     case 4:
-        return QStringLiteral("SELECT MUZSTVA.NAZOV,SUTAZ_MUZSTVA.KOREKCIA,SUTAZ_MUZSTVA.ID_MUZSTVO "
+        return QStringLiteral("SELECT "
+                              "MUZSTVA.NAZOV,SUTAZ_MUZSTVA.KOREKCIA,SUTAZ_MUZSTVA.ID_MUZSTVO,SUTAZ_MUZSTVA."
+                              "VERZIA AS VERZIA "
                               "FROM SUTAZ_MUZSTVA LEFT JOIN MUZSTVA "
                               "ON SUTAZ_MUZSTVA.ID_MUZSTVO=MUZSTVA.ID_MUZSTVO WHERE ID_SUTAZ=") +
                competition + QStringLiteral("  ORDER BY  ") + orderTail(sort);
@@ -293,9 +301,11 @@ QString teamDeleteRefusal(Query& q, qint64 team)
              competitions.size() == 1 ? QStringLiteral("súťaže") : QStringLiteral("súťaží"));
 }
 
-void deleteRecord(Query& command, int mode, const QString& key)
+void deleteRecord(Query& command, int mode, const QString& key, qint64 version)
 {
     const QStringList statements = deleteStatements(mode, key);
+    if (statements.isEmpty())
+        return;
     // A competition goes with its matches and memberships or not at all.
     Transaction transaction(command.connection());
     // A team that plays stays: deleting it would leave its matches and memberships nameless
@@ -305,7 +315,18 @@ void deleteRecord(Query& command, int mode, const QString& key)
         if (!refusal.isEmpty())
             throw AppError(refusal);
     }
-    for (const QString& sql : statements) {
+    // The record itself goes only as it was when the list showed it: a record another officer
+    // changed or deleted since stays, and nothing of it goes.
+    const qint64 id = parseRecordKey(key);
+    command.close();
+    const SaveOutcome outcome = deleteChecked(command.connection(),
+                                              mode == 1   ? RecordKey::team(id)
+                                              : mode == 2 ? RecordKey::competition(id)
+                                                          : RecordKey::match(id),
+                                              version);
+    if (!outcome.saved())
+        throw AppError(conflictText(outcome) + QStringLiteral(" Nič sa nevymazalo."));
+    for (const QString& sql : statements.mid(1)) {
         command.close();
         command.setSql(sql);
         command.execSql();

@@ -67,8 +67,9 @@ QString matchCountText(qint64 n);
 // its number of matches in each); empty when it may go.
 QString teamDeleteRefusal(Query& q, qint64 team);
 // Runs them through `command` as one transaction (a team that plays is refused with the
-// text of teamDeleteRefusal): all of them or none.
-void deleteRecord(Query& command, int mode, const QString& key);
+// text of teamDeleteRefusal): all of them or none. The record goes only while it still has the
+// version the list showed (column VERZIA); otherwise AppError says who changed or deleted it.
+void deleteRecord(Query& command, int mode, const QString& key, qint64 version);
 
 // Fill and text colour of a grid cell.
 struct CellColours

@@ -107,9 +107,10 @@ qint64 insertTeam(Query& q, const QString& name)
     return id;
 }
 
-void updateTeam(Query& q, qint64 id, const QString& name)
+SaveOutcome updateTeam(Query& q, qint64 id, const QString& name, qint64 version)
 {
-    run(q, QStringLiteral("UPDATE MUZSTVA SET NAZOV = ? WHERE ID_MUZSTVO = ?"), {name, id});
+    q.close();
+    return updateChecked(q.connection(), RecordKey::team(id), version, QStringLiteral("NAZOV = ?"), {name});
 }
 
 QList<Team> allTeams(Query& q)
@@ -139,17 +140,30 @@ qint64 teamIdByName(Query& q, const QString& name)
     return id;
 }
 
-qint64 saveCompetition(Query& work2, Query& work3, bool isNew, qint64 id, const QString& name, int count,
-                       const QList<qint64>& members, const QString& tieRule)
+CompetitionSave saveCompetition(Query& work2, Query& work3, bool isNew, qint64 id, qint64 version,
+                                const QString& name, int count, const QList<qint64>& members,
+                                const QString& tieRule)
 {
     Transaction transaction(work2.connection());
     QSet<qint64> stored;
+    CompetitionSave out;
     if (isNew) {
         run(work2, QStringLiteral("INSERT INTO SUTAZ (NAZOV,POCET) VALUES (?,?)"), {name, count});
         id = work2.connection().lastInsertId();
+        out.outcome.version = 1;
     } else {
-        run(work2, QStringLiteral("UPDATE SUTAZ SET NAZOV = ?, POCET = ? WHERE ID_SUTAZ = ?"),
-            {name, count, id});
+        work2.close();
+        // The rule goes in the same statement, so that the version rises once a save.
+        out.outcome =
+            tieRule.isEmpty()
+                ? updateChecked(work2.connection(), RecordKey::competition(id), version,
+                                QStringLiteral("NAZOV = ?, POCET = ?"), {name, count})
+                : updateChecked(work2.connection(), RecordKey::competition(id), version,
+                                QStringLiteral("NAZOV = ?, POCET = ?, PORADIE = ?"), {name, count, tieRule});
+        out.id = id;
+        if (!out.outcome.saved())
+            return out; // nothing written: the transaction rolls back
+
         work2.setSql(QStringLiteral("SELECT DISTINCT ID_MUZSTVO FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?"));
         work2.setParams({id});
         work2.open();
@@ -170,10 +184,11 @@ qint64 saveCompetition(Query& work2, Query& work3, bool isNew, qint64 id, const 
             {id, team});
         stored.insert(team);
     }
-    if (!tieRule.isEmpty())
+    if (isNew && !tieRule.isEmpty())
         run(work2, QStringLiteral("UPDATE SUTAZ SET PORADIE = ? WHERE ID_SUTAZ = ?"), {tieRule, id});
     transaction.commit();
-    return id;
+    out.id = id;
+    return out;
 }
 
 qint64 insertMatch(Query& q, qint64 competition, const Match& m)
@@ -189,18 +204,20 @@ qint64 insertMatch(Query& q, qint64 competition, const Match& m)
     return id;
 }
 
-void updateMatch(Query& q, qint64 id, const Match& m)
+SaveOutcome updateMatch(Query& q, qint64 id, const Match& m, qint64 version)
 {
-    run(q,
-        QStringLiteral("UPDATE VYSLEDKY SET DATUM = ?, HOME = ?, AWAY = ?, HOME_GOAL = ?, AWAY_GOAL = ?, "
-                       "KONTUMACIA = ? WHERE ID = ?"),
-        {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0, id});
+    q.close();
+    return updateChecked(
+        q.connection(), RecordKey::match(id), version,
+        QStringLiteral("DATUM = ?, HOME = ?, AWAY = ?, HOME_GOAL = ?, AWAY_GOAL = ?, KONTUMACIA = ?"),
+        {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0});
 }
 
-void updateCorrection(Query& q, qint64 team, qint64 competition, int points)
+SaveOutcome updateCorrection(Query& q, qint64 team, qint64 competition, int points, qint64 version)
 {
-    run(q, QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = ? WHERE ID_MUZSTVO = ? AND ID_SUTAZ = ?"),
-        {points, team, competition});
+    q.close();
+    return updateChecked(q.connection(), RecordKey::membership(competition, team), version,
+                         QStringLiteral("KOREKCIA = ?"), {points});
 }
 
 } // namespace EditorData

@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include "core/data/RecordVersion.h"
+
 class Query;
 
 // The statements of the four record editors. Every value a user typed travels as a bound
@@ -28,9 +30,11 @@ enum class NameTable { Teams, Competitions };
 // the record was loaded with is not counted, so keeping or recasing one's own name passes.
 qint64 countSameName(Query& q, NameTable table, const QString& name, bool isNew, const QString& loadedName);
 
-// Teams: insert (returns the new key) and rename.
+// Teams: insert (returns the new key) and rename. Every change of a stored record names the
+// version the editor loaded (column VERZIA); a record changed or deleted since is not
+// touched, and the outcome says by whom (RecordVersion.h).
 qint64 insertTeam(Query& q, const QString& name);
-void updateTeam(Query& q, qint64 id, const QString& name);
+SaveOutcome updateTeam(Query& q, qint64 id, const QString& name, qint64 version);
 
 // All teams in name order.
 QList<Team> allTeams(Query& q);
@@ -43,10 +47,17 @@ qint64 teamIdByName(Query& q, const QString& name);
 // either everything is written or nothing is. A team that stays a member keeps its row and
 // so its point deduction; a new member gets a fresh row; a row of a team no longer chosen
 // goes. With tieRule (as SUTAZ.PORADIE stores it), the rule for teams level on points too;
-// without, a new competition gets the default and a changed one keeps its rule. Returns the
-// competition's key (the new one when isNew).
-qint64 saveCompetition(Query& work2, Query& work3, bool isNew, qint64 id, const QString& name, int count,
-                       const QList<qint64>& members, const QString& tieRule = QString());
+// without, a new competition gets the default and a changed one keeps its rule. A changed
+// competition names the version it was loaded with: the member list goes with it, so another
+// officer's save in between refuses the whole save.
+struct CompetitionSave
+{
+    qint64 id = 0; // the competition's key (the new one when isNew)
+    SaveOutcome outcome;
+};
+CompetitionSave saveCompetition(Query& work2, Query& work3, bool isNew, qint64 id, qint64 version,
+                                const QString& name, int count, const QList<qint64>& members,
+                                const QString& tieRule = QString());
 
 // One match result as the editor stores it.
 struct Match
@@ -61,9 +72,9 @@ struct Match
 
 qint64 insertMatch(Query& q, qint64 competition, const Match& m);
 // Changes everything but the competition.
-void updateMatch(Query& q, qint64 id, const Match& m);
+SaveOutcome updateMatch(Query& q, qint64 id, const Match& m, qint64 version);
 
 // Sets the deduction of one team in one competition only.
-void updateCorrection(Query& q, qint64 team, qint64 competition, int points);
+SaveOutcome updateCorrection(Query& q, qint64 team, qint64 competition, int points, qint64 version);
 
 } // namespace EditorData

@@ -345,7 +345,8 @@ ImportPlan importMatches(Connection& c, int competitionId, const QByteArray& fil
         const qint64 members = q.asInteger(QStringLiteral("N"));
         if (members > 99)
             throw AppError(QStringLiteral("Súťaž by mala %1 mužstiev; najviac môže mať 99.").arg(members));
-        c.execute(QStringLiteral("UPDATE SUTAZ SET POCET = ? WHERE ID_SUTAZ = ?"), {members, competitionId});
+        c.execute(QStringLiteral("UPDATE SUTAZ SET POCET = ?, VERZIA = VERZIA + 1 WHERE ID_SUTAZ = ?"),
+                  {members, competitionId});
     }
     TeamIndex members(c, competitionId);
     for (const ImportedMatch& m : plan.matches) {

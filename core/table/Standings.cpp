@@ -88,7 +88,7 @@ TieRule loadTieRule(Query& q, int competitionId)
 void saveTieRule(Query& q, int competitionId, const TieRule& rule)
 {
     q.close();
-    q.setSql(QStringLiteral("UPDATE SUTAZ SET PORADIE = ? WHERE ID_SUTAZ = ?"));
+    q.setSql(QStringLiteral("UPDATE SUTAZ SET PORADIE = ?, VERZIA = VERZIA + 1 WHERE ID_SUTAZ = ?"));
     q.setParams({tieRuleText(rule), competitionId});
     q.execSql();
 }

@@ -19,12 +19,14 @@
 namespace {
 
 const QString kOldRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v0");
+// The release with the first schema step, before record versions and the history.
+const QString kVersionOneRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v1");
 
 // A copy of the old release's folder: opening upgrades the file in place.
-bool copyOldRelease(const QTemporaryDir& to)
+bool copyOldRelease(const QTemporaryDir& to, const QString& release = kOldRelease)
 {
     for (const QString& name : {kDatabaseFile, kInstallFile})
-        if (!QFile::copy(QDir(kOldRelease).filePath(name), QDir(to.path()).filePath(name)))
+        if (!QFile::copy(QDir(release).filePath(name), QDir(to.path()).filePath(name)))
             return false;
     return true;
 }
@@ -56,6 +58,7 @@ const char* const kHasVersionTable = "SELECT COUNT(*) FROM sqlite_master WHERE n
 const char* const kHasRuleColumn =
     "SELECT COUNT(*) FROM sqlite_master WHERE name = 'SUTAZ' AND sql LIKE '%PORADIE%'";
 const QByteArray kOldPassword = QByteArrayLiteral("Heslo-stareho-vydania-1");
+const QByteArray kVersionOnePassword = QByteArrayLiteral("Heslo-vydania-1-skuska");
 
 qint64 scalar(Connection& c, const QString& sql)
 {
@@ -63,6 +66,28 @@ qint64 scalar(Connection& c, const QString& sql)
     q.setSql(sql);
     q.open();
     return q.cell(0, 0).toLongLong();
+}
+
+// What the steps after the first added, taken away again on the server.
+void dropLaterSteps(Connection& c)
+{
+    c.execute(QStringLiteral(
+        "DROP TABLE HISTORIA; DROP FUNCTION HISTORIA_ZAPIS() CASCADE;"
+        "DROP FUNCTION HISTORIA_RIADOK(JSON);"
+        "ALTER TABLE MUZSTVA DROP COLUMN VERZIA; ALTER TABLE SUTAZ DROP COLUMN VERZIA;"
+        "ALTER TABLE SUTAZ_MUZSTVA DROP COLUMN VERZIA; ALTER TABLE VYSLEDKY DROP COLUMN VERZIA"));
+}
+
+// The release with the first step on the server: the season as that release wrote it.
+QString versionOneOnServer()
+{
+    const QString server = TestFolder::newServerSchema();
+    Connection c;
+    c.connectServer(server);
+    initServerDatabase(c, true);
+    dropLaterSteps(c);
+    c.execute(QStringLiteral("UPDATE VERZIA SET CISLO = 1"));
+    return server;
 }
 
 // The first release's database on the server: its tables (no version table, no rule column)
@@ -74,6 +99,7 @@ QString firstReleaseOnServer()
     c.connectServer(server);
     initServerDatabase(c, true);
     c.execute(QStringLiteral("DROP TABLE VERZIA; ALTER TABLE SUTAZ DROP COLUMN PORADIE"));
+    dropLaterSteps(c);
     return server;
 }
 
@@ -109,29 +135,47 @@ private slots:
 
     void oldReleaseOpensWithTheSameTables_data()
     {
+        QTest::addColumn<int>("release");
         QTest::addColumn<QString>("competition");
         QTest::addColumn<int>("view");
         QTest::addColumn<QString>("golden");
-        QTest::newRow("league overall")
-            << "Krajská liga mužov 2026/27" << int(kOverall) << "krajska-celkom.html";
-        QTest::newRow("league away") << "Krajská liga mužov 2026/27" << int(kAway) << "krajska-vonku.html";
-        QTest::newRow("winter cup") << "Zimný turnaj 2027" << int(kOverall) << "zimny-celkom.html";
+        for (int release : {0, 1}) {
+            const QByteArray v = "v" + QByteArray::number(release) + ": ";
+            QTest::newRow(v + "league overall")
+                << release << "Krajská liga mužov 2026/27" << int(kOverall) << "krajska-celkom.html";
+            QTest::newRow(v + "league away")
+                << release << "Krajská liga mužov 2026/27" << int(kAway) << "krajska-vonku.html";
+            QTest::newRow(v + "winter cup")
+                << release << "Zimný turnaj 2027" << int(kOverall) << "zimny-celkom.html";
+        }
     }
 
     void oldReleaseOpensWithTheSameTables()
     {
+        QFETCH(int, release);
         QFETCH(QString, competition);
         QFETCH(int, view);
         QFETCH(QString, golden);
         QTemporaryDir dir;
         Connection c;
         if (TestFolder::onServer()) {
-            QVERIFY2(c.openServer(firstReleaseOnServer()), qPrintable(c.openError()));
-        } else {
+            QVERIFY2(c.openServer(release == 0 ? firstReleaseOnServer() : versionOneOnServer()),
+                     qPrintable(c.openError()));
+        } else if (release == 0) {
             QVERIFY(copyOldRelease(dir));
             QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kOldPassword, kHasVersionTable), qint64(0));
             QVERIFY2(openInstalledDatabase(c, dir.path()), qPrintable(c.openError()));
+        } else {
+            QVERIFY(copyOldRelease(dir, kVersionOneRelease));
+            QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kVersionOnePassword, "SELECT CISLO FROM VERZIA"),
+                     qint64(1));
+            QVERIFY2(openInstalledDatabase(c, dir.path()), qPrintable(c.openError()));
         }
+        // Every record starts at version 1, and the history starts empty: the upgrade itself
+        // is no officer's change.
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE VERZIA <> 1")), qint64(0));
+        QVERIFY(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY")) > 0);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM HISTORIA")), qint64(0));
         QCOMPARE(schemaVersion(c), currentSchemaVersion());
         Query q(c);
         q.setSql(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = ?"));

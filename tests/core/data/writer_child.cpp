@@ -3,6 +3,8 @@
 //   inserts FOLDER N COMPETITION HOME AWAY   N match results
 //   saves FOLDER N TEAM...                  N new competitions with these member teams
 //   crash FOLDER N                          N teams, then killed before it closes the file
+//   edits FOLDER N MATCH...                 N changes of these matches, each loaded just before:
+//                                           "S id version" saved, "C id" refused as changed
 #include "core/data/Database.h"
 #include "core/data/Error.h"
 #include "core/data/Schema.h"
@@ -46,7 +48,28 @@ int main(int argc, char** argv)
                     members.append(t.toLongLong());
                 const QString name =
                     QStringLiteral("Súťaž %1 %2").arg(QCoreApplication::applicationPid()).arg(i);
-                id = EditorData::saveCompetition(work2, work3, true, 0, name, int(members.size()), members);
+                id = EditorData::saveCompetition(work2, work3, true, 0, 0, name, int(members.size()), members)
+                         .id;
+            } else if (command == QLatin1String("edits")) {
+                const qint64 match = args.at(3 + i % (args.size() - 3)).toLongLong();
+                work2.close();
+                work2.setSql(QStringLiteral("SELECT * FROM VYSLEDKY WHERE ID = ?"));
+                work2.setParams({match});
+                work2.open();
+                EditorData::Match m;
+                m.date = work2.asDate(QStringLiteral("DATUM"));
+                m.home = work2.asInteger(QStringLiteral("HOME"));
+                m.away = work2.asInteger(QStringLiteral("AWAY"));
+                m.homeGoals = i % 7;
+                m.awayGoals = QCoreApplication::applicationPid() % 5;
+                const qint64 loaded = work2.asInteger(QStringLiteral("VERZIA"));
+                const SaveOutcome outcome = EditorData::updateMatch(work2, match, m, loaded);
+                if (outcome.saved())
+                    std::printf("S %lld %lld\n", static_cast<long long>(match),
+                                static_cast<long long>(outcome.version));
+                else
+                    std::printf("C %lld\n", static_cast<long long>(match));
+                continue;
             } else if (command == QLatin1String("crash")) {
                 id = EditorData::insertTeam(work2, QStringLiteral("Mužstvo %1").arg(i));
             } else {

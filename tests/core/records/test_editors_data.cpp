@@ -121,7 +121,7 @@ void TestEditorData::competitionSaveKeepsDeductions()
         QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ,ID_MUZSTVO,KOREKCIA) VALUES (?,999,5)"), {liga});
 
     // A stays, B goes, C stays, D is new.
-    QCOMPARE(saveCompetition(dm->Work2, dm->Work3, false, liga, QStringLiteral("Liga 2"), 3, {c, d, a}),
+    QCOMPARE(saveCompetition(dm->Work2, dm->Work3, false, liga, 1, QStringLiteral("Liga 2"), 3, {c, d, a}).id,
              liga);
 
     Query q(dm->ADOConnection1);
@@ -142,7 +142,8 @@ void TestEditorData::competitionSaveKeepsDeductions()
         6);
 
     // A new competition gets fresh rows in the order chosen.
-    const qint64 added = saveCompetition(dm->Work2, dm->Work3, true, 0, QStringLiteral("Nová"), 2, {d, b});
+    const qint64 added =
+        saveCompetition(dm->Work2, dm->Work3, true, 0, 0, QStringLiteral("Nová"), 2, {d, b}).id;
     QVERIFY(added > other);
     QCOMPARE(EditorFixture::scalar("SELECT GROUP_CONCAT(ID_MUZSTVO || ':' || KOREKCIA) FROM "
                                    "(SELECT * FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ? ORDER BY rowid)",
@@ -186,7 +187,7 @@ void TestEditorData::competitionSaveIsAllOrNothing()
             .toString();
     EditorFixture::refuse(what, table);
 
-    QVERIFY_THROWS_EXCEPTION(std::exception, saveCompetition(dm->Work2, dm->Work3, isNew, isNew ? 0 : liga,
+    QVERIFY_THROWS_EXCEPTION(std::exception, saveCompetition(dm->Work2, dm->Work3, isNew, isNew ? 0 : liga, 1,
                                                              QStringLiteral("Iná"), 2, {a, c}));
 
     const QString after =
@@ -218,7 +219,7 @@ void TestEditorData::matchValuesAreStoredAsTyped()
 
     // A change writes everything but the competition.
     TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET ID_SUTAZ = ? WHERE ID = ?"), {other, id});
-    updateMatch(dm->Work2, id, Match{QDate(2023, 12, 31), b, a, 1, 2, false});
+    QVERIFY(updateMatch(dm->Work2, id, Match{QDate(2023, 12, 31), b, a, 1, 2, false}, 1).saved());
     QCOMPARE(EditorFixture::scalar(row, {id}).toString(),
              QStringLiteral("%1|2023-12-31|%2|%3|1|2|0|integer").arg(other).arg(b).arg(a));
 }
@@ -230,7 +231,7 @@ void TestEditorData::correctionTouchesOneRow()
     const qint64 b = TestFolder::insertTeam(QStringLiteral("B"));
     const qint64 liga = TestFolder::insertCompetition(QStringLiteral("Liga"), {a, b});
     const qint64 other = TestFolder::insertCompetition(QStringLiteral("Iná"), {a, b});
-    updateCorrection(dm->Work2, a, liga, 4);
+    QVERIFY(updateCorrection(dm->Work2, a, liga, 4, 1).saved());
     QCOMPARE(
         EditorFixture::scalar("SELECT GROUP_CONCAT(ID_SUTAZ || '-' || ID_MUZSTVO || '-' || KOREKCIA) FROM "
                               "(SELECT * FROM SUTAZ_MUZSTVA ORDER BY ID_SUTAZ, ID_MUZSTVO)")

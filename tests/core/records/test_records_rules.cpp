@@ -302,7 +302,7 @@ void TestRecordsRules::deleteRemovesWhatEachModeOwns()
     League f;
     // A team that plays is refused with the competitions and its matches in each, and nothing goes.
     try {
-        deleteRecord(dm->Command1, 1, QString::number(f.cabaj));
+        deleteRecord(dm->Command1, 1, QString::number(f.cabaj), 1);
         QFAIL("a team with matches was deleted");
     } catch (const AppError& e) {
         QCOMPARE(e.message(), QStringLiteral("Mužstvo Cabaj hrá v súťažiach Čaša pohár (1 zápas), Liga (2 "
@@ -324,16 +324,27 @@ void TestRecordsRules::deleteRemovesWhatEachModeOwns()
     // A team in no competition and with no match goes alone.
     const qint64 unused = TestFolder::insertTeam(QStringLiteral("Voľné"));
     QCOMPARE(teamDeleteRefusal(dm->Work2, unused), QString());
-    deleteRecord(dm->Command1, 1, QString::number(unused));
+    deleteRecord(dm->Command1, 1, QString::number(unused), 1);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM MUZSTVA")), 6);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ_MUZSTVA")), 6);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 4);
     QCOMPARE(matchCountText(5), QStringLiteral("5 zápasov"));
-    // A match goes alone.
-    deleteRecord(dm->Command1, 3, QString::number(f.m1));
+    // A match goes alone, and only as the list showed it: one changed meanwhile stays.
+    TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 9, VERZIA = VERZIA + 1 WHERE ID = ?"),
+                     {f.m1});
+    try {
+        deleteRecord(dm->Command1, 3, QString::number(f.m1), 1);
+        QFAIL("a match changed meanwhile was deleted");
+    } catch (const AppError& e) {
+        QVERIFY2(e.message().startsWith(QStringLiteral("Záznam medzitým zmenil(a) ")),
+                 qPrintable(e.message()));
+        QVERIFY(e.message().endsWith(QStringLiteral("Nič sa nevymazalo.")));
+    }
+    QCOMPARE(count(QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 4);
+    deleteRecord(dm->Command1, 3, QString::number(f.m1), 2);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 3);
     // A competition takes its matches and memberships, and nothing of the other one.
-    deleteRecord(dm->Command1, 2, QString::number(f.liga));
+    deleteRecord(dm->Command1, 2, QString::number(f.liga), 1);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ")), 1);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM VYSLEDKY WHERE ID_SUTAZ = %1").arg(f.liga)), 0);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = %1").arg(f.liga)), 0);
@@ -346,13 +357,13 @@ void TestRecordsRules::competitionDeleteIsAllOrNothing()
     League f;
     // The membership delete fails: the competition and its matches must come back.
     TestFolder::addRefusal(QStringLiteral("stop"), QStringLiteral("DELETE"), QStringLiteral("SUTAZ_MUZSTVA"));
-    QVERIFY_THROWS_EXCEPTION(AppError, deleteRecord(dm->Command1, 2, QString::number(f.liga)));
+    QVERIFY_THROWS_EXCEPTION(AppError, deleteRecord(dm->Command1, 2, QString::number(f.liga), 1));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ")), 2);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 4);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ_MUZSTVA")), 6);
     // And the connection is usable again, outside any transaction.
     TestFolder::dropRefusal(QStringLiteral("stop"), QStringLiteral("SUTAZ_MUZSTVA"));
-    deleteRecord(dm->Command1, 2, QString::number(f.liga));
+    deleteRecord(dm->Command1, 2, QString::number(f.liga), 1);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ")), 1);
 }
 
