@@ -2,6 +2,8 @@
 
 #include "core/data/Database.h"
 
+#include <QHash>
+
 namespace History {
 
 namespace {
@@ -50,6 +52,27 @@ QString recordCondition(const QString& table, qint64 competition, QVariantList& 
         params.append(competition);
     }
     return where;
+}
+
+// What a user reads for a column the history names.
+QString columnLabel(const QString& column)
+{
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("ID_MUZSTVO"), QStringLiteral("mužstvo č.")},
+        {QStringLiteral("NAZOV"), QStringLiteral("názov")},
+        {QStringLiteral("ID_SUTAZ"), QStringLiteral("súťaž č.")},
+        {QStringLiteral("POCET"), QStringLiteral("počet mužstiev")},
+        {QStringLiteral("PORADIE"), QStringLiteral("poradie pri rovnosti bodov")},
+        {QStringLiteral("KOREKCIA"), QStringLiteral("korekcia")},
+        {QStringLiteral("ID"), QStringLiteral("zápas č.")},
+        {QStringLiteral("DATUM"), QStringLiteral("dátum")},
+        {QStringLiteral("HOME"), QStringLiteral("domáci č.")},
+        {QStringLiteral("AWAY"), QStringLiteral("hostia č.")},
+        {QStringLiteral("HOME_GOAL"), QStringLiteral("góly domácich")},
+        {QStringLiteral("AWAY_GOAL"), QStringLiteral("góly hostí")},
+        {QStringLiteral("KONTUMACIA"), QStringLiteral("kontumácia")},
+    };
+    return labels.value(column, column);
 }
 
 } // namespace
@@ -106,14 +129,15 @@ QString describeChange(const Entry& e)
                 continue;
             for (const auto& [was, before] : e.before) {
                 if (was == column && before != after)
-                    parts.append(QStringLiteral("%1: %2 → %3").arg(column, shown(before), shown(after)));
+                    parts.append(
+                        QStringLiteral("%1: %2 → %3").arg(columnLabel(column), shown(before), shown(after)));
             }
         }
         return parts.join(QStringLiteral(", "));
     }
     for (const auto& [column, value] : e.after.isEmpty() ? e.before : e.after) {
         if (column != QLatin1String("VERZIA"))
-            parts.append(QStringLiteral("%1: %2").arg(column, shown(value)));
+            parts.append(QStringLiteral("%1: %2").arg(columnLabel(column), shown(value)));
     }
     return parts.join(QStringLiteral(", "));
 }

@@ -43,7 +43,7 @@ private slots:
         QCOMPARE(last.value(1), me);
         QCOMPARE(last.value(2), QStringLiteral("zápas %1").arg(match));
         QCOMPARE(last.value(3), QStringLiteral("zmena"));
-        QCOMPARE(last.value(4), QStringLiteral("HOME_GOAL: 1 → 2"));
+        QCOMPARE(last.value(4), QStringLiteral("góly domácich: 1 → 2"));
 
         const ProgramRun one = admin({QStringLiteral("history"), QStringLiteral("--folder"), f.path(),
                                       QStringLiteral("--competition"), QStringLiteral("krajská LIGA")});

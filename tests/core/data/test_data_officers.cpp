@@ -234,7 +234,7 @@ private slots:
         QCOMPARE(teamLines.at(0).change, QStringLiteral("pridanie"));
         QCOMPARE(teamLines.at(1).change, QStringLiteral("zmena"));
         QCOMPARE(teamLines.at(1).who, me);
-        QCOMPARE(History::describeChange(teamLines.at(1)), QStringLiteral("NAZOV: Tatran → Tatran O'Neil"));
+        QCOMPARE(History::describeChange(teamLines.at(1)), QStringLiteral("názov: Tatran → Tatran O'Neil"));
 
         const QList<History::Entry> matchLines =
             History::recordHistory(dm->ADOConnection1, QStringLiteral("VYSLEDKY"), match);
@@ -242,7 +242,7 @@ private slots:
         QCOMPARE(matchLines.at(0).change, QStringLiteral("pridanie"));
         QVERIFY(matchLines.at(0).before.isEmpty());
         QCOMPARE(matchLines.at(1).change, QStringLiteral("zmena"));
-        QCOMPARE(History::describeChange(matchLines.at(1)), QStringLiteral("AWAY_GOAL: 1 → 2"));
+        QCOMPARE(History::describeChange(matchLines.at(1)), QStringLiteral("góly hostí: 1 → 2"));
         QCOMPARE(matchLines.at(2).change, QStringLiteral("zmazanie"));
         QVERIFY(matchLines.at(2).after.isEmpty());
         QVERIFY(matchLines.at(2).before.contains(
@@ -252,7 +252,7 @@ private slots:
         const QList<History::Entry> deduction =
             History::recordHistory(dm->ADOConnection1, QStringLiteral("SUTAZ_MUZSTVA"), team, liga);
         QCOMPARE(deduction.size(), 2);
-        QCOMPARE(History::describeChange(deduction.at(1)), QStringLiteral("KOREKCIA: 0 → 3"));
+        QCOMPARE(History::describeChange(deduction.at(1)), QStringLiteral("korekcia: 0 → 3"));
 
         // The competition's lines: itself, its two members, the deduction, the match thrice.
         const QList<History::Entry> all = History::entries(dm->ADOConnection1, liga, QDate());
