@@ -31,12 +31,12 @@ QCommandLineOption serverOption()
 QString adminServer(const QCommandLineParser& parser, const QString& folder)
 {
     if (parser.isSet(QStringLiteral("server"))) {
-        const QString given = parser.value(QStringLiteral("server")).trimmed();
+        QString given = parser.value(QStringLiteral("server")).trimmed();
         if (given.isEmpty())
             throw AdminUsageError(QStringLiteral("Voľba --server má prázdnu hodnotu."));
         return given;
     }
-    const QString setting = serverSetting(folder);
+    QString setting = serverSetting(folder);
     if (setting.isEmpty())
         throw AdminUsageError(QStringLiteral("Chýba --server PRIPOJENIE; súbor %1 v priečinku %2 nemenuje "
                                              "server ([Databaza] Server).")

@@ -43,7 +43,7 @@ int main(int argc, char** argv)
         overview(err);
         return 2;
     }
-    const QString command = args.constFirst();
+    const QString& command = args.constFirst();
     if (command == QLatin1String("--help") || command == QLatin1String("-h") ||
         command == QLatin1String("help")) {
         QTextStream out(stdout);
