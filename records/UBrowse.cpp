@@ -50,7 +50,7 @@ int defaultWidth(int mode, const QString& field)
     return 110;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
+QPushButton* makeBrowseButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
@@ -74,10 +74,10 @@ TBrowseGrid::TBrowseGrid(QWidget* parent) : QDialog(parent), m_model(new BrowseM
     resize(500, 381);
     setBackground(this, QColor(0, 128, 128));
 
-    Button1 = makeButton(this, "Button1", QStringLiteral("Pridaj"));
-    Button2 = makeButton(this, "Button2", QStringLiteral("Uprav"));
-    Button3 = makeButton(this, "Button3", QStringLiteral("Vymaž"));
-    Button4 = makeButton(this, "Button4", QStringLiteral("Hľadaj"));
+    Button1 = makeBrowseButton(this, "Button1", QStringLiteral("Pridaj"));
+    Button2 = makeBrowseButton(this, "Button2", QStringLiteral("Uprav"));
+    Button3 = makeBrowseButton(this, "Button3", QStringLiteral("Vymaž"));
+    Button4 = makeBrowseButton(this, "Button4", QStringLiteral("Hľadaj"));
 
     DBGrid1 = new QTableView(this);
     DBGrid1->setObjectName(QStringLiteral("DBGrid1"));

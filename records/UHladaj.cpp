@@ -34,7 +34,7 @@ QFont tahoma(bool bold)
     return f;
 }
 
-QPushButton* makeButton(QWidget* parent, const char* name, const QString& text)
+QPushButton* makeSearchButton(QWidget* parent, const char* name, const QString& text)
 {
     auto* b = new QPushButton(text, parent);
     b->setObjectName(QLatin1String(name));
@@ -93,8 +93,8 @@ TfHladaj::TfHladaj(QWidget* parent) : QDialog(parent)
     DTPicker1->setCalendarPopup(false);
     DTPicker1->setDisplayFormat(QLocale::system().dateFormat(QLocale::ShortFormat));
 
-    btnUloz = makeButton(this, "btnUloz", QStringLiteral("&Hľadaj"));
-    btnKoniec = makeButton(this, "btnKoniec", QStringLiteral("&Koniec"));
+    btnUloz = makeSearchButton(this, "btnUloz", QStringLiteral("&Hľadaj"));
+    btnKoniec = makeSearchButton(this, "btnKoniec", QStringLiteral("&Koniec"));
     connectGuarded(btnUloz, &QPushButton::clicked, this, &TfHladaj::btnUlozClick);
     connectGuarded(btnKoniec, &QPushButton::clicked, this, &TfHladaj::btnKoniecClick);
 

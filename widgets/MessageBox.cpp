@@ -7,7 +7,7 @@ namespace {
 MessageBox::Answer g_next = MessageBox::NoAnswer;
 QString g_lastText;
 QString g_lastCaption;
-int g_count = 0;
+int g_shown = 0;
 bool g_nonInteractive = false;
 
 MessageBox::Answer ask(QWidget* parent, QMessageBox::Icon icon, const QString& text, const QString& caption,
@@ -16,7 +16,7 @@ MessageBox::Answer ask(QWidget* parent, QMessageBox::Icon icon, const QString& t
 {
     g_lastText = text;
     g_lastCaption = caption;
-    ++g_count;
+    ++g_shown;
     if (g_next != MessageBox::NoAnswer) {
         const MessageBox::Answer a = g_next;
         g_next = MessageBox::NoAnswer;
@@ -86,7 +86,7 @@ QString MessageBox::lastCaption()
 
 int MessageBox::count()
 {
-    return g_count;
+    return g_shown;
 }
 
 void MessageBox::setNonInteractive(bool on)
@@ -99,5 +99,5 @@ void MessageBox::reset()
     g_next = NoAnswer;
     g_lastText.clear();
     g_lastCaption.clear();
-    g_count = 0;
+    g_shown = 0;
 }

@@ -5,7 +5,7 @@
 #include <QWidget>
 
 namespace {
-int g_count = 0;
+int g_waits = 0;
 QMutex g_lock;
 QPointer<QWidget> g_notice;
 QPointer<QWidget> g_main;
@@ -18,15 +18,15 @@ void setWaitMainWindow(QWidget* w)
 
 int waitNoticeCount()
 {
-    return g_count;
+    return g_waits;
 }
 
 void HideWaitNotice()
 {
-    if (g_count > 0) {
+    if (g_waits > 0) {
         QMutexLocker lock(&g_lock);
-        --g_count;
-        if (g_count == 0 && g_notice)
+        --g_waits;
+        if (g_waits == 0 && g_notice)
             g_notice->close();
     }
     if (g_main) {

@@ -18,11 +18,6 @@ namespace {
 constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
               kNumeric = 1700;
 
-struct ResultDeleter
-{
-    void operator()(PGresult* r) const { PQclear(r); }
-};
-
 QString unreachable(const QString& host)
 {
     return QStringLiteral("Server %1 je nedostupný. Údaje sa neuložili; skúste to znova, keď bude server "
@@ -169,6 +164,13 @@ QByteArray parameterText(const QVariant& v)
 void ignoreNotice(void*, const char*) {}
 
 } // namespace
+
+// Outside the unnamed namespace: a member of the store's own class may not have a type that only
+// this file can name.
+struct ResultDeleter
+{
+    void operator()(PGresult* r) const { PQclear(r); }
+};
 
 struct ServerStore::Result
 {

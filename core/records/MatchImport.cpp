@@ -11,7 +11,7 @@
 
 namespace {
 
-enum Column { kDate, kHome, kAway, kHomeGoals, kAwayGoals, kForfeit, kColumns };
+enum Column { kColDate, kColHome, kColAway, kColHomeGoals, kColAwayGoals, kColForfeit, kColumns };
 
 // A header name without accents, letter case, blanks and punctuation.
 QString headerKey(const QString& name)
@@ -27,21 +27,21 @@ QString headerKey(const QString& name)
 int columnOf(const QString& header)
 {
     static const QHash<QString, int> names{
-        {QStringLiteral("datum"), kDate},
-        {QStringLiteral("date"), kDate},
-        {QStringLiteral("domaci"), kHome},
-        {QStringLiteral("home"), kHome},
-        {QStringLiteral("hometeam"), kHome},
-        {QStringLiteral("hostia"), kAway},
-        {QStringLiteral("away"), kAway},
-        {QStringLiteral("awayteam"), kAway},
-        {QStringLiteral("golydomacich"), kHomeGoals},
-        {QStringLiteral("homegoals"), kHomeGoals},
-        {QStringLiteral("fthg"), kHomeGoals},
-        {QStringLiteral("golyhosti"), kAwayGoals},
-        {QStringLiteral("awaygoals"), kAwayGoals},
-        {QStringLiteral("ftag"), kAwayGoals},
-        {QStringLiteral("kontumacia"), kForfeit},
+        {QStringLiteral("datum"), kColDate},
+        {QStringLiteral("date"), kColDate},
+        {QStringLiteral("domaci"), kColHome},
+        {QStringLiteral("home"), kColHome},
+        {QStringLiteral("hometeam"), kColHome},
+        {QStringLiteral("hostia"), kColAway},
+        {QStringLiteral("away"), kColAway},
+        {QStringLiteral("awayteam"), kColAway},
+        {QStringLiteral("golydomacich"), kColHomeGoals},
+        {QStringLiteral("homegoals"), kColHomeGoals},
+        {QStringLiteral("fthg"), kColHomeGoals},
+        {QStringLiteral("golyhosti"), kColAwayGoals},
+        {QStringLiteral("awaygoals"), kColAwayGoals},
+        {QStringLiteral("ftag"), kColAwayGoals},
+        {QStringLiteral("kontumacia"), kColForfeit},
     };
     return names.value(headerKey(header), -1);
 }
@@ -200,7 +200,7 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file)
         }
         at[col] = i;
     }
-    for (int col : {kDate, kHome, kAway}) {
+    for (int col : {kColDate, kColHome, kColAway}) {
         if (at[col] < 0) {
             plan.fileError = QStringLiteral("V hlavičke (riadok %1) chýba stĺpec „%2“.")
                                  .arg(csv.lines.constFirst())
@@ -208,10 +208,10 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file)
             return plan;
         }
     }
-    if ((at[kHomeGoals] < 0) != (at[kAwayGoals] < 0)) {
+    if ((at[kColHomeGoals] < 0) != (at[kColAwayGoals] < 0)) {
         plan.fileError =
             QStringLiteral("V hlavičke chýba stĺpec „%1“.")
-                .arg(QString::fromUtf8(kColumnNames[at[kHomeGoals] < 0 ? kHomeGoals : kAwayGoals]));
+                .arg(QString::fromUtf8(kColumnNames[at[kColHomeGoals] < 0 ? kColHomeGoals : kColAwayGoals]));
         return plan;
     }
 
@@ -247,11 +247,11 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file)
         }
         ImportedMatch m;
         m.line = line;
-        m.date = parseImportDate(f.at(at[kDate]));
-        m.home = f.at(at[kHome]).simplified();
-        m.away = f.at(at[kAway]).simplified();
+        m.date = parseImportDate(f.at(at[kColDate]));
+        m.home = f.at(at[kColHome]).simplified();
+        m.away = f.at(at[kColAway]).simplified();
         if (!m.date.isValid()) {
-            refuse(QStringLiteral("neznámy dátum „%1“").arg(f.at(at[kDate])));
+            refuse(QStringLiteral("neznámy dátum „%1“").arg(f.at(at[kColDate])));
             continue;
         }
         if (m.home.isEmpty() || m.away.isEmpty()) {
@@ -267,10 +267,10 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file)
             refuse(QStringLiteral("mužstvo hrá samo so sebou"));
             continue;
         }
-        if (at[kHomeGoals] >= 0) {
+        if (at[kColHomeGoals] >= 0) {
             QString why;
-            if (!parseGoals(f.at(at[kHomeGoals]), m.homeGoals, why) ||
-                !parseGoals(f.at(at[kAwayGoals]), m.awayGoals, why)) {
+            if (!parseGoals(f.at(at[kColHomeGoals]), m.homeGoals, why) ||
+                !parseGoals(f.at(at[kColAwayGoals]), m.awayGoals, why)) {
                 refuse(why);
                 continue;
             }
@@ -279,8 +279,8 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file)
                 continue;
             }
         }
-        if (at[kForfeit] >= 0 && !parseForfeit(f.at(at[kForfeit]), m.forfeit)) {
-            refuse(QStringLiteral("neznáma hodnota kontumácie „%1“").arg(f.at(at[kForfeit])));
+        if (at[kColForfeit] >= 0 && !parseForfeit(f.at(at[kColForfeit]), m.forfeit)) {
+            refuse(QStringLiteral("neznáma hodnota kontumácie „%1“").arg(f.at(at[kColForfeit])));
             continue;
         }
         const Team* home = teams.find(m.home);
