@@ -6,6 +6,7 @@
 #include "core/data/Clock.h"
 #include "core/data/Database.h"
 #include "core/data/Error.h"
+#include "core/data/Password.h"
 #include "core/data/Schema.h"
 #include "core/data/ServerCopy.h"
 #include "core/data/Udm.h"
@@ -21,15 +22,8 @@
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QStatusBar>
-#include <openssl/crypto.h>
 
 namespace {
-
-void wipe(QByteArray& secret)
-{
-    OPENSSL_cleanse(secret.data(), size_t(secret.size()));
-    secret.clear();
-}
 
 void noticeOk(const QString& text)
 {
@@ -144,7 +138,7 @@ void TfMain::Zalohovat1Click()
             MessageBox::Yes)
         return;
     QByteArray key = installedPassword(ProgramFolder);
-    const auto guard = qScopeGuard([&key] { wipe(key); });
+    const auto guard = qScopeGuard([&key] { wipeSecret(key); });
     writeBackup(dm->ADOConnection1, key, path);
     noticeOk(QStringLiteral("Záloha bola uložená"));
 }
@@ -156,11 +150,11 @@ void TfMain::Obnovit1Click()
         return;
     const QString file = list.vybranySubor();
     QByteArray password = installedPassword(ProgramFolder);
-    const auto guard = qScopeGuard([&password] { wipe(password); });
+    const auto guard = qScopeGuard([&password] { wipeSecret(password); });
     DatabaseCounts copy;
     if (!checkRestorable(file, password, &copy).isEmpty()) {
         // A copy made before a password change: its own password opens it.
-        wipe(password);
+        wipeSecret(password);
         TfHeslo ask(TfHeslo::Zaloha, this);
         if (ask.exec() != QDialog::Accepted)
             return;

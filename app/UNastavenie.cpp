@@ -19,11 +19,6 @@ TfNastavenie* fNastavenie = nullptr;
 
 namespace {
 const QString kBody = QStringLiteral("Body");
-
-QFont boldSans(int pixels)
-{
-    return uiFont(QStringLiteral("MS Sans Serif"), pixels, true);
-}
 } // namespace
 
 TfNastavenie::TfNastavenie(QWidget* parent) : QDialog(parent)

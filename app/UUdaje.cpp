@@ -1,4 +1,5 @@
 #include "app/UUdaje.h"
+#include "core/data/Password.h"
 
 #include "app/UNovaDatabaza.h"
 #include "core/Shared.h"
@@ -32,7 +33,6 @@
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
-#include <openssl/crypto.h>
 
 #include <algorithm>
 
@@ -42,11 +42,6 @@ const QColor kTeal(0, 128, 128);
 const QColor kCream(255, 255, 225);
 
 QString lastFolder; // where the user last picked a file, for the whole run
-
-QFont boldSans(int pixels)
-{
-    return uiFont(QStringLiteral("MS Sans Serif"), pixels, true);
-}
 
 QPushButton* button(QWidget* parent, QStyle::StandardPixmap icon, const QString& text, const char* name)
 {
@@ -86,12 +81,6 @@ void addRow(QTableWidget* t, const QStringList& cells, const QColor& colour = QC
 QString countText(qint64 n)
 {
     return n < 0 ? QStringLiteral("–") : QString::number(n);
-}
-
-void wipe(QByteArray& secret)
-{
-    OPENSSL_cleanse(secret.data(), size_t(secret.size()));
-    secret.clear();
 }
 
 // Qt's own dialog, so that every text on it is Slovak, opening where the user picked last (the
@@ -163,7 +152,7 @@ void bezSpojenia(const std::function<void()>& work)
             QByteArray key = installedPassword(ProgramFolder);
             if (!dm->ADOConnection1.open(ProgramFolder + kDatabaseFile, key))
                 why = dm->ADOConnection1.openError();
-            wipe(key);
+            wipeSecret(key);
         } catch (const AppError& e) {
             why = e.message();
         }
@@ -219,7 +208,7 @@ void TfObnova::FormShow()
 {
     m_file.clear();
     QByteArray key = installedPassword(ProgramFolder);
-    const auto guard = qScopeGuard([&key] { wipe(key); });
+    const auto guard = qScopeGuard([&key] { wipeSecret(key); });
     m_backups = listBackups(ProgramFolder, key);
     LV1->setRowCount(0);
     for (const BackupInfo& b : m_backups)
@@ -364,8 +353,8 @@ void TfHeslo::BitBtn1Click()
     QByteArray current = Edit1->text().toUtf8();
     QByteArray fresh = Edit2->text().toUtf8();
     const auto guard = qScopeGuard([&] {
-        wipe(current);
-        wipe(fresh);
+        wipeSecret(current);
+        wipeSecret(fresh);
     });
     try {
         bezSpojenia([&] { changePassword(ProgramFolder, current, fresh); });

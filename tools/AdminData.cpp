@@ -2,6 +2,7 @@
 #include "core/data/Backup.h"
 #include "core/data/Database.h"
 #include "core/data/Error.h"
+#include "core/data/Password.h"
 #include "core/data/Schema.h"
 #include "core/publish/ListExport.h"
 #include "core/records/MatchImport.h"
@@ -32,12 +33,6 @@ bool readSecretLine(QByteArray& out)
     while (out.endsWith('\r'))
         out.chop(1);
     return true;
-}
-
-void wipe(QByteArray& secret)
-{
-    OPENSSL_cleanse(secret.data(), size_t(secret.size()));
-    secret.clear();
 }
 
 QCommandLineOption competitionOption()
@@ -74,7 +69,7 @@ int adminBackup(const QStringList& args)
         if (QFileInfo::exists(target))
             return adminFail(QStringLiteral("Súbor %1 už existuje, nič som neprepísal.").arg(target));
         QByteArray key = installedPassword(folder);
-        const auto guard = qScopeGuard([&key] { wipe(key); });
+        const auto guard = qScopeGuard([&key] { wipeSecret(key); });
         writeBackup(c, key, target);
     } else {
         target = automaticBackup(c, folder);
@@ -92,7 +87,7 @@ int adminBackups(const QStringList& args)
         return code;
     const QString folder = adminFolder(parser);
     QByteArray key = installedPassword(folder);
-    const auto guard = qScopeGuard([&key] { wipe(key); });
+    const auto guard = qScopeGuard([&key] { wipeSecret(key); });
     QTextStream out(stdout);
     for (const BackupInfo& b : listBackups(folder, key)) {
         out << b.taken.toString(QStringLiteral("d.M.yyyy HH:mm:ss")) << "\t";
@@ -125,10 +120,10 @@ int adminRestore(const QStringList& args)
             return 1;
     }
     QByteArray password = installedPassword(folder);
-    const auto guard = qScopeGuard([&password] { wipe(password); });
+    const auto guard = qScopeGuard([&password] { wipeSecret(password); });
     DatabaseCounts counts;
     if (!checkRestorable(file, password, &counts).isEmpty()) {
-        wipe(password);
+        wipeSecret(password);
         if (!readSecretLine(password) || password.isEmpty())
             return adminFail(
                 QStringLiteral("Súbor %1 nie je databáza Ligovky alebo má iné heslo. Nič som nezmenil.")
@@ -156,9 +151,9 @@ int adminPasswd(const QStringList& args)
     const QString folder = adminFolder(parser);
     QByteArray current, fresh, again;
     const auto guard = qScopeGuard([&] {
-        wipe(current);
-        wipe(fresh);
-        wipe(again);
+        wipeSecret(current);
+        wipeSecret(fresh);
+        wipeSecret(again);
     });
     if (!readSecretLine(current) || !readSecretLine(fresh) || !readSecretLine(again))
         return adminFail(

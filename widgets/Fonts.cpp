@@ -26,3 +26,8 @@ QFont uiFontPoints(const QString& family, int pointSize, bool bold)
     f.setPointSize(pointSize);
     return f;
 }
+
+QFont boldSans(int pixelSize)
+{
+    return uiFont(QStringLiteral("MS Sans Serif"), pixelSize, true);
+}

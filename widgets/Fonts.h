@@ -7,3 +7,5 @@
 QFont uiFont(const QString& family, int pixelSize, bool bold = false);
 // The same with the size in points.
 QFont uiFontPoints(const QString& family, int pointSize, bool bold = false);
+// The dialogs' bold sans-serif ("MS Sans Serif") at the given pixel size.
+QFont boldSans(int pixelSize);

@@ -156,3 +156,9 @@ QString encipherPassword(const QByteArray& password, const QByteArray& keyText)
     OPENSSL_cleanse(plain.data(), size_t(plain.size()));
     return QString::fromLatin1(out.toBase64());
 }
+
+void wipeSecret(QByteArray& secret)
+{
+    OPENSSL_cleanse(secret.data(), size_t(secret.size()));
+    secret.clear();
+}

@@ -19,3 +19,6 @@ QByteArray decodePassword(const QString& enciphered, const QByteArray& keyText);
 
 // The inverse, for the tool that creates an installation.
 QString encipherPassword(const QByteArray& password, const QByteArray& keyText);
+
+// Overwrites a password or key in memory and empties it.
+void wipeSecret(QByteArray& secret);
