@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Fails when a file includes a header of a folder above its own layer, or when a core file
-# includes a Qt Widgets header. A folder is a build target; its line below says which folders
-# it may include (besides its own).
+# Fails when a file includes a header of a folder above its own layer, when a core file
+# includes a Qt Widgets header, or when a file includes a source file. A folder is a build
+# target; its line below says which folders it may include (besides its own).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -48,6 +48,13 @@ while IFS= read -r file; do
     fi
   done < <(sed -n 's/^[[:space:]]*#[[:space:]]*include[[:space:]]*<\([^>]*\)>.*/\1/p' "$file")
 done < <(git ls-files 'core/*.cpp' 'core/*.h')
+
+# A source is compiled on its own, never included: clang-tidy reads the build's batches of sources
+# without its check for this, so the rule is kept here.
+while IFS= read -r line; do
+  echo "$line: includes a source file, not a header" >&2
+  status=1
+done < <(git grep -nE '^[[:space:]]*#[[:space:]]*include[[:space:]]*["<][^">]*\.(c|cc|cpp|cxx)[">]' -- '*.cpp' '*.h' || true)
 
 [ $status -eq 0 ] && echo "Include layers: ok"
 exit $status

@@ -10,8 +10,9 @@ cd "$(dirname "$0")/.."
 seconds=${1:-600}
 dir=build-fuzz
 
+# The core's sources are compiled in batches (a unity build), as in the test build.
 cmake -S . -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DLIGOVKA_FUZZ=ON -DLIGOVKA_BENCH=OFF \
-  -DCMAKE_CXX_COMPILER=clang++ >/dev/null
+  -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
 cmake --build "$dir" -j"$(nproc)"
 [ "$seconds" = --build ] && exit 0
 

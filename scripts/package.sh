@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the Debian package from a clean Release build: dist/ligovka_<version>_<arch>.deb.
 # Only the two programs and the packaging files are built, not the tests; the build stays in
-# build-package/, apart from the Debug build that test.sh runs the tests in.
+# build-package/, apart from the Debug build that test.sh runs the tests in. A target's sources
+# are compiled in batches (a unity build), as in the test build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -18,7 +19,8 @@ export CXXFLAGS LDFLAGS
 
 rm -rf build-package
 cmake -S . -B build-package -DCMAKE_BUILD_TYPE=Release -DCMAKE_CXX_FLAGS_RELEASE=-DNDEBUG \
-  -DCMAKE_INSTALL_PREFIX=/usr -DLIGOVKA_WERROR=ON -DLIGOVKA_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON >/dev/null
+  -DCMAKE_INSTALL_PREFIX=/usr -DLIGOVKA_WERROR=ON -DLIGOVKA_BENCH=OFF -DCMAKE_SKIP_INSTALL_ALL_DEPENDENCY=ON \
+  -DCMAKE_UNITY_BUILD=ON -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 >/dev/null
 cmake --build build-package -j"$(nproc)" --target ligovka ligovka-admin ligovka_packaging
 (cd build-package && cpack -G DEB -B "$PWD/cpack" >/dev/null)
 mkdir -p dist

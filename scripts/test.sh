@@ -37,8 +37,14 @@ scripts/format.sh --check
 stage "Build with AddressSanitizer and UndefinedBehaviorSanitizer"
 # Line tables are enough for the sanitizers' reports and a backtrace; the full debug information
 # would only make every object and every test program's link bigger.
+# Each target's sources are compiled in batches (a unity build): the Qt headers, most of what a
+# file costs, are read once per batch, and clang-tidy reads the same batches. Without ccache (in
+# CI) the tests' QtTest header is precompiled as well; with it, ccache serves them better.
+pch=OFF
+[ -n "${CCACHE_DISABLE:-}" ] && pch=ON
 cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
-  -DLIGOVKA_WERROR=ON -DLIGOVKA_SANITIZE=ON >/dev/null
+  -DLIGOVKA_WERROR=ON -DLIGOVKA_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON \
+  -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DLIGOVKA_TEST_PCH=$pch >/dev/null
 cmake --build build-test -j"$jobs"
 
 # The work that goes on beside the tests, one step after the other, each into its own log.
