@@ -123,7 +123,7 @@ public:
     QAction* Import1;
     QAction* Export1;
     TEnterAsTab* JvEnterAsTab1;
-    QLabel* lblUdaje; // the status strip's permanent note of where the records live
+    QLabel* lblUdaje;           // the status strip's permanent note of where the records live
     QLabel* lblPrava = nullptr; // and of the login's role on a server
 
     static constexpr const char* kCaption = "   Ligovka   -   verzia 1.1";

@@ -11,7 +11,8 @@ namespace {
 
 QCommandLineOption userOption()
 {
-    return QCommandLineOption(QStringLiteral("user"), QStringLiteral("Prihlasovacie meno používateľa na serveri."),
+    return QCommandLineOption(QStringLiteral("user"),
+                              QStringLiteral("Prihlasovacie meno používateľa na serveri."),
                               QStringLiteral("POUŽÍVATEĽ"));
 }
 
@@ -60,7 +61,8 @@ int adminServerGrant(const QStringList& args)
         "korekcie a rozpisy svojich súťaží (všetkých, ak nie je menovaná žiadna) a pridáva mužstvá, čitateľ "
         "(reader) len číta. Ak používateľ na serveri ešte nie je, vytvorí ho; jeho heslo sa prečíta z "
         "prvého riadku štandardného vstupu.\n\nPríklad: ligovka-admin server grant --server "
-        "\"host=server.zvaz.sk dbname=liga\" --user jana --role editor --competition \"Krajská liga mužov\""));
+        "\"host=server.zvaz.sk dbname=liga\" --user jana --role editor --competition \"Krajská liga "
+        "mužov\""));
     const QCommandLineOption user = userOption();
     const QCommandLineOption role(QStringLiteral("role"),
                                   QStringLiteral("Rola: admin (správca), editor alebo reader (čitateľ)."),
@@ -91,9 +93,10 @@ int adminServerGrant(const QStringList& args)
         const bool read = readPassword(QStringLiteral("Heslo nového používateľa %1: ").arg(name), password);
         if (!read || password.isEmpty()) {
             OPENSSL_cleanse(password.data(), size_t(password.size()));
-            return adminFail(QStringLiteral("Používateľ %1 na serveri ešte nie je: jeho heslo zadajte na prvom "
-                                            "riadku štandardného vstupu.")
-                                 .arg(name));
+            return adminFail(
+                QStringLiteral("Používateľ %1 na serveri ešte nie je: jeho heslo zadajte na prvom "
+                               "riadku štandardného vstupu.")
+                    .arg(name));
         }
     }
     QTextStream(stdout) << ServerRights::grant(c, name, *given, *ids, std::move(password)) << "\n";

@@ -305,16 +305,17 @@ void install(Connection& c)
     // the policies below let through, never which competition a match or membership belongs to;
     // an admin changes every record. Nobody but the owner writes the history: its trigger
     // function runs with the owner's rights.
-    c.execute(QStringLiteral(
-                  "GRANT USAGE ON SCHEMA %4 TO %3;"
-                  "GRANT SELECT ON MUZSTVA, SUTAZ, SUTAZ_MUZSTVA, VYSLEDKY, HISTORIA, VERZIA, ROLY, PRAVA TO %3;"
-                  "GRANT %3 TO %2; GRANT %2 TO %1;"
-                  "GRANT INSERT ON MUZSTVA TO %2;"
-                  "GRANT INSERT, DELETE ON VYSLEDKY TO %2;"
-                  "GRANT UPDATE (DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA, VERZIA) ON VYSLEDKY TO %2;"
-                  "GRANT UPDATE (KOREKCIA, VERZIA) ON SUTAZ_MUZSTVA TO %2;"
-                  "GRANT INSERT, UPDATE, DELETE ON MUZSTVA, SUTAZ, SUTAZ_MUZSTVA, VYSLEDKY TO %1")
-                  .arg(admin, editor, reader, quoted(c, schema.asString(QStringLiteral("S")))));
+    c.execute(
+        QStringLiteral(
+            "GRANT USAGE ON SCHEMA %4 TO %3;"
+            "GRANT SELECT ON MUZSTVA, SUTAZ, SUTAZ_MUZSTVA, VYSLEDKY, HISTORIA, VERZIA, ROLY, PRAVA TO %3;"
+            "GRANT %3 TO %2; GRANT %2 TO %1;"
+            "GRANT INSERT ON MUZSTVA TO %2;"
+            "GRANT INSERT, DELETE ON VYSLEDKY TO %2;"
+            "GRANT UPDATE (DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA, VERZIA) ON VYSLEDKY TO %2;"
+            "GRANT UPDATE (KOREKCIA, VERZIA) ON SUTAZ_MUZSTVA TO %2;"
+            "GRANT INSERT, UPDATE, DELETE ON MUZSTVA, SUTAZ, SUTAZ_MUZSTVA, VYSLEDKY TO %1")
+            .arg(admin, editor, reader, quoted(c, schema.asString(QStringLiteral("S")))));
     schema.close();
     // The new key of an insert is read from its table's counter.
     struct Counter
@@ -330,28 +331,28 @@ void install(Connection& c)
         q.setParams({QLatin1String(k.table), QLatin1String(k.key)});
         q.open();
         // The server's own quoted, qualified name of the sequence.
-        c.execute(QStringLiteral("GRANT USAGE, SELECT ON SEQUENCE %1 TO %2").arg(q.asString(QStringLiteral("S")), k.to));
+        c.execute(QStringLiteral("GRANT USAGE, SELECT ON SEQUENCE %1 TO %2")
+                      .arg(q.asString(QStringLiteral("S")), k.to));
     }
     // An editor's change must land in a competition granted to him. An UPDATE that the policy
     // refuses fails loudly (the competition column is not his to change, so the new row tells
     // the old one's competition); a DELETE of a foreign row finds nothing to delete.
-    c.execute(
-        QStringLiteral(
-            "ALTER TABLE VYSLEDKY ENABLE ROW LEVEL SECURITY;"
-            "CREATE POLICY CITANIE ON VYSLEDKY FOR SELECT USING (true);"
-            "CREATE POLICY SPRAVCA ON VYSLEDKY TO %1 USING (true) WITH CHECK (true);"
-            "CREATE POLICY EDITOR_PRIDANIE ON VYSLEDKY FOR INSERT TO %2 WITH CHECK (%3);"
-            "CREATE POLICY EDITOR_ZMENA ON VYSLEDKY FOR UPDATE TO %2 USING (true) WITH CHECK (%3);"
-            "CREATE POLICY EDITOR_ZMAZANIE ON VYSLEDKY FOR DELETE TO %2 USING (%3);"
-            "ALTER TABLE SUTAZ_MUZSTVA ENABLE ROW LEVEL SECURITY;"
-            "CREATE POLICY CITANIE ON SUTAZ_MUZSTVA FOR SELECT USING (true);"
-            "CREATE POLICY SPRAVCA ON SUTAZ_MUZSTVA TO %1 USING (true) WITH CHECK (true);"
-            "CREATE POLICY EDITOR_ZMENA ON SUTAZ_MUZSTVA FOR UPDATE TO %2 USING (true) WITH CHECK (%4);"
-            "ALTER TABLE PRAVA ENABLE ROW LEVEL SECURITY;"
-            "CREATE POLICY VLASTNE ON PRAVA FOR SELECT USING (POUZIVATEL = current_user);"
-            "CREATE POLICY SPRAVCA ON PRAVA FOR SELECT TO %1 USING (true)")
-            .arg(admin, editor, ownCompetition(QStringLiteral("VYSLEDKY")),
-                 ownCompetition(QStringLiteral("SUTAZ_MUZSTVA"))));
+    c.execute(QStringLiteral(
+                  "ALTER TABLE VYSLEDKY ENABLE ROW LEVEL SECURITY;"
+                  "CREATE POLICY CITANIE ON VYSLEDKY FOR SELECT USING (true);"
+                  "CREATE POLICY SPRAVCA ON VYSLEDKY TO %1 USING (true) WITH CHECK (true);"
+                  "CREATE POLICY EDITOR_PRIDANIE ON VYSLEDKY FOR INSERT TO %2 WITH CHECK (%3);"
+                  "CREATE POLICY EDITOR_ZMENA ON VYSLEDKY FOR UPDATE TO %2 USING (true) WITH CHECK (%3);"
+                  "CREATE POLICY EDITOR_ZMAZANIE ON VYSLEDKY FOR DELETE TO %2 USING (%3);"
+                  "ALTER TABLE SUTAZ_MUZSTVA ENABLE ROW LEVEL SECURITY;"
+                  "CREATE POLICY CITANIE ON SUTAZ_MUZSTVA FOR SELECT USING (true);"
+                  "CREATE POLICY SPRAVCA ON SUTAZ_MUZSTVA TO %1 USING (true) WITH CHECK (true);"
+                  "CREATE POLICY EDITOR_ZMENA ON SUTAZ_MUZSTVA FOR UPDATE TO %2 USING (true) WITH CHECK (%4);"
+                  "ALTER TABLE PRAVA ENABLE ROW LEVEL SECURITY;"
+                  "CREATE POLICY VLASTNE ON PRAVA FOR SELECT USING (POUZIVATEL = current_user);"
+                  "CREATE POLICY SPRAVCA ON PRAVA FOR SELECT TO %1 USING (true)")
+                  .arg(admin, editor, ownCompetition(QStringLiteral("VYSLEDKY")),
+                       ownCompetition(QStringLiteral("SUTAZ_MUZSTVA"))));
 }
 
 bool loginExists(Connection& c, const QString& user)
@@ -412,9 +413,10 @@ QString grant(Connection& c, const QString& user, Role role, const QList<qint64>
                                        "práva a udeľte ich znova. ");
             else
                 for (qint64 id : competitions)
-                    c.execute(QStringLiteral("INSERT INTO PRAVA (POUZIVATEL, ID_SUTAZ) SELECT ?, ? WHERE NOT "
-                                             "EXISTS (SELECT 1 FROM PRAVA WHERE POUZIVATEL = ? AND ID_SUTAZ = ?)"),
-                              {user, id, user, id});
+                    c.execute(
+                        QStringLiteral("INSERT INTO PRAVA (POUZIVATEL, ID_SUTAZ) SELECT ?, ? WHERE NOT "
+                                       "EXISTS (SELECT 1 FROM PRAVA WHERE POUZIVATEL = ? AND ID_SUTAZ = ?)"),
+                        {user, id, user, id});
         }
     }
     t.commit();
@@ -436,12 +438,14 @@ QString revoke(Connection& c, const QString& user, const QList<qint64>& competit
             c.execute(QStringLiteral("REVOKE %1 FROM %2").arg(quoted(c, g.of(r)), quoted(c, user)));
         c.execute(QStringLiteral("DELETE FROM PRAVA WHERE POUZIVATEL = ?"), {user});
         t.commit();
-        return QStringLiteral("Používateľ %1 už v tejto lige nemá žiadne práva (prihlasovacie meno na serveri "
-                              "zostáva).")
+        return QStringLiteral(
+                   "Používateľ %1 už v tejto lige nemá žiadne práva (prihlasovacie meno na serveri "
+                   "zostáva).")
             .arg(user);
     }
     if (highest(before) != Role::Editor)
-        throw AppError(QStringLiteral("Používateľ %1 nie je editor: súťaže sa odoberajú len editorovi.").arg(user));
+        throw AppError(
+            QStringLiteral("Používateľ %1 nie je editor: súťaže sa odoberajú len editorovi.").arg(user));
     Query every(c);
     every.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM PRAVA WHERE POUZIVATEL = ? AND ID_SUTAZ IS NULL"));
     every.setParams({user});

@@ -21,8 +21,8 @@
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
 
-#include <QDir>
 #include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -268,7 +268,8 @@ void TestAppServer::startAs(const char* who, Role role, const QStringList& compe
         t.commit();
     }
     // Logins are the cluster's: a name of this run's own.
-    const QString login = QStringLiteral("%1_%2").arg(QLatin1String(who)).arg(QCoreApplication::applicationPid());
+    const QString login =
+        QStringLiteral("%1_%2").arg(QLatin1String(who)).arg(QCoreApplication::applicationPid());
     dm->ADOConnection1.execute(QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN").arg(login));
     QList<qint64> ids;
     for (const QString& name : competitions)

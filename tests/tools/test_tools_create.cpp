@@ -79,9 +79,9 @@ private Q_SLOTS:
                                        QRegularExpression::MultilineOption);
         for (auto it = entry.globalMatch(help); it.hasNext();)
             commands.append(it.next().captured(1));
-        for (const char* known : {"create", "fixtures", "table", "results", "schedule", "where",
-                                  "server init", "server upload", "server download", "server grant", "server revoke",
-                                  "server users"})
+        for (const char* known :
+             {"create", "fixtures", "table", "results", "schedule", "where", "server init", "server upload",
+              "server download", "server grant", "server revoke", "server users"})
             QVERIFY2(commands.contains(QLatin1String(known)), known);
         for (const QString& command : commands) {
             const QRegularExpression line(QStringLiteral("^  %1\\b").arg(command),

@@ -319,30 +319,34 @@ private Q_SLOTS:
         const QByteArray password = QByteArrayLiteral("Tajné-heslo-9");
         const QString winter = QStringLiteral("Zimný turnaj 2027");
         const QString league = QStringLiteral("Krajská liga mužov 2026/27");
-        ProgramRun r = admin(serverCommand("grant", server,
-                                           {QStringLiteral("--user"), jana, QStringLiteral("--role"),
-                                            QStringLiteral("editor"), QStringLiteral("--competition"), winter}),
-                             password + "\n");
+        ProgramRun r =
+            admin(serverCommand("grant", server,
+                                {QStringLiteral("--user"), jana, QStringLiteral("--role"),
+                                 QStringLiteral("editor"), QStringLiteral("--competition"), winter}),
+                  password + "\n");
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
-        QCOMPARE(r.outText(), QStringLiteral("Na serveri je nový používateľ %1. Používateľ %1 je editor súťaží: %2.\n")
-                                  .arg(jana, winter));
+        QCOMPARE(r.outText(),
+                 QStringLiteral("Na serveri je nový používateľ %1. Používateľ %1 je editor súťaží: %2.\n")
+                     .arg(jana, winter));
         QVERIFY(!r.out.contains(password) && !r.err.contains(password));
         {
             Connection c;
-            QVERIFY2(c.openServer(server + QStringLiteral(" host=localhost user=%1 password=%2 sslrootcert=%3")
-                                               .arg(jana, QString::fromUtf8(password), env("LIGOVKA_TEST_CA"))),
-                     qPrintable(c.openError()));
+            QVERIFY2(
+                c.openServer(server + QStringLiteral(" host=localhost user=%1 password=%2 sslrootcert=%3")
+                                          .arg(jana, QString::fromUtf8(password), env("LIGOVKA_TEST_CA"))),
+                qPrintable(c.openError()));
             const Rights rights = currentRights(c);
             QCOMPARE(rights.role, Role::Editor);
             QCOMPARE(rights.competitions.size(), 1);
         }
         // An existing login needs no password; its competitions are added up, in Slovak order.
         r = admin(serverCommand("grant", server,
-                                {QStringLiteral("--user"), jana, QStringLiteral("--role"), QStringLiteral("editor"),
-                                 QStringLiteral("--competition"), league}));
+                                {QStringLiteral("--user"), jana, QStringLiteral("--role"),
+                                 QStringLiteral("editor"), QStringLiteral("--competition"), league}));
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
-        r = admin(serverCommand("grant", server,
-                                {QStringLiteral("--user"), peter, QStringLiteral("--role"), QStringLiteral("reader")}),
+        r = admin(serverCommand(
+                      "grant", server,
+                      {QStringLiteral("--user"), peter, QStringLiteral("--role"), QStringLiteral("reader")}),
                   "Iné-heslo-3\n");
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
         r = admin(serverCommand("users", server));
@@ -356,8 +360,9 @@ private Q_SLOTS:
                                 {QStringLiteral("--user"), jana, QStringLiteral("--competition"), winter}));
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
         QCOMPARE(r.outText(), QStringLiteral("Používateľ %1 je editor súťaží: %2.\n").arg(jana, league));
-        r = admin(serverCommand("grant", server,
-                                {QStringLiteral("--user"), peter, QStringLiteral("--role"), QStringLiteral("admin")}));
+        r = admin(serverCommand(
+            "grant", server,
+            {QStringLiteral("--user"), peter, QStringLiteral("--role"), QStringLiteral("admin")}));
         QCOMPARE(r.outText(), QStringLiteral("Používateľ %1 je správca.\n").arg(peter));
         r = admin(serverCommand("revoke", server, {QStringLiteral("--user"), jana}));
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
@@ -380,30 +385,32 @@ private Q_SLOTS:
         QTest::addColumn<QString>("message");
         const QString user = loginName("eva");
         const QStringList editor{"grant", "--user", user, "--role", "editor"};
-        QTest::newRow("unknown role") << QStringList() << QStringList{"grant", "--user", user, "--role", "boss"}
-                                      << QByteArray("Heslo-1\n") << 2 << "nie je admin, editor ani reader";
+        QTest::newRow("unknown role")
+            << QStringList() << QStringList{"grant", "--user", user, "--role", "boss"}
+            << QByteArray("Heslo-1\n") << 2 << "nie je admin, editor ani reader";
         QTest::newRow("competition of a reader")
-            << QStringList() << QStringList{"grant", "--user", user, "--role", "reader", "--competition", "Zimný turnaj 2027"}
+            << QStringList()
+            << QStringList{"grant", "--user", user, "--role", "reader", "--competition", "Zimný turnaj 2027"}
             << QByteArray("Heslo-1\n") << 2 << "--competition patrí len k role editor";
-        QTest::newRow("no user") << QStringList() << QStringList{"grant", "--role", "reader"} << QByteArray() << 2
-                                 << "Chýba --user";
+        QTest::newRow("no user") << QStringList() << QStringList{"grant", "--role", "reader"} << QByteArray()
+                                 << 2 << "Chýba --user";
         QTest::newRow("unknown competition")
-            << QStringList() << editor + QStringList{"--competition", "Letná liga"} << QByteArray("Heslo-1\n") << 1
-            << "Súťaž „Letná liga“ neexistuje.";
+            << QStringList() << editor + QStringList{"--competition", "Letná liga"} << QByteArray("Heslo-1\n")
+            << 1 << "Súťaž „Letná liga“ neexistuje.";
         QTest::newRow("new login without password")
-            << QStringList() << QStringList{"grant", "--user", loginName("nova"), "--role", "reader"} << QByteArray("\n") << 1
-                                                    << "jeho heslo zadajte na prvom riadku";
-        QTest::newRow("a league's group") << QStringList()
-                                          << QStringList{"grant", "--user", "GROUP", "--role", "admin"}
-                                          << QByteArray() << 1 << "je skupina práv Ligovky";
+            << QStringList() << QStringList{"grant", "--user", loginName("nova"), "--role", "reader"}
+            << QByteArray("\n") << 1 << "jeho heslo zadajte na prvom riadku";
+        QTest::newRow("a league's group")
+            << QStringList() << QStringList{"grant", "--user", "GROUP", "--role", "admin"} << QByteArray()
+            << 1 << "je skupina práv Ligovky";
         QTest::newRow("one competition of an editor of all")
-            << editor << QStringList{"revoke", "--user", user, "--competition", "Zimný turnaj 2027"} << QByteArray()
-            << 1 << "smie meniť všetky súťaže";
+            << editor << QStringList{"revoke", "--user", user, "--competition", "Zimný turnaj 2027"}
+            << QByteArray() << 1 << "smie meniť všetky súťaže";
         const QString fero = loginName("fero");
         QTest::newRow("a competition never granted")
             << QStringList{"grant", "--user", fero, "--role", "editor", "--competition", "Zimný turnaj 2027"}
-            << QStringList{"revoke", "--user", fero, "--competition", "Krajská liga mužov 2026/27"} << QByteArray()
-            << 1 << "nemá pridelenú súťaž Krajská liga mužov 2026/27";
+            << QStringList{"revoke", "--user", fero, "--competition", "Krajská liga mužov 2026/27"}
+            << QByteArray() << 1 << "nemá pridelenú súťaž Krajská liga mužov 2026/27";
     }
 
     // A refused command says why and leaves the rights as they were.
@@ -428,9 +435,9 @@ private Q_SLOTS:
             QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
         }
         const QByteArray listed = admin(serverCommand("users", server)).out;
-        const ProgramRun r =
-            admin(QStringList{QStringLiteral("server")} + args + QStringList{QStringLiteral("--server"), server},
-                  input);
+        const ProgramRun r = admin(QStringList{QStringLiteral("server")} + args +
+                                       QStringList{QStringLiteral("--server"), server},
+                                   input);
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.errText().contains(message), qPrintable(r.errText()));
         QCOMPARE(admin(serverCommand("users", server)).out, listed);

@@ -34,9 +34,9 @@ const QStringList kKinds{QStringLiteral("admin"), QStringLiteral("editor"), QStr
 // the core's attempt, one for the hand-written statement's.
 struct League
 {
-    qint64 teams[4] = {TestFolder::insertTeam(QStringLiteral("Lúčky")), TestFolder::insertTeam(QStringLiteral("Čierna")),
-                       TestFolder::insertTeam(QStringLiteral("Ďurkovce")),
-                       TestFolder::insertTeam(QStringLiteral("Šaľa"))};
+    qint64 teams[4] = {
+        TestFolder::insertTeam(QStringLiteral("Lúčky")), TestFolder::insertTeam(QStringLiteral("Čierna")),
+        TestFolder::insertTeam(QStringLiteral("Ďurkovce")), TestFolder::insertTeam(QStringLiteral("Šaľa"))};
     qint64 own = TestFolder::insertCompetition(QStringLiteral("Vlastná liga"), {teams[0], teams[1]});
     qint64 foreign = TestFolder::insertCompetition(QStringLiteral("Cudzia liga"), {teams[2], teams[3]});
     qint64 matches[2][2] = {
@@ -77,28 +77,30 @@ ActionCase actionCase(const QString& name)
     if (name == QLatin1String("result"))
         return {[](Connection& c, const Target& t) {
                     Query q(c);
-                    const SaveOutcome o =
-                        updateMatch(q, t.match, Match{QDate(2026, 8, 2), t.team, t.otherTeam, 9, 9, false}, 1);
+                    const SaveOutcome o = updateMatch(
+                        q, t.match, Match{QDate(2026, 8, 2), t.team, t.otherTeam, 9, 9, false}, 1);
                     if (!o.saved())
                         throw AppError(QStringLiteral("refused as a conflict"));
                 },
                 QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 9 WHERE ID = %2"),
                 QStringLiteral("SELECT HOME_GOAL FROM VYSLEDKY WHERE ID = %2"), Action::Result};
     if (name == QLatin1String("deduction"))
-        return {[](Connection& c, const Target& t) {
-                    Query q(c);
-                    if (!updateCorrection(q, t.team, t.competition, 4, 1).saved())
-                        throw AppError(QStringLiteral("refused as a conflict"));
-                },
-                QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = 4 WHERE ID_SUTAZ = %1 AND ID_MUZSTVO = %3"),
-                QStringLiteral("SELECT KOREKCIA FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = %1 AND ID_MUZSTVO = %3"),
-                Action::Deduction};
+        return {
+            [](Connection& c, const Target& t) {
+                Query q(c);
+                if (!updateCorrection(q, t.team, t.competition, 4, 1).saved())
+                    throw AppError(QStringLiteral("refused as a conflict"));
+            },
+            QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = 4 WHERE ID_SUTAZ = %1 AND ID_MUZSTVO = %3"),
+            QStringLiteral("SELECT KOREKCIA FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = %1 AND ID_MUZSTVO = %3"),
+            Action::Deduction};
     if (name == QLatin1String("fixture"))
         return {[](Connection& c, const Target& t) {
                     Query q(c);
                     insertMatch(q, t.competition, Match{QDate(2027, 3, 7), t.team, t.otherTeam, 0, 0, false});
                 },
-                QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY) VALUES (%1, '2027-03-14', %3, %3)"),
+                QStringLiteral(
+                    "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY) VALUES (%1, '2027-03-14', %3, %3)"),
                 QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ID_SUTAZ = %1"), Action::Fixtures};
     if (name == QLatin1String("delete match"))
         return {[](Connection& c, const Target& t) {
@@ -118,9 +120,9 @@ ActionCase actionCase(const QString& name)
         return {[](Connection& c, const Target& t) {
                     Query work2(c);
                     Query work3(c);
-                    const CompetitionSave s = saveCompetition(work2, work3, false, t.competition, 1,
-                                                              QStringLiteral("Premenovaná"), 2,
-                                                              {t.team, t.otherTeam});
+                    const CompetitionSave s =
+                        saveCompetition(work2, work3, false, t.competition, 1, QStringLiteral("Premenovaná"),
+                                        2, {t.team, t.otherTeam});
                     if (!s.outcome.saved())
                         throw AppError(QStringLiteral("refused as a conflict"));
                 },
@@ -135,15 +137,16 @@ ActionCase actionCase(const QString& name)
                 QStringLiteral("DELETE FROM HISTORIA WHERE ID_SUTAZ = %1"),
                 QStringLiteral("SELECT COUNT(*) FROM HISTORIA WHERE ID_SUTAZ = %1"), Action::ChangeHistory};
     // change history
-    return {[](Connection& c, const Target& t) {
-                c.execute(QStringLiteral("UPDATE HISTORIA SET KTO = 'niekto iný' WHERE ID_SUTAZ = ?"),
-                          {t.competition});
-                if (c.lastChanges() == 0)
-                    throw AppError(QStringLiteral("nothing changed"));
-            },
-            QStringLiteral("UPDATE HISTORIA SET KTO = 'ruka' WHERE ID_SUTAZ = %1"),
-            QStringLiteral("SELECT COUNT(*) FROM HISTORIA WHERE ID_SUTAZ = %1 AND KTO IN ('ruka', 'niekto iný')"),
-            Action::ChangeHistory};
+    return {
+        [](Connection& c, const Target& t) {
+            c.execute(QStringLiteral("UPDATE HISTORIA SET KTO = 'niekto iný' WHERE ID_SUTAZ = ?"),
+                      {t.competition});
+            if (c.lastChanges() == 0)
+                throw AppError(QStringLiteral("nothing changed"));
+        },
+        QStringLiteral("UPDATE HISTORIA SET KTO = 'ruka' WHERE ID_SUTAZ = %1"),
+        QStringLiteral("SELECT COUNT(*) FROM HISTORIA WHERE ID_SUTAZ = %1 AND KTO IN ('ruka', 'niekto iný')"),
+        Action::ChangeHistory};
 }
 
 QString filled(const QString& sql, const Target& t)
@@ -292,16 +295,19 @@ private slots:
         const League other;
         ServerRights::grant(dm->ADOConnection1, login(QStringLiteral("reader")), Role::Reader, {}, {});
         QString said;
-        QVERIFY(!byHand(as(second, QStringLiteral("editor_all")),
-                        QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 7 WHERE ID = %1").arg(other.matches[0][0]),
-                        said));
+        QVERIFY(!byHand(
+            as(second, QStringLiteral("editor_all")),
+            QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 7 WHERE ID = %1").arg(other.matches[0][0]),
+            said));
         // Refused outright: the schema itself is closed to him.
         QVERIFY2(!said.isEmpty(), "no refusal");
-        QCOMPARE(probe(QStringLiteral("SELECT HOME_GOAL FROM VYSLEDKY WHERE ID = %1").arg(other.matches[0][0])),
-                 QStringLiteral("1"));
-        QVERIFY(byHand(as(first, QStringLiteral("editor_all")),
-                       QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 7 WHERE ID = %1").arg(league.matches[1][0]),
-                       said));
+        QCOMPARE(
+            probe(QStringLiteral("SELECT HOME_GOAL FROM VYSLEDKY WHERE ID = %1").arg(other.matches[0][0])),
+            QStringLiteral("1"));
+        QVERIFY(byHand(
+            as(first, QStringLiteral("editor_all")),
+            QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 7 WHERE ID = %1").arg(league.matches[1][0]),
+            said));
         // The reader of the second league reads there, and still changes nothing.
         Connection reader;
         QVERIFY2(reader.openServer(as(second, QStringLiteral("reader"))), qPrintable(reader.openError()));
@@ -375,12 +381,14 @@ private slots:
         grantAll(league);
         QString said;
         const QString editor = as(folder, QStringLiteral("editor"));
-        QVERIFY(!byHand(editor,
-                        QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 7 WHERE ID = %1").arg(league.matches[1][0]),
-                        said));
-        QVERIFY(byHand(editor,
-                       QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 7 WHERE ID = %1").arg(league.matches[0][0]),
-                       said));
+        QVERIFY(!byHand(
+            editor,
+            QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 7 WHERE ID = %1").arg(league.matches[1][0]),
+            said));
+        QVERIFY(byHand(
+            editor,
+            QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 7 WHERE ID = %1").arg(league.matches[0][0]),
+            said));
     }
 
     // On the file its one user may do everything the program does.
@@ -391,8 +399,8 @@ private slots:
         TestFolder folder;
         const Rights r = currentRights(dm->ADOConnection1);
         QCOMPARE(r.role, Role::Admin);
-        for (Action a : {Action::Result, Action::Deduction, Action::Fixtures, Action::AddTeam, Action::ChangeTeam,
-                         Action::ChangeCompetition})
+        for (Action a : {Action::Result, Action::Deduction, Action::Fixtures, Action::AddTeam,
+                         Action::ChangeTeam, Action::ChangeCompetition})
             QVERIFY(r.allows(a, 1));
     }
 };
