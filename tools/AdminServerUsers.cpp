@@ -23,7 +23,7 @@ QCommandLineOption competitionsOption(const QString& what)
 
 QString requiredUser(const QCommandLineParser& parser)
 {
-    const QString user = parser.value(QStringLiteral("user")).trimmed();
+    QString user = parser.value(QStringLiteral("user")).trimmed();
     if (user.isEmpty())
         throw AdminUsageError(QStringLiteral("Chýba --user POUŽÍVATEĽ."));
     return user;
