@@ -5,6 +5,7 @@
 #include "core/data/Error.h"
 #include "core/data/RecordVersion.h"
 #include "core/data/Rights.h"
+#include "core/data/Schema.h"
 #include "core/data/SchemaVersions.h"
 #include "core/data/Udm.h"
 #include "core/records/EditorData.h"
@@ -312,6 +313,37 @@ private slots:
         Connection reader;
         QVERIFY2(reader.openServer(as(second, QStringLiteral("reader"))), qPrintable(reader.openError()));
         QCOMPARE(currentRights(reader).role, Role::Reader);
+    }
+
+    // Long database and schema names would be cut by the server to the same group names: two
+    // leagues whose schemas differ only at the end still get roles of their own, each whole.
+    void longNamesStayApart()
+    {
+        const QString base = TestFolder::newServerSchema();
+        const QString common = QStringLiteral("liga_okresneho_futbaloveho_zvazu_v_banskej_bystrici_");
+        QStringList groups;
+        for (const QString& end : {QStringLiteral("muzi"), QStringLiteral("zeny")}) {
+            const QString schema = common + end;
+            {
+                Connection c;
+                c.connectServer(base);
+                c.execute(QStringLiteral("CREATE SCHEMA %1").arg(schema));
+            }
+            Connection league;
+            league.connectServer(base + QStringLiteral(" options='-csearch_path=%1'").arg(schema));
+            initServerDatabase(league, false);
+            Query q(league);
+            q.setSql(QStringLiteral("SELECT SKUPINA FROM ROLY ORDER BY ROLA"));
+            q.open();
+            for (; !q.eof(); q.next()) {
+                const QString name = q.asString(QStringLiteral("SKUPINA"));
+                QVERIFY2(name.toUtf8().size() <= 63, qPrintable(name));
+                QVERIFY2(ServerRights::loginExists(league, name), qPrintable(name));
+                groups << name;
+            }
+        }
+        QCOMPARE(groups.size(), 6);
+        QCOMPARE(QSet<QString>(groups.cbegin(), groups.cend()).size(), 6);
     }
 
     // An editor may not move a match of his competition into a foreign one, nor bring one over.
