@@ -171,6 +171,12 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     lblUdaje->setObjectName(QStringLiteral("lblUdaje"));
     lblUdaje->setTextFormat(Qt::PlainText);
     lblUdaje->setContentsMargins(6, 0, 6, 0);
+    lblPrava = new QLabel(this);
+    lblPrava->setObjectName(QStringLiteral("lblPrava"));
+    lblPrava->setTextFormat(Qt::PlainText);
+    lblPrava->setContentsMargins(6, 0, 6, 0);
+    lblPrava->hide();
+    statusBar()->addPermanentWidget(lblPrava);
     statusBar()->addPermanentWidget(lblUdaje);
     statusBar()->setSizeGripEnabled(false);
 
@@ -201,6 +207,8 @@ void TfMain::setPlanningWindow(QDialog* planning)
 {
     m_planning = planning;
     Rozpis1->setEnabled(planning != nullptr);
+    if (lblPrava)
+        NastavPrava();
 }
 
 void TfMain::setPublishWindow(QDialog* publish)
@@ -277,10 +285,12 @@ bool TfMain::FormShow()
     }
     // 5 to 9. A list that fails to load is reported; the window still gets its date and time.
     try {
+        dm->Prava = currentRights(dm->ADOConnection1);
         NacitajComboMain();
     } catch (const AppError& e) {
         reportError(e.message());
     }
+    NastavPrava();
     BrowseMode = 0;
     const QDateTime now = Clock::now();
     Label2->setText(DateText(now));
@@ -354,6 +364,7 @@ void TfMain::ComboBox1Change(int index)
     ActiveTeamCount = int(w.asInteger(QStringLiteral("POCET")));
     ActiveCompetitionName = w.asString(QStringLiteral("NAZOV"));
     w.close();
+    NastavPrava();
     DlgInfo->setMessage(QStringLiteral("Súťaž ") + UpperCase(ActiveCompetitionName) +
                         QStringLiteral(" bola načítaná"));
     DlgInfo->execute();

@@ -59,6 +59,10 @@ public:
     bool ukoncenePouzivatelom() const { return m_userEnded; }
     // The status strip's text of where the records live: the file, or user@server/database.
     static QString UmiestnenieUdajov(const class Connection& c);
+    // Disables what the login may not change in the active competition (the fixture planning,
+    // the import), with the reason as the bubble, and says the login's role in the status strip
+    // (UMainPrava.cpp). The server enforces the rights; the window only mirrors them.
+    void NastavPrava();
 
     void Sa1Click();
     void Mu1Click();
@@ -119,7 +123,8 @@ public:
     QAction* Import1;
     QAction* Export1;
     TEnterAsTab* JvEnterAsTab1;
-    QLabel* lblUdaje; // the status strip's permanent note of where the records live
+    QLabel* lblUdaje;           // the status strip's permanent note of where the records live
+    QLabel* lblPrava = nullptr; // and of the login's role on a server
 
     static constexpr const char* kCaption = "   Ligovka   -   verzia 1.1";
 

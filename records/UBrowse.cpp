@@ -4,6 +4,7 @@
 #include "core/data/Formats.h"
 #include "core/data/Udm.h"
 #include "core/records/BrowseModel.h"
+#include "core/records/BrowseRights.h"
 #include "records/RecordEditors.h"
 #include "records/UHladaj.h"
 #include "widgets/MessageBox.h"
@@ -151,8 +152,14 @@ void TBrowseGrid::FormShow()
     setWindowTitle(browseCaption(BrowseMode));
     m_sort = initialSort(BrowseMode);
     const bool addAndDelete = BrowseMode != 4;
-    Button1->setEnabled(addAndDelete);
-    Button3->setEnabled(addAndDelete);
+    // What the login may not change stays visible but disabled, and its bubble says why.
+    const BrowseButtons allowed = browseButtons(dm->Prava, BrowseMode, ActiveCompetitionId);
+    Button1->setEnabled(addAndDelete && allowed.add.isEmpty());
+    Button1->setToolTip(addAndDelete ? allowed.add : QString());
+    Button2->setEnabled(allowed.edit.isEmpty());
+    Button2->setToolTip(allowed.edit);
+    Button3->setEnabled(addAndDelete && allowed.remove.isEmpty());
+    Button3->setToolTip(addAndDelete ? allowed.remove : QString());
     m_selectedColumn = 0;
     ZobrazGrid(QStringLiteral("0"));
 }

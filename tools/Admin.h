@@ -51,6 +51,9 @@ int adminTiebreak(const QStringList& args);
 int adminServerInit(const QStringList& args);
 int adminServerUpload(const QStringList& args);
 int adminServerDownload(const QStringList& args);
+int adminServerGrant(const QStringList& args);
+int adminServerRevoke(const QStringList& args);
+int adminServerUsers(const QStringList& args);
 
 // Prints a message on standard error and returns the exit code.
 int adminFail(const QString& message, int code = 1);
@@ -66,6 +69,15 @@ int parseAdminArguments(QCommandLineParser& parser, const QString& command, cons
 // missing). An empty value throws AdminUsageError.
 QCommandLineOption folderOption();
 QString adminFolder(const QCommandLineParser& parser);
+
+// The --server option of the server commands, and the server it names: the one given, else the
+// one the folder's settings name, as the program finds it (AdminUsageError when neither does).
+QCommandLineOption serverOption();
+QString adminServer(const QCommandLineParser& parser, const QString& folder);
+
+// One line of standard input, a password: typed at a terminal, it is asked with the prompt on
+// standard error and not shown. False when the input ended before a line.
+bool readPassword(const QString& prompt, QByteArray& out);
 
 // Opens the installation in a folder; on failure prints why and returns false.
 bool openAdminDatabase(Connection& connection, const QString& folder);

@@ -15,8 +15,6 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace {
-
 QCommandLineOption serverOption()
 {
     return QCommandLineOption(QStringLiteral("server"),
@@ -26,8 +24,6 @@ QCommandLineOption serverOption()
                               QStringLiteral("PRIPOJENIE"));
 }
 
-// The server given on the command line, else the one the folder's settings name, as the program
-// finds it.
 QString adminServer(const QCommandLineParser& parser, const QString& folder)
 {
     if (parser.isSet(QStringLiteral("server"))) {
@@ -44,6 +40,8 @@ QString adminServer(const QCommandLineParser& parser, const QString& folder)
     return setting;
 }
 
+namespace {
+
 QString counts(Connection& c)
 {
     const auto count = [&c](const char* table) {
@@ -58,13 +56,14 @@ QString counts(Connection& c)
         .arg(count("VYSLEDKY"));
 }
 
-// One line of standard input; typed at a terminal, it is not shown.
-bool readPassword(QByteArray& out)
+} // namespace
+
+bool readPassword(const QString& prompt, QByteArray& out)
 {
     const bool terminal = ::isatty(STDIN_FILENO) == 1;
     termios saved{};
     if (terminal && ::tcgetattr(STDIN_FILENO, &saved) == 0) {
-        QTextStream(stderr) << "Heslo nového súboru: " << Qt::flush;
+        QTextStream(stderr) << prompt << Qt::flush;
         termios quiet = saved;
         quiet.c_lflag &= ~tcflag_t(ECHO);
         ::tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
@@ -81,8 +80,6 @@ bool readPassword(QByteArray& out)
         out.chop(1);
     return read;
 }
-
-} // namespace
 
 int adminServerInit(const QStringList& args)
 {
@@ -144,7 +141,7 @@ int adminServerDownload(const QStringList& args)
     if (!QFileInfo(folder).isDir())
         return adminFail(QStringLiteral("Priečinok %1 neexistuje.").arg(folder));
     QByteArray password;
-    if (!readPassword(password) || password.isEmpty())
+    if (!readPassword(QStringLiteral("Heslo nového súboru: "), password) || password.isEmpty())
         return adminFail(QStringLiteral("Heslo je prázdne: zadajte ho na prvom riadku štandardného vstupu."));
     Connection source;
     if (!source.openServer(server)) {

@@ -24,7 +24,7 @@ std::optional<History::Entry> lastChangeOf(Connection& c, const RecordKey& key)
 }
 
 // After a check that matched no row: what is stored now, or that nothing is.
-SaveOutcome refused(Connection& c, const RecordKey& key)
+SaveOutcome refused(Connection& c, const RecordKey& key, qint64 loaded)
 {
     SaveOutcome out;
     Query q(c);
@@ -40,6 +40,10 @@ SaveOutcome refused(Connection& c, const RecordKey& key)
         out.version = out.stored.value(QStringLiteral("VERZIA")).toLongLong();
     }
     q.close();
+    // The record is there as it was loaded, yet nothing was changed: the server's rights hid it
+    // from this login's change. No other officer saved in between, and the user must not be told so.
+    if (out.status == SaveOutcome::Status::Changed && out.version == loaded)
+        throw AppError(QStringLiteral("Na túto zmenu nemáte na serveri právo."));
     if (const auto last = lastChangeOf(c, key)) {
         out.who = last->who;
         out.when = last->when;
@@ -90,7 +94,7 @@ SaveOutcome updateChecked(Connection& c, const RecordKey& key, qint64 loaded, co
                   .arg(key.table, assignments, keyCondition(key)),
               params);
     if (c.lastChanges() == 0)
-        return refused(c, key);
+        return refused(c, key, loaded);
     SaveOutcome out;
     out.version = loaded + 1;
     return out;
@@ -103,7 +107,7 @@ SaveOutcome deleteChecked(Connection& c, const RecordKey& key, qint64 loaded)
     c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND VERZIA = ?").arg(key.table, keyCondition(key)),
               params);
     if (c.lastChanges() == 0)
-        return refused(c, key);
+        return refused(c, key, loaded);
     return {};
 }
 

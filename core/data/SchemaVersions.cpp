@@ -2,6 +2,7 @@
 
 #include "core/data/Database.h"
 #include "core/data/Error.h"
+#include "core/data/Rights.h"
 
 namespace {
 
@@ -141,6 +142,14 @@ void addHistory(Connection& c)
     }
 }
 
+// Step 4: rights per competition, enforced by the server itself (Rights.h). A file has one
+// user, who may do everything: nothing changes there.
+void addRights(Connection& c)
+{
+    if (c.isServer())
+        ServerRights::install(c);
+}
+
 // Whether the database has the version table: each store keeps its own catalogue.
 bool hasVersionTable(Connection& c)
 {
@@ -184,6 +193,8 @@ const std::vector<SchemaStep>& schemaSteps()
         {1, "SUTAZ.PORADIE: the rule for teams level on points", addTieRule},
         {2, "VERZIA in every record: a save checks the version it loaded", addRecordVersions},
         {3, "HISTORIA: who changed which record when, written by the store's triggers", addHistory},
+        {4, "ROLY, PRAVA: group roles, grants and row-level security per competition (server only)",
+         addRights},
     };
     return steps;
 }

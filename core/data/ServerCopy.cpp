@@ -34,7 +34,7 @@ constexpr CopiedTable kTables[] = {
 };
 
 // Tables of one store only, never copied: the officers' rights belong to the server.
-constexpr const char* kOwnTables[] = {"PRAVA"};
+constexpr const char* kOwnTables[] = {"PRAVA", "ROLY"};
 
 // SQLite reads at most 999 values into one statement.
 constexpr int kMaxValuesPerStatement = 900;

@@ -490,6 +490,20 @@ QString ServerStore::quoted(const QString& text, bool identifier) const
     return result;
 }
 
+QString ServerStore::passwordVerifier(const QByteArray& password, const QString& user) const
+{
+    if (!m_conn)
+        throw AppError(QStringLiteral("Databáza nie je pripojená."));
+    const QByteArray name = user.toUtf8();
+    char* out = PQencryptPasswordConn(m_conn, password.constData(), name.constData(), nullptr);
+    if (!out)
+        throw AppError(QStringLiteral("Heslo sa nepodarilo pripraviť pre server."));
+    QString verifier = QString::fromLatin1(out);
+    OPENSSL_cleanse(out, qstrlen(out));
+    PQfreemem(out);
+    return verifier;
+}
+
 QString ServerStore::host() const
 {
     return shownHost(m_conn);

@@ -65,6 +65,9 @@ public:
     // quoted by libpq for this connection's encoding.
     QString quoteIdentifier(const QString& name) const { return quoted(name, true); }
     QString quoteLiteral(const QString& text) const { return quoted(text, false); }
+    // A login's password as the server stores it (a SCRAM verifier), made here, so that the
+    // password itself never travels in a statement the server could log.
+    QString passwordVerifier(const QByteArray& password, const QString& user) const;
 
     void begin();
     void commit();

@@ -2,6 +2,7 @@
 
 #include "core/data/DataSource.h"
 #include "core/data/Database.h"
+#include "core/data/Rights.h"
 
 #include <QList>
 #include <QObject>
@@ -19,6 +20,8 @@ public:
     Query Work3;
     Query Command1; // statements without rows
     DataSource DS;
+    // What the login may change, read once the database is open; the windows mirror it.
+    Rights Prava;
 
     // Makes the SKORE field of Work1 show the forfeit mark.
     void Work1Uprav();

@@ -8,10 +8,12 @@
 #include "core/data/Clock.h"
 #include "core/data/Database.h"
 #include "core/data/IniFile.h"
+#include "core/data/Rights.h"
 #include "core/data/Schema.h"
 #include "core/data/Udm.h"
 #include "records/EditorFields.h"
 #include "records/ListBoxOnChangeU.h"
+#include "records/UBrowse.h"
 #include "records/UPriOprSutaz.h"
 #include "tests/common/EditorFixture.h"
 #include "tests/common/ModalDialog.h"
@@ -19,6 +21,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
 
+#include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
 #include <QLabel>
@@ -117,9 +120,13 @@ private Q_SLOTS:
     void statusStripAndDataMenu();
     void backupIsADownloadIntoAFolder();
     void editorKeepsTextWhenServerStopsMidSave();
+    void readerSeesWhatIsNotAllowed();
+    void editorOfOneCompetition();
 
 private:
     void startMain(bool expected = true);
+    // The demo league, and the folder's setting logging in as a login of this run with that role.
+    void startAs(const char* who, Role role, const QStringList& competitions = {});
     std::unique_ptr<EditorFixture> m_fixture;
     TfMain* m_main = nullptr;
 };
@@ -251,6 +258,95 @@ void TestAppServer::unreachableAtStartRetriesOrEnds()
     QVERIFY(shown);
     QVERIFY(!m_main->ukoncenePouzivatelom());
     QVERIFY(dm->ADOConnection1.isServer());
+}
+
+void TestAppServer::startAs(const char* who, Role role, const QStringList& competitions)
+{
+    {
+        Transaction t(dm->ADOConnection1);
+        fillDemo(dm->ADOConnection1);
+        t.commit();
+    }
+    // Logins are the cluster's: a name of this run's own.
+    const QString login =
+        QStringLiteral("%1_%2").arg(QLatin1String(who)).arg(QCoreApplication::applicationPid());
+    dm->ADOConnection1.execute(QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN").arg(login));
+    QList<qint64> ids;
+    for (const QString& name : competitions)
+        ids << count(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = ?"), {name});
+    ServerRights::grant(dm->ADOConnection1, login, role, ids, {});
+    setServer(m_fixture->folder, m_fixture->folder.server() + QStringLiteral(" user=") + login);
+    startMain();
+    QCOMPARE(dm->ADOConnection1.userName(), login);
+    // The menu as the program has it, every window in place.
+    m_main->setWindows(new QDialog(m_main), new QDialog(m_main), new QDialog(m_main));
+    m_main->setPlanningWindow(new QDialog(m_main));
+    m_main->setPublishWindow(new QDialog(m_main));
+}
+
+// A reader sees every list and table, and everything that would change them is disabled, with the
+// reason in its bubble and the role in the status strip.
+void TestAppServer::readerSeesWhatIsNotAllowed()
+{
+    startAs("citatel", Role::Reader);
+    QCOMPARE(m_main->lblPrava->text(), QStringLiteral("Rola: čitateľ; údaje môžete len prezerať."));
+    const QString why = QStringLiteral("Ste čitateľ: údaje môžete len prezerať.");
+    for (QAction* a : {m_main->Rozpis1, m_main->Import1}) {
+        QVERIFY2(!a->isEnabled(), qPrintable(a->objectName()));
+        QCOMPARE(a->toolTip(), why);
+    }
+    for (QAction* a : {m_main->Sa1, m_main->Mu1, m_main->Zpasy1, m_main->abuka1, m_main->Vystupy1})
+        QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
+    for (int mode : {1, 2, 3, 4}) {
+        BrowseMode = mode;
+        TBrowseGrid grid;
+        grid.FormShow();
+        for (QPushButton* b : {grid.Button1, grid.Button2, grid.Button3})
+            QVERIFY2(!b->isEnabled(), qPrintable(QStringLiteral("mode %1 %2").arg(mode).arg(b->text())));
+        QCOMPARE(grid.Button2->toolTip(), why);
+        QVERIFY(grid.Button4->isEnabled()); // searching only reads
+        QVERIFY(!dm->Work1.isEmpty());
+        grid.FormClose();
+    }
+    if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty()) {
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        QVERIFY(m_main->grab().save(docs + QStringLiteral("/server-citatel.png")));
+    }
+}
+
+// An editor of the winter cup plans and changes it, and only looks at the league.
+void TestAppServer::editorOfOneCompetition()
+{
+    startAs("editor", Role::Editor, {QStringLiteral("Zimný turnaj 2027")});
+    QCOMPARE(ActiveCompetitionName, QStringLiteral("Krajská liga mužov 2026/27"));
+    QVERIFY(!m_main->Rozpis1->isEnabled());
+    QVERIFY(m_main->Rozpis1->toolTip().startsWith(QStringLiteral("Túto súťaž nemáte pridelenú")));
+    QCOMPARE(m_main->lblPrava->text(),
+             QStringLiteral("Rola: editor; aktívnu súťaž nemáte pridelenú, môžete ju len prezerať."));
+    QVERIFY(!m_main->Import1->isEnabled());
+    m_main->ComboBox1Change(m_main->ComboBox1->findText(QStringLiteral("Zimný turnaj 2027")));
+    QVERIFY(m_main->Rozpis1->isEnabled());
+    QCOMPARE(m_main->Rozpis1->statusTip(), QString());
+    QCOMPARE(m_main->lblPrava->text(), QStringLiteral("Rola: editor aktívnej súťaže"));
+    struct Expected
+    {
+        int mode;
+        bool add, edit, remove;
+    };
+    // Teams: he adds them, never renames or deletes one; competitions are the admin's; the
+    // matches and deductions of his competition are his.
+    for (const Expected& e : {Expected{1, true, false, false}, Expected{2, false, false, false},
+                              Expected{3, true, true, true}, Expected{4, false, true, false}}) {
+        BrowseMode = e.mode;
+        TBrowseGrid grid;
+        grid.FormShow();
+        QCOMPARE(grid.Button1->isEnabled(), e.add);
+        QCOMPARE(grid.Button2->isEnabled(), e.edit);
+        QCOMPARE(grid.Button3->isEnabled(), e.remove);
+        QCOMPARE(grid.Button2->toolTip().isEmpty(), e.edit);
+        grid.FormClose();
+    }
 }
 
 void TestAppServer::statusStripAndDataMenu()

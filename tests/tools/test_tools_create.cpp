@@ -79,8 +79,9 @@ private Q_SLOTS:
                                        QRegularExpression::MultilineOption);
         for (auto it = entry.globalMatch(help); it.hasNext();)
             commands.append(it.next().captured(1));
-        for (const char* known : {"create", "fixtures", "table", "results", "schedule", "where",
-                                  "server init", "server upload", "server download"})
+        for (const char* known :
+             {"create", "fixtures", "table", "results", "schedule", "where", "server init", "server upload",
+              "server download", "server grant", "server revoke", "server users"})
             QVERIFY2(commands.contains(QLatin1String(known)), known);
         for (const QString& command : commands) {
             const QRegularExpression line(QStringLiteral("^  %1\\b").arg(command),
@@ -89,7 +90,7 @@ private Q_SLOTS:
             QVERIFY2(man.contains(QStringLiteral(".B %1\n").arg(command)), qPrintable(command));
             QVERIFY2(man.contains(QStringLiteral("ligovka-admin %1").arg(command)), qPrintable(command));
         }
-        for (const char* placeholder : {"NÁZOV", "SÚBOR", "PRIEČINOK", "PRIPOJENIE"}) {
+        for (const char* placeholder : {"NÁZOV", "SÚBOR", "PRIEČINOK", "PRIPOJENIE", "POUŽÍVATEĽ"}) {
             QVERIFY2(help.contains(QString::fromUtf8(placeholder)), placeholder);
             QVERIFY2(man.contains(QString::fromUtf8(placeholder)), placeholder);
         }

@@ -5,6 +5,7 @@
 #include "core/data/Database.h"
 #include "core/data/Error.h"
 #include "core/data/IniFile.h"
+#include "core/data/Rights.h"
 #include "core/data/Schema.h"
 #include "core/data/ServerCopy.h"
 #include "core/data/Udm.h"
@@ -90,6 +91,28 @@ QStringList tableNames(Connection& c)
     for (; !q.eof(); q.next())
         names.append(q.asString(QStringLiteral("T")));
     return names;
+}
+
+// A league prepared by `server init --demo` in a schema of its own; its connection string.
+QString demoLeague()
+{
+    const QString server = TestFolder::newServerSchema();
+    Connection c;
+    c.connectServer(server);
+    initServerDatabase(c, true);
+    return server;
+}
+
+// Logins are the cluster's: a name of this test run's own.
+QString loginName(const char* who)
+{
+    return QStringLiteral("%1_%2").arg(QLatin1String(who)).arg(QCoreApplication::applicationPid());
+}
+
+QStringList serverCommand(const char* command, const QString& server, const QStringList& more = {})
+{
+    return QStringList{QStringLiteral("server"), QLatin1String(command), QStringLiteral("--server"), server} +
+           more;
 }
 
 } // namespace
@@ -284,6 +307,140 @@ private Q_SLOTS:
                 QCOMPARE(tables[2], tables[0]);
             }
         }
+    }
+
+    // The owner grants, lists and takes rights. A new login gets the password given on standard
+    // input, logs in with it over TLS, and the password shows nowhere.
+    void grantUsersRevoke()
+    {
+        const QString server = demoLeague();
+        const QString jana = loginName("jana");
+        const QString peter = loginName("peter");
+        const QByteArray password = QByteArrayLiteral("Tajné-heslo-9");
+        const QString winter = QStringLiteral("Zimný turnaj 2027");
+        const QString league = QStringLiteral("Krajská liga mužov 2026/27");
+        ProgramRun r =
+            admin(serverCommand("grant", server,
+                                {QStringLiteral("--user"), jana, QStringLiteral("--role"),
+                                 QStringLiteral("editor"), QStringLiteral("--competition"), winter}),
+                  password + "\n");
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QCOMPARE(r.outText(),
+                 QStringLiteral("Na serveri je nový používateľ %1. Používateľ %1 je editor súťaží: %2.\n")
+                     .arg(jana, winter));
+        QVERIFY(!r.out.contains(password) && !r.err.contains(password));
+        {
+            Connection c;
+            QVERIFY2(
+                c.openServer(server + QStringLiteral(" host=localhost user=%1 password=%2 sslrootcert=%3")
+                                          .arg(jana, QString::fromUtf8(password), env("LIGOVKA_TEST_CA"))),
+                qPrintable(c.openError()));
+            const Rights rights = currentRights(c);
+            QCOMPARE(rights.role, Role::Editor);
+            QCOMPARE(rights.competitions.size(), 1);
+        }
+        // An existing login needs no password; its competitions are added up, in Slovak order.
+        r = admin(serverCommand("grant", server,
+                                {QStringLiteral("--user"), jana, QStringLiteral("--role"),
+                                 QStringLiteral("editor"), QStringLiteral("--competition"), league}));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        r = admin(serverCommand(
+                      "grant", server,
+                      {QStringLiteral("--user"), peter, QStringLiteral("--role"), QStringLiteral("reader")}),
+                  "Iné-heslo-3\n");
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        r = admin(serverCommand("users", server));
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.outText(), QStringLiteral("Používateľ\tRola\tSúťaže\n"
+                                             "%1\teditor\t%3, %4\n"
+                                             "%2\tčitateľ\tžiadne (len číta)\n")
+                                  .arg(jana, peter, league, winter));
+
+        r = admin(serverCommand("revoke", server,
+                                {QStringLiteral("--user"), jana, QStringLiteral("--competition"), winter}));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QCOMPARE(r.outText(), QStringLiteral("Používateľ %1 je editor súťaží: %2.\n").arg(jana, league));
+        r = admin(serverCommand(
+            "grant", server,
+            {QStringLiteral("--user"), peter, QStringLiteral("--role"), QStringLiteral("admin")}));
+        QCOMPARE(r.outText(), QStringLiteral("Používateľ %1 je správca.\n").arg(peter));
+        r = admin(serverCommand("revoke", server, {QStringLiteral("--user"), jana}));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        r = admin(serverCommand("users", server));
+        QCOMPARE(r.outText(), QStringLiteral("Používateľ\tRola\tSúťaže\n%1\tsprávca\tvšetky\n").arg(peter));
+        // The login is the cluster's and stays; in this league it may no longer even read.
+        Connection owner;
+        owner.connectServer(server);
+        QVERIFY(ServerRights::loginExists(owner, jana));
+        Connection c;
+        QVERIFY(!c.openServer(server + QStringLiteral(" user=") + jana));
+    }
+
+    void grantRefusals_data()
+    {
+        QTest::addColumn<QStringList>("before"); // a grant made first
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArray>("input");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        const QString user = loginName("eva");
+        const QStringList editor{"grant", "--user", user, "--role", "editor"};
+        QTest::newRow("unknown role")
+            << QStringList() << QStringList{"grant", "--user", user, "--role", "boss"}
+            << QByteArray("Heslo-1\n") << 2 << "nie je admin, editor ani reader";
+        QTest::newRow("competition of a reader")
+            << QStringList()
+            << QStringList{"grant", "--user", user, "--role", "reader", "--competition", "Zimný turnaj 2027"}
+            << QByteArray("Heslo-1\n") << 2 << "--competition patrí len k role editor";
+        QTest::newRow("no user") << QStringList() << QStringList{"grant", "--role", "reader"} << QByteArray()
+                                 << 2 << "Chýba --user";
+        QTest::newRow("unknown competition")
+            << QStringList() << editor + QStringList{"--competition", "Letná liga"} << QByteArray("Heslo-1\n")
+            << 1 << "Súťaž „Letná liga“ neexistuje.";
+        QTest::newRow("new login without password")
+            << QStringList() << QStringList{"grant", "--user", loginName("nova"), "--role", "reader"}
+            << QByteArray("\n") << 1 << "jeho heslo zadajte na prvom riadku";
+        QTest::newRow("a league's group")
+            << QStringList() << QStringList{"grant", "--user", "GROUP", "--role", "admin"} << QByteArray()
+            << 1 << "je skupina práv Ligovky";
+        QTest::newRow("one competition of an editor of all")
+            << editor << QStringList{"revoke", "--user", user, "--competition", "Zimný turnaj 2027"}
+            << QByteArray() << 1 << "smie meniť všetky súťaže";
+        const QString fero = loginName("fero");
+        QTest::newRow("a competition never granted")
+            << QStringList{"grant", "--user", fero, "--role", "editor", "--competition", "Zimný turnaj 2027"}
+            << QStringList{"revoke", "--user", fero, "--competition", "Krajská liga mužov 2026/27"}
+            << QByteArray() << 1 << "nemá pridelenú súťaž Krajská liga mužov 2026/27";
+    }
+
+    // A refused command says why and leaves the rights as they were.
+    void grantRefusals()
+    {
+        QFETCH(QStringList, before);
+        QFETCH(QStringList, args);
+        QFETCH(QByteArray, input);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString server = demoLeague();
+        Connection owner;
+        owner.connectServer(server);
+        Query q(owner);
+        q.setSql(QStringLiteral("SELECT SKUPINA FROM ROLY WHERE ROLA = 'editor'"));
+        q.open();
+        args.replaceInStrings(QStringLiteral("GROUP"), q.asString(QStringLiteral("SKUPINA")));
+        if (!before.isEmpty()) {
+            const ProgramRun r = admin(QStringList{QStringLiteral("server")} + before +
+                                           QStringList{QStringLiteral("--server"), server},
+                                       "Heslo-1\n");
+            QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        }
+        const QByteArray listed = admin(serverCommand("users", server)).out;
+        const ProgramRun r = admin(QStringList{QStringLiteral("server")} + args +
+                                       QStringList{QStringLiteral("--server"), server},
+                                   input);
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(r.errText().contains(message), qPrintable(r.errText()));
+        QCOMPARE(admin(serverCommand("users", server)).out, listed);
     }
 
     void uploadRefusals_data()

@@ -68,10 +68,16 @@ qint64 scalar(Connection& c, const QString& sql)
     return q.cell(0, 0).toLongLong();
 }
 
-// What the steps after the first added, taken away again on the server.
+// What the steps after the first added, taken away again on the server. The group roles stay,
+// as a dropped database's would: the step takes them over.
 void dropLaterSteps(Connection& c)
 {
     c.execute(QStringLiteral(
+        "DROP TABLE PRAVA, ROLY CASCADE;"
+        "DROP POLICY CITANIE ON VYSLEDKY; DROP POLICY SPRAVCA ON VYSLEDKY;"
+        "DROP POLICY CITANIE ON SUTAZ_MUZSTVA; DROP POLICY SPRAVCA ON SUTAZ_MUZSTVA;"
+        "ALTER TABLE VYSLEDKY DISABLE ROW LEVEL SECURITY; ALTER TABLE SUTAZ_MUZSTVA DISABLE ROW LEVEL "
+        "SECURITY;"
         "DROP TABLE HISTORIA; DROP FUNCTION HISTORIA_ZAPIS() CASCADE;"
         "DROP FUNCTION HISTORIA_RIADOK(JSON);"
         "ALTER TABLE MUZSTVA DROP COLUMN VERZIA; ALTER TABLE SUTAZ DROP COLUMN VERZIA;"

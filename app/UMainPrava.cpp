@@ -1,0 +1,49 @@
+// The main window and the login's rights on a server: what it may not change is disabled, and the
+// status strip says the role.
+#include "app/UMain.h"
+#include "core/Shared.h"
+#include "core/data/Rights.h"
+#include "core/data/Udm.h"
+
+#include <QAction>
+#include <QDialog>
+#include <QMenu>
+
+namespace {
+
+void explain(QAction* action, bool enabledOtherwise, const QString& why)
+{
+    action->setEnabled(enabledOtherwise && why.isEmpty());
+    action->setToolTip(why);
+    action->setStatusTip(why);
+}
+
+QString roleText(const Rights& rights, qint64 competition)
+{
+    switch (rights.role) {
+    case Role::Admin:
+        return QStringLiteral("Rola: správca");
+    case Role::Reader:
+        return QStringLiteral("Rola: čitateľ; údaje môžete len prezerať.");
+    case Role::Editor:
+        break;
+    }
+    if (rights.allows(Action::Result, competition))
+        return QStringLiteral("Rola: editor aktívnej súťaže");
+    return QStringLiteral("Rola: editor; aktívnu súťaž nemáte pridelenú, môžete ju len prezerať.");
+}
+
+} // namespace
+
+void TfMain::NastavPrava()
+{
+    const bool server = dm && dm->ADOConnection1.isServer();
+    const Rights rights = server ? dm->Prava : Rights();
+    explain(Rozpis1, m_planning != nullptr, rights.whyNot(Action::Fixtures, ActiveCompetitionId));
+    // An import adds teams to the competition and may add new teams: the competition's admin's work.
+    explain(Import1, true, rights.whyNot(Action::ChangeCompetition));
+    if (!rights.whyNot(Action::ChangeCompetition).isEmpty())
+        Udaje1->setToolTipsVisible(true);
+    lblPrava->setText(server ? roleText(rights, ActiveCompetitionId) : QString());
+    lblPrava->setVisible(server);
+}
