@@ -11,7 +11,7 @@
 
 namespace {
 
-enum Column { kColDate, kColHome, kColAway, kColHomeGoals, kColAwayGoals, kColForfeit, kColumns };
+enum ImportColumn { kColDate, kColHome, kColAway, kColHomeGoals, kColAwayGoals, kColForfeit, kColCount };
 
 // A header name without accents, letter case, blanks and punctuation.
 QString headerKey(const QString& name)
@@ -46,8 +46,8 @@ int columnOf(const QString& header)
     return names.value(headerKey(header), -1);
 }
 
-const char* const kColumnNames[kColumns] = {"Dátum",         "Domáci",     "Hostia",
-                                            "Góly domácich", "Góly hostí", "Kontumácia"};
+const char* const kColumnNames[kColCount] = {"Dátum",         "Domáci",     "Hostia",
+                                             "Góly domácich", "Góly hostí", "Kontumácia"};
 
 // Goals: empty is no result; otherwise a whole number 0..999.
 bool parseGoals(const QString& text, QVariant& out, QString& why)
@@ -186,7 +186,7 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file)
         plan.fileError = QStringLiteral("Súbor je prázdny.");
         return plan;
     }
-    int at[kColumns];
+    int at[kColCount];
     std::fill(std::begin(at), std::end(at), -1);
     const QStringList& header = csv.records.constFirst();
     for (int i = 0; i < header.size(); ++i) {
@@ -235,7 +235,7 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file)
     QHash<QString, int> seen; // match key -> line of its first appearance in the file
 
     int widest = 0;
-    for (int col = 0; col < kColumns; ++col)
+    for (int col = 0; col < kColCount; ++col)
         widest = std::max(widest, at[col] + 1);
     for (int r = 1; r < csv.records.size(); ++r) {
         const QStringList& f = csv.records.at(r);
