@@ -24,8 +24,6 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
-#include <QPageLayout>
-#include <QPageSize>
 #include <QPainter>
 #include <QPdfWriter>
 #include <QTemporaryDir>
@@ -235,9 +233,7 @@ void barePdf(const Publication& p)
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
-    writer.setResolution(300);
-    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                     QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
+    setUpA4(writer);
     QPainter painter(&writer);
     painter.setFont(QFont(QStringLiteral("Arial"), 10));
     const qreal line = painter.fontMetrics().height() * 1.4;

@@ -5,10 +5,6 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QTextStream>
-#include <openssl/crypto.h>
-
-#include <iostream>
-#include <string>
 
 int adminCreate(const QStringList& args)
 {
@@ -27,13 +23,7 @@ int adminCreate(const QStringList& args)
 
     QByteArray password;
     if (parser.isSet(fromStdin)) {
-        std::string line;
-        std::getline(std::cin, line);
-        password = QByteArray::fromStdString(line);
-        OPENSSL_cleanse(line.data(), line.size());
-        while (password.endsWith('\r'))
-            password.chop(1);
-        if (password.isEmpty())
+        if (!readPassword(QStringLiteral("Heslo: "), password) || password.isEmpty())
             return adminFail(QStringLiteral("Heslo je prázdne."));
     } else {
         password = randomAlnum(16);

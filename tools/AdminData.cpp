@@ -15,25 +15,8 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QTextStream>
-#include <openssl/crypto.h>
-
-#include <iostream>
-#include <string>
 
 namespace {
-
-// One line of standard input, without its line end; false at the end of the input.
-bool readSecretLine(QByteArray& out)
-{
-    std::string line;
-    if (!std::getline(std::cin, line))
-        return false;
-    out = QByteArray::fromStdString(line);
-    OPENSSL_cleanse(line.data(), line.size());
-    while (out.endsWith('\r'))
-        out.chop(1);
-    return true;
-}
 
 QCommandLineOption competitionOption()
 {
@@ -124,7 +107,7 @@ int adminRestore(const QStringList& args)
     DatabaseCounts counts;
     if (!checkRestorable(file, password, &counts).isEmpty()) {
         wipeSecret(password);
-        if (!readSecretLine(password) || password.isEmpty())
+        if (!readPassword(QStringLiteral("Heslo zálohy: "), password) || password.isEmpty())
             return adminFail(
                 QStringLiteral("Súbor %1 nie je databáza Ligovky alebo má iné heslo. Nič som nezmenil.")
                     .arg(file));
@@ -155,7 +138,9 @@ int adminPasswd(const QStringList& args)
         wipeSecret(fresh);
         wipeSecret(again);
     });
-    if (!readSecretLine(current) || !readSecretLine(fresh) || !readSecretLine(again))
+    if (!readPassword(QStringLiteral("Súčasné heslo: "), current) ||
+        !readPassword(QStringLiteral("Nové heslo: "), fresh) ||
+        !readPassword(QStringLiteral("Nové heslo znova: "), again))
         return adminFail(
             QStringLiteral("Čakal som tri riadky: súčasné heslo, nové heslo a nové heslo znova."));
     if (fresh != again)

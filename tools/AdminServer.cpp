@@ -1,6 +1,7 @@
 // `ligovka-admin server init`, `server upload`, `server download`: the league's records on a
 // PostgreSQL server, set up from a local file and copied back into one.
 #include "core/data/Database.h"
+#include "core/data/Password.h"
 #include "core/data/Schema.h"
 #include "core/data/ServerCopy.h"
 #include "tools/Admin.h"
@@ -145,7 +146,7 @@ int adminServerDownload(const QStringList& args)
         return adminFail(QStringLiteral("Heslo je prázdne: zadajte ho na prvom riadku štandardného vstupu."));
     Connection source;
     if (!source.openServer(server)) {
-        OPENSSL_cleanse(password.data(), size_t(password.size()));
+        wipeSecret(password);
         return adminFail(source.openError());
     }
     downloadFromServer(source, folder, std::move(password));

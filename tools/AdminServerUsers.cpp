@@ -1,11 +1,11 @@
 // `ligovka-admin server grant`, `server revoke`, `server users`: who may change what in a league
 // on a server. The server itself enforces it; these commands only set it.
 #include "core/data/Database.h"
+#include "core/data/Password.h"
 #include "core/data/Rights.h"
 #include "tools/Admin.h"
 
 #include <QTextStream>
-#include <openssl/crypto.h>
 
 namespace {
 
@@ -92,7 +92,7 @@ int adminServerGrant(const QStringList& args)
     if (!ServerRights::loginExists(c, name)) {
         const bool read = readPassword(QStringLiteral("Heslo nového používateľa %1: ").arg(name), password);
         if (!read || password.isEmpty()) {
-            OPENSSL_cleanse(password.data(), size_t(password.size()));
+            wipeSecret(password);
             return adminFail(
                 QStringLiteral("Používateľ %1 na serveri ešte nie je: jeho heslo zadajte na prvom "
                                "riadku štandardného vstupu.")

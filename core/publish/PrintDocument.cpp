@@ -745,6 +745,13 @@ int printPublication(const Publication& publication, QPagedPaintDevice& device, 
     return pages;
 }
 
+void setUpA4(QPdfWriter& writer)
+{
+    writer.setResolution(300);
+    writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
+                                     QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
+}
+
 QByteArray publicationPdf(const Publication& publication, const QDate& printed)
 {
     QByteArray bytes;
@@ -752,9 +759,7 @@ QByteArray publicationPdf(const Publication& publication, const QDate& printed)
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
+        setUpA4(writer);
         writer.setTitle(publication.title());
         writer.setCreator(QStringLiteral("Ligovka"));
         printPublication(publication, writer, printed);

@@ -10,6 +10,7 @@
 #include <vector>
 
 class QPagedPaintDevice;
+class QPdfWriter;
 class QPaintDevice;
 class QTextDocument;
 
@@ -43,6 +44,9 @@ QString footerPageText(int page, int pages);
 // Prints the pages onto the device, which already has its page size and margins; a page ends
 // with the footer. Returns the number of pages.
 int printPublication(const Publication& publication, QPagedPaintDevice& device, const QDate& printed);
+
+// The program's paper: A4 portrait at 300 dpi, with its margins.
+void setUpA4(QPdfWriter& writer);
 
 // The publication as an A4 portrait PDF.
 QByteArray publicationPdf(const Publication& publication, const QDate& printed);

@@ -7,6 +7,7 @@
 #include "core/data/Schema.h"
 #include "core/records/MatchImport.h"
 #include "core/table/Standings.h"
+#include "tests/common/ProgramRun.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -21,21 +22,10 @@ namespace {
 const QByteArray kPassword = "Heslo-na-test-1";
 const QString kFixtures = QStringLiteral(LIGOVKA_FIXTURES);
 
-struct Run
+// The tool, with what it reads on standard input.
+ProgramRun admin(const QStringList& args, const QByteArray& input = {})
 {
-    int code;
-    QByteArray out;
-    QByteArray err;
-};
-
-Run admin(const QStringList& args, const QByteArray& input = {})
-{
-    QProcess p;
-    p.start(QStringLiteral(LIGOVKA_ADMIN), args);
-    p.write(input);
-    p.closeWriteChannel();
-    p.waitForFinished(120000);
-    return {p.exitCode(), p.readAllStandardOutput(), p.readAllStandardError()};
+    return runProgram(QStringLiteral(LIGOVKA_ADMIN), args, input, {}, 120000);
 }
 
 qint64 scalar(Connection& c, const QString& sql, const QVariantList& params = {})
@@ -212,8 +202,8 @@ private Q_SLOTS:
             if (writer.state() == QProcess::NotRunning || writer.waitForFinished(0))
                 ++after;
             const QString target = dir.filePath(QStringLiteral("kopia-%1.mdb").arg(i));
-            const Run r = admin({"backup", "--folder", dir.path(), "--output", target});
-            QVERIFY2(r.code == 0, r.err.constData());
+            const ProgramRun r = admin({"backup", "--folder", dir.path(), "--output", target});
+            QVERIFY2(r.exitCode == 0, r.err.constData());
             QCOMPARE(QFileInfo(target).permissions() & (QFile::ReadGroup | QFile::ReadOther),
                      QFile::Permissions());
             Connection c;
@@ -261,8 +251,8 @@ private Q_SLOTS:
             c.execute(QStringLiteral("CREATE TABLE T (A)"));
         }
         const QByteArray before = readAll(dir.filePath(kDatabaseFile));
-        const Run r = admin({"restore", "--folder", dir.path(), file}, "tiez-nie\n");
-        QCOMPARE(r.code, 1);
+        const ProgramRun r = admin({"restore", "--folder", dir.path(), file}, "tiez-nie\n");
+        QCOMPARE(r.exitCode, 1);
         QVERIFY2(QString::fromUtf8(r.err).contains(kind == QLatin1String("missing")
                                                        ? QStringLiteral("neexistuje")
                                                        : QStringLiteral("nie je databáza Ligovky")),
@@ -278,9 +268,9 @@ private Q_SLOTS:
         QTemporaryDir dir, other;
         createInstallation(dir.path(), kPassword, false);
         createInstallation(other.path(), "Ine-heslo-9", true);
-        const Run r =
+        const ProgramRun r =
             admin({"restore", "--folder", dir.path(), other.filePath(kDatabaseFile)}, "Ine-heslo-9\n");
-        QVERIFY2(r.code == 0, r.err.constData());
+        QVERIFY2(r.exitCode == 0, r.err.constData());
         QVERIFY(r.out.contains("10 mužstiev"));
         Connection c;
         QCOMPARE(openInstallation(c, dir.path()), QString());
@@ -301,7 +291,7 @@ private Q_SLOTS:
             fresh(dir);
             QElapsedTimer clock;
             clock.start();
-            const int code = admin({"restore", "--folder", dir.path(), copy}).code;
+            const int code = admin({"restore", "--folder", dir.path(), copy}).exitCode;
             return code == 0 ? clock.elapsed() : qint64(-1);
         };
         int old = 0, restored = 0;
@@ -347,20 +337,20 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         createInstallation(dir.path(), kPassword, true);
-        Run r = admin({"passwd", "--folder", dir.path()}, "zle-heslo\nNove-heslo-2\nNove-heslo-2\n");
-        QCOMPARE(r.code, 1);
+        ProgramRun r = admin({"passwd", "--folder", dir.path()}, "zle-heslo\nNove-heslo-2\nNove-heslo-2\n");
+        QCOMPARE(r.exitCode, 1);
         QVERIFY(QString::fromUtf8(r.err).contains(QStringLiteral("Súčasné heslo nesedí")));
         r = admin({"passwd", "--folder", dir.path()}, kPassword + "\nNove-heslo-2\nNove-heslo-3\n");
-        QCOMPARE(r.code, 1);
+        QCOMPARE(r.exitCode, 1);
         QVERIFY(QString::fromUtf8(r.err).contains(QStringLiteral("nezhodujú")));
         r = admin({"passwd", "--folder", dir.path()}, kPassword + "\n medzera\n medzera\n");
-        QCOMPARE(r.code, 1);
+        QCOMPARE(r.exitCode, 1);
         Connection c;
         QVERIFY(c.open(dir.filePath(kDatabaseFile), kPassword)); // nothing changed so far
         c.close();
 
         r = admin({"passwd", "--folder", dir.path()}, kPassword + "\nNove-heslo-2\nNove-heslo-2\n");
-        QVERIFY2(r.code == 0, r.err.constData());
+        QVERIFY2(r.exitCode == 0, r.err.constData());
         QVERIFY(!r.out.contains("Nove-heslo") && !r.err.contains("Nove-heslo"));
         QVERIFY(!readAll(dir.filePath(kInstallFile)).contains("Nove-heslo"));
         QVERIFY(!c.open(dir.filePath(kDatabaseFile), kPassword));
@@ -386,7 +376,7 @@ private Q_SLOTS:
             createInstallation(dir.path(), kPassword, true);
             QElapsedTimer clock;
             clock.start();
-            const int code = admin({"passwd", "--folder", dir.path()}, input).code;
+            const int code = admin({"passwd", "--folder", dir.path()}, input).exitCode;
             return code == 0 ? clock.elapsed() : qint64(-1);
         };
         int oldOnes = 0, newOnes = 0;
@@ -467,10 +457,10 @@ private Q_SLOTS:
             id = addCompetition(c, QStringLiteral("Sezóna"));
             slovakId = addCompetition(c, QStringLiteral("Sezóna z tabuľkového procesora"));
         }
-        Run r = admin({"import", "--folder", dir.path(), "--competition", "Sezóna", path});
-        QCOMPARE(r.code, 1); // unknown teams need --create-teams
+        ProgramRun r = admin({"import", "--folder", dir.path(), "--competition", "Sezóna", path});
+        QCOMPARE(r.exitCode, 1); // unknown teams need --create-teams
         r = admin({"import", "--folder", dir.path(), "--competition", "Sezóna", "--create-teams", path});
-        QVERIFY2(r.code == 0, r.err.constData());
+        QVERIFY2(r.exitCode == 0, r.err.constData());
         QTemporaryDir tmp;
         const QString slovak = tmp.filePath(QStringLiteral("sezona.csv"));
         QFile f(slovak);
@@ -479,7 +469,7 @@ private Q_SLOTS:
         f.close();
         r = admin({"import", "--folder", dir.path(), "--competition", "Sezóna z tabuľkového procesora",
                    "--create-teams", slovak});
-        QVERIFY2(r.code == 0, r.err.constData()); // the teams are known now: only made members
+        QVERIFY2(r.exitCode == 0, r.err.constData()); // the teams are known now: only made members
 
         Connection c;
         QVERIFY(openInstalledDatabase(c, dir.path()));
@@ -497,7 +487,7 @@ private Q_SLOTS:
                 {kv.at(1).toInt(), id, kv.at(0)});
         }
         r = admin({"tiebreak", "--folder", dir.path(), "--competition", "Sezóna", "--set", rule});
-        QVERIFY2(r.code == 0, r.err.constData());
+        QVERIFY2(r.exitCode == 0, r.err.constData());
         Query members(c), matches(c);
         const Standings table = openedTable(members, matches, int(id), Scoring{}, kOverall);
         QHash<QString, qint64> points;
@@ -637,10 +627,10 @@ private Q_SLOTS:
             const QString csv = dir.filePath(QStringLiteral("%1.csv").arg(QLatin1String(what)));
             const QString xlsx = dir.filePath(QStringLiteral("%1.xlsx").arg(QLatin1String(what)));
             for (const auto& [format, out] : {std::pair{"csv", csv}, std::pair{"xlsx", xlsx}}) {
-                const Run r =
+                const ProgramRun r =
                     admin({"export", "--folder", dir.path(), "--competition", league, "--what",
                            QLatin1String(what), "--format", QLatin1String(format), "--output", out});
-                QVERIFY2(r.code == 0, r.err.constData());
+                QVERIFY2(r.exitCode == 0, r.err.constData());
             }
             const QByteArray text = readAll(csv);
             QVERIFY(text.startsWith("\xEF\xBB\xBF"));

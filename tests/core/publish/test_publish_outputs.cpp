@@ -16,7 +16,6 @@
 #include <QBuffer>
 #include <QFile>
 #include <QPageLayout>
-#include <QPageSize>
 #include <QPdfWriter>
 #include <QRegularExpression>
 #include <QStorageInfo>
@@ -144,9 +143,7 @@ private slots:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
+        setUpA4(writer);
         const QRectF paper = writer.pageLayout().paintRectPixels(writer.logicalDpiX());
         const QSizeF body(paper.width(), paper.height() * 0.9);
         const auto pages = publicationPages(p, &writer, body);
@@ -240,9 +237,7 @@ private slots:
         QBuffer buffer(&bytes);
         buffer.open(QIODevice::WriteOnly);
         QPdfWriter writer(&buffer);
-        writer.setResolution(300);
-        writer.setPageLayout(QPageLayout(QPageSize(QPageSize::A4), QPageLayout::Portrait,
-                                         QMarginsF(15, 15, 15, 12), QPageLayout::Millimeter));
+        setUpA4(writer);
         const QRectF paper = writer.pageLayout().paintRectPixels(writer.logicalDpiX());
         const QSizeF body(paper.width(), paper.height() * share);
         Paging how = Paging::Probed;
