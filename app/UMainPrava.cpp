@@ -22,15 +22,16 @@ QString roleText(const Rights& rights, qint64 competition)
 {
     switch (rights.role) {
     case Role::Admin:
-        return QStringLiteral("Rola: správca");
+        return QStringLiteral("Rola: %1").arg(roleWord(rights.role));
     case Role::Reader:
-        return QStringLiteral("Rola: čitateľ; údaje môžete len prezerať.");
+        return QStringLiteral("Rola: %1; údaje môžete len prezerať.").arg(roleWord(rights.role));
     case Role::Editor:
         break;
     }
     if (rights.allows(Action::Result, competition))
-        return QStringLiteral("Rola: editor aktívnej súťaže");
-    return QStringLiteral("Rola: editor; aktívnu súťaž nemáte pridelenú, môžete ju len prezerať.");
+        return QStringLiteral("Rola: %1 aktívnej súťaže").arg(roleWord(rights.role));
+    return QStringLiteral("Rola: %1; aktívnu súťaž nemáte pridelenú, môžete ju len prezerať.")
+        .arg(roleWord(rights.role));
 }
 
 } // namespace
