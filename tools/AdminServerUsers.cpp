@@ -51,6 +51,16 @@ bool openServer(Connection& c, const QCommandLineParser& parser)
     return false;
 }
 
+// Opens the server and finds the competitions the option names; nothing after printing why
+// either failed.
+std::optional<QList<qint64>> openWithCompetitions(Connection& c, const QCommandLineParser& parser,
+                                                  const QCommandLineOption& competitions)
+{
+    if (!openServer(c, parser))
+        return std::nullopt;
+    return competitionIds(c, parser.values(competitions));
+}
+
 } // namespace
 
 int adminServerGrant(const QStringList& args)
@@ -83,9 +93,7 @@ int adminServerGrant(const QStringList& args)
         throw AdminUsageError(QStringLiteral("--competition patrí len k role editor: %1 smie všetky súťaže.")
                                   .arg(roleWord(*given)));
     Connection c;
-    if (!openServer(c, parser))
-        return 1;
-    const std::optional<QList<qint64>> ids = competitionIds(c, parser.values(competitions));
+    const std::optional<QList<qint64>> ids = openWithCompetitions(c, parser, competitions);
     if (!ids)
         return 1;
     QByteArray password;
@@ -117,9 +125,7 @@ int adminServerRevoke(const QStringList& args)
         return code;
     const QString name = requiredUser(parser);
     Connection c;
-    if (!openServer(c, parser))
-        return 1;
-    const std::optional<QList<qint64>> ids = competitionIds(c, parser.values(competitions));
+    const std::optional<QList<qint64>> ids = openWithCompetitions(c, parser, competitions);
     if (!ids)
         return 1;
     QTextStream(stdout) << ServerRights::revoke(c, name, *ids) << "\n";
