@@ -64,6 +64,20 @@ QStringList arguments(const QString& inner)
     return out;
 }
 
+// A folder as `ligovka-admin create` leaves it, made once per test program for each kind and
+// copied for every test folder: making one spends most of its time deriving the key from the
+// password and filling the demo season, the same for every copy.
+QString preparedInstallation(bool demo)
+{
+    static QTemporaryDir prepared[2];
+    QTemporaryDir& dir = prepared[demo ? 1 : 0];
+    if (!dir.isValid())
+        qFatal("cannot create a temporary folder");
+    if (!QFileInfo::exists(dir.filePath(kInstallFile)))
+        createInstallation(dir.path(), TestFolder::password(), demo);
+    return dir.path();
+}
+
 } // namespace
 
 QString TestFolder::portable(const QString& sql)
@@ -143,7 +157,11 @@ TestFolder::TestFolder(bool demo, bool openDm) : m_ownsDm(openDm)
         if (!f.open(QIODevice::WriteOnly) || f.write(ini.text()) < 0)
             qFatal("cannot write the test settings");
     } else {
-        createInstallation(m_dir.path(), password(), demo);
+        const QDir from(preparedInstallation(demo));
+        for (const QString& name : {kDatabaseFile, kInstallFile}) {
+            if (!QFile::copy(from.filePath(name), m_dir.filePath(name)))
+                qFatal("cannot copy the prepared installation");
+        }
     }
     if (openDm) {
         delete dm;
