@@ -255,7 +255,7 @@ void TfRozpis::BitBtn1Click()
         // Nothing was written; the window stays open with what the user chose. A database's
         // own words are not for the user, a refusal is.
         QString text = QStringLiteral("Rozpis sa nepodarilo uložiť, nezapísal sa žiadny zápas.");
-        if (e.message() == Fixtures::hasMatchesText())
+        if (e.message() == Fixtures::hasMatchesText() || e.message() == Fixtures::membersChangedText())
             text += QLatin1Char('\n') + e.message();
         MessageBox::error(this, text);
         return;

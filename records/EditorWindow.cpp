@@ -1,6 +1,8 @@
 #include "records/EditorWindow.h"
 
+#include "core/Shared.h"
 #include "core/data/RecordVersion.h"
+#include "core/data/Rights.h"
 #include "core/data/Udm.h"
 #include "records/EditorMakeup.h"
 #include "widgets/Edits.h"
@@ -61,7 +63,47 @@ void TEditorWindow::loadVersion(const RecordKey& key)
             : recordVersion(dm->ADOConnection1, key);
 }
 
-void TEditorWindow::refuseSave(const SaveOutcome& outcome, const QString& yours, const QString& stored)
+bool TEditorWindow::saveChecked(Action action, qint64 competition,
+                                const std::function<SaveOutcome(qint64)>& save, const QString& yours,
+                                const std::function<QString(const SaveOutcome&)>& stored,
+                                const std::function<void(const SaveOutcome&)>& reload)
 {
-    MessageBox::error(this, outcome.question(yours, stored));
+    enum class Answer { Overwrite, Reload, Back, Close };
+    SaveOutcome outcome = save(LoadedVersion);
+    while (!outcome.saved()) {
+        const bool deleted = outcome.status == SaveOutcome::Status::Deleted;
+        QList<std::pair<QString, Answer>> answers;
+        if (deleted)
+            answers.append({QStringLiteral("&Zavrieť"), Answer::Close});
+        else if (dm->Prava.allows(action, competition))
+            answers.append({QStringLiteral("&Prepísať"), Answer::Overwrite});
+        if (!deleted)
+            answers.append({QStringLiteral("&Načítať znova"), Answer::Reload});
+        answers.append({QStringLiteral("&Späť"), Answer::Back});
+        QStringList buttons;
+        for (const auto& a : std::as_const(answers))
+            buttons.append(a.first);
+        const int pressed = MessageBox::options(
+            this, outcome.question(yours, stored(outcome)), buttons, int(buttons.size()) - 1,
+            deleted ? QStringLiteral("Záznam medzitým zmazaný") : QStringLiteral("Záznam medzitým zmenený"));
+        switch (answers.at(pressed).second) {
+        case Answer::Overwrite:
+            outcome = save(outcome.version);
+            continue;
+        case Answer::Reload:
+            reload(outcome);
+            LoadedVersion = outcome.version;
+            break;
+        case Answer::Close:
+            // The list is read again, without the record that went.
+            RecordSaved = true;
+            reject();
+            break;
+        case Answer::Back:
+            break;
+        }
+        return false;
+    }
+    LoadedVersion = outcome.version;
+    return true;
 }

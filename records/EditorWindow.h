@@ -3,6 +3,9 @@
 #include <QDialog>
 #include <QString>
 
+#include <functional>
+
+enum class Action;
 struct RecordKey;
 struct SaveOutcome;
 
@@ -24,9 +27,15 @@ protected:
     qint64 LoadedVersion = 0;
     // Reads it from the list's current row, or from the store when the list does not carry it.
     void loadVersion(const RecordKey& key);
-    // Tells the user that a save was refused because the record changed or went meanwhile; the
-    // window stays open with what was typed. `yours` and `stored` are the two records in words.
-    void refuseSave(const SaveOutcome& outcome, const QString& yours, const QString& stored);
+    // Runs `save` with the loaded version. When another officer changed or deleted the record
+    // meanwhile, asks what to do; `yours` and `stored` give the two records in words. "Prepísať"
+    // (only where the user's rights allow `action`) runs `save` again against the version stored
+    // now, and asks once more should yet another save come between; "Načítať znova" hands what is
+    // stored to `reload`; "Späť" keeps everything typed; for a deleted record, "Zavrieť" closes the
+    // window. True when the record was stored; otherwise the window has been dealt with.
+    bool saveChecked(Action action, qint64 competition, const std::function<SaveOutcome(qint64)>& save,
+                     const QString& yours, const std::function<QString(const SaveOutcome&)>& stored,
+                     const std::function<void(const SaveOutcome&)>& reload);
     // A window with a default button leaves Enter to it; the others press only the focused button.
     virtual bool hasDefaultButton() const { return false; }
     void showEvent(QShowEvent* e) override;

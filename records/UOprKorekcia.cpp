@@ -1,6 +1,7 @@
 #include "records/UOprKorekcia.h"
 
 #include "core/Shared.h"
+#include "core/data/Rights.h"
 #include "core/data/ServerStore.h"
 #include "core/data/Udm.h"
 #include "core/records/EditorData.h"
@@ -86,14 +87,23 @@ void TfKorekcia::FormShow()
 void TfKorekcia::btnUlozClick()
 {
     try {
-        const SaveOutcome outcome =
-            EditorData::updateCorrection(dm->Work2, CurrentRecordId.toLongLong(), ActiveCompetitionId,
-                                         JvSpinEdit1->value(), LoadedVersion);
-        if (!outcome.saved()) {
-            refuseSave(outcome, QString::number(JvSpinEdit1->value()),
-                       QString::number(outcome.stored.value(QStringLiteral("KOREKCIA")).toLongLong()));
+        const qint64 team = CurrentRecordId.toLongLong();
+        const int points = JvSpinEdit1->value();
+        if (!saveChecked(
+                Action::Deduction, ActiveCompetitionId,
+                [&](qint64 version) {
+                    return EditorData::updateCorrection(dm->Work2, team, ActiveCompetitionId, points,
+                                                        version);
+                },
+                QString::number(points),
+                [](const SaveOutcome& o) {
+                    return QString::number(o.stored.value(QStringLiteral("KOREKCIA")).toLongLong());
+                },
+                [this](const SaveOutcome& o) {
+                    JvSpinEdit1->setValue(int(o.stored.value(QStringLiteral("KOREKCIA")).toLongLong()));
+                    JvSpinEdit1->setFocus();
+                }))
             return;
-        }
         noticeSaved();
     } catch (const ServerUnreachable& e) {
         // Nothing of the save was kept: the window stays with what was typed, to save once the

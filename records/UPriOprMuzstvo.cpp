@@ -1,12 +1,14 @@
 #include "records/UPriOprMuzstvo.h"
 
 #include "core/Shared.h"
+#include "core/data/Rights.h"
 #include "core/data/ServerStore.h"
 #include "core/data/Udm.h"
 #include "core/records/EditorData.h"
 #include "records/EditorFields.h"
 #include "records/EditorMakeup.h"
 #include "records/EditorWindow.h"
+#include "records/UHistoria.h"
 #include "widgets/Images.h"
 #include "widgets/MessageBox.h"
 #include "widgets/SlotGuard.h"
@@ -47,11 +49,14 @@ TfPriOprMuzstvo::TfPriOprMuzstvo(QWidget* parent) : TEditorWindow(parent)
     row->addWidget(adpEdit1, 1);
 
     std::tie(btnUloz, btnKoniec) = layOutSaveAndClose(this, Bevel1);
+    btnHistoria = addHistoryButton(this, btnUloz);
 
     setTabOrder(adpEdit1, btnUloz);
     setTabOrder(btnUloz, btnKoniec);
+    setTabOrder(btnKoniec, btnHistoria);
     connectGuarded(btnUloz, &QPushButton::clicked, this, &TfPriOprMuzstvo::btnUlozClick);
     connectGuarded(btnKoniec, &QPushButton::clicked, this, &TfPriOprMuzstvo::btnKoniecClick);
+    connectGuarded(btnHistoria, &QPushButton::clicked, this, &TfPriOprMuzstvo::btnHistoriaClick);
     makeButtonsPlain(this);
     FormCreate();
 }
@@ -73,6 +78,7 @@ void TfPriOprMuzstvo::FormShow()
         loadVersion(RecordKey::team(CurrentRecordId.toLongLong()));
     }
     LoadedName = adpEdit1->text();
+    btnHistoria->setEnabled(!IsNewRecord);
     adpEdit1->setFocus();
 }
 
@@ -96,12 +102,18 @@ void TfPriOprMuzstvo::btnUlozClick()
         if (IsNewRecord)
             CurrentRecordId = QString::number(EditorData::insertTeam(dm->Work2, name));
         else {
-            const SaveOutcome outcome =
-                EditorData::updateTeam(dm->Work2, CurrentRecordId.toLongLong(), name, LoadedVersion);
-            if (!outcome.saved()) {
-                refuseSave(outcome, name, outcome.stored.value(QStringLiteral("NAZOV")).toString());
+            const qint64 id = CurrentRecordId.toLongLong();
+            if (!saveChecked(
+                    Action::ChangeTeam, 0,
+                    [&](qint64 version) { return EditorData::updateTeam(dm->Work2, id, name, version); },
+                    name,
+                    [](const SaveOutcome& o) { return o.stored.value(QStringLiteral("NAZOV")).toString(); },
+                    [this](const SaveOutcome& o) {
+                        adpEdit1->setText(o.stored.value(QStringLiteral("NAZOV")).toString());
+                        LoadedName = adpEdit1->text();
+                        adpEdit1->setFocus();
+                    }))
                 return;
-            }
         }
         noticeSaved();
     } catch (const ServerUnreachable& e) {
@@ -115,6 +127,13 @@ void TfPriOprMuzstvo::btnUlozClick()
     // Also after a failure, so that the list shows what the database really holds.
     RecordSaved = true;
     accept();
+}
+
+void TfPriOprMuzstvo::btnHistoriaClick()
+{
+    TfHistoria(QStringLiteral("MUZSTVA"), CurrentRecordId.toLongLong(),
+               QStringLiteral("Mužstvo %1").arg(LoadedName), this)
+        .exec();
 }
 
 void TfPriOprMuzstvo::btnKoniecClick()

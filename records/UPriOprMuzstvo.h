@@ -18,12 +18,14 @@ public:
     void FormShow() override;
     void btnUlozClick();
     void btnKoniecClick();
+    void btnHistoriaClick();
 
     QFrame* Bevel1;
     QLabel* Label4;
     TAdpEdit* adpEdit1;
     QPushButton* btnUloz;
     QPushButton* btnKoniec;
+    QPushButton* btnHistoria;
 
     // The name shown when the window opened; empty when adding.
     QString LoadedName;

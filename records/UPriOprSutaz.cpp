@@ -1,6 +1,7 @@
 #include "records/UPriOprSutaz.h"
 
 #include "core/Shared.h"
+#include "core/data/Rights.h"
 #include "core/data/ServerStore.h"
 #include "core/data/Udm.h"
 #include "core/records/EditorData.h"
@@ -9,6 +10,7 @@
 #include "records/EditorMakeup.h"
 #include "records/EditorWindow.h"
 #include "records/ListBoxOnChangeU.h"
+#include "records/UHistoria.h"
 #include "records/UPoradie.h"
 #include "widgets/Images.h"
 #include "widgets/MessageBox.h"
@@ -123,6 +125,7 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     grid->addWidget(LB2, 5, 3);
 
     std::tie(btnUloz, btnKoniec) = layOutSaveAndClose(this, Bevel1);
+    btnHistoria = addHistoryButton(this, btnUloz);
 
     const QList<std::pair<QWidget*, const char*>> names = {
         {Bevel1, "Bevel1"},           {Label4, "Label4"}, {adpEdit1, "adpEdit1"}, {Label1, "Label1"},
@@ -134,8 +137,8 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
         w->setObjectName(QLatin1String(name));
 
     // Enter in the count field goes on to the chosen teams, so the rule comes after the lists.
-    const QList<QWidget*> tabOrder = {adpEdit1, JvSpinEdit1, LB1,     BitBtn1,  BitBtn2,
-                                      LB2,      CB1,         btnUloz, btnKoniec};
+    const QList<QWidget*> tabOrder = {adpEdit1, JvSpinEdit1, LB1,     BitBtn1,   BitBtn2,
+                                      LB2,      CB1,         btnUloz, btnKoniec, btnHistoria};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
@@ -147,6 +150,7 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     connectGuarded(btnUloz, &QPushButton::clicked, this, &TfPriOprSutaz::btnUlozClick);
     connectGuarded(btnKoniec, &QPushButton::clicked, this, &TfPriOprSutaz::btnKoniecClick);
     connectGuarded(CB1, &QComboBox::activated, this, &TfPriOprSutaz::CB1Change);
+    connectGuarded(btnHistoria, &QPushButton::clicked, this, &TfPriOprSutaz::btnHistoriaClick);
     makeButtonsPlain(this);
     FormCreate();
 }
@@ -179,15 +183,26 @@ void TfPriOprSutaz::FormShow()
         fill(LB2, EditorData::allTeams(dm->Work2));
     } else {
         setWindowTitle(QStringLiteral("Oprava súťaže"));
-        adpEdit1->setText(dm->Work1.asString(QStringLiteral("NAZOV")));
-        JvSpinEdit1->setValue(int(dm->Work1.asInteger(QStringLiteral("POCET"))));
-        LoadedName = adpEdit1->text();
-        const qint64 id = CurrentRecordId.toLongLong();
-        loadVersion(RecordKey::competition(id));
-        Rule = loadTieRule(dm->Work2, int(id));
-        fill(LB1, EditorData::competitionTeams(dm->Work2, id, true));
-        fill(LB2, EditorData::competitionTeams(dm->Work2, id, false));
+        loadVersion(RecordKey::competition(CurrentRecordId.toLongLong()));
+        NacitajUlozene({{QStringLiteral("NAZOV"), dm->Work1.asString(QStringLiteral("NAZOV"))},
+                        {QStringLiteral("POCET"), dm->Work1.asInteger(QStringLiteral("POCET"))}});
     }
+    btnHistoria->setEnabled(!IsNewRecord);
+    showRule();
+    adpEdit1->setFocus();
+}
+
+void TfPriOprSutaz::NacitajUlozene(const QVariantMap& stored)
+{
+    const qint64 id = CurrentRecordId.toLongLong();
+    adpEdit1->setText(stored.value(QStringLiteral("NAZOV")).toString());
+    JvSpinEdit1->setValue(int(stored.value(QStringLiteral("POCET")).toLongLong()));
+    LoadedName = adpEdit1->text();
+    Rule = loadTieRule(dm->Work2, int(id));
+    LB1->clear();
+    LB2->clear();
+    fill(LB1, EditorData::competitionTeams(dm->Work2, id, true));
+    fill(LB2, EditorData::competitionTeams(dm->Work2, id, false));
     showRule();
     adpEdit1->setFocus();
 }
@@ -269,16 +284,25 @@ void TfPriOprSutaz::btnUlozClick()
             members.append(id.isValid() ? id.toLongLong()
                                         : EditorData::teamIdByName(dm->Work2, LB1->entryText(i)));
         }
-        const EditorData::CompetitionSave saved =
-            EditorData::saveCompetition(dm->Work2, dm->Work3, IsNewRecord, CurrentRecordId.toLongLong(),
-                                        LoadedVersion, name, count, members, tieRuleText(Rule));
-        if (!saved.outcome.saved()) {
-            refuseSave(saved.outcome, QStringLiteral("%1 (%2 mužstiev)").arg(name).arg(count),
-                       QStringLiteral("%1 (%2 mužstiev)")
-                           .arg(saved.outcome.stored.value(QStringLiteral("NAZOV")).toString())
-                           .arg(saved.outcome.stored.value(QStringLiteral("POCET")).toLongLong()));
+        const auto words = [](const QString& n, qint64 c) {
+            return QStringLiteral("%1 (%2 mužstiev)").arg(n).arg(c);
+        };
+        EditorData::CompetitionSave saved;
+        if (!saveChecked(
+                Action::ChangeCompetition, 0,
+                [&](qint64 version) {
+                    saved = EditorData::saveCompetition(dm->Work2, dm->Work3, IsNewRecord,
+                                                        CurrentRecordId.toLongLong(), version, name, count,
+                                                        members, tieRuleText(Rule));
+                    return saved.outcome;
+                },
+                words(name, count),
+                [&](const SaveOutcome& o) {
+                    return words(o.stored.value(QStringLiteral("NAZOV")).toString(),
+                                 o.stored.value(QStringLiteral("POCET")).toLongLong());
+                },
+                [this](const SaveOutcome& o) { NacitajUlozene(o.stored); }))
             return;
-        }
         CurrentRecordId = QString::number(saved.id);
         noticeSaved();
         RecordSaved = true;
@@ -293,6 +317,13 @@ void TfPriOprSutaz::btnUlozClick()
         RecordSaved = false;
     }
     accept();
+}
+
+void TfPriOprSutaz::btnHistoriaClick()
+{
+    TfHistoria(QStringLiteral("SUTAZ"), CurrentRecordId.toLongLong(),
+               QStringLiteral("Súťaž %1").arg(LoadedName), this)
+        .exec();
 }
 
 void TfPriOprSutaz::btnKoniecClick()

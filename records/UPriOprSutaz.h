@@ -3,6 +3,8 @@
 #include "core/table/TieRule.h"
 #include "records/EditorWindow.h"
 
+#include <QVariantMap>
+
 class QComboBox;
 class QFrame;
 class QLabel;
@@ -29,6 +31,10 @@ public:
     void btnUlozClick();
     void btnKoniecClick();
     void CB1Change();
+    void btnHistoriaClick();
+    // The competition as stored (its name and count, with its rule and members read anew), in
+    // place of what the window shows.
+    void NacitajUlozene(const QVariantMap& stored);
 
     QFrame* Bevel1;
     QLabel* Label4;
@@ -46,6 +52,7 @@ public:
     TListBox* LB2;        // the other teams
     QPushButton* btnUloz;
     QPushButton* btnKoniec;
+    QPushButton* btnHistoria;
 
     // The name shown when the window opened; empty when adding.
     QString LoadedName;

@@ -2,12 +2,15 @@
 
 #include "core/Shared.h"
 #include "core/data/Clock.h"
+#include "core/data/Formats.h"
+#include "core/data/Rights.h"
 #include "core/data/ServerStore.h"
 #include "core/data/Udm.h"
 #include "core/records/EditorData.h"
 #include "records/EditorFields.h"
 #include "records/EditorMakeup.h"
 #include "records/EditorWindow.h"
+#include "records/UHistoria.h"
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
 #include "widgets/SlotGuard.h"
@@ -114,6 +117,7 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(Panel1, 1);
     layout->addLayout(buttons);
+    btnHistoria = addHistoryButton(this, BitBtn1);
 
     const QList<std::pair<QWidget*, const char*>> names = {
         {Panel1, "Panel1"},  {Label3, "Label3"}, {DateTimePicker1, "DateTimePicker1"},
@@ -124,12 +128,14 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
 
-    const QList<QWidget*> tabOrder = {DateTimePicker1, CB1, CB2, PB1, PB2, CHB1, BitBtn1, BitBtn2};
+    const QList<QWidget*> tabOrder = {DateTimePicker1, CB1,     CB2,        PB1, PB2, CHB1,
+                                      BitBtn1,         BitBtn2, btnHistoria};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
     connectGuarded(BitBtn1, &QPushButton::clicked, this, &TfPriOprZapas::BitBtn1Click);
     connectGuarded(BitBtn2, &QPushButton::clicked, this, &TfPriOprZapas::BitBtn2Click);
+    connectGuarded(btnHistoria, &QPushButton::clicked, this, &TfPriOprZapas::btnHistoriaClick);
 }
 
 void TfPriOprZapas::FormShow()
@@ -173,6 +179,9 @@ void TfPriOprZapas::FormShow()
         loadVersion(RecordKey::match(CurrentRecordId.toLongLong()));
         setWindowTitle(QStringLiteral("Uprav výsledok"));
     }
+    btnHistoria->setEnabled(!IsNewRecord);
+    m_heading = QStringLiteral("Zápas %1 – %2, %3")
+                    .arg(CB1->currentText(), CB2->currentText(), ShortDateText(DateTimePicker1->date()));
     DateTimePicker1->setFocus();
 }
 
@@ -205,17 +214,20 @@ void TfPriOprZapas::BitBtn1Click()
         if (IsNewRecord)
             CurrentRecordId = QString::number(EditorData::insertMatch(dm->Work2, ActiveCompetitionId, m));
         else {
-            const SaveOutcome outcome =
-                EditorData::updateMatch(dm->Work2, CurrentRecordId.toLongLong(), m, LoadedVersion);
-            if (!outcome.saved()) {
-                const auto score = [](const QVariant& homeGoals, const QVariant& awayGoals) {
-                    return QStringLiteral("%1 : %2").arg(homeGoals.toLongLong()).arg(awayGoals.toLongLong());
-                };
-                refuseSave(outcome, score(m.homeGoals, m.awayGoals),
-                           score(outcome.stored.value(QStringLiteral("HOME_GOAL")),
-                                 outcome.stored.value(QStringLiteral("AWAY_GOAL"))));
+            const auto score = [](const QVariant& homeGoals, const QVariant& awayGoals) {
+                return QStringLiteral("%1 : %2").arg(homeGoals.toLongLong()).arg(awayGoals.toLongLong());
+            };
+            const qint64 id = CurrentRecordId.toLongLong();
+            if (!saveChecked(
+                    Action::Result, ActiveCompetitionId,
+                    [&](qint64 version) { return EditorData::updateMatch(dm->Work2, id, m, version); },
+                    score(m.homeGoals, m.awayGoals),
+                    [&](const SaveOutcome& o) {
+                        return score(o.stored.value(QStringLiteral("HOME_GOAL")),
+                                     o.stored.value(QStringLiteral("AWAY_GOAL")));
+                    },
+                    [this](const SaveOutcome& o) { NacitajUlozene(o.stored); }))
                 return;
-            }
         }
         noticeSaved();
     } catch (const ServerUnreachable& e) {
@@ -229,6 +241,25 @@ void TfPriOprZapas::BitBtn1Click()
     // Also after a failure, so that the list shows what the database really holds.
     RecordSaved = true;
     accept();
+}
+
+void TfPriOprZapas::NacitajUlozene(const QVariantMap& stored)
+{
+    const QVariant date = stored.value(QStringLiteral("DATUM"));
+    DateTimePicker1->setDate(
+        date.typeId() == QMetaType::QDate ? date.toDate() : QDate::fromString(date.toString(), Qt::ISODate));
+    // A team that is no longer a member finds no entry, as when the window opened.
+    CB1->setCurrentIndex(CB1->findData(stored.value(QStringLiteral("HOME")).toLongLong()));
+    CB2->setCurrentIndex(CB2->findData(stored.value(QStringLiteral("AWAY")).toLongLong()));
+    PB1->setValue(stored.value(QStringLiteral("HOME_GOAL")).toLongLong());
+    PB2->setValue(stored.value(QStringLiteral("AWAY_GOAL")).toLongLong());
+    CHB1->setChecked(stored.value(QStringLiteral("KONTUMACIA")).toLongLong() != 0);
+    DateTimePicker1->setFocus();
+}
+
+void TfPriOprZapas::btnHistoriaClick()
+{
+    TfHistoria(QStringLiteral("VYSLEDKY"), CurrentRecordId.toLongLong(), m_heading, this).exec();
 }
 
 void TfPriOprZapas::BitBtn2Click()

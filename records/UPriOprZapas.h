@@ -3,6 +3,7 @@
 #include "records/EditorWindow.h"
 
 #include <QDialog>
+#include <QVariantMap>
 
 class QCheckBox;
 class QComboBox;
@@ -22,6 +23,9 @@ public:
     void FormShow() override;
     void BitBtn1Click();
     void BitBtn2Click();
+    // What another officer stored, in place of what was typed ("Načítať znova").
+    void NacitajUlozene(const QVariantMap& stored);
+    void btnHistoriaClick();
 
     QFrame* Panel1;
     QLabel* Label3;
@@ -36,9 +40,13 @@ public:
     QCheckBox* CHB1;
     QPushButton* BitBtn1; // OK
     QPushButton* BitBtn2; // Späť
+    QPushButton* btnHistoria;
 
 protected:
     bool hasDefaultButton() const override { return true; } // "OK"
+
+private:
+    QString m_heading; // the match as "História" names it
 };
 
 extern TfPriOprZapas* fPriOprZapas;

@@ -2,6 +2,7 @@
 
 #include <QAbstractButton>
 #include <QMessageBox>
+#include <QPushButton>
 
 namespace {
 MessageBox::Answer g_next = MessageBox::NoAnswer;
@@ -67,6 +68,28 @@ MessageBox::Answer MessageBox::choice(QWidget* parent, const QString& text, cons
                                       const QString& noText, const QString& caption)
 {
     return ask(parent, QMessageBox::Critical, text, caption, true, yesText, noText);
+}
+
+int MessageBox::options(QWidget* parent, const QString& text, const QStringList& buttons, int safe,
+                        const QString& caption)
+{
+    g_lastText = text;
+    g_lastCaption = caption;
+    ++g_shown;
+    if (g_nonInteractive)
+        return safe;
+    QMessageBox box(QMessageBox::Warning, caption, text, QMessageBox::NoButton, parent);
+    box.setTextFormat(Qt::PlainText);
+    QList<QAbstractButton*> shown;
+    for (const QString& b : buttons)
+        shown.append(box.addButton(b, QMessageBox::ActionRole));
+    if (safe >= 0 && safe < shown.size()) {
+        box.setDefaultButton(qobject_cast<QPushButton*>(shown.at(safe)));
+        box.setEscapeButton(shown.at(safe));
+    }
+    box.exec();
+    const qsizetype pressed = shown.indexOf(box.clickedButton());
+    return pressed < 0 ? safe : int(pressed);
 }
 
 void MessageBox::setNextAnswer(Answer answer)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class QWidget;
 
@@ -24,6 +25,12 @@ Answer question(QWidget* parent, const QString& text, const QString& caption = Q
 // the second (also Esc).
 Answer choice(QWidget* parent, const QString& text, const QString& yesText, const QString& noText,
               const QString& caption = QStringLiteral("Chyba"));
+
+// Warning icon and a button for each of `buttons` (their texts, "&" for the access key), left to
+// right; `safe` is the one that is the default and answers Esc. Returns the index of the button
+// pressed, `safe` when the box is closed otherwise or tests answer every box.
+int options(QWidget* parent, const QString& text, const QStringList& buttons, int safe,
+            const QString& caption);
 
 // Tests: the next box is not shown and returns this answer. Every box is recorded.
 void setNextAnswer(Answer answer);

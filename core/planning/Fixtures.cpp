@@ -4,6 +4,8 @@
 #include "core/data/Error.h"
 #include "core/data/Formats.h"
 
+#include <QSet>
+
 #include <random>
 
 namespace Fixtures {
@@ -87,6 +89,11 @@ QString tooFewMembersText()
 QString hasMatchesText()
 {
     return QStringLiteral("Súťaž už má zápasy. Rozpis sa dá vytvoriť len pre súťaž bez zápasov.");
+}
+
+QString membersChangedText()
+{
+    return QStringLiteral("Mužstvá súťaže sa medzitým zmenili. Vytvorte rozpis znova.");
 }
 
 QString secondPartTooEarlyText(const QDate& firstEnd)
@@ -226,8 +233,19 @@ QList<Fixture> prepareFixtures(Query& q, qint64 competition, const Options& opti
 void writeFixtures(Query& q, qint64 competition, const QList<Fixture>& fixtures)
 {
     Transaction transaction(q.connection());
-    // Another copy of the program may have entered a match since the list was planned.
+    // Two officers writing lists at once: on a server the second waits here until the first has
+    // committed, and then finds its matches. A file's write transaction already does this.
+    if (q.connection().server())
+        q.connection().execute(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {competition});
+    // Another copy of the program may have entered a match since the list was planned, or
+    // changed the members it was planned for.
     checkCompetition(q, competition);
+    QSet<qint64> planned;
+    for (const Fixture& f : fixtures)
+        planned << f.home << f.away;
+    const QList<qint64> members = competitionMembers(q, competition);
+    if (planned != QSet<qint64>(members.cbegin(), members.cend()))
+        throw AppError(membersChangedText());
     // Many rows a statement: one statement a match would spend most of its time preparing.
     constexpr qsizetype kRowsPerStatement = 100;
     const QString head = QStringLiteral(

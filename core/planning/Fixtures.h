@@ -77,7 +77,8 @@ qint64 competitionMatchCount(Query& q, qint64 competition);
 QList<Fixture> prepareFixtures(Query& q, qint64 competition, const Options& options);
 
 // Writes the list as matches without goals and forfeit, all in one transaction: a failure
-// leaves no match behind. Refuses (AppError) when the competition got a match meanwhile.
+// leaves no match behind. Refuses (AppError) when the competition got a match meanwhile, or
+// when its members are no longer the teams the list was planned for.
 void writeFixtures(Query& q, qint64 competition, const QList<Fixture>& fixtures);
 
 // What the notice says after the list was written: "Vytvorených 90 zápasov v 18 kolách".
@@ -87,6 +88,7 @@ QString createdText(const QList<Fixture>& fixtures);
 QString noCompetitionText();
 QString tooFewMembersText();
 QString hasMatchesText();
+QString membersChangedText();
 QString secondPartTooEarlyText(const QDate& firstEnd);
 
 } // namespace Fixtures

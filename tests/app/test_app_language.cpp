@@ -13,6 +13,7 @@
 #include "planning/URozpis.h"
 #include "publish/UVystupy.h"
 #include "records/UBrowse.h"
+#include "records/UHistoria.h"
 #include "records/UHladaj.h"
 #include "records/UOprKorekcia.h"
 #include "records/UPriOprMuzstvo.h"
@@ -120,6 +121,12 @@ const QList<std::pair<const char*, Opener>>& windows()
         {"deduction editor",
          [](QWidget* o, const Records& r) {
              return editor<TfKorekcia>(o, correctionsList(r.competition), "ID_MUZSTVO", r.team);
+         }},
+        {"history of a match",
+         [](QWidget* o, const Records& r) {
+             auto* w = new TfHistoria(QStringLiteral("VYSLEDKY"), r.match, QStringLiteral("Zápas"), o);
+             w->show();
+             return w;
          }},
         {"league table",
          [](QWidget* o, const Records&) {

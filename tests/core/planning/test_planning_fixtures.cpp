@@ -64,6 +64,8 @@ private Q_SLOTS:
     void refusals_data();
     void refusals();
     void failingWriteLeavesNothing();
+    void membersChangedMeanwhile_data();
+    void membersChangedMeanwhile();
 
 private:
     std::unique_ptr<TestFolder> m_folder;
@@ -325,6 +327,45 @@ void TestFixtures::failingWriteLeavesNothing()
     TestFolder::dropRefusal(QStringLiteral("refuse_late"), QStringLiteral("VYSLEDKY"));
     writeFixtures(q, competition, list);
     QCOMPARE(matchCount(competition), 380);
+}
+
+void TestFixtures::membersChangedMeanwhile_data()
+{
+    QTest::addColumn<bool>("added"); // a team joined, or one left
+    QTest::newRow("a team joined") << true;
+    QTest::newRow("a team left") << false;
+}
+
+// Another officer changes the members while the question before the write is open: a list made
+// for the old members is refused as a whole, and the next one is made for the new.
+void TestFixtures::membersChangedMeanwhile()
+{
+    QFETCH(bool, added);
+    const QString name =
+        QStringLiteral("Meniaca sa liga %1").arg(QString::fromLatin1(QTest::currentDataTag()));
+    const qint64 competition = newCompetition(name, 4);
+    Query q(dm->ADOConnection1);
+    const Options o = options(QDate(2026, 8, 1), 7, 2, 4);
+    const QList<Fixture> list = prepareFixtures(q, competition, o);
+    if (added) {
+        const qint64 team = TestFolder::insertTeam(name + QStringLiteral(" nováčik"));
+        TestFolder::exec(QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ,ID_MUZSTVO) VALUES (?,?)"),
+                         {competition, team});
+    } else {
+        TestFolder::exec(QStringLiteral("DELETE FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ? AND ID_MUZSTVO = ?"),
+                         {competition, competitionMembers(q, competition).constLast()});
+    }
+    try {
+        writeFixtures(q, competition, list);
+        QFAIL("a list for other members was written");
+    } catch (const AppError& e) {
+        QCOMPARE(e.message(), membersChangedText());
+    }
+    QCOMPARE(matchCount(competition), 0);
+    const QList<Fixture> again =
+        prepareFixtures(q, competition, options(QDate(2026, 8, 1), 7, 2, added ? 5 : 3));
+    writeFixtures(q, competition, again);
+    QCOMPARE(matchCount(competition), added ? 20 : 6);
 }
 
 QTEST_GUILESS_MAIN(TestFixtures)
