@@ -3,6 +3,7 @@
 #include "core/data/RecordVersion.h"
 #include "core/data/Udm.h"
 #include "records/EditorMakeup.h"
+#include "records/RecordChangeNote.h"
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
 #include "widgets/SlotGuard.h"
@@ -10,6 +11,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QShowEvent>
@@ -19,6 +21,7 @@ void TEditorWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
+        stopWatching();
         guarded([this] { FormShow(); });
         // Centred at the size the filled window has, and once more when the window system
         // has placed it with its frame.
@@ -31,6 +34,26 @@ void TEditorWindow::showEvent(QShowEvent* e)
                 centreOnDesktop(this);
         });
     }
+}
+
+void TEditorWindow::watchRecord(const RecordKey& key)
+{
+    if (!m_changeNote)
+        m_changeNote = new RecordChangeNote(this);
+    m_changeNote->watch(key, [this] { return LoadedVersion; });
+}
+
+void TEditorWindow::stopWatching()
+{
+    if (m_changeNote)
+        m_changeNote->stop();
+}
+
+void TEditorWindow::hideEvent(QHideEvent* e)
+{
+    QDialog::hideEvent(e);
+    if (!e->spontaneous())
+        stopWatching();
 }
 
 void TEditorWindow::keyPressEvent(QKeyEvent* e)
@@ -59,6 +82,7 @@ void TEditorWindow::loadVersion(const RecordKey& key)
         dm->Work1.active() && dm->Work1.fieldIndex(QStringLiteral("VERZIA")) >= 0 && !dm->Work1.isEmpty()
             ? dm->Work1.asInteger(QStringLiteral("VERZIA"))
             : recordVersion(dm->ADOConnection1, key);
+    watchRecord(key);
 }
 
 void TEditorWindow::refuseSave(const SaveOutcome& outcome, const QString& yours, const QString& stored)
