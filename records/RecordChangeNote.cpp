@@ -8,15 +8,20 @@
 #include <QDialog>
 #include <QLabel>
 
-RecordChangeNote::RecordChangeNote(QDialog* editor) : QObject(editor), m_editor(editor), m_label(new QLabel(editor))
+RecordChangeNote::RecordChangeNote(QDialog* editor)
+    : QObject(editor), m_editor(editor), m_label(new QLabel(editor))
 {
     m_label->setObjectName(QStringLiteral("lblZmena"));
     m_label->setTextFormat(Qt::PlainText); // a login as it is, never as markup
     m_label->setWordWrap(true);
     m_label->setAccessibleName(QStringLiteral("Zmena záznamu"));
+    m_label->setMargin(4);
+    // Pale yellow like the table's own note: readable on every editor's background, and quiet.
     QPalette p = m_label->palette();
-    p.setColor(QPalette::WindowText, QColor(0x80, 0x00, 0x00));
+    p.setColor(QPalette::Window, QColor(0xFF, 0xFF, 0xE1));
+    p.setColor(QPalette::WindowText, Qt::black);
     m_label->setPalette(p);
+    m_label->setAutoFillBackground(true);
     m_label->hide();
     if (auto* box = qobject_cast<QBoxLayout*>(editor->layout()))
         box->addWidget(m_label);

@@ -74,7 +74,8 @@ QPushButton* makeBrowseButton(QWidget* parent, const char* name, const QString& 
 } // namespace
 
 TBrowseGrid::TBrowseGrid(QWidget* parent)
-    : QDialog(parent), m_model(new BrowseModel(this)), m_live(new LiveRefresh(this, [this] { ObnovZoznam(); }))
+    : QDialog(parent), m_model(new BrowseModel(this)),
+      m_live(new LiveRefresh(this, [this] { ObnovZoznam(); }))
 {
     setObjectName(QStringLiteral("BrowseGrid"));
     // A little wider than the list needs with an 8-point font: dates here are "28. 12. 2026".

@@ -29,7 +29,8 @@ bool concerns(const QList<RecordChange>& changes, const QStringList& tables, qin
     return false;
 }
 
-bool concernsRecord(const QList<RecordChange>& changes, const QString& table, qint64 record, qint64 competition)
+bool concernsRecord(const QList<RecordChange>& changes, const QString& table, qint64 record,
+                    qint64 competition)
 {
     for (const RecordChange& c : changes) {
         if (c.anything() || (c.table == table && c.record == record && sameCompetition(c, competition)))
@@ -168,7 +169,8 @@ void ChangeWatcher::pollFile()
         return;
     }
     Query q(m_conn);
-    q.setSql(QStringLiteral("SELECT ID, TABULKA, ID_SUTAZ, ZAZNAM FROM HISTORIA WHERE ID > ? ORDER BY ID LIMIT ?"));
+    q.setSql(QStringLiteral(
+        "SELECT ID, TABULKA, ID_SUTAZ, ZAZNAM FROM HISTORIA WHERE ID > ? ORDER BY ID LIMIT ?"));
     q.setParams({m_lastHistory, kMaxRows + 1});
     q.open();
     QList<RecordChange> changes;

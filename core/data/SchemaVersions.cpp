@@ -159,13 +159,15 @@ void addChangeNotices(Connection& c)
 {
     if (!c.isServer())
         return;
-    c.execute(QStringLiteral(
-        "CREATE FUNCTION HISTORIA_OZNAM() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN"
-        " PERFORM pg_notify('%1', NEW.TABULKA || ' ' || COALESCE(NEW.ID_SUTAZ, 0) || ' ' || NEW.ZAZNAM"
-        "  || ' ' || TG_TABLE_SCHEMA);"
-        " RETURN NULL; END $f$;"
-        "CREATE TRIGGER HISTORIA_OZNAM AFTER INSERT ON HISTORIA FOR EACH ROW EXECUTE FUNCTION HISTORIA_OZNAM()")
-                  .arg(QLatin1String(kChangeChannel)));
+    c.execute(
+        QStringLiteral(
+            "CREATE FUNCTION HISTORIA_OZNAM() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN"
+            " PERFORM pg_notify('%1', NEW.TABULKA || ' ' || COALESCE(NEW.ID_SUTAZ, 0) || ' ' || NEW.ZAZNAM"
+            "  || ' ' || TG_TABLE_SCHEMA);"
+            " RETURN NULL; END $f$;"
+            "CREATE TRIGGER HISTORIA_OZNAM AFTER INSERT ON HISTORIA FOR EACH ROW EXECUTE FUNCTION "
+            "HISTORIA_OZNAM()")
+            .arg(QLatin1String(kChangeChannel)));
 }
 
 // Whether the database has the version table: each store keeps its own catalogue.

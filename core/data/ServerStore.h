@@ -116,6 +116,6 @@ private:
     // give the history's key that the insert's trigger drew afterwards.
     QString m_insertTable;
     QHash<QString, QString> m_keyCounters; // table -> its sequence
-    QString m_listening; // the channel, empty when nobody listens
+    QString m_listening;                   // the channel, empty when nobody listens
     int m_connectionNumber = 0;
 };

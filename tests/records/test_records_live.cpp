@@ -145,16 +145,19 @@ void TestRecordsLive::editorSaysItsRecordChanged()
     // Another match of the same competition is no news to this editor.
     other.c.execute(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 5, VERZIA = VERZIA + 1 WHERE ID = ?"),
                     {s.matches.at(0)});
-    other.c.execute(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 3, VERZIA = VERZIA + 1 WHERE ID = ?"), {match});
+    other.c.execute(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 3, VERZIA = VERZIA + 1 WHERE ID = ?"),
+                    {match});
     QTRY_VERIFY_WITH_TIMEOUT(note->isVisible(), kWithinMs);
-    static const QRegularExpression changed(QStringLiteral("^Záznam medzitým zmenil\\(a\\) (.+) o \\d\\d:\\d\\d\\.$"));
+    static const QRegularExpression changed(
+        QStringLiteral("^Záznam medzitým zmenil\\(a\\) (.+) o \\d\\d:\\d\\d\\.$"));
     const auto m = changed.match(note->text());
     QVERIFY2(m.hasMatch(), qPrintable(note->text()));
     QCOMPARE(m.captured(1), other.c.userName());
     QCOMPARE(w.PB1->text(), QStringLiteral("9"));
 
     other.c.execute(QStringLiteral("DELETE FROM VYSLEDKY WHERE ID = ?"), {match});
-    QTRY_VERIFY_WITH_TIMEOUT(note->text().startsWith(QStringLiteral("Záznam medzitým zmazal(a) ")), kWithinMs);
+    QTRY_VERIFY_WITH_TIMEOUT(note->text().startsWith(QStringLiteral("Záznam medzitým zmazal(a) ")),
+                             kWithinMs);
     QCOMPARE(w.PB1->text(), QStringLiteral("9"));
 
     // Opened anew, the editor starts without the note; for a new record there is nothing to follow.
@@ -184,9 +187,10 @@ void TestRecordsLive::tableAndOutputsFollow()
         QVERIFY(QTest::qWaitForWindowExposed(&table));
         QCOMPARE(pointsOf(table, QStringLiteral("Senec")), QStringLiteral("4"));
         // Senec wins a third match 7 : 0.
-        other.c.execute(QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, "
-                                       "KONTUMACIA) VALUES (?, '2026-09-30', ?, ?, 7, 0, 0)"),
-                        {s.liga, s.c, s.a});
+        other.c.execute(
+            QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, "
+                           "KONTUMACIA) VALUES (?, '2026-09-30', ?, ?, 7, 0, 0)"),
+            {s.liga, s.c, s.a});
         QTRY_COMPARE_WITH_TIMEOUT(pointsOf(table, QStringLiteral("Senec")), QStringLiteral("7"), kWithinMs);
         table.close();
     }

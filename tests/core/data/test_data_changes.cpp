@@ -61,7 +61,8 @@ struct OtherCopy
     SaveOutcome saveScore(const League& l, int home)
     {
         Query w(c);
-        return EditorData::updateMatch(w, l.match, EditorData::Match{QDate(2026, 8, 2), l.a, l.b, home, 0, false},
+        return EditorData::updateMatch(w, l.match,
+                                       EditorData::Match{QDate(2026, 8, 2), l.a, l.b, home, 0, false},
                                        recordVersion(c, RecordKey::match(l.match)));
     }
 };
@@ -101,8 +102,9 @@ private slots:
         // A deleted team and its membership: two tables in one batch, the team without a competition.
         heard.batches.clear();
         const qint64 extra = TestFolder::insertTeam(QStringLiteral("Senec"));
-        other.c.execute(QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO, KOREKCIA) VALUES (?, ?, 0)"),
-                        {l.liga, extra});
+        other.c.execute(
+            QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO, KOREKCIA) VALUES (?, ?, 0)"),
+            {l.liga, extra});
         {
             Transaction t(other.c);
             other.c.execute(QStringLiteral("DELETE FROM SUTAZ_MUZSTVA WHERE ID_MUZSTVO = ?"), {extra});
@@ -125,9 +127,10 @@ private slots:
         {
             Transaction t(other.c);
             for (int i = 0; i < ChangeWatcher::kMaxRows + 5; ++i)
-                other.c.execute(QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, "
-                                               "AWAY_GOAL, KONTUMACIA) VALUES (?, '2026-09-01', ?, ?, 1, 1, 0)"),
-                                {l.liga, l.a, l.b});
+                other.c.execute(
+                    QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, "
+                                   "AWAY_GOAL, KONTUMACIA) VALUES (?, '2026-09-01', ?, ?, 1, 1, 0)"),
+                    {l.liga, l.a, l.b});
             t.commit();
         }
         const auto heardAll = [&] {
