@@ -180,6 +180,7 @@ void TBrowseGrid::ZobrazGrid(const QString& key)
     DBGrid1->setUpdatesEnabled(false);
     const auto repaint = qScopeGuard([this] { DBGrid1->setUpdatesEnabled(true); });
 
+    m_live->settled(); // e.g. after an editor's save: what another copy saved meanwhile is read too
     dm->Work1.close();
     dm->Work1.setSql(browseStatement(BrowseMode, m_sort, ActiveCompetitionId));
     dm->Work1.open();

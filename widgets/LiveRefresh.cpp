@@ -29,6 +29,11 @@ void LiveRefresh::stop()
     m_retry->stop();
 }
 
+void LiveRefresh::settled()
+{
+    m_retry->stop();
+}
+
 void LiveRefresh::changesArrived(const QList<RecordChange>& changes)
 {
     if (m_window->isVisible() && m_concerns && m_concerns(changes))

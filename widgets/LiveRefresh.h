@@ -25,6 +25,8 @@ public:
     void stop();
     // Refreshes now or as soon as the window is on top again.
     void request();
+    // The window has read everything anew by itself: a refresh still waiting is not needed.
+    void settled();
 
     static constexpr int kRetryMs = 250;
 

@@ -2,6 +2,7 @@
 // scroll, the league table and "Výstupy" show the new result, an editor says that its record
 // changed or went. Runs on the file and on the server.
 #include "core/Shared.h"
+#include "core/data/ChangeWatcher.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
 #include "core/data/Udm.h"
@@ -120,6 +121,21 @@ void TestRecordsLive::listKeepsItsRecordAndScroll()
     QCOMPARE(dm->Work1.recNo(), row + 1);
     QVERIFY(!dm->Work1.eof());
 
+    // Under an editor, the search or a question the row must not move: the list follows once the
+    // window over it closes.
+    QDialog over(&grid);
+    over.setModal(true);
+    over.show();
+    bool heard = false;
+    const auto link = connect(&dm->Zmeny, &ChangeWatcher::changed, [&] { heard = true; });
+    other.c.execute(QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, "
+                                   "KONTUMACIA) VALUES (?, '2026-07-01', ?, ?, 1, 0, 0)"),
+                    {s.liga, s.a, s.b});
+    QTRY_VERIFY_WITH_TIMEOUT(heard, kWithinMs); // the list heard it before this test did
+    disconnect(link);
+    QCOMPARE(dm->Work1.recordCount(), 60);
+    over.close();
+    QTRY_COMPARE_WITH_TIMEOUT(dm->Work1.recordCount(), 61, kWithinMs);
     grid.close();
     BrowseGrid = nullptr;
 }
