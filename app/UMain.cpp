@@ -274,6 +274,8 @@ bool TfMain::FormShow()
     }
     lblUdaje->setText(UmiestnenieUdajov(dm->ADOConnection1));
     NastavUdaje();
+    // The open lists follow what other officers save from here on.
+    dm->Zmeny.start();
     TransBtn1->setText(QStringLiteral("vytvoril:   ") + shownAddress(authorUrl()));
     // 4. A settings file that cannot be made is reported; the defaults still apply.
     if (!QFileInfo::exists(ProgramFolder + kSettingsFile)) {

@@ -3,6 +3,7 @@
 #include "charts/UStatistiky.h"
 
 #include "core/Shared.h"
+#include "core/data/ChangeWatcher.h"
 #include "core/data/Clock.h"
 #include "core/data/Error.h"
 #include "core/data/Udm.h"
@@ -12,6 +13,7 @@
 #include "publish/SlovakDialogs.h"
 #include "widgets/Fonts.h"
 #include "widgets/Images.h"
+#include "widgets/LiveRefresh.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
 #include "widgets/SlotGuard.h"
@@ -38,6 +40,7 @@
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QScrollBar>
 #include <QShowEvent>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -62,7 +65,7 @@ QString fileNameFor(const QString& title)
 
 } // namespace
 
-TfVystupy::TfVystupy(QWidget* parent) : QDialog(parent)
+TfVystupy::TfVystupy(QWidget* parent) : QDialog(parent), m_live(new LiveRefresh(this, [this] { Obnov(); }))
 {
     setObjectName(QStringLiteral("fVystupy"));
     setWindowTitle(QStringLiteral("Výstupy"));
@@ -231,6 +234,18 @@ void TfVystupy::FormShow()
     CB1->setCurrentIndex(0);
     CB1Change(0);
     CB1->setFocus();
+    m_live->follow([](const QList<RecordChange>& changes) {
+        return concerns(changes, standingsTables(), ActiveCompetitionId);
+    });
+}
+
+void TfVystupy::Obnov()
+{
+    const int top = Preview1->verticalScrollBar()->value();
+    const int left = Preview1->horizontalScrollBar()->value();
+    ukaz();
+    Preview1->verticalScrollBar()->setValue(top);
+    Preview1->horizontalScrollBar()->setValue(left);
 }
 
 Output TfVystupy::chosen() const

@@ -5,6 +5,7 @@
 #include <QDialog>
 #include <optional>
 
+class LiveRefresh;
 class QComboBox;
 class QDateEdit;
 class QLabel;
@@ -49,6 +50,9 @@ public:
 
     // Builds the chosen output anew from the database and shows it.
     void ukaz();
+    // Another program copy saved something of the competition: the output is built again and
+    // the preview stays scrolled as it was.
+    void Obnov();
     Output chosen() const;
     // The output shown; empty when there is nothing to publish (the reason is in the preview).
     const std::optional<Publication>& publication() const { return m_publication; }
@@ -66,6 +70,7 @@ private:
     void ukazChybu(const QString& text);
 
     std::optional<Publication> m_publication;
+    LiveRefresh* m_live;
 };
 
 extern TfVystupy* fVystupy;

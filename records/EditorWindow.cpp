@@ -5,6 +5,7 @@
 #include "core/data/Rights.h"
 #include "core/data/Udm.h"
 #include "records/EditorMakeup.h"
+#include "records/RecordChangeNote.h"
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
 #include "widgets/SlotGuard.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QCheckBox>
+#include <QHideEvent>
 #include <QKeyEvent>
 #include <QLayout>
 #include <QShowEvent>
@@ -21,6 +23,7 @@ void TEditorWindow::showEvent(QShowEvent* e)
 {
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
+        stopWatching();
         guarded([this] { FormShow(); });
         // Centred at the size the filled window has, and once more when the window system
         // has placed it with its frame.
@@ -33,6 +36,26 @@ void TEditorWindow::showEvent(QShowEvent* e)
                 centreOnDesktop(this);
         });
     }
+}
+
+void TEditorWindow::watchRecord(const RecordKey& key)
+{
+    if (!m_changeNote)
+        m_changeNote = new RecordChangeNote(this);
+    m_changeNote->watch(key, [this] { return LoadedVersion; });
+}
+
+void TEditorWindow::stopWatching()
+{
+    if (m_changeNote)
+        m_changeNote->stop();
+}
+
+void TEditorWindow::hideEvent(QHideEvent* e)
+{
+    QDialog::hideEvent(e);
+    if (!e->spontaneous())
+        stopWatching();
 }
 
 void TEditorWindow::keyPressEvent(QKeyEvent* e)
@@ -61,6 +84,7 @@ void TEditorWindow::loadVersion(const RecordKey& key)
         dm->Work1.active() && dm->Work1.fieldIndex(QStringLiteral("VERZIA")) >= 0 && !dm->Work1.isEmpty()
             ? dm->Work1.asInteger(QStringLiteral("VERZIA"))
             : recordVersion(dm->ADOConnection1, key);
+    watchRecord(key);
 }
 
 bool TEditorWindow::saveChecked(Action action, qint64 competition,

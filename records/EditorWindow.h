@@ -8,7 +8,9 @@
 enum class Action;
 struct RecordKey;
 struct SaveOutcome;
+class RecordChangeNote;
 
+class QHideEvent;
 class QKeyEvent;
 class QShowEvent;
 
@@ -40,4 +42,13 @@ protected:
     virtual bool hasDefaultButton() const { return false; }
     void showEvent(QShowEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
+
+    // While the window is open, a note at its bottom says when another officer changes or deletes
+    // the record loaded (loadVersion starts it); what was typed stays.
+    void watchRecord(const RecordKey& key);
+    void stopWatching();
+    void hideEvent(QHideEvent* e) override;
+
+private:
+    RecordChangeNote* m_changeNote = nullptr;
 };

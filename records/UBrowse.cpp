@@ -1,12 +1,14 @@
 #include "records/UBrowse.h"
 
 #include "core/Shared.h"
+#include "core/data/ChangeWatcher.h"
 #include "core/data/Formats.h"
 #include "core/data/Udm.h"
 #include "core/records/BrowseModel.h"
 #include "core/records/BrowseRights.h"
 #include "records/RecordEditors.h"
 #include "records/UHladaj.h"
+#include "widgets/LiveRefresh.h"
 #include "widgets/MessageBox.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
@@ -17,9 +19,12 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QScopeGuard>
+#include <QScrollBar>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 TBrowseGrid* BrowseGrid = nullptr;
 
@@ -68,7 +73,9 @@ QPushButton* makeBrowseButton(QWidget* parent, const char* name, const QString& 
 
 } // namespace
 
-TBrowseGrid::TBrowseGrid(QWidget* parent) : QDialog(parent), m_model(new BrowseModel(this))
+TBrowseGrid::TBrowseGrid(QWidget* parent)
+    : QDialog(parent), m_model(new BrowseModel(this)),
+      m_live(new LiveRefresh(this, [this] { ObnovZoznam(); }))
 {
     setObjectName(QStringLiteral("BrowseGrid"));
     // A little wider than the list needs with an 8-point font: dates here are "28. 12. 2026".
@@ -147,6 +154,9 @@ void TBrowseGrid::FormShow()
     m_model->bind(&dm->DS, BrowseMode);
     disconnect(m_queryMoved);
     m_queryMoved = connectGuarded(&dm->DS, &DataSource::currentRowChanged, this, &TBrowseGrid::followQuery);
+    m_live->follow([](const QList<RecordChange>& changes) {
+        return concerns(changes, browseTables(BrowseMode), ActiveCompetitionId);
+    });
     m_bound = true;
 
     setWindowTitle(browseCaption(BrowseMode));
@@ -170,6 +180,7 @@ void TBrowseGrid::ZobrazGrid(const QString& key)
     DBGrid1->setUpdatesEnabled(false);
     const auto repaint = qScopeGuard([this] { DBGrid1->setUpdatesEnabled(true); });
 
+    m_live->settled(); // e.g. after an editor's save: what another copy saved meanwhile is read too
     dm->Work1.close();
     dm->Work1.setSql(browseStatement(BrowseMode, m_sort, ActiveCompetitionId));
     dm->Work1.open();
@@ -347,6 +358,7 @@ void TBrowseGrid::FormClose()
         return;
     m_bound = false;
     disconnect(m_queryMoved);
+    m_live->stop();
     m_model->bind(nullptr, BrowseMode);
     dm->DS.setDataSet(nullptr);
     dm->Work1.close();
@@ -358,6 +370,37 @@ void TBrowseGrid::done(int result)
         FormClose();
         QDialog::done(result);
     });
+}
+
+void TBrowseGrid::ObnovZoznam()
+{
+    if (!m_bound)
+        return;
+    Query& list = dm->Work1;
+    const int row = list.recNo();
+    const QString key = list.isEmpty() ? QStringLiteral("0") : list.asString(keyField(BrowseMode));
+    QHeaderView* titles = DBGrid1->horizontalHeader();
+    const QByteArray columns = titles->saveState(); // widths and order as the user left them
+    const int top = DBGrid1->verticalScrollBar()->value();
+    const int left = DBGrid1->horizontalScrollBar()->value();
+    QWidget* focus = focusWidget();
+
+    DBGrid1->setUpdatesEnabled(false);
+    const auto repaint = qScopeGuard([this] { DBGrid1->setUpdatesEnabled(true); });
+    list.close();
+    list.open(); // the same statement: the same order, the same competition
+    if (BrowseMode == 3)
+        dm->Work1Uprav();
+    titles->restoreState(columns);
+    positionOnKey(list, keyField(BrowseMode), key);
+    // A record deleted meanwhile leaves its neighbour current, not the end of the list.
+    if (!list.isEmpty() && key != QLatin1String("0") && list.asString(keyField(BrowseMode)) != key)
+        list.setRecNo(std::clamp(row, 0, list.recordCount() - 1));
+    followQuery(list.recNo());
+    DBGrid1->verticalScrollBar()->setValue(top);
+    DBGrid1->horizontalScrollBar()->setValue(left);
+    if (focus)
+        focus->setFocus();
 }
 
 void TBrowseGrid::keyPressEvent(QKeyEvent* event)

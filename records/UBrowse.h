@@ -5,6 +5,7 @@
 #include <QDialog>
 
 class BrowseModel;
+class LiveRefresh;
 class QPainter;
 class QPushButton;
 class QStyleOptionViewItem;
@@ -35,6 +36,9 @@ public:
     void Button3Click();
     void Button4Click();
     void FormClose();
+    // Another program copy saved what the list shows: it reads the list again, on the same
+    // record, scrolled as it was (after the editor, the search or a question over it closes).
+    void ObnovZoznam();
 
     // The grid's selected column: its query field and its title (for the search dialog).
     QString selectedField() const;
@@ -60,6 +64,7 @@ private:
     int m_selectedColumn = 0;
     bool m_bound = false;
     QMetaObject::Connection m_queryMoved;
+    LiveRefresh* m_live;
 };
 
 extern TBrowseGrid* BrowseGrid;

@@ -3,12 +3,14 @@
 #include "charts/UStatistiky.h"
 
 #include "core/Shared.h"
+#include "core/data/ChangeWatcher.h"
 #include "core/data/Udm.h"
 #include "core/publish/Outputs.h"
 #include "core/table/HtmlFragment.h"
 #include "table/StringGrid.h"
 #include "table/UExport.h"
 #include "widgets/Fonts.h"
+#include "widgets/LiveRefresh.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
@@ -17,6 +19,7 @@
 #include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QShowEvent>
 
 TfTabulka* fTabulka = nullptr;
@@ -54,7 +57,7 @@ QPushButton* viewButton(QWidget* parent, const QString& name, const QString& cap
 
 } // namespace
 
-TfTabulka::TfTabulka(QWidget* parent) : QDialog(parent)
+TfTabulka::TfTabulka(QWidget* parent) : QDialog(parent), m_live(new LiveRefresh(this, [this] { Obnov(); }))
 {
     setObjectName(QStringLiteral("fTabulka"));
     setWindowTitle(QStringLiteral("  Tabuľka"));
@@ -147,6 +150,20 @@ void TfTabulka::FormShow()
     m_table.loadMembers(dm->Work2, ActiveCompetitionId);
     m_table.scoring = readScoring(ProgramFolder);
     Button3Click();
+    m_live->follow([](const QList<RecordChange>& changes) {
+        return concerns(changes, standingsTables(), ActiveCompetitionId);
+    });
+}
+
+void TfTabulka::Obnov()
+{
+    const int top = SG->verticalScrollBar()->value();
+    QWidget* focus = focusWidget(); // the grid gives it up while it is hidden
+    m_table.loadMembers(dm->Work2, ActiveCompetitionId);
+    computeView(m_view);
+    SG->verticalScrollBar()->setValue(top);
+    if (focus)
+        focus->setFocus();
 }
 
 void TfTabulka::Button1Click()

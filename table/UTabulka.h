@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+class LiveRefresh;
 class QLabel;
 class QPainter;
 class QPushButton;
@@ -33,6 +34,9 @@ public:
     void Button4Click();
     void Button5Click();
     void NastavSG(int view);
+    // Another program copy saved a result, a deduction or a name of this competition: the view
+    // shown is computed again and stays scrolled as it was.
+    void Obnov();
     void SGDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect);
 
     void vycisti() { m_table.vycisti(); }
@@ -54,6 +58,7 @@ private:
 
     Standings m_table;
     int m_view = kOverall;
+    LiveRefresh* m_live;
 };
 
 extern TfTabulka* fTabulka;

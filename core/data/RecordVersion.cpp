@@ -84,6 +84,20 @@ qint64 recordVersion(Connection& c, const RecordKey& key)
     return q.isEmpty() ? 0 : q.asInteger(QStringLiteral("VERZIA"));
 }
 
+SaveOutcome changedSince(Connection& c, const RecordKey& key, qint64 loaded)
+{
+    SaveOutcome out;
+    out.version = recordVersion(c, key);
+    if (out.version == loaded)
+        return out;
+    out.status = out.version == 0 ? SaveOutcome::Status::Deleted : SaveOutcome::Status::Changed;
+    if (const auto last = lastChangeOf(c, key)) {
+        out.who = last->who;
+        out.when = last->when;
+    }
+    return out;
+}
+
 SaveOutcome updateChecked(Connection& c, const RecordKey& key, qint64 loaded, const QString& assignments,
                           const QVariantList& values)
 {

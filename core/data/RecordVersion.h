@@ -47,6 +47,11 @@ struct SaveOutcome
 // The version a record has now; 0 when it is gone.
 qint64 recordVersion(Connection& c, const RecordKey& key);
 
+// What became of a record since it was loaded at `loaded`, without saving anything: Saved when
+// nobody changed it; else Changed or Deleted with who did it and when (conflictText words it).
+// `stored` stays empty.
+SaveOutcome changedSince(Connection& c, const RecordKey& key, qint64 loaded);
+
 // UPDATE table SET <assignments>, VERZIA = VERZIA + 1 WHERE <key> AND VERZIA = loaded: one
 // statement, so that two saves of the same version never both pass. `assignments` is the
 // program's own text ("NAZOV = ?"), `values` its bound values. Runs inside the caller's

@@ -1,5 +1,6 @@
 #include "core/data/SchemaVersions.h"
 
+#include "core/data/ChangeWatcher.h"
 #include "core/data/Database.h"
 #include "core/data/Error.h"
 #include "core/data/Rights.h"
@@ -150,6 +151,25 @@ void addRights(Connection& c)
         ServerRights::install(c);
 }
 
+// Step 5: the server tells every program copy that listens which record changed, as the change is
+// committed (ChangeWatcher.h): one notice for each row of the history, carrying its table, its
+// competition, its record and the schema, so that two leagues in one database keep apart. A file
+// needs nothing: the other copies see its history grow.
+void addChangeNotices(Connection& c)
+{
+    if (!c.isServer())
+        return;
+    c.execute(
+        QStringLiteral(
+            "CREATE FUNCTION HISTORIA_OZNAM() RETURNS trigger LANGUAGE plpgsql AS $f$ BEGIN"
+            " PERFORM pg_notify('%1', NEW.TABULKA || ' ' || COALESCE(NEW.ID_SUTAZ, 0) || ' ' || NEW.ZAZNAM"
+            "  || ' ' || TG_TABLE_SCHEMA);"
+            " RETURN NULL; END $f$;"
+            "CREATE TRIGGER HISTORIA_OZNAM AFTER INSERT ON HISTORIA FOR EACH ROW EXECUTE FUNCTION "
+            "HISTORIA_OZNAM()")
+            .arg(QLatin1String(kChangeChannel)));
+}
+
 // Whether the database has the version table: each store keeps its own catalogue.
 bool hasVersionTable(Connection& c)
 {
@@ -195,6 +215,8 @@ const std::vector<SchemaStep>& schemaSteps()
         {3, "HISTORIA: who changed which record when, written by the store's triggers", addHistory},
         {4, "ROLY, PRAVA: group roles, grants and row-level security per competition (server only)",
          addRights},
+        {5, "HISTORIA_OZNAM: the server announces every change to the copies that listen (server only)",
+         addChangeNotices},
     };
     return steps;
 }

@@ -192,6 +192,7 @@ void ServerStore::close()
     m_lostInTransaction = false;
     m_insertTable.clear();
     m_keyCounters.clear();
+    m_listening.clear();
 }
 
 QString ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prompt)
@@ -217,6 +218,7 @@ QString ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prom
         PGconn* c = PQconnectdbParams(keys.data(), values.data(), 1);
         if (c && PQstatus(c) == CONNECTION_OK) {
             m_conn = c;
+            ++m_connectionNumber;
             break;
         }
         const QString host = shownHost(c);
@@ -296,9 +298,12 @@ void ServerStore::ensureConnected()
     PQreset(m_conn);
     if (PQstatus(m_conn) != CONNECTION_OK)
         throw ServerUnreachable(unreachable(host()));
+    ++m_connectionNumber;
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
-    Result r{std::unique_ptr<PGresult, ResultDeleter>(
-        PQexec(m_conn, "SET DateStyle = ISO; SET client_min_messages = warning"))};
+    QByteArray setup("SET DateStyle = ISO; SET client_min_messages = warning");
+    if (!m_listening.isEmpty())
+        setup += "; LISTEN " + quoted(m_listening, true).toUtf8();
+    Result r{std::unique_ptr<PGresult, ResultDeleter>(PQexec(m_conn, setup.constData()))};
     if (PQresultStatus(r.r.get()) != PGRES_COMMAND_OK)
         fail(r);
 }
@@ -469,6 +474,38 @@ void ServerStore::rollback()
     const PGTransactionStatusType t = PQtransactionStatus(m_conn);
     if (t == PQTRANS_INTRANS || t == PQTRANS_INERROR)
         run(QStringLiteral("ROLLBACK"), {});
+}
+
+void ServerStore::listen(const QString& channel)
+{
+    ensureConnected();
+    run(QStringLiteral("LISTEN ") + quoted(channel, true), {});
+    m_listening = channel;
+}
+
+int ServerStore::socket() const
+{
+    return m_conn && PQstatus(m_conn) == CONNECTION_OK ? PQsocket(m_conn) : -1;
+}
+
+bool ServerStore::takeNotices(QList<QByteArray>& payloads)
+{
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK)
+        return false;
+    // Notices that came in with the rows of a statement wait in libpq already; the rest are read
+    // from the socket here.
+    if (!PQconsumeInput(m_conn) || PQstatus(m_conn) != CONNECTION_OK) {
+        if (m_transaction)
+            m_lostInTransaction = true;
+        return false;
+    }
+    const int self = PQbackendPID(m_conn);
+    while (PGnotify* n = PQnotifies(m_conn)) {
+        if (n->be_pid != self)
+            payloads.append(QByteArray(n->extra));
+        PQfreemem(n);
+    }
+    return true;
 }
 
 bool ServerStore::inTransaction() const

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QHash>
+#include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
@@ -74,6 +75,19 @@ public:
     void rollback();
     bool inTransaction() const;
 
+    // Listens for the notices sent on `channel` (NOTIFY), on this connection and again on every
+    // connection made after a loss.
+    void listen(const QString& channel);
+    // The connection's socket to wait on for notices; -1 without a connection.
+    int socket() const;
+    // Grows with each connection made, so that a watcher knows its socket and what it listened
+    // to are gone.
+    int connectionNumber() const { return m_connectionNumber; }
+    // Reads what the server sent, without waiting, and hands over the payloads of the notices that
+    // other sessions sent. False when the connection is lost: nothing more comes until a
+    // statement connects again.
+    bool takeNotices(QList<QByteArray>& payloads);
+
     // "user@host/database", as the status strip shows it.
     QString location() const;
     // The host for messages: a socket folder is shown as "localhost".
@@ -102,4 +116,6 @@ private:
     // give the history's key that the insert's trigger drew afterwards.
     QString m_insertTable;
     QHash<QString, QString> m_keyCounters; // table -> its sequence
+    QString m_listening;                   // the channel, empty when nobody listens
+    int m_connectionNumber = 0;
 };

@@ -4,7 +4,7 @@ Tdm* dm = nullptr;
 
 Tdm::Tdm(QObject* parent)
     : QObject(parent), Work1(ADOConnection1), Work2(ADOConnection1), Work3(ADOConnection1),
-      Command1(ADOConnection1)
+      Command1(ADOConnection1), Zmeny(ADOConnection1)
 {
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/data/ChangeWatcher.h"
 #include "core/data/DataSource.h"
 #include "core/data/Database.h"
 #include "core/data/Rights.h"
@@ -22,6 +23,9 @@ public:
     DataSource DS;
     // What the login may change, read once the database is open; the windows mirror it.
     Rights Prava;
+    // What other program copies save, for the open lists and editors to follow (started once the
+    // database is open).
+    ChangeWatcher Zmeny;
 
     // Makes the SKORE field of Work1 show the forfeit mark.
     void Work1Uprav();

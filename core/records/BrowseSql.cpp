@@ -198,6 +198,22 @@ bool applyTitleClick(int mode, SortState& sort, const QString& clicked)
     return true;
 }
 
+QStringList browseTables(int mode)
+{
+    switch (mode) {
+    case 1:
+        return {QStringLiteral("MUZSTVA")};
+    case 2:
+        return {QStringLiteral("SUTAZ")};
+    case 3:
+        return {QStringLiteral("VYSLEDKY"), QStringLiteral("MUZSTVA")};
+    case 4:
+        return {QStringLiteral("SUTAZ_MUZSTVA"), QStringLiteral("MUZSTVA")};
+    default:
+        return {};
+    }
+}
+
 void positionOnKey(Query& query, const QString& keyFieldName, const QString& key)
 {
     if (key == QLatin1String("0"))

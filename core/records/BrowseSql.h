@@ -43,6 +43,8 @@ const BrowseColumn* findColumn(const QList<BrowseColumn>& columns, const QString
 
 // "NAZOV COLLATE SLOVAK ASC, ID_MUZSTVO ASC ": names collate as Slovak, the rest as stored.
 QString orderTail(const SortState& sort);
+// The tables whose changes a list shows (the teams' names also in the matches and deductions).
+QStringList browseTables(int mode);
 // The statement of a list. Only fixed texts and the competition's number go into it.
 QString browseStatement(int mode, const SortState& sort, int activeCompetitionId);
 

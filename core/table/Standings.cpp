@@ -51,6 +51,12 @@ quint8 Zisti_vysledok(qint64 a, qint64 b)
     return 0;
 }
 
+QStringList standingsTables()
+{
+    return {QStringLiteral("VYSLEDKY"), QStringLiteral("SUTAZ_MUZSTVA"), QStringLiteral("SUTAZ"),
+            QStringLiteral("MUZSTVA")};
+}
+
 void Standings::loadMembers(Query& q, int competitionId)
 {
     q.close();

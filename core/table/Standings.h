@@ -43,6 +43,10 @@ struct Tmuzstva
     qint64 plus_minus = 0;
 };
 
+// The tables a competition's league table and its outputs are read from: a change to one of them
+// (in that competition, or a team's name) means they are to be read again.
+QStringList standingsTables();
+
 // 1 when a > b (home win), 2 when a < b (away win), 0 for a draw.
 quint8 Zisti_vysledok(qint64 a, qint64 b);
 

@@ -399,17 +399,18 @@ private slots:
         {
             Connection owner;
             owner.connectServer(folder.server());
-            owner.execute(QStringLiteral(
-                "DROP TABLE PRAVA, ROLY CASCADE;"
-                "DROP POLICY CITANIE ON VYSLEDKY; DROP POLICY SPRAVCA ON VYSLEDKY;"
-                "DROP POLICY CITANIE ON SUTAZ_MUZSTVA; DROP POLICY SPRAVCA ON SUTAZ_MUZSTVA;"
-                "ALTER TABLE VYSLEDKY DISABLE ROW LEVEL SECURITY;"
-                "ALTER TABLE SUTAZ_MUZSTVA DISABLE ROW LEVEL SECURITY; UPDATE VERZIA SET CISLO = 3"));
+            owner.execute(
+                QStringLiteral("DROP TABLE PRAVA, ROLY CASCADE;"
+                               "DROP POLICY CITANIE ON VYSLEDKY; DROP POLICY SPRAVCA ON VYSLEDKY;"
+                               "DROP POLICY CITANIE ON SUTAZ_MUZSTVA; DROP POLICY SPRAVCA ON SUTAZ_MUZSTVA;"
+                               "ALTER TABLE VYSLEDKY DISABLE ROW LEVEL SECURITY;"
+                               "ALTER TABLE SUTAZ_MUZSTVA DISABLE ROW LEVEL SECURITY;"
+                               "DROP FUNCTION HISTORIA_OZNAM() CASCADE; UPDATE VERZIA SET CISLO = 3"));
         }
         delete dm;
         dm = new Tdm;
         QVERIFY2(dm->ADOConnection1.openServer(folder.server()), qPrintable(dm->ADOConnection1.openError()));
-        QCOMPARE(schemaVersion(dm->ADOConnection1), 4);
+        QCOMPARE(schemaVersion(dm->ADOConnection1), currentSchemaVersion());
         grantAll(league);
         QString said;
         const QString editor = as(folder, QStringLiteral("editor"));
