@@ -117,6 +117,9 @@ bool TEditorWindow::saveChecked(Action action, qint64 competition,
         case Answer::Reload:
             reload(outcome);
             LoadedVersion = outcome.version;
+            // The editor holds what is stored now: a note of the change it replaced goes.
+            if (m_changeNote)
+                m_changeNote->check();
             break;
         case Answer::Close:
             // The list is read again, without the record that went.
@@ -129,5 +132,7 @@ bool TEditorWindow::saveChecked(Action action, qint64 competition,
         return false;
     }
     LoadedVersion = outcome.version;
+    if (m_changeNote)
+        m_changeNote->check();
     return true;
 }

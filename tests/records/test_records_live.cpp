@@ -13,9 +13,12 @@
 #include "table/StringGrid.h"
 #include "table/UTabulka.h"
 #include "tests/common/EditorFixture.h"
+#include "tests/common/ModalDialog.h"
 #include "widgets/Edits.h"
 
+#include <QAbstractButton>
 #include <QLabel>
+#include <QMessageBox>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QScrollBar>
@@ -170,6 +173,20 @@ void TestRecordsLive::editorSaysItsRecordChanged()
     QVERIFY2(m.hasMatch(), qPrintable(note->text()));
     QCOMPARE(m.captured(1), other.c.userName());
     QCOMPARE(w.PB1->text(), QStringLiteral("9"));
+
+    // Loaded again on the save's question, the editor holds what is stored: the note goes.
+    f.unansweredBox.stop();
+    QVERIFY(driveModal<QMessageBox>([&w] { w.BitBtn1Click(); },
+                                    [&f](QMessageBox* box) {
+                                        f.unansweredBox.start();
+                                        for (QAbstractButton* b : box->buttons()) {
+                                            if (b->text() == QStringLiteral("&Načítať znova"))
+                                                b->click();
+                                        }
+                                    }));
+    QCOMPARE(w.PB1->text(), QStringLiteral("3"));
+    QVERIFY(!note->isVisible());
+    w.PB1->setText(QStringLiteral("9"));
 
     other.c.execute(QStringLiteral("DELETE FROM VYSLEDKY WHERE ID = ?"), {match});
     QTRY_VERIFY_WITH_TIMEOUT(note->text().startsWith(QStringLiteral("Záznam medzitým zmazal(a) ")),
