@@ -137,6 +137,15 @@ QString TestFolder::newServerSchema()
     return withDb + QStringLiteral(" options='-csearch_path=%1'").arg(schema);
 }
 
+void TestFolder::install(const QString& folder, bool demo)
+{
+    const QDir from(preparedInstallation(demo));
+    for (const QString& name : {kDatabaseFile, kInstallFile}) {
+        if (!QFile::copy(from.filePath(name), QDir(folder).filePath(name)))
+            qFatal("cannot copy the prepared installation into %s", qPrintable(folder));
+    }
+}
+
 TestFolder::TestFolder(bool demo, bool openDm) : m_ownsDm(openDm)
 {
     if (!m_dir.isValid())
@@ -157,11 +166,7 @@ TestFolder::TestFolder(bool demo, bool openDm) : m_ownsDm(openDm)
         if (!f.open(QIODevice::WriteOnly) || f.write(ini.text()) < 0)
             qFatal("cannot write the test settings");
     } else {
-        const QDir from(preparedInstallation(demo));
-        for (const QString& name : {kDatabaseFile, kInstallFile}) {
-            if (!QFile::copy(from.filePath(name), m_dir.filePath(name)))
-                qFatal("cannot copy the prepared installation");
-        }
+        install(m_dir.path(), demo);
     }
     if (openDm) {
         delete dm;

@@ -23,6 +23,9 @@ public:
     const QString& server() const { return m_server; }
     QString file(const QString& name) const { return m_dir.filePath(name); }
     static QByteArray password() { return QByteArrayLiteral("Heslo-na-test-1"); }
+    // Puts into `folder` the two files `ligovka-admin create` would make there with password():
+    // copies of an installation made once per test program.
+    static void install(const QString& folder, bool demo);
 
     // SQL helpers for fixtures: run a statement; insert and return the new key.
     static void exec(const QString& sql, const QVariantList& params = {});

@@ -8,6 +8,7 @@
 #include "core/records/MatchImport.h"
 #include "core/table/Standings.h"
 #include "tests/common/ProgramRun.h"
+#include "tests/common/TestFolder.h"
 
 #include <QElapsedTimer>
 #include <QProcess>
@@ -186,7 +187,7 @@ private Q_SLOTS:
     void backupWhileAnotherProcessWrites()
     {
         QTemporaryDir dir;
-        createInstallation(dir.path(), kPassword, true);
+        TestFolder::install(dir.path(), true);
         QProcess writer;
         writer.setProgram(QCoreApplication::applicationFilePath());
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
@@ -236,7 +237,7 @@ private Q_SLOTS:
     {
         QFETCH(QString, kind);
         QTemporaryDir dir, other;
-        createInstallation(dir.path(), kPassword, true);
+        TestFolder::install(dir.path(), true);
         const QString file = other.filePath(QStringLiteral("kopia.mdb"));
         if (kind == QLatin1String("junk")) {
             QFile f(file);
@@ -266,7 +267,7 @@ private Q_SLOTS:
     void restoreOfCopyUnderAnotherPassword()
     {
         QTemporaryDir dir, other;
-        createInstallation(dir.path(), kPassword, false);
+        TestFolder::install(dir.path(), false);
         createInstallation(other.path(), "Ine-heslo-9", true);
         const ProgramRun r =
             admin({"restore", "--folder", dir.path(), other.filePath(kDatabaseFile)}, "Ine-heslo-9\n");
@@ -282,9 +283,9 @@ private Q_SLOTS:
     void killedRestoreLeavesOldOrRestored()
     {
         QTemporaryDir source;
-        createInstallation(source.path(), kPassword, true);
+        TestFolder::install(source.path(), true);
         const QString copy = source.filePath(kDatabaseFile);
-        auto fresh = [](QTemporaryDir& dir) { createInstallation(dir.path(), kPassword, false); };
+        auto fresh = [](QTemporaryDir& dir) { TestFolder::install(dir.path(), false); };
         // How long one whole restore takes now, on this machine as busy as it is.
         auto probe = [&]() {
             QTemporaryDir dir;
@@ -336,7 +337,7 @@ private Q_SLOTS:
     void passwordChange()
     {
         QTemporaryDir dir;
-        createInstallation(dir.path(), kPassword, true);
+        TestFolder::install(dir.path(), true);
         ProgramRun r = admin({"passwd", "--folder", dir.path()}, "zle-heslo\nNove-heslo-2\nNove-heslo-2\n");
         QCOMPARE(r.exitCode, 1);
         QVERIFY(QString::fromUtf8(r.err).contains(QStringLiteral("Súčasné heslo nesedí")));
@@ -373,7 +374,7 @@ private Q_SLOTS:
         // How long one whole change takes now, on this machine as busy as it is.
         auto probe = [&input]() {
             QTemporaryDir dir;
-            createInstallation(dir.path(), kPassword, true);
+            TestFolder::install(dir.path(), true);
             QElapsedTimer clock;
             clock.start();
             const int code = admin({"passwd", "--folder", dir.path()}, input).exitCode;
@@ -382,7 +383,7 @@ private Q_SLOTS:
         int oldOnes = 0, newOnes = 0;
         auto cutAfter = [&](qint64 ms) {
             QTemporaryDir dir;
-            createInstallation(dir.path(), kPassword, true);
+            TestFolder::install(dir.path(), true);
             QProcess p;
             p.start(QStringLiteral(LIGOVKA_ADMIN), {"passwd", "--folder", dir.path()});
             QVERIFY(p.waitForStarted());
@@ -449,7 +450,7 @@ private Q_SLOTS:
         QFETCH(QString, rule);
         const QString path = kFixtures + QLatin1Char('/') + file;
         QTemporaryDir dir;
-        createInstallation(dir.path(), kPassword, false);
+        TestFolder::install(dir.path(), false);
         qint64 id = 0, slovakId = 0;
         {
             Connection c;
@@ -567,7 +568,7 @@ private Q_SLOTS:
         QFETCH(QStringList, refused);
         QFETCH(int, stored);
         QTemporaryDir dir;
-        createInstallation(dir.path(), kPassword, false);
+        TestFolder::install(dir.path(), false);
         Connection c;
         QVERIFY(openInstalledDatabase(c, dir.path()));
         const qint64 id = addCompetition(c, QStringLiteral("S"));
@@ -604,7 +605,7 @@ private Q_SLOTS:
     void quotedAndForfeitStored()
     {
         QTemporaryDir dir;
-        createInstallation(dir.path(), kPassword, false);
+        TestFolder::install(dir.path(), false);
         Connection c;
         QVERIFY(openInstalledDatabase(c, dir.path()));
         const qint64 id = addCompetition(c, QStringLiteral("S"));
@@ -621,7 +622,7 @@ private Q_SLOTS:
     void exportRoundTrip()
     {
         QTemporaryDir dir;
-        createInstallation(dir.path(), kPassword, true);
+        TestFolder::install(dir.path(), true);
         const QString league = QStringLiteral("Krajská liga mužov 2026/27");
         for (const char* what : {"teams", "matches", "table"}) {
             const QString csv = dir.filePath(QStringLiteral("%1.csv").arg(QLatin1String(what)));
