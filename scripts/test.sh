@@ -22,7 +22,12 @@ export CMAKE_GENERATOR=Ninja
 # CI starts from an empty cache and compiles no file twice: ccache would only add its own work.
 if [ -n "${CI:-}" ]; then export CCACHE_DISABLE=1; fi
 export QT_QPA_PLATFORM=offscreen
-export ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1
+# AddressSanitizer holds freed memory back (its quarantine) to catch a use after the free; by
+# default up to 256 MB, and every allocation beyond it takes fresh pages from the kernel. The
+# key derivation of every opened database allocates a little in each of its rounds, so the tests
+# that start the programs many times spent a third of their time there. 64 MB still holds back
+# far more than any use after a free in these programs reaches past.
+export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64 UBSAN_OPTIONS=print_stacktrace=1
 jobs=$(nproc)
 started=$SECONDS
 stage() {
