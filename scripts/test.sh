@@ -25,8 +25,8 @@ export QT_QPA_PLATFORM=offscreen
 # AddressSanitizer holds freed memory back (its quarantine) to catch a use after the free; by
 # default up to 256 MB, and every allocation beyond it takes fresh pages from the kernel. The
 # key derivation of every opened database allocates a little in each of its rounds, so the tests
-# that start the programs many times spent a third of their time there. 64 MB still holds back
-# far more than any use after a free in these programs reaches past.
+# that start the programs many times spent a third of their time there. With 64 MB a use after
+# a free is still caught unless 64 MB of other memory was freed in between.
 export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64 UBSAN_OPTIONS=print_stacktrace=1
 jobs=$(nproc)
 started=$SECONDS
