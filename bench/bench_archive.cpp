@@ -23,6 +23,7 @@
 #include "core/table/Standings.h"
 
 #include <QBuffer>
+#include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -37,6 +38,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -163,14 +166,21 @@ void openSource(Source& s, bool demo, int matches, int teams = kTeams, int compe
 
 // --- bare references -------------------------------------------------------------------------
 
-// Every row of the statement stepped and every column read, nothing kept.
-int bareRows(const QString& statement)
+// The statement prepared on the file of the step.
+sqlite3_stmt* prepared(const QString& statement)
 {
     const QByteArray sql = statement.toUtf8();
     sqlite3* db = dm->ADOConnection1.handle();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
         qFatal("%s: %s", sql.constData(), sqlite3_errmsg(db));
+    return st;
+}
+
+// Every row of the statement stepped and every column read, nothing kept.
+int bareRows(const QString& statement)
+{
+    sqlite3_stmt* st = prepared(statement);
     int rows = 0;
     const int columns = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -190,11 +200,7 @@ int bareRows(const QString& statement)
 // the numbers as numbers.
 int bareRowsKept(const QString& statement)
 {
-    const QByteArray sql = statement.toUtf8();
-    sqlite3* db = dm->ADOConnection1.handle();
-    sqlite3_stmt* st = nullptr;
-    if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
-        qFatal("%s: %s", sql.constData(), sqlite3_errmsg(db));
+    sqlite3_stmt* st = prepared(statement);
     const int columns = sqlite3_column_count(st);
     std::vector<std::vector<QVariant>> rows;
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -211,6 +217,68 @@ int bareRowsKept(const QString& statement)
     sqlite3_finalize(st);
     benchmark::DoNotOptimize(rows.data());
     return int(rows.size());
+}
+
+// The teams of the competition or the others, in no order.
+QString unorderedMembers(int competition, bool members)
+{
+    return QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA WHERE ID_MUZSTVO %1 (SELECT ID_MUZSTVO FROM "
+                          "SUTAZ_MUZSTVA WHERE ID_SUTAZ=%2)")
+        .arg(members ? QStringLiteral("IN") : QStringLiteral("NOT IN"))
+        .arg(competition);
+}
+
+// Every name's Slovak sort key, made beforehand as the file's collation keeps them.
+struct NameKeys
+{
+    struct Hash
+    {
+        size_t operator()(const QString& s) const { return qHash(s); }
+    };
+    std::unordered_map<QString, QCollatorSortKey, Hash> keys;
+};
+
+std::shared_ptr<NameKeys> nameKeys()
+{
+    auto made = std::make_shared<NameKeys>();
+    QCollator slovak{QLocale(QLocale::Slovak, QLocale::Slovakia)};
+    slovak.setCaseSensitivity(Qt::CaseInsensitive);
+    Query& q = dm->Work2;
+    q.close();
+    q.setSql(QStringLiteral("SELECT NAZOV FROM MUZSTVA"));
+    q.open();
+    for (int r = 0; r < q.recordCount(); ++r) {
+        const QString name = q.cellText(r, 0);
+        made->keys.emplace(name, slovak.sortKey(name));
+    }
+    q.close();
+    return made;
+}
+
+// A team list as an editor shows it with the least work: the rows (name, key) read into memory
+// in any order, then sorted by each name's sort key and the key.
+void bareKeyedTeams(const QString& statement, const NameKeys& names)
+{
+    sqlite3_stmt* st = prepared(statement);
+    struct Row
+    {
+        QString name;
+        qint64 id;
+        const QCollatorSortKey* key;
+    };
+    std::vector<Row> rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                         sqlite3_column_bytes(st, 0));
+        const QCollatorSortKey* key = &names.keys.at(name);
+        rows.push_back({std::move(name), sqlite3_column_int64(st, 1), key});
+    }
+    sqlite3_finalize(st);
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        const int byName = a.key->compare(*b.key);
+        return byName != 0 ? byName < 0 : a.id < b.id;
+    });
+    benchmark::DoNotOptimize(rows.data());
 }
 
 // The rows a list shows in its order: names in the Slovak one, through the file's collation.
@@ -260,24 +328,24 @@ QString bareMembersStatement(int competition, bool members, bool slovak = true)
 // The same document paged by Qt itself onto the same A4 PDF (QTextDocument::print): the least
 // a PDF of these tables costs with Qt's text engine, though it splits a round between pages
 // and repeats no heading.
-void qtPagedPdf(const QTextDocument& doc)
+void onA4(const std::function<void(QPdfWriter&)>& paint)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     setUpA4(writer);
-    doc.print(&writer);
+    paint(writer);
+}
+
+void qtPagedPdf(const QTextDocument& doc)
+{
+    onA4([&doc](QPdfWriter& writer) { doc.print(&writer); });
 }
 
 // The texts of a publication painted straight onto an A4 PDF, a line a row: no table at all.
-void plainPdf(const Publication& p)
+void plainLines(const Publication& p, QPdfWriter& writer)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    QPdfWriter writer(&buffer);
-    setUpA4(writer);
     QPainter painter(&writer);
     painter.setFont(QFont(QStringLiteral("Arial"), 10));
     const qreal line = painter.fontMetrics().height() * 1.4;
@@ -294,6 +362,11 @@ void plainPdf(const Publication& p)
         }
     }
     painter.end();
+}
+
+void plainPdf(const Publication& p)
+{
+    onA4([&p](QPdfWriter& writer) { plainLines(p, writer); });
 }
 
 // --- the steps as the windows do them --------------------------------------------------------
@@ -543,18 +616,21 @@ void registerSteps(Source& s)
     }
     // The editors' loads: team and correction read the list's row only; the competition and
     // match editors load their team lists.
+    dm = s.data.get();
+    const std::shared_ptr<NameKeys> keys = nameKeys();
     add(
         s, "editor competition new", [] { benchmark::DoNotOptimize(EditorData::allTeams(dm->Work2).size()); },
-        [] { bareRowsKept(bareListStatement(1, 0)); }, [] { bareRows(bareListStatement(1, 0, false)); });
+        [keys] { bareKeyedTeams(QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA"), *keys); },
+        [] { bareRows(bareListStatement(1, 0, false)); });
     add(
         s, "editor competition change",
         [id] {
             benchmark::DoNotOptimize(EditorData::competitionTeams(dm->Work2, id, true).size());
             benchmark::DoNotOptimize(EditorData::competitionTeams(dm->Work2, id, false).size());
         },
-        [id] {
-            bareRowsKept(bareMembersStatement(id, true));
-            bareRowsKept(bareMembersStatement(id, false));
+        [id, keys] {
+            bareKeyedTeams(unorderedMembers(id, true), *keys);
+            bareKeyedTeams(unorderedMembers(id, false), *keys);
         },
         [id] {
             bareRows(bareMembersStatement(id, true, false));
@@ -563,7 +639,7 @@ void registerSteps(Source& s)
     add(
         s, "editor match",
         [id] { benchmark::DoNotOptimize(EditorData::competitionTeams(dm->Work2, id, true).size()); },
-        [id] { bareRowsKept(bareMembersStatement(id, true)); },
+        [id, keys] { bareKeyedTeams(unorderedMembers(id, true), *keys); },
         [id] { bareRows(bareMembersStatement(id, true, false)); });
 }
 
