@@ -696,6 +696,11 @@ int main(int argc, char** argv)
     const int matches = archiveMatches(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir folder;
+    // LIGOVKA_ARCHIVE_KEEP=1 leaves the three folders (each a program folder with its file) for
+    // trying the windows on them.
+    folder.setAutoRemove(!qEnvironmentVariableIsSet("LIGOVKA_ARCHIVE_KEEP"));
+    if (!folder.autoRemove())
+        std::printf("files kept in %s\n", qPrintable(folder.path()));
     g_folder = &folder;
     QElapsedTimer made;
     made.start();
