@@ -1,9 +1,11 @@
 // A federation's twenty-year archive in one file beside the demo file and beside a file holding
 // the archive's active season alone: the data work behind each window, each step timed beside
-// its bare reference (the same rows stepped through SQLite, or the same texts painted straight
-// onto the PDF) in the same process. At the end a summary gives each step's CPU time as a ratio
-// to its reference, to the same step on the season alone (what the archive adds) and to the
-// same step on the demo file.
+// its bare reference in the same process: a list's rows in the same order read into memory
+// straight from SQLite; for "Výstupy" and its PDF the same rows read and the same document laid
+// out, or paged onto the PDF, by Qt itself. The earlier plain references (rows in binary order
+// with nothing kept, texts as plain lines) are timed too. At the end a summary gives each step's
+// CPU time as a ratio to its reference, to the plain one, to the same step on the season alone
+// (what the archive adds) and to the same step on the demo file.
 //
 // Size: LIGOVKA_ARCHIVE_MATCHES (or --matches=N) sets the number of matches of the archive;
 // 1,000,000 by default. The other sizes are fixed: 5,000 teams, 2,001 competitions, the active
@@ -21,6 +23,7 @@
 #include "core/table/Standings.h"
 
 #include <QBuffer>
+#include <QCollator>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QGuiApplication>
@@ -35,6 +38,8 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace {
 
@@ -161,14 +166,21 @@ void openSource(Source& s, bool demo, int matches, int teams = kTeams, int compe
 
 // --- bare references -------------------------------------------------------------------------
 
-// Every row of the statement stepped and every column read, nothing kept.
-int bareRows(const QString& statement)
+// The statement prepared on the file of the step.
+sqlite3_stmt* prepared(const QString& statement)
 {
     const QByteArray sql = statement.toUtf8();
     sqlite3* db = dm->ADOConnection1.handle();
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql.constData(), int(sql.size()), &st, nullptr) != SQLITE_OK)
         qFatal("%s: %s", sql.constData(), sqlite3_errmsg(db));
+    return st;
+}
+
+// Every row of the statement stepped and every column read, nothing kept.
+int bareRows(const QString& statement)
+{
+    sqlite3_stmt* st = prepared(statement);
     int rows = 0;
     const int columns = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW) {
@@ -184,15 +196,102 @@ int bareRows(const QString& statement)
     return rows;
 }
 
-// The rows a list shows, in plain binary order: what the database alone costs.
-QString bareListStatement(int mode, int competition)
+// Every row of the statement read into memory, as any list must hold it: the texts as strings,
+// the numbers as numbers.
+int bareRowsKept(const QString& statement)
+{
+    sqlite3_stmt* st = prepared(statement);
+    const int columns = sqlite3_column_count(st);
+    std::vector<std::vector<QVariant>> rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        std::vector<QVariant> row(static_cast<size_t>(columns));
+        for (int c = 0; c < columns; ++c) {
+            if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                row[size_t(c)] = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, c)),
+                                                   sqlite3_column_bytes(st, c));
+            else if (sqlite3_column_type(st, c) != SQLITE_NULL)
+                row[size_t(c)] = qint64(sqlite3_column_int64(st, c));
+        }
+        rows.push_back(std::move(row));
+    }
+    sqlite3_finalize(st);
+    benchmark::DoNotOptimize(rows.data());
+    return int(rows.size());
+}
+
+// The teams of the competition or the others, in no order.
+QString unorderedMembers(int competition, bool members)
+{
+    return QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA WHERE ID_MUZSTVO %1 (SELECT ID_MUZSTVO FROM "
+                          "SUTAZ_MUZSTVA WHERE ID_SUTAZ=%2)")
+        .arg(members ? QStringLiteral("IN") : QStringLiteral("NOT IN"))
+        .arg(competition);
+}
+
+// Every name's Slovak sort key, made beforehand as the file's collation keeps them.
+struct NameKeys
+{
+    struct Hash
+    {
+        size_t operator()(const QString& s) const { return qHash(s); }
+    };
+    std::unordered_map<QString, QCollatorSortKey, Hash> keys;
+};
+
+std::shared_ptr<NameKeys> nameKeys()
+{
+    auto made = std::make_shared<NameKeys>();
+    QCollator slovak{QLocale(QLocale::Slovak, QLocale::Slovakia)};
+    slovak.setCaseSensitivity(Qt::CaseInsensitive);
+    Query& q = dm->Work2;
+    q.close();
+    q.setSql(QStringLiteral("SELECT NAZOV FROM MUZSTVA"));
+    q.open();
+    for (int r = 0; r < q.recordCount(); ++r) {
+        const QString name = q.cellText(r, 0);
+        made->keys.emplace(name, slovak.sortKey(name));
+    }
+    q.close();
+    return made;
+}
+
+// A team list as an editor shows it with the least work: the rows (name, key) read into memory
+// in any order, then sorted by each name's sort key and the key.
+void bareKeyedTeams(const QString& statement, const NameKeys& names)
+{
+    sqlite3_stmt* st = prepared(statement);
+    struct Row
+    {
+        QString name;
+        qint64 id;
+        const QCollatorSortKey* key;
+    };
+    std::vector<Row> rows;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)),
+                                         sqlite3_column_bytes(st, 0));
+        const QCollatorSortKey* key = &names.keys.at(name);
+        rows.push_back({std::move(name), sqlite3_column_int64(st, 1), key});
+    }
+    sqlite3_finalize(st);
+    std::sort(rows.begin(), rows.end(), [](const Row& a, const Row& b) {
+        const int byName = a.key->compare(*b.key);
+        return byName != 0 ? byName < 0 : a.id < b.id;
+    });
+    benchmark::DoNotOptimize(rows.data());
+}
+
+// The rows a list shows in its order: names in the Slovak one, through the file's collation.
+// `slovak` false: plain binary order, what the database alone costs without the collation.
+QString bareListStatement(int mode, int competition, bool slovak = true)
 {
     const QString id = QString::number(competition);
+    const QString name = slovak ? QStringLiteral("NAZOV COLLATE SLOVAK") : QStringLiteral("NAZOV");
     switch (mode) {
     case 1:
-        return QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA ORDER BY NAZOV, ID_MUZSTVO");
+        return QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA ORDER BY %1, ID_MUZSTVO").arg(name);
     case 2:
-        return QStringLiteral("SELECT NAZOV,POCET,ID_SUTAZ FROM SUTAZ ORDER BY NAZOV, ID_SUTAZ");
+        return QStringLiteral("SELECT NAZOV,POCET,ID_SUTAZ FROM SUTAZ ORDER BY %1, ID_SUTAZ").arg(name);
     case 3:
         return QStringLiteral("SELECT DATUM,H.NAZOV,A.NAZOV,HOME_GOAL || ' : ' || AWAY_GOAL,HOME,AWAY,"
                               "HOME_GOAL,AWAY_GOAL,KONTUMACIA,ID FROM VYSLEDKY "
@@ -203,7 +302,7 @@ QString bareListStatement(int mode, int competition)
         return QStringLiteral(
                    "SELECT MUZSTVA.NAZOV,KOREKCIA,SUTAZ_MUZSTVA.ID_MUZSTVO FROM SUTAZ_MUZSTVA "
                    "LEFT JOIN MUZSTVA ON SUTAZ_MUZSTVA.ID_MUZSTVO=MUZSTVA.ID_MUZSTVO WHERE ID_SUTAZ=") +
-               id + QStringLiteral(" ORDER BY MUZSTVA.NAZOV");
+               id + QStringLiteral(" ORDER BY MUZSTVA.") + name;
     }
 }
 
@@ -217,23 +316,36 @@ QString bareMatchesStatement(int competition, const QString& where = QString())
         .arg(where);
 }
 
-QString bareMembersStatement(int competition, bool members)
+QString bareMembersStatement(int competition, bool members, bool slovak = true)
 {
     return QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA WHERE ID_MUZSTVO %1 (SELECT ID_MUZSTVO FROM "
-                          "SUTAZ_MUZSTVA WHERE ID_SUTAZ=%2) ORDER BY NAZOV, ID_MUZSTVO")
+                          "SUTAZ_MUZSTVA WHERE ID_SUTAZ=%2) ORDER BY NAZOV%3, ID_MUZSTVO")
         .arg(members ? QStringLiteral("IN") : QStringLiteral("NOT IN"))
-        .arg(competition);
+        .arg(competition)
+        .arg(slovak ? QStringLiteral(" COLLATE SLOVAK") : QString());
 }
 
-// The texts of a publication painted straight onto an A4 PDF, a line a row: the least a PDF
-// of these rows costs.
-void barePdf(const Publication& p)
+// The same document paged by Qt itself onto the same A4 PDF (QTextDocument::print): the least
+// a PDF of these tables costs with Qt's text engine, though it splits a round between pages
+// and repeats no heading.
+void onA4(const std::function<void(QPdfWriter&)>& paint)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     QPdfWriter writer(&buffer);
     setUpA4(writer);
+    paint(writer);
+}
+
+void qtPagedPdf(const QTextDocument& doc)
+{
+    onA4([&doc](QPdfWriter& writer) { doc.print(&writer); });
+}
+
+// The texts of a publication painted straight onto an A4 PDF, a line a row: no table at all.
+void plainLines(const Publication& p, QPdfWriter& writer)
+{
     QPainter painter(&writer);
     painter.setFont(QFont(QStringLiteral("Arial"), 10));
     const qreal line = painter.fontMetrics().height() * 1.4;
@@ -250,6 +362,11 @@ void barePdf(const Publication& p)
         }
     }
     painter.end();
+}
+
+void plainPdf(const Publication& p)
+{
+    onA4([&p](QPdfWriter& writer) { plainLines(p, writer); });
 }
 
 // --- the steps as the windows do them --------------------------------------------------------
@@ -307,7 +424,17 @@ void vystupyOpen(const Source& s)
     preview(vystupy(s, Output::TableOverall));
 }
 
-void barePreview(const Publication& p)
+// The same document laid out by Qt at the preview's width: a copy of it made beforehand, as
+// the least a preview of these tables costs is Qt's layout of them.
+void qtLaidOut(const QTextDocument& doc)
+{
+    const std::unique_ptr<QTextDocument> copy(doc.clone());
+    copy->setTextWidth(700);
+    benchmark::DoNotOptimize(copy->size());
+}
+
+// The texts as plain lines: no table at all.
+void plainPreview(const Publication& p)
 {
     QTextDocument doc;
     QString html;
@@ -325,7 +452,7 @@ void barePreview(const Publication& p)
 
 using Step = std::function<void()>;
 
-void add(Source& s, const std::string& step, const Step& run, const Step& reference)
+void add(Source& s, const std::string& step, const Step& run, const Step& reference, const Step& plain = {})
 {
     Source* src = &s;
     const std::string name = std::string(s.name) + "/" + step;
@@ -339,6 +466,12 @@ void add(Source& s, const std::string& step, const Step& run, const Step& refere
         for (auto _ : state)
             reference();
     })->Unit(benchmark::kMillisecond);
+    if (plain && std::string(s.name) == "archive")
+        benchmark::RegisterBenchmark((name + "/plain").c_str(), [src, plain](benchmark::State& state) {
+            dm = src->data.get();
+            for (auto _ : state)
+                plain();
+        })->Unit(benchmark::kMillisecond);
 }
 
 void registerSteps(Source& s)
@@ -349,7 +482,8 @@ void registerSteps(Source& s)
                                             "list corrections"};
         add(
             s, names[mode], [mode, id] { browseList(mode, id); },
-            [mode, id] { bareRows(bareListStatement(mode, id)); });
+            [mode, id] { bareRowsKept(bareListStatement(mode, id)); },
+            [mode, id] { bareRows(bareListStatement(mode, id, false)); });
     }
     add(
         s, "table",
@@ -366,18 +500,30 @@ void registerSteps(Source& s)
                                "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL ORDER BY DATUM, ID")
                     .arg(id));
         });
+    const Step openingRows = [id] {
+        bareRows(QStringLiteral("SELECT MAX(DATUM) FROM VYSLEDKY WHERE ID_SUTAZ=%1").arg(id));
+        bareRows(QStringLiteral("SELECT SUTAZ_MUZSTVA.*,MUZSTVA.NAZOV FROM SUTAZ_MUZSTVA,MUZSTVA WHERE "
+                                "SUTAZ_MUZSTVA.ID_MUZSTVO=MUZSTVA.ID_MUZSTVO AND ID_SUTAZ=%1")
+                     .arg(id));
+        bareRows(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND "
+                                "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL ORDER BY DATUM, ID")
+                     .arg(id));
+    };
+    // Each output's document, made once beforehand for the references.
+    const auto documentOf = [&s](Output what) {
+        dm = s.data.get();
+        return std::shared_ptr<QTextDocument>(publicationDocument(vystupy(s, what)));
+    };
+    const std::shared_ptr<QTextDocument> opening = documentOf(Output::TableOverall);
     add(
         s, "vystupy open", [src = &s] { vystupyOpen(*src); },
-        [id, src = &s] {
-            bareRows(QStringLiteral("SELECT MAX(DATUM) FROM VYSLEDKY WHERE ID_SUTAZ=%1").arg(id));
-            bareRows(QStringLiteral("SELECT SUTAZ_MUZSTVA.*,MUZSTVA.NAZOV FROM SUTAZ_MUZSTVA,MUZSTVA WHERE "
-                                    "SUTAZ_MUZSTVA.ID_MUZSTVO=MUZSTVA.ID_MUZSTVO AND ID_SUTAZ=%1")
-                         .arg(id));
-            bareRows(
-                QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND "
-                               "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL ORDER BY DATUM, ID")
-                    .arg(id));
-            barePreview(vystupy(*src, Output::TableOverall));
+        [openingRows, opening] {
+            openingRows();
+            qtLaidOut(*opening);
+        },
+        [openingRows, src = &s] {
+            openingRows();
+            plainPreview(vystupy(*src, Output::TableOverall));
         });
     static const char* const outputs[] = {"table overall", "table home", "table away", "results", "schedule"};
     Source* src = &s;
@@ -400,6 +546,7 @@ void registerSteps(Source& s)
                     id, what == Output::Results ? QStringLiteral(" AND DATUM='%1'").arg(day) : QString()));
             }
         };
+        const std::shared_ptr<QTextDocument> document = documentOf(what);
         // The window's data work on choosing the output: the rows and the preview.
         add(
             s, std::string("vystupy ") + outputs[o],
@@ -407,9 +554,13 @@ void registerSteps(Source& s)
                 const Publication p = vystupy(*src, what);
                 preview(p);
             },
+            [bareLoad, document] {
+                bareLoad();
+                qtLaidOut(*document);
+            },
             [src, what, bareLoad] {
                 bareLoad();
-                barePreview(vystupy(*src, what));
+                plainPreview(vystupy(*src, what));
             });
         const Publication once = [&] {
             dm = s.data.get();
@@ -418,7 +569,7 @@ void registerSteps(Source& s)
         add(
             s, std::string("pdf ") + outputs[o],
             [once] { benchmark::DoNotOptimize(publicationPdf(once, QDate(2026, 5, 1)).size()); },
-            [once] { barePdf(once); });
+            [document] { qtPagedPdf(*document); }, [once] { plainPdf(once); });
     }
     // A search step that finds nothing walks the whole list from the top.
     struct Search
@@ -465,23 +616,31 @@ void registerSteps(Source& s)
     }
     // The editors' loads: team and correction read the list's row only; the competition and
     // match editors load their team lists.
+    dm = s.data.get();
+    const std::shared_ptr<NameKeys> keys = nameKeys();
     add(
         s, "editor competition new", [] { benchmark::DoNotOptimize(EditorData::allTeams(dm->Work2).size()); },
-        [] { bareRows(QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA ORDER BY NAZOV, ID_MUZSTVO")); });
+        [keys] { bareKeyedTeams(QStringLiteral("SELECT NAZOV,ID_MUZSTVO FROM MUZSTVA"), *keys); },
+        [] { bareRows(bareListStatement(1, 0, false)); });
     add(
         s, "editor competition change",
         [id] {
             benchmark::DoNotOptimize(EditorData::competitionTeams(dm->Work2, id, true).size());
             benchmark::DoNotOptimize(EditorData::competitionTeams(dm->Work2, id, false).size());
         },
+        [id, keys] {
+            bareKeyedTeams(unorderedMembers(id, true), *keys);
+            bareKeyedTeams(unorderedMembers(id, false), *keys);
+        },
         [id] {
-            bareRows(bareMembersStatement(id, true));
-            bareRows(bareMembersStatement(id, false));
+            bareRows(bareMembersStatement(id, true, false));
+            bareRows(bareMembersStatement(id, false, false));
         });
     add(
         s, "editor match",
         [id] { benchmark::DoNotOptimize(EditorData::competitionTeams(dm->Work2, id, true).size()); },
-        [id] { bareRows(bareMembersStatement(id, true)); });
+        [id, keys] { bareKeyedTeams(unorderedMembers(id, true), *keys); },
+        [id] { bareRows(bareMembersStatement(id, true, false)); });
 }
 
 // Collects the CPU time of every run and prints the ratios at the end: to the bare reference,
@@ -500,8 +659,9 @@ public:
 
     void print() const
     {
-        std::printf("\nCPU time per step\n%-26s %10s %9s %7s %10s %8s %9s %8s\n", "step", "archive ms",
-                    "bare ms", "x bare", "season ms", "x season", "demo ms", "x demo");
+        std::printf("\nCPU time per step\n%-26s %10s %9s %7s %9s %8s %10s %8s %9s %8s\n", "step",
+                    "archive ms", "bare ms", "x bare", "plain ms", "x plain", "season ms", "x season",
+                    "demo ms", "x demo");
         const auto ratio = [](double a, double b) { return b > 0 ? a / b : 0.0; };
         for (const auto& [name, ms] : m_ms) {
             const std::string prefix = "archive/";
@@ -509,10 +669,12 @@ public:
                 continue;
             const std::string step = name.substr(prefix.size(), name.size() - prefix.size() - 5);
             const double bare = value("archive/" + step + "/bare");
+            const double plain = value("archive/" + step + "/plain");
             const double season = value("season/" + step + "/step");
             const double demo = value("demo/" + step + "/step");
-            std::printf("%-26s %10.3f %9.3f %7.2f %10.3f %8.2f %9.3f %8.2f\n", step.c_str(), ms, bare,
-                        ratio(ms, bare), season, ratio(ms, season), demo, ratio(ms, demo));
+            std::printf("%-26s %10.3f %9.3f %7.2f %9.3f %8.2f %10.3f %8.2f %9.3f %8.2f\n", step.c_str(), ms,
+                        bare, ratio(ms, bare), plain, ratio(ms, plain), season, ratio(ms, season), demo,
+                        ratio(ms, demo));
         }
     }
 
@@ -534,6 +696,11 @@ int main(int argc, char** argv)
     const int matches = archiveMatches(argc, argv);
     benchmark::Initialize(&argc, argv);
     QTemporaryDir folder;
+    // LIGOVKA_ARCHIVE_KEEP=1 leaves the three folders (each a program folder with its file) for
+    // trying the windows on them.
+    folder.setAutoRemove(!qEnvironmentVariableIsSet("LIGOVKA_ARCHIVE_KEEP"));
+    if (!folder.autoRemove())
+        std::printf("files kept in %s\n", qPrintable(folder.path()));
     g_folder = &folder;
     QElapsedTimer made;
     made.start();

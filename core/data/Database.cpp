@@ -12,6 +12,7 @@
 #include <openssl/crypto.h>
 #include <sqlite3.h>
 
+#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -50,8 +51,10 @@ public:
     {
         // Cleared before the lookups, never between them: the nodes of the map stay where they
         // are while it grows, so the first reference survives the second insert.
-        if (m_keys.size() >= kMaxKeys)
+        if (m_keys.size() >= kMaxKeys) {
             m_keys.clear();
+            m_recent = {};
+        }
         const QCollatorSortKey& first = key(a, lenA);
         const QCollatorSortKey& second = key(b, lenB);
         return first.compare(second);
@@ -68,16 +71,32 @@ private:
 
     const QCollatorSortKey& key(const char* s, int len)
     {
+        // A merge sort compares one row with many in a row: the names of the last lookups are
+        // checked before the map, which saves hashing about half of them.
+        for (const Recent& r : m_recent)
+            if (r.name && r.name->size() == len && std::memcmp(r.name->constData(), s, size_t(len)) == 0)
+                return *r.key;
         // A view on SQLite's bytes for the lookup; only a new entry copies them.
         const QByteArray probe = QByteArray::fromRawData(s, len);
         auto it = m_keys.find(probe);
         if (it == m_keys.end())
             it = m_keys.emplace(QByteArray(s, len), m_collator.sortKey(QString::fromUtf8(s, len))).first;
+        // The map's nodes stay where they are while it grows.
+        m_recent[m_nextRecent] = {&it->first, &it->second};
+        m_nextRecent = (m_nextRecent + 1) % m_recent.size();
         return it->second;
     }
 
+    struct Recent
+    {
+        const QByteArray* name = nullptr;
+        const QCollatorSortKey* key = nullptr;
+    };
+
     QCollator m_collator;
     std::unordered_map<QByteArray, QCollatorSortKey, Hash> m_keys;
+    std::array<Recent, 2> m_recent{};
+    size_t m_nextRecent = 0;
 };
 
 namespace {
@@ -746,9 +765,19 @@ void Query::run(bool withResult)
     if (!withResult)
         rc = stepToEnd(db, s.st);
     // A list repeats the same few names, days and scores down its rows: each distinct text is
-    // made once per column and shared, instead of one allocation per cell.
-    std::vector<QHash<QByteArray, QVariant>> seen(static_cast<size_t>(columns));
+    // made once per column and shared, instead of one allocation per cell. A column whose first
+    // rows hardly repeat (the names of a list of teams) is read plainly: looking every cell up
+    // would only add to its cost.
+    struct Shared
+    {
+        QHash<QByteArray, QVariant> known;
+        int lookups = 0;
+        int hits = 0;
+        bool worth = true;
+    };
+    std::vector<Shared> seen(static_cast<size_t>(columns));
     constexpr qsizetype kMaxShared = 4096;
+    constexpr int kTrial = 64;
     while (withResult && (rc = sqlite3_step(s.st)) == SQLITE_ROW) {
         QVector<QVariant> row(columns);
         for (int c = 0; c < columns; ++c) {
@@ -756,17 +785,25 @@ void Query::run(bool withResult)
                 row[c] = columnValue(s.st, c);
                 continue;
             }
-            QHash<QByteArray, QVariant>& known = seen[size_t(c)];
+            Shared& shared = seen[size_t(c)];
             const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(s.st, c));
             const QByteArray bytes = QByteArray::fromRawData(chars, sqlite3_column_bytes(s.st, c));
-            const auto it = known.constFind(bytes);
-            if (it != known.cend()) {
+            if (!shared.worth) {
+                row[c] = QVariant(QString::fromUtf8(bytes));
+                continue;
+            }
+            const auto it = shared.known.constFind(bytes);
+            const bool hit = it != shared.known.cend();
+            shared.hits += hit ? 1 : 0;
+            if (++shared.lookups == kTrial)
+                shared.worth = shared.hits * 4 >= kTrial;
+            if (hit) {
                 row[c] = *it;
                 continue;
             }
             row[c] = QVariant(QString::fromUtf8(bytes));
-            if (known.size() < kMaxShared)
-                known.insert(QByteArray(bytes.constData(), bytes.size()), row[c]);
+            if (shared.known.size() < kMaxShared)
+                shared.known.insert(QByteArray(bytes.constData(), bytes.size()), row[c]);
         }
         rows.append(std::move(row));
     }
@@ -889,6 +926,14 @@ QVariant Query::cell(int row, int column) const
 {
     if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_names.size())
         return {};
+    return m_rows.at(row).at(column);
+}
+
+const QVariant& Query::cellRef(int row, int column) const
+{
+    static const QVariant none;
+    if (row < 0 || row >= m_rows.size() || column < 0 || column >= m_names.size())
+        return none;
     return m_rows.at(row).at(column);
 }
 

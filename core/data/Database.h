@@ -155,6 +155,8 @@ public:
 
     // The same by row and column, for a grid model.
     QVariant cell(int row, int column) const;
+    // The same without a copy, for a walk over many rows; a null value outside the result.
+    const QVariant& cellRef(int row, int column) const;
     QString cellText(int row, int column) const;
     // Display text of a cell: the field's display rule when it has one, else its text.
     QString displayText(int row, int column) const;

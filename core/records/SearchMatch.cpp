@@ -71,8 +71,11 @@ RowMatcher textMatcher(const Query& list, const QString& field, const QString& t
         return [field, typed](const Query& q) { return textMatches(q.asString(field), typed); };
     const QString wanted = upperAsciiLetters(typed);
     return [column, wanted](const Query& q) {
-        const QVariant v = q.cell(q.recNo(), column);
-        const QString text = v.typeId() == QMetaType::QString ? v.toString() : Query::variantText(v);
+        const QVariant& v = q.cellRef(q.recNo(), column);
+        // The stored text itself, read in place: a search walks every row.
+        QString converted;
+        const QString& text = v.typeId() == QMetaType::QString ? *static_cast<const QString*>(v.constData())
+                                                               : (converted = Query::variantText(v));
         if (text.size() < wanted.size())
             return false;
         const QChar* a = text.constData();
@@ -90,8 +93,11 @@ RowMatcher numberMatcher(const Query& list, const QString& field, double typed)
     if (column < 0)
         return [field, typed](const Query& q) { return numberMatches(q.asFloat(field), typed); };
     return [column, typed](const Query& q) {
-        const QVariant v = q.cell(q.recNo(), column);
-        const double value = v.isNull() ? 0.0 : v.toDouble();
+        const QVariant& v = q.cellRef(q.recNo(), column);
+        const double value = v.isNull() ? 0.0
+                             : v.typeId() == QMetaType::LongLong
+                                 ? double(*static_cast<const qint64*>(v.constData()))
+                                 : v.toDouble();
         // Two whole numbers read the same exactly when they are equal (0 and -0 aside).
         if (plainWhole(value) && plainWhole(typed) && (value != 0 || typed != 0))
             return value == typed;
@@ -107,7 +113,7 @@ RowMatcher dateMatcher(const Query& list, const QString& field, const QDate& typ
     const bool wholeDate = ShortDateIsWholeDate();
     const QString typedText = ShortDateText(typed);
     return [column, typed, wholeDate, typedText](const Query& q) {
-        const QDate day = Query::variantDate(q.cell(q.recNo(), column));
+        const QDate day = Query::variantDate(q.cellRef(q.recNo(), column));
         if (!day.isValid())
             return false;
         if (day == typed)
