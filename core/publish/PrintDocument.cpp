@@ -91,13 +91,10 @@ Columns columnsOf(const Publication& p, const PublishSection& s)
 }
 
 // 99 %: a table of the full width would stick out by its border and make the preview scroll.
-// The lines are the black table showing through one unit of space between the cells, every
-// row having its colour: the same thin grid as collapsed borders, which Qt lays out and paints
-// at about twice the cost, resolving each cell's four borders against its neighbours'.
 QString tableOpening()
 {
-    return QStringLiteral(
-        R"(<table border="0" cellspacing="1" cellpadding="3" width="99%" bgcolor="#000000">)");
+    return QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="3" width="99%" )"
+                          R"(style="border-collapse: collapse; border-color: #000000;">)");
 }
 
 QString headersRow(const Columns& k)
