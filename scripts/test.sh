@@ -71,7 +71,10 @@ stage "Tests, beside a throwaway PostgreSQL cluster; clang-tidy and the other bu
 ) &
 beside_pid=$!
 tests_status=0
-scripts/with-server.sh bash -c 'cd build-test && ctest --output-on-failure -j"$1"' tests "$jobs" |
+# Two tests a core: the tests spend about half their time waiting (for the programs they start,
+# the server, the disk, a window's timer), which another test can use; the suite took 614 s two at
+# a time and 406 s four at a time, the same CPU time (about 610 s) in both.
+scripts/with-server.sh bash -c 'cd build-test && ctest --output-on-failure -j"$1"' tests "$((jobs * 2))" |
   tee build-test/ctest.log || tests_status=$?
 stage "Tests done; waiting for clang-tidy and the builds beside them"
 beside_status=0
