@@ -86,12 +86,22 @@ done
 [ "$tests_status" -eq 0 ] || exit "$tests_status"
 [ "$beside_status" -eq 0 ] || exit "$beside_status"
 
+# The package's checks mostly wait (for the X server, for the program to start and answer): they
+# go on beside the fuzz targets, into their own log, printed after.
+stage "Package checks, beside the fuzz targets"
+check_status=0
+scripts/check-package.sh build-test >build-test/check-package.log 2>&1 &
+check_pid=$!
+fuzz_status=0
 if command -v clang++ >/dev/null 2>&1; then
   stage "Fuzzing, 30 seconds a target"
-  scripts/fuzz.sh 30
+  scripts/fuzz.sh 30 || fuzz_status=$?
 fi
-stage "Package checks"
-scripts/check-package.sh build-test
+wait "$check_pid" || check_status=$?
+stage "Package checks done"
+cat build-test/check-package.log
+[ "$fuzz_status" -eq 0 ] || exit "$fuzz_status"
+[ "$check_status" -eq 0 ] || exit "$check_status"
 stage "Done in $((SECONDS - started)) s"
 # The tests' summary closes the run, as the last word on it.
 grep -E 'tests passed|tests failed' build-test/ctest.log | tail -n 1
