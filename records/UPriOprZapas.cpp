@@ -2,6 +2,7 @@
 
 #include "core/Shared.h"
 #include "core/data/Clock.h"
+#include "core/data/Database.h"
 #include "core/data/Formats.h"
 #include "core/data/Rights.h"
 #include "core/data/ServerStore.h"
@@ -245,9 +246,7 @@ void TfPriOprZapas::BitBtn1Click()
 
 void TfPriOprZapas::NacitajUlozene(const QVariantMap& stored)
 {
-    const QVariant date = stored.value(QStringLiteral("DATUM"));
-    DateTimePicker1->setDate(
-        date.typeId() == QMetaType::QDate ? date.toDate() : QDate::fromString(date.toString(), Qt::ISODate));
+    DateTimePicker1->setDate(Query::variantDate(stored.value(QStringLiteral("DATUM"))));
     // A team that is no longer a member finds no entry, as when the window opened.
     CB1->setCurrentIndex(CB1->findData(stored.value(QStringLiteral("HOME")).toLongLong()));
     CB2->setCurrentIndex(CB2->findData(stored.value(QStringLiteral("AWAY")).toLongLong()));

@@ -12,7 +12,6 @@
 #include <openssl/crypto.h>
 #include <sqlite3.h>
 
-#include <array>
 #include <cerrno>
 #include <chrono>
 #include <cstring>
@@ -51,10 +50,8 @@ public:
     {
         // Cleared before the lookups, never between them: the nodes of the map stay where they
         // are while it grows, so the first reference survives the second insert.
-        if (m_keys.size() >= kMaxKeys) {
+        if (m_keys.size() >= kMaxKeys)
             m_keys.clear();
-            m_recent = {};
-        }
         const QCollatorSortKey& first = key(a, lenA);
         const QCollatorSortKey& second = key(b, lenB);
         return first.compare(second);
@@ -71,32 +68,16 @@ private:
 
     const QCollatorSortKey& key(const char* s, int len)
     {
-        // A merge sort compares one row with many in a row: the names of the last lookups are
-        // checked before the map, which saves hashing about half of them.
-        for (const Recent& r : m_recent)
-            if (r.name && r.name->size() == len && std::memcmp(r.name->constData(), s, size_t(len)) == 0)
-                return *r.key;
         // A view on SQLite's bytes for the lookup; only a new entry copies them.
         const QByteArray probe = QByteArray::fromRawData(s, len);
         auto it = m_keys.find(probe);
         if (it == m_keys.end())
             it = m_keys.emplace(QByteArray(s, len), m_collator.sortKey(QString::fromUtf8(s, len))).first;
-        // The map's nodes stay where they are while it grows.
-        m_recent[m_nextRecent] = {&it->first, &it->second};
-        m_nextRecent = (m_nextRecent + 1) % m_recent.size();
         return it->second;
     }
 
-    struct Recent
-    {
-        const QByteArray* name = nullptr;
-        const QCollatorSortKey* key = nullptr;
-    };
-
     QCollator m_collator;
     std::unordered_map<QByteArray, QCollatorSortKey, Hash> m_keys;
-    std::array<Recent, 2> m_recent{};
-    size_t m_nextRecent = 0;
 };
 
 namespace {
