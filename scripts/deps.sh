@@ -18,7 +18,7 @@ LIGOVKA_PACKAGES=(
   dpkg-dev file lintian desktop-file-utils appstream # make and check the Debian package
   xvfb xauth xdotool # start the installed program as a user would
   poppler-utils # pdftotext for the tests of the PDF outputs
-  clang libfuzzer-14-dev # the fuzz targets
+  clang libfuzzer-14-dev # the tests' build (test.sh) and the fuzz targets
 )
 
 ligovka_install_deps() {

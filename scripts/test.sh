@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# Checks the include layers and the format; builds once, in Debug with AddressSanitizer,
+# Checks the include layers and the format; builds once with clang, in Debug with AddressSanitizer,
 # UndefinedBehaviorSanitizer and warnings as errors, and runs every test in that build (those of
 # the server store against a PostgreSQL cluster started for them and removed after);
 # clang-tidy over the program's sources with that build's compile commands; each fuzz target for
@@ -47,14 +47,20 @@ stage "Build with AddressSanitizer and UndefinedBehaviorSanitizer"
 # CI) the tests' QtTest header is precompiled as well; with it, ccache serves them better.
 pch=OFF
 [ -n "${CCACHE_DISABLE:-}" ] && pch=ON
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
+# clang compiles this build in two thirds of GCC's time (its precompiled header loads in a
+# fraction of GCC's); GCC builds the package below, with warnings as errors as well, so both
+# compilers see the program.
+cmake -S . -B build-test -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -DCMAKE_CXX_FLAGS_DEBUG=-g1 \
   -DLIGOVKA_WERROR=ON -DLIGOVKA_SANITIZE=ON -DCMAKE_UNITY_BUILD=ON \
-  -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DLIGOVKA_TEST_PCH=$pch >/dev/null
+  -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DLIGOVKA_TEST_PCH=$pch -DLIGOVKA_BENCH_IN_ALL=OFF >/dev/null
 cmake --build build-test -j"$jobs"
 
 # The work that goes on beside the tests, one step after the other, each into its own log.
 beside() {
-  echo "clang-tidy from $((SECONDS - started)) s" >build-test/beside.log
+  # The benchmarks are not run here; they are built so that a change that breaks one is seen.
+  echo "benchmarks' build from $((SECONDS - started)) s" >build-test/beside.log
+  cmake --build build-test -j"$jobs" --target benchmarks >build-test/beside-bench.log 2>&1
+  echo "clang-tidy from $((SECONDS - started)) s" >>build-test/beside.log
   LIGOVKA_TIDY_JOBS=$jobs scripts/tidy.sh build-test >build-test/beside-tidy.log 2>&1
   if command -v clang++ >/dev/null 2>&1; then
     echo "fuzz targets' build from $((SECONDS - started)) s" >>build-test/beside.log
@@ -80,7 +86,7 @@ stage "Tests done; waiting for clang-tidy and the builds beside them"
 beside_status=0
 wait "$beside_pid" || beside_status=$?
 cat build-test/beside.log
-for log in build-test/beside-tidy.log build-test/beside-fuzz.log build-test/beside-package.log; do
+for log in build-test/beside-bench.log build-test/beside-tidy.log build-test/beside-fuzz.log build-test/beside-package.log; do
   [ -f "$log" ] && cat "$log"
 done
 [ "$tests_status" -eq 0 ] || exit "$tests_status"

@@ -41,16 +41,21 @@ QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, Receiver* 
                             [receiver, slot](Args... args) { guarded([&] { (receiver->*slot)(args...); }); });
 }
 
+namespace slot_guard_detail {
+// Like Qt's own connect, a handler may ignore the signal's arguments.
+template <class Functor, class... Args> void call(const Functor& handler, Args&&... args)
+{
+    if constexpr (std::is_invocable_v<const Functor&, Args...>)
+        handler(std::forward<Args>(args)...);
+    else
+        handler();
+}
+} // namespace slot_guard_detail
+
 template <class Sender, class Signal, class Functor>
 QMetaObject::Connection connectGuarded(Sender* sender, Signal signal, QObject* context, Functor handler)
 {
     return QObject::connect(sender, signal, context, [handler = std::move(handler)](auto&&... args) {
-        guarded([&] {
-            // Like Qt's own connect, a handler may ignore the signal's arguments.
-            if constexpr (std::is_invocable_v<Functor&, decltype(args)...>)
-                handler(std::forward<decltype(args)>(args)...);
-            else
-                handler();
-        });
+        guarded([&] { slot_guard_detail::call(handler, std::forward<decltype(args)>(args)...); });
     });
 }

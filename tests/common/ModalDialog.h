@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <cxxabi.h>
 #include <memory>
-#include <source_location>
 #include <string>
 #include <type_traits>
 #include <typeinfo>
@@ -49,9 +48,10 @@ inline void closeModal(QWidget* window)
 // Returns false when the test has failed; the caller then returns:
 //     if (!driveModal<TfExport>([&] { fTabulka->Button4Click(); }, [&](TfExport* w) { ... }))
 //         return;
+// The caller's place comes from the compilers' builtins: clang 14 has no std::source_location.
 template <class W, class Open, class Steps>
 [[nodiscard]] bool driveModal(Open&& open, Steps&& steps, int timeoutMs = 5000,
-                              const std::source_location where = std::source_location::current())
+                              const char* whereFile = __builtin_FILE(), int whereLine = __builtin_LINE())
 {
     bool ran = false;
     QString otherWindow;
@@ -92,7 +92,7 @@ template <class W, class Open, class Steps>
                               .arg(timeoutMs);
         if (!otherWindow.isEmpty())
             message += QStringLiteral(" (a %1 was open instead)").arg(otherWindow);
-        QTest::qFail(qPrintable(message), where.file_name(), int(where.line()));
+        QTest::qFail(qPrintable(message), whereFile, whereLine);
         return false;
     }
     return true;

@@ -388,7 +388,7 @@ void TestRozpis::road()
         const QString away = dm->Work1.asString(QStringLiteral("HOSTIA"));
         const auto [hg, ag] = results[i];
         QVERIFY(driveModal<TfPriOprZapas>([&] { QTest::mouseClick(BrowseGrid->Button2, Qt::LeftButton); },
-                                          [hg, ag] {
+                                          [hg = hg, ag = ag] {
                                               QVERIFY(QTest::qWaitForWindowActive(fPriOprZapas));
                                               QCOMPARE(fPriOprZapas->PB1->value(), 0);
                                               fPriOprZapas->PB1->setText(QString::number(hg));
