@@ -23,11 +23,13 @@ export CMAKE_GENERATOR=Ninja
 if [ -n "${CI:-}" ]; then export CCACHE_DISABLE=1; fi
 export QT_QPA_PLATFORM=offscreen
 # AddressSanitizer holds freed memory back (its quarantine) to catch a use after the free; by
-# default up to 256 MB, and every allocation beyond it takes fresh pages from the kernel. The
-# key derivation of every opened database allocates a little in each of its rounds, so the tests
-# that start the programs many times spent a third of their time there. With 64 MB a use after
-# a free is still caught unless 64 MB of other memory was freed in between.
-export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=64 UBSAN_OPTIONS=print_stacktrace=1
+# default up to 256 MB, and every allocation beyond it takes fresh pages from the kernel, which
+# cost here about 3 ms a megabyte. The key derivation of every opened database allocates and
+# frees some 50 MB in half a million small blocks, so a program that opens one churned through
+# the whole quarantine: with 64 MB a run of the tool took 0.45 s, with 16 MB 0.30 s. A use after
+# a free is still caught unless 16 MB of other memory was freed in between (around a key
+# derivation not even 64 MB would keep it).
+export ASAN_OPTIONS=detect_leaks=0:quarantine_size_mb=16 UBSAN_OPTIONS=print_stacktrace=1
 jobs=$(nproc)
 started=$SECONDS
 stage() {
