@@ -1,9 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets of fuzz/ (clang, libFuzzer, AddressSanitizer and
-# UndefinedBehaviorSanitizer; only the core besides them) and gives each the given number of
-# seconds of a core (default 600), starting from the seeds in fuzz/corpus. All targets run at
-# once, for as long as that takes on this machine's cores: five targets on two cores for 75 s
-# each rather than in rounds of two, the last of which would leave a core idle.
+# UndefinedBehaviorSanitizer; only the core besides them) and runs each for the given number
+# of seconds (default 600), as many at once as there are cores, starting from the seeds in
+# fuzz/corpus.
 # Inputs found on the way are kept in build-fuzz/corpus; a failure leaves its input in
 # build-fuzz/artifacts and ends the script with an error. `scripts/fuzz.sh --build` only builds.
 set -euo pipefail
@@ -18,33 +17,31 @@ cmake --build "$dir" -j"$(nproc)"
 [ "$seconds" = --build ] && exit 0
 
 mkdir -p "$dir/artifacts"
-# Each fuzzer runs in one thread.
+# One target a core at a time: each fuzzer runs in one thread.
 fuzz_one() {
   local target=$1 log="$dir/fuzz_$1.log"
   local seeds=()
   mkdir -p "$dir/corpus/$target"
   [ -d "fuzz/corpus/$target" ] && seeds=("fuzz/corpus/$target")
   if ! ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-    "$dir/fuzz_$target" -max_total_time="$wall" -print_final_stats=1 -max_len=4096 \
+    "$dir/fuzz_$target" -max_total_time="$seconds" -print_final_stats=1 -max_len=4096 \
     -artifact_prefix="$dir/artifacts/$target-" "$dir/corpus/$target" "${seeds[@]}" >"$log" 2>&1; then
     tail -n 40 "$log" >&2
     echo "fuzz_$target failed; the input is in $dir/artifacts" >&2
     return 1
   fi
-  echo "== fuzz_$target, $wall s beside the others: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') inputs"
+  echo "== fuzz_$target, $seconds s: $(grep -E '^stat::number_of_executed_units' "$log" | awk '{print $2}') inputs"
 }
 # Every fuzz/fuzz_NAME.cpp is a target; its seeds, if any, are in fuzz/corpus/NAME.
 mapfile -t targets < <(cd fuzz && ls fuzz_*.cpp | sed 's/^fuzz_//; s/\.cpp$//')
-cores=${LIGOVKA_FUZZ_JOBS:-$(nproc)}
-wall=$seconds
-if [ "${#targets[@]}" -gt "$cores" ]; then
-  wall=$(((seconds * ${#targets[@]} + cores - 1) / cores))
-fi
+parallel=${LIGOVKA_FUZZ_JOBS:-$(nproc)}
 failed=0
-pids=()
-for target in "${targets[@]}"; do
-  fuzz_one "$target" &
-  pids+=($!)
+for ((i = 0; i < ${#targets[@]}; i += parallel)); do
+  pids=()
+  for target in "${targets[@]:i:parallel}"; do
+    fuzz_one "$target" &
+    pids+=($!)
+  done
+  for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 done
-for pid in "${pids[@]}"; do wait "$pid" || failed=1; done
 exit $failed

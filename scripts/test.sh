@@ -6,11 +6,11 @@
 # a short while; then the Debian package from its own Release build of the two programs, and its
 # checks. Each stage prints when it started.
 #
-# While the tests run, the benchmarks' build, clang-tidy, the fuzz targets' build and the
-# package's build go on beside them, all at once, at the lowest priority: whatever time the tests
-# leave goes to that work instead of being lost, while a busy core still serves the tests first.
-# The fuzz targets run afterwards, beside only the package's checks (which mostly wait), since
-# each is given a fixed time and should get its share of the cores.
+# While the tests run, clang-tidy, the fuzz targets' build and the package's build go on beside
+# them at the lowest priority: the tests spend part of their time waiting (for processes they
+# start, for the server), and that time goes to the other work instead of being lost, while a
+# busy core still serves the tests first. The fuzz targets run alone afterwards, since they run
+# for a fixed time and should get the cores to themselves.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -57,35 +57,20 @@ cmake -S . -B build-test -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Debug -
   -DCMAKE_UNITY_BUILD_BATCH_SIZE=16 -DLIGOVKA_TEST_PCH=$pch -DLIGOVKA_BENCH_IN_ALL=OFF >/dev/null
 cmake --build build-test -j"$jobs"
 
-# The work that goes on beside the tests, each part into its own log. The parts run at once: each
-# has stretches where it keeps only one core busy (clang-tidy's largest batch, a configure step,
-# packing the .deb), which the others then fill.
-part() {
-  local name=$1 log=$2
-  shift 2
-  echo "$name from $((SECONDS - started)) s" >>build-test/beside.log
-  if "$@" >"$log" 2>&1; then
-    echo "$name done at $((SECONDS - started)) s" >>build-test/beside.log
-  else
-    echo "$name FAILED at $((SECONDS - started)) s (its log follows)" >>build-test/beside.log
-    return 1
-  fi
-}
+# The work that goes on beside the tests, one step after the other, each into its own log.
 beside() {
-  : >build-test/beside.log
-  local pids=() pid status=0
   # The benchmarks are not run here; they are built so that a change that breaks one is seen.
-  part "benchmarks' build" build-test/beside-bench.log cmake --build build-test -j"$jobs" --target benchmarks &
-  pids+=($!)
-  part clang-tidy build-test/beside-tidy.log env LIGOVKA_TIDY_JOBS="$jobs" scripts/tidy.sh build-test &
-  pids+=($!)
-  part "fuzz targets' build" build-test/beside-fuzz.log scripts/fuzz.sh --build &
-  pids+=($!)
-  part "package's build" build-test/beside-package.log scripts/package.sh &
-  pids+=($!)
-  for pid in "${pids[@]}"; do wait "$pid" || status=1; done
+  echo "benchmarks' build from $((SECONDS - started)) s" >build-test/beside.log
+  cmake --build build-test -j"$jobs" --target benchmarks >build-test/beside-bench.log 2>&1
+  echo "clang-tidy from $((SECONDS - started)) s" >>build-test/beside.log
+  LIGOVKA_TIDY_JOBS=$jobs scripts/tidy.sh build-test >build-test/beside-tidy.log 2>&1
+  if command -v clang++ >/dev/null 2>&1; then
+    echo "fuzz targets' build from $((SECONDS - started)) s" >>build-test/beside.log
+    scripts/fuzz.sh --build >build-test/beside-fuzz.log 2>&1
+  fi
+  echo "package's build from $((SECONDS - started)) s" >>build-test/beside.log
+  scripts/package.sh >build-test/beside-package.log 2>&1
   echo "all done at $((SECONDS - started)) s" >>build-test/beside.log
-  return $status
 }
 stage "Tests, beside a throwaway PostgreSQL cluster; clang-tidy and the other builds beside them"
 (
@@ -116,8 +101,10 @@ check_status=0
 scripts/check-package.sh build-test >build-test/check-package.log 2>&1 &
 check_pid=$!
 fuzz_status=0
-stage "Fuzzing, 30 seconds of a core for each target"
-scripts/fuzz.sh 30 || fuzz_status=$?
+if command -v clang++ >/dev/null 2>&1; then
+  stage "Fuzzing, 30 seconds a target"
+  scripts/fuzz.sh 30 || fuzz_status=$?
+fi
 wait "$check_pid" || check_status=$?
 stage "Package checks done"
 cat build-test/check-package.log
