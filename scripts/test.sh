@@ -6,11 +6,11 @@
 # a short while; then the Debian package from its own Release build of the two programs, and its
 # checks. Each stage prints when it started.
 #
-# While the tests run, clang-tidy, the fuzz targets' build and the package's build go on beside
-# them at the lowest priority: the tests spend part of their time waiting (for processes they
-# start, for the server), and that time goes to the other work instead of being lost, while a
-# busy core still serves the tests first. The fuzz targets run alone afterwards, since they run
-# for a fixed time and should get the cores to themselves.
+# While the tests run, the benchmarks' build, clang-tidy, the fuzz targets' build and the
+# package's build go on beside them, one after the other, at the lowest priority: whatever time
+# the tests leave goes to that work instead of being lost, while a busy core still serves the
+# tests first. The fuzz targets run afterwards, beside only the package's checks (which mostly
+# wait), since each runs for a fixed time and should get a core to itself.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 source scripts/deps.sh
@@ -64,10 +64,8 @@ beside() {
   cmake --build build-test -j"$jobs" --target benchmarks >build-test/beside-bench.log 2>&1
   echo "clang-tidy from $((SECONDS - started)) s" >>build-test/beside.log
   LIGOVKA_TIDY_JOBS=$jobs scripts/tidy.sh build-test >build-test/beside-tidy.log 2>&1
-  if command -v clang++ >/dev/null 2>&1; then
-    echo "fuzz targets' build from $((SECONDS - started)) s" >>build-test/beside.log
-    scripts/fuzz.sh --build >build-test/beside-fuzz.log 2>&1
-  fi
+  echo "fuzz targets' build from $((SECONDS - started)) s" >>build-test/beside.log
+  scripts/fuzz.sh --build >build-test/beside-fuzz.log 2>&1
   echo "package's build from $((SECONDS - started)) s" >>build-test/beside.log
   scripts/package.sh >build-test/beside-package.log 2>&1
   echo "all done at $((SECONDS - started)) s" >>build-test/beside.log
@@ -101,10 +99,8 @@ check_status=0
 scripts/check-package.sh build-test >build-test/check-package.log 2>&1 &
 check_pid=$!
 fuzz_status=0
-if command -v clang++ >/dev/null 2>&1; then
-  stage "Fuzzing, 30 seconds a target"
-  scripts/fuzz.sh 30 || fuzz_status=$?
-fi
+stage "Fuzzing, 30 seconds a target"
+scripts/fuzz.sh 30 || fuzz_status=$?
 wait "$check_pid" || check_status=$?
 stage "Package checks done"
 cat build-test/check-package.log
