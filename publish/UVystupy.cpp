@@ -118,6 +118,9 @@ TfVystupy::TfVystupy(QWidget* parent) : QDialog(parent), m_live(new LiveRefresh(
     Preview1->setReadOnly(true);
     Preview1->setContextMenuPolicy(Qt::NoContextMenu); // Qt's own menu would speak English
     Preview1->setStyleSheet(QStringLiteral("QTextBrowser { background: white; }"));
+    // A large league's table is laid out at one width whether it fits the preview or not: a
+    // scroll bar that came and went would make the preview lay it out twice.
+    Preview1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
 
     btnKopiruj = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
                                  QStringLiteral("&Kopírovať HTML"), this);
@@ -297,6 +300,9 @@ void TfVystupy::ukaz()
     QTextDocument* previous = Preview1->document();
     const bool previousIsOurs = previous && previous->parent() == Preview1;
     doc->setParent(Preview1);
+    // With no page size the editor does not lay the document out as it takes it, at its natural
+    // width, only at its own: a large table is laid out once.
+    doc->setPageSize(QSizeF(0, 0));
     Preview1->setDocument(doc.release());
     if (previousIsOurs)
         delete previous;

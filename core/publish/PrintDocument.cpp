@@ -164,6 +164,9 @@ QString pieceTable(const Publication& p, const Piece& piece, bool withHeaders)
 std::unique_ptr<QTextDocument> newDocument(const Publication& publication, QPaintDevice* device)
 {
     auto doc = std::make_unique<QTextDocument>();
+    // No layout before the width is known: each caller gives it once the text is in, and a
+    // table laid out at no width first would be laid out twice.
+    doc->setPageSize(QSizeF(0, 0));
     if (device)
         doc->documentLayout()->setPaintDevice(device);
     doc->setMetaInformation(QTextDocument::DocumentTitle, publication.title());
@@ -651,8 +654,7 @@ std::unique_ptr<QTextDocument> publicationDocument(const Publication& publicatio
                                                    const QSizeF& pageSize)
 {
     auto doc = piecesDocument(publication, wholeSections(publication), device, true);
-    if (pageSize.isValid())
-        doc->setPageSize(pageSize);
+    doc->setPageSize(pageSize.isValid() ? pageSize : QSizeF(-1, -1));
     return doc;
 }
 
