@@ -372,9 +372,9 @@ void plainPdf(const Publication& p)
 // --- the steps as the windows do them --------------------------------------------------------
 
 // The browse window on its list: statement, score rule, grid model, the page the grid paints.
-void browseList(int mode, int competition)
+// The model is the window's own, made with it and kept bound between openings as the window does.
+void browseList(BrowseModel& model, int mode, int competition)
 {
-    BrowseModel model;
     dm->DS.setDataSet(&dm->Work1);
     model.bind(&dm->DS, mode);
     dm->Work1.close();
@@ -387,7 +387,6 @@ void browseList(int mode, int competition)
     for (int r = 0; r < rows; ++r)
         for (int c = 0; c < model.columnCount(); ++c)
             benchmark::DoNotOptimize(model.data(model.index(r, c), Qt::DisplayRole));
-    model.bind(nullptr, mode);
     dm->DS.setDataSet(nullptr);
     dm->Work1.close();
 }
@@ -481,7 +480,8 @@ void registerSteps(Source& s)
         static const char* const names[] = {"", "list teams", "list competitions", "list matches",
                                             "list corrections"};
         add(
-            s, names[mode], [mode, id] { browseList(mode, id); },
+            s, names[mode],
+            [mode, id, model = std::make_shared<BrowseModel>()] { browseList(*model, mode, id); },
             [mode, id] { bareRowsKept(bareListStatement(mode, id)); },
             [mode, id] { bareRows(bareListStatement(mode, id, false)); });
     }

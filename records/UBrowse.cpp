@@ -359,7 +359,8 @@ void TBrowseGrid::FormClose()
     m_bound = false;
     disconnect(m_queryMoved);
     m_live->stop();
-    m_model->bind(nullptr, BrowseMode);
+    // The grid stays bound to the data source, which lets go of the query: the next opening
+    // only resets the list.
     dm->DS.setDataSet(nullptr);
     dm->Work1.close();
 }

@@ -7,14 +7,28 @@ BrowseModel::BrowseModel(QObject* parent) : QIdentityProxyModel(parent) {}
 
 void BrowseModel::bind(DataSource* source, int mode)
 {
+    // Qt's proxy connects and later disconnects a dozen of the source's signals by name, which
+    // costs more than a short list: the source already bound stays, and the new list resets.
+    if (source && source == m_source) {
+        beginResetModel();
+        setColumns(mode);
+        endResetModel();
+        return;
+    }
     disconnect(m_moved);
     m_source = source;
-    m_mode = mode;
-    m_columns = browseColumns(mode);
-    m_indicatorRow = -1;
+    setColumns(mode);
     setSourceModel(source);
     if (source)
         m_moved = connect(source, &DataSource::currentRowChanged, this, &BrowseModel::currentRowMoved);
+}
+
+void BrowseModel::setColumns(int mode)
+{
+    m_mode = mode;
+    m_columns = browseColumns(mode);
+    m_hasDate = findColumn(m_columns, QStringLiteral("DATUM")) != nullptr;
+    m_indicatorRow = -1;
 }
 
 QString BrowseModel::fieldName(int column) const
@@ -37,7 +51,7 @@ QVariant BrowseModel::data(const QModelIndex& index, int role) const
         const BrowseColumn* spec = columnSpec(index.column());
         return QVariant::fromValue((spec ? spec->alignment : Qt::AlignLeft) | Qt::AlignVCenter);
     }
-    if (role == Qt::DisplayRole && m_source && m_source->dataSet()) {
+    if (role == Qt::DisplayRole && m_hasDate && m_source && m_source->dataSet()) {
         const Query* q = m_source->dataSet();
         if (fieldName(index.column()).compare(QLatin1String("DATUM"), Qt::CaseInsensitive) == 0)
             return dateDisplayText(q->cell(index.row(), index.column()));

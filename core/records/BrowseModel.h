@@ -14,7 +14,8 @@ class BrowseModel : public QIdentityProxyModel
 public:
     explicit BrowseModel(QObject* parent = nullptr);
 
-    // Binds to a data source (nullptr unbinds) and sets the columns of the list `mode`.
+    // Binds to a data source (nullptr unbinds) and sets the columns of the list `mode`; binding
+    // the source already bound resets the model to the new columns.
     void bind(DataSource* source, int mode);
     int mode() const { return m_mode; }
 
@@ -28,11 +29,13 @@ public:
     static inline const QString kIndicator = QStringLiteral("\u25B6");
 
 private:
+    void setColumns(int mode);
     void currentRowMoved(int row);
 
     QPointer<DataSource> m_source;
     int m_mode = 0;
     QList<BrowseColumn> m_columns;
+    bool m_hasDate = false; // only lists with a date column need each cell's field name
     int m_indicatorRow = -1;
     QMetaObject::Connection m_moved;
 };

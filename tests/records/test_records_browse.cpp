@@ -190,14 +190,21 @@ void TestRecordsBrowse::firstShow_data()
     QTest::addColumn<QString>("field");
     QTest::addColumn<QStringList>("rows");
     QTest::addColumn<bool>("addDelete");
+    // The list shown and closed before in the same window: 0 for none. The window keeps its
+    // model bound, so a list after another must bring its own columns and rows.
+    QTest::addColumn<int>("before");
     QTest::newRow("teams") << 1 << " Mužstvá" << L({"NÁZOV MUŽSTVA"}) << "NAZOV"
-                           << L({"Cabaj", "Čierna", "senec", "Žilina"}) << true;
+                           << L({"Cabaj", "Čierna", "senec", "Žilina"}) << true << 0;
     QTest::newRow("competitions") << 2 << " Súťaže" << L({"NÁZOV SÚŤAŽE", "POČET MUŽSTIEV"}) << "POCET"
-                                  << L({"2", "4"}) << true;
+                                  << L({"2", "4"}) << true << 0;
     QTest::newRow("matches") << 3 << " Zápasy" << L({"DÁTUM", "DOMÁCI", "HOSTIA", "SKÓRE"}) << "SKORE"
-                             << L({"3 : 0 K", "", "2 : 1"}) << true;
+                             << L({"3 : 0 K", "", "2 : 1"}) << true << 0;
     QTest::newRow("corrections") << 4 << " Korekcia" << L({"NÁZOV MUŽSTVA", "KOREKCIA"}) << "KOREKCIA"
-                                 << L({"0", "0", "0", "3"}) << false;
+                                 << L({"0", "0", "0", "3"}) << false << 0;
+    QTest::newRow("matches after teams") << 3 << " Zápasy" << L({"DÁTUM", "DOMÁCI", "HOSTIA", "SKÓRE"})
+                                         << "SKORE" << L({"3 : 0 K", "", "2 : 1"}) << true << 1;
+    QTest::newRow("corrections after matches") << 4 << " Korekcia" << L({"NÁZOV MUŽSTVA", "KOREKCIA"})
+                                               << "KOREKCIA" << L({"0", "0", "0", "3"}) << false << 3;
 }
 
 void TestRecordsBrowse::firstShow()
@@ -208,6 +215,11 @@ void TestRecordsBrowse::firstShow()
     QFETCH(QString, field);
     QFETCH(QStringList, rows);
     QFETCH(bool, addDelete);
+    QFETCH(int, before);
+    if (before != 0) {
+        showList(before);
+        m_grid->close();
+    }
     showList(mode);
     QCOMPARE(m_grid->windowTitle(), caption);
     QStringList shown;
