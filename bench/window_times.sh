@@ -52,11 +52,15 @@ start() {
     cp "$program" "$folder/ligovka"
     (cd "$folder" && HOME="$home" LANG=sk_SK.UTF-8 setsid -f ./ligovka >/dev/null 2>&1)
     # A large file opens in a few seconds; the main window takes keys once it is up.
+    local main=""
     for _ in $(seq 60); do
-        xdotool search --onlyvisible --name Ligovka >/dev/null 2>&1 && break
+        main=$(xdotool search --onlyvisible --name Ligovka 2>/dev/null | head -1) && [[ -n $main ]] && break
         sleep 0.5
     done
     sleep 3
+    # With no window manager the keyboard may still point at the last program's window.
+    xdotool windowfocus "$main"
+    sleep 0.3
 }
 
 focusOther() {

@@ -292,17 +292,15 @@ void TfVystupy::ukaz()
         ukazChybu(e.message());
         return;
     }
-    // The preview shows the document itself, not a copy: a fixture list of a large league is
-    // laid out once.
-    std::unique_ptr<QTextDocument> doc = publicationDocument(*m_publication);
+    // The preview shows the document itself, not a copy, and with a null page size the editor
+    // does not lay it out as it takes it, at its natural width, only at its own: a fixture list
+    // of a large league is laid out once.
+    std::unique_ptr<QTextDocument> doc = publicationDocument(*m_publication, nullptr, QSizeF(0, 0));
     // Asked before the swap: the editor deletes its own first document itself, so only one of
     // ours is left to delete, and the old pointer is not to be read afterwards.
     QTextDocument* previous = Preview1->document();
     const bool previousIsOurs = previous && previous->parent() == Preview1;
     doc->setParent(Preview1);
-    // With no page size the editor does not lay the document out as it takes it, at its natural
-    // width, only at its own: a large table is laid out once.
-    doc->setPageSize(QSizeF(0, 0));
     Preview1->setDocument(doc.release());
     if (previousIsOurs)
         delete previous;

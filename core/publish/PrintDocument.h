@@ -16,7 +16,8 @@ class QTextDocument;
 
 // The document the preview shows: the title (the competition and what is shown), then one
 // table per section, the first opening with the column headings, each followed by the same
-// gap. Every name is plain text. With a device it is laid out in that device's units.
+// gap. Every name is plain text. With a device it is laid out in that device's units. A null
+// page size leaves it unlaid until a width is given.
 std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication,
                                                    QPaintDevice* device = nullptr,
                                                    const QSizeF& pageSize = {});
