@@ -25,8 +25,6 @@
 
 namespace {
 
-// Arial where it is, its metric twin Liberation Sans elsewhere.
-const char* const kFontFamilies = "Arial, 'Liberation Sans', sans-serif";
 constexpr double kFooterPoints = 8;
 
 QString cell(const char* tag, const QString& text, bool centred, const QString& extra = QString())
@@ -91,10 +89,15 @@ Columns columnsOf(const Publication& p, const PublishSection& s)
 }
 
 // 99 %: a table of the full width would stick out by its border and make the preview scroll.
+// The grid is the black table showing through a pixel between its cells, every one of which has
+// a background of its own; the margin keeps the grid where a collapsed border of one pixel would
+// draw it. Qt lays out and draws collapsed borders several times slower, looking up each cell's
+// neighbours for every edge, which a league of a hundred teams feels on screen and on paper.
 QString tableOpening()
 {
-    return QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="3" width="99%" )"
-                          R"(style="border-collapse: collapse; border-color: #000000;">)");
+    return QStringLiteral(
+        R"(<table border="0" cellspacing="1" cellpadding="3" width="99%" bgcolor="#000000" )"
+        R"(style="margin: 1px;">)");
 }
 
 QString headersRow(const Columns& k)
@@ -170,7 +173,12 @@ std::unique_ptr<QTextDocument> newDocument(const Publication& publication, QPain
     if (device)
         doc->documentLayout()->setPaintDevice(device);
     doc->setMetaInformation(QTextDocument::DocumentTitle, publication.title());
+    // Arial where it is, its metric twin Liberation Sans elsewhere. The families go into the
+    // default font, not into the body's style: there every cell's
+    // format would carry a copy of the list, and Qt copies a cell's format many times over
+    // while laying out and drawing a table.
     QFont font(QStringLiteral("Arial"), 10);
+    font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
     font.setStyleHint(QFont::SansSerif);
     doc->setDefaultFont(font);
     return doc;
@@ -179,8 +187,7 @@ std::unique_ptr<QTextDocument> newDocument(const Publication& publication, QPain
 // The body up to the first table: the competition and what is shown.
 QString documentOpening(const Publication& publication)
 {
-    QString html = QStringLiteral(R"(<html><body style="font-family: %1; font-size: 10pt;">)")
-                       .arg(QLatin1String(kFontFamilies));
+    QString html = QStringLiteral("<html><body>");
     html += QStringLiteral(R"(<p style="font-size: 15pt; font-weight: bold; margin-bottom: 2pt;">%1</p>)")
                 .arg(htmlCellText(publication.competition));
     html += QStringLiteral(R"(<p style="font-size: 12pt; margin-bottom: 8pt;">%1</p>)")
