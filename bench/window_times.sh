@@ -8,6 +8,9 @@
 #   LIGOVKA_ARCHIVE_KEEP=1 build-rel/bench_archive      # says where it left its folders
 #   bench/window_times.sh build-rel /tmp/bench_archive-XXXX/demo /tmp/bench_archive-XXXX/archive
 #
+# WINDOW_TIMES_STEPS picks the groups of steps, out of "menus editors pdf rozpis" (all of them
+# unless set); WINDOW_TIMES_REPEATS the number of times each is taken (7).
+#
 # Needs Xvfb and xdotool (scripts/deps.sh installs both). Times include starting xdotool (a few
 # ms) and, for the editors, its mouse click (about 70 ms), alike on every folder. The program's
 # windows are timed to their mapping; "rozpis" is the time to choose the fixture list and then
@@ -26,6 +29,8 @@ for need in "$program" "$stopwatch"; do
     [[ -x $need ]] || { echo "missing $need: build it first" >&2; exit 1; }
 done
 repeats=${WINDOW_TIMES_REPEATS:-7}
+steps=" ${WINDOW_TIMES_STEPS:-menus editors pdf rozpis} "
+wanted() { [[ $steps == *" $1 "* ]]; }
 
 display=:$((90 + RANDOM % 100))
 Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
@@ -73,11 +78,13 @@ focusOther() {
 measure() {
     local folder=$1
     start "$folder"
-    for key in s m z t k r v n; do
-        echo "alt+$key $("$stopwatch" map "key alt+$key" "$repeats" "key Escape" | median)"
-    done
+    if wanted menus; then
+        for key in s m z t k r v n; do
+            echo "alt+$key $("$stopwatch" map "key alt+$key" "$repeats" "key Escape" | median)"
+        done
+    fi
     # The editors of the lists whose editor closes by Alt+K.
-    for key in s m k; do
+    wanted editors && for key in s m k; do
         xdotool key "alt+$key"
         sleep 1.5
         local w x y
@@ -93,7 +100,7 @@ measure() {
     xdotool key alt+v
     sleep 2
     local pdf=()
-    for _ in $(seq "$repeats"); do
+    wanted pdf && for _ in $(seq "$repeats"); do
         rm -f "$home"/*.pdf
         focusOther
         xdotool key alt+u
@@ -101,8 +108,9 @@ measure() {
         pdf+=("$("$stopwatch" pdf "key Return" "$home")")
         sleep 0.8
     done
-    echo "pdf-table $(printf '%s\n' "${pdf[@]}" | median)"
+    wanted pdf && echo "pdf-table $(printf '%s\n' "${pdf[@]}" | median)"
     local both=() alone=()
+    wanted rozpis || { pkill -9 -x ligovka 2>/dev/null || true; return; }
     for _ in $(seq "$repeats"); do
         focusOther
         both+=("$("$stopwatch" map "key alt+o r alt+u" 1 "key Escape")")

@@ -8,6 +8,8 @@
 // One time a line. xdotool itself takes a few milliseconds to start, alike on every file.
 
 #include <X11/Xlib.h>
+#include <sys/inotify.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
@@ -78,13 +80,21 @@ int timeWindows(const std::string& open, int times, const std::string& close)
     return 0;
 }
 
+// Waits on the folder rather than polling it, so that the stopwatch takes no processor from
+// the program it times. The program writes beside the target and renames at the end.
 int timePdf(const std::string& open, const std::filesystem::path& dir)
 {
+    const int watch = inotify_init1(IN_CLOEXEC);
+    if (watch < 0 || inotify_add_watch(watch, dir.c_str(), IN_MOVED_TO | IN_CLOSE_WRITE) < 0)
+        return 1;
     const double start = now();
     xdotool(open);
+    alignas(inotify_event) char buffer[4096];
     while (!hasPdf(dir))
-        std::this_thread::sleep_for(std::chrono::microseconds(500));
+        if (read(watch, buffer, sizeof buffer) <= 0)
+            return 1;
     std::printf("%.1f\n", now() - start);
+    close(watch);
     return 0;
 }
 
