@@ -19,6 +19,7 @@
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 
+#include <QApplication>
 #include <QClipboard>
 #include <QCollator>
 #include <QComboBox>
@@ -47,6 +48,7 @@
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTextDocument>
+#include <QTimer>
 
 TfVystupy* fVystupy = nullptr;
 
@@ -65,7 +67,8 @@ QString fileNameFor(const QString& title)
 
 } // namespace
 
-TfVystupy::TfVystupy(QWidget* parent) : QDialog(parent), m_live(new LiveRefresh(this, [this] { Obnov(); }))
+TfVystupy::TfVystupy(QWidget* parent)
+    : QDialog(parent), m_slices(new QTimer(this)), m_live(new LiveRefresh(this, [this] { Obnov(); }))
 {
     setObjectName(QStringLiteral("fVystupy"));
     setWindowTitle(QStringLiteral("Výstupy"));
@@ -197,6 +200,16 @@ TfVystupy::TfVystupy(QWidget* parent) : QDialog(parent), m_live(new LiveRefresh(
             ukaz();
     });
     connectGuarded(btnSpat, &QPushButton::clicked, this, [this] { btnSpatClick(); });
+    // A slice now and then, so that keys, the mouse and painting are answered in between; none
+    // while a dialog of ours is open above the window, such as the one saving the PDF.
+    m_slices->setInterval(5);
+    connectGuarded(m_slices, &QTimer::timeout, this, [this] {
+        const QWidget* modal = QApplication::activeModalWidget();
+        if (modal && modal != this)
+            return;
+        if (!pridajCast())
+            m_slices->stop();
+    });
 }
 
 void TfVystupy::showEvent(QShowEvent* event)
@@ -246,7 +259,8 @@ void TfVystupy::Obnov()
 {
     const int top = Preview1->verticalScrollBar()->value();
     const int left = Preview1->horizontalScrollBar()->value();
-    ukaz();
+    // The place kept may lie beyond the first slice.
+    ukaz(top > 0);
     Preview1->verticalScrollBar()->setValue(top);
     Preview1->horizontalScrollBar()->setValue(left);
 }
@@ -276,8 +290,34 @@ void TfVystupy::DateEdit1Change()
         ukaz();
 }
 
-void TfVystupy::ukaz()
+namespace {
+
+// The preview's slices: an output of a few screens goes in whole; of a longer one the first
+// slice fills a tall screen, and each further one takes a few milliseconds.
+constexpr int kWholeRows = 150;
+constexpr int kFirstRows = 40;
+constexpr int kSliceRows = 60;
+
+// Where a slice from the section `from` of about `rows` rows ends: at least one section.
+int sliceEnd(const Publication& p, int from, int rows)
 {
+    int end = from;
+    for (int taken = 0; end < p.sections.size() && (end == from || taken < rows); ++end)
+        taken += int(p.sections.at(end).rows.size()) + 1;
+    return end;
+}
+
+int firstSlice(const Publication& p)
+{
+    const int sections = int(p.sections.size());
+    return sliceEnd(p, 0, kWholeRows) >= sections ? sections : sliceEnd(p, 0, kFirstRows);
+}
+
+} // namespace
+
+void TfVystupy::ukaz(bool whole)
+{
+    m_slices->stop();
     m_publication.reset();
     if (ActiveCompetitionId == 0) {
         ukazChybu(QStringLiteral("Nie je vybraná žiadna súťaž."));
@@ -295,22 +335,41 @@ void TfVystupy::ukaz()
     // The preview shows the document itself, not a copy, and with a null page size the editor
     // does not lay it out as it takes it, at its natural width, only at its own: a fixture list
     // of a large league is laid out once.
-    std::unique_ptr<QTextDocument> doc = publicationDocument(*m_publication, nullptr, QSizeF(0, 0));
+    const int sections = int(m_publication->sections.size());
+    m_shownSections = whole ? sections : firstSlice(*m_publication);
+    std::unique_ptr<QTextDocument> doc =
+        publicationDocument(*m_publication, nullptr, QSizeF(0, 0), m_shownSections);
+    // Nobody edits the preview: the slices added leave nothing to undo.
+    doc->setUndoRedoEnabled(false);
     // Asked before the swap: the editor deletes its own first document itself, so only one of
     // ours is left to delete, and the old pointer is not to be read afterwards.
     QTextDocument* previous = Preview1->document();
     const bool previousIsOurs = previous && previous->parent() == Preview1;
     doc->setParent(Preview1);
     Preview1->setDocument(doc.release());
+    // Taking a large document apart takes a while: after the new one is shown.
     if (previousIsOurs)
-        delete previous;
+        previous->deleteLater();
     for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac})
         b->setEnabled(true);
     btnObrazok->setEnabled(m_publication->chart.has_value() && m_publication->sections.isEmpty());
+    if (m_shownSections < sections)
+        m_slices->start();
+}
+
+bool TfVystupy::pridajCast()
+{
+    if (!m_publication || m_shownSections >= m_publication->sections.size())
+        return false;
+    const int end = sliceEnd(*m_publication, m_shownSections, kSliceRows);
+    appendPublicationSections(*Preview1->document(), *m_publication, m_shownSections, end);
+    m_shownSections = end;
+    return end < m_publication->sections.size();
 }
 
 void TfVystupy::ukazChybu(const QString& text)
 {
+    m_slices->stop();
     Preview1->setPlainText(text);
     for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac, btnObrazok})
         b->setEnabled(false);

@@ -12,6 +12,7 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTextBrowser;
+class QTimer;
 
 // "Výstupy": what a competition publishes (the table in its three views, the results of a
 // day, the fixture list) shown as it will look, copied as HTML, saved as PDF or printed.
@@ -48,8 +49,12 @@ public:
     void btnStatistikyClick();
     void btnSpatClick();
 
-    // Builds the chosen output anew from the database and shows it.
-    void ukaz();
+    // Builds the chosen output anew from the database and shows it. A large one reaches the
+    // preview a slice of sections at a time: the first rows at once, the rest while the window
+    // already answers; `whole` shows it all before returning.
+    void ukaz(bool whole = false);
+    // Adds the next slice of the output to the preview; false when it holds the whole output.
+    bool pridajCast();
     // Another program copy saved something of the competition: the output is built again and
     // the preview stays scrolled as it was.
     void Obnov();
@@ -70,6 +75,8 @@ private:
     void ukazChybu(const QString& text);
 
     std::optional<Publication> m_publication;
+    int m_shownSections = 0; // of m_publication, in the preview
+    QTimer* m_slices;
     LiveRefresh* m_live;
 };
 

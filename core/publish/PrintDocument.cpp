@@ -20,6 +20,7 @@
 #include <QTextFrame>
 #include <QTextTable>
 #include <QUrl>
+#include <algorithm>
 #include <limits>
 #include <optional>
 
@@ -195,22 +196,33 @@ QString documentOpening(const Publication& publication)
     return html;
 }
 
+QString endOfBody()
+{
+    return QStringLiteral("</body></html>");
+}
+
 const QString& gapParagraph()
 {
     static const QString gap = QStringLiteral(R"(<p style="font-size: 4pt; margin: 0;">&nbsp;</p>)");
     return gap;
 }
 
-// The title, then the pieces, each followed by the same gap.
-std::unique_ptr<QTextDocument> piecesDocument(const Publication& publication, const QList<Piece>& pieces,
-                                              QPaintDevice* device, bool withNotes)
+// The pieces, each followed by the same gap; the first of them the first of its page.
+QString piecesHtml(const Publication& publication, const QList<Piece>& pieces, bool firstOnPage)
 {
-    auto doc = newDocument(publication, device);
-    QString html = documentOpening(publication);
+    QString html;
     for (int i = 0; i < pieces.size(); ++i) {
-        html += pieceTable(publication, pieces.at(i), i == 0);
+        html += pieceTable(publication, pieces.at(i), firstOnPage && i == 0);
         html += gapParagraph();
     }
+    return html;
+}
+
+// What closes the whole publication: its chart, the note when there is nothing to show, and the
+// notes. A chart's picture goes into the document's resources.
+QString closingHtml(const Publication& publication, QTextDocument& doc, QPaintDevice* device, bool withNotes)
+{
+    QString html;
     // A chart stands alone on its output, so the last page, the only one, carries it.
     if (publication.chart && withNotes) {
         // Drawn as on a screen 720 points wide, in the pixels of the device: the width of the
@@ -225,7 +237,7 @@ std::unique_ptr<QTextDocument> piecesDocument(const Publication& publication, co
             painter.scale(pixels, pixels);
             paintChart(painter, QRectF(0, 0, 720, 450), *publication.chart);
         }
-        doc->addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("ligovka:chart")), image);
+        doc.addResource(QTextDocument::ImageResource, QUrl(QStringLiteral("ligovka:chart")), image);
         html += QStringLiteral(R"(<p><img src="ligovka:chart" width="%1" height="%2"></p>)")
                     .arg(width)
                     .arg(height);
@@ -239,8 +251,18 @@ std::unique_ptr<QTextDocument> piecesDocument(const Publication& publication, co
         html += QStringLiteral(R"(<p style="font-size: 9pt; margin-top: 8pt;">%1</p>)")
                     .arg(lines.join(QStringLiteral("<br>")));
     }
-    html += QStringLiteral("</body></html>");
-    doc->setHtml(html);
+    return html;
+}
+
+// The title, then the pieces, each followed by the same gap.
+std::unique_ptr<QTextDocument> piecesDocument(const Publication& publication, const QList<Piece>& pieces,
+                                              QPaintDevice* device, bool withNotes, bool closed = true)
+{
+    auto doc = newDocument(publication, device);
+    QString html = documentOpening(publication) + piecesHtml(publication, pieces, true);
+    if (closed)
+        html += closingHtml(publication, *doc, device, withNotes);
+    doc->setHtml(html + endOfBody());
     return doc;
 }
 
@@ -373,11 +395,6 @@ QList<qreal> rowTops(QAbstractTextDocumentLayout& layout, QTextTable& table)
     for (int r = 0; r < table.rows(); ++r)
         tops.append(rowTop(layout, table, r));
     return tops;
-}
-
-QString endOfBody()
-{
-    return QStringLiteral("</body></html>");
 }
 
 // The sections that share their columns: all but the blocks with headers of their own.
@@ -658,11 +675,28 @@ std::vector<std::unique_ptr<QTextDocument>> pageDocuments(const Publication& pub
 } // namespace
 
 std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication, QPaintDevice* device,
-                                                   const QSizeF& pageSize)
+                                                   const QSizeF& pageSize, int sections)
 {
-    auto doc = piecesDocument(publication, wholeSections(publication), device, true);
+    const QList<Piece> whole = wholeSections(publication);
+    const bool all = sections < 0 || sections >= whole.size();
+    auto doc = piecesDocument(publication, all ? whole : whole.first(sections), device, true, all);
     doc->setPageSize(pageSize.isValid() ? pageSize : QSizeF(-1, -1));
     return doc;
+}
+
+void appendPublicationSections(QTextDocument& doc, const Publication& publication, int from, int to)
+{
+    const QList<Piece> whole = wholeSections(publication);
+    // A document that holds the last section is already closed.
+    if (from < 0 || from >= whole.size())
+        return;
+    to = std::clamp(to, from, int(whole.size()));
+    QString html = piecesHtml(publication, whole.mid(from, to - from), from == 0);
+    if (to == whole.size())
+        html += closingHtml(publication, doc, nullptr, true);
+    QTextCursor end(&doc);
+    end.movePosition(QTextCursor::End);
+    end.insertHtml(html);
 }
 
 std::vector<std::unique_ptr<QTextDocument>> probedPublicationPages(const Publication& publication,

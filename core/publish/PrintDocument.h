@@ -17,10 +17,16 @@ class QTextDocument;
 // The document the preview shows: the title (the competition and what is shown), then one
 // table per section, the first opening with the column headings, each followed by the same
 // gap. Every name is plain text. With a device it is laid out in that device's units. A null
-// page size leaves it unlaid until a width is given.
+// page size leaves it unlaid until a width is given. With a number of sections it holds only
+// the first ones, and appendPublicationSections adds the others.
 std::unique_ptr<QTextDocument> publicationDocument(const Publication& publication,
                                                    QPaintDevice* device = nullptr,
-                                                   const QSizeF& pageSize = {});
+                                                   const QSizeF& pageSize = {}, int sections = -1);
+
+// Adds the sections [from, to) to a document made without a device by publicationDocument with
+// the sections before `from`; the last of them closes it as the whole document is closed. A
+// document made a slice at a time is the document made whole.
+void appendPublicationSections(QTextDocument& doc, const Publication& publication, int from, int to);
 
 // How the pages were cut: from one layout of every section whole, each row measured once, or,
 // where a text too long for its column widens the column by the rows it shares a page with, by

@@ -2,6 +2,7 @@
 #include "core/Shared.h"
 #include "core/data/Udm.h"
 #include "core/publish/Outputs.h"
+#include "core/publish/PrintDocument.h"
 #include "core/table/HtmlFragment.h"
 #include "publish/UVystupy.h"
 #include "tests/common/ModalDialog.h"
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QPrintDialog>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QStandardPaths>
 #include <QTextBrowser>
 #include <QtTest>
@@ -109,6 +111,44 @@ private slots:
         QVERIFY(!m_window->DateEdit1->isEnabled());
         QVERIFY(m_window->btnPdf->isEnabled());
         QVERIFY(m_window->Preview1->toPlainText().contains(QStringLiteral("2. kolo – 8. 8. 2026")));
+    }
+
+    // A long fixture list reaches the preview a few rounds at a time while the window answers;
+    // it ends as the whole document, another choice stops it, and a refresh keeps the place
+    // even below the first rounds.
+    void longScheduleArrivesInSlices()
+    {
+        const qint64 c = insertDoubleRoundRobin(QStringLiteral("Krajská liga"), 16);
+        ActiveCompetitionId = int(c);
+        ActiveCompetitionName = QStringLiteral("Krajská liga");
+        m_window->CB1->setCurrentIndex(1);
+        m_window->CB1->setCurrentIndex(4);
+        const auto rounds = [this] {
+            return int(m_window->Preview1->toPlainText().count(QStringLiteral(". kolo – ")));
+        };
+        QVERIFY2(rounds() > 0 && rounds() < 30, qPrintable(QString::number(rounds())));
+        const QString whole = publicationDocument(*m_window->publication())->toPlainText();
+        QTRY_COMPARE(m_window->Preview1->toPlainText(), whole);
+        QCOMPARE(rounds(), 30);
+
+        // Another choice halfway: nothing of the fixture list is added to the table afterwards.
+        m_window->CB1->setCurrentIndex(0);
+        m_window->CB1->setCurrentIndex(4);
+        m_window->CB1->setCurrentIndex(0);
+        const QString table = m_window->Preview1->toPlainText();
+        QTest::qWait(200);
+        QCOMPARE(m_window->Preview1->toPlainText(), table);
+        QCOMPARE(rounds(), 0);
+
+        m_window->CB1->setCurrentIndex(4);
+        QTRY_COMPARE(m_window->Preview1->toPlainText(), whole);
+        QScrollBar* bar = m_window->Preview1->verticalScrollBar();
+        QTRY_VERIFY(bar->maximum() > 0);
+        bar->setValue(bar->maximum() - 5);
+        const int place = bar->value();
+        m_window->Obnov();
+        QCOMPARE(bar->value(), place);
+        QCOMPARE(m_window->Preview1->toPlainText(), whole);
     }
 
     void copyGivesTheFragment()

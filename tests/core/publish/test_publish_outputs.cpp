@@ -252,6 +252,56 @@ private slots:
         }
     }
 
+    // A large output reaches the preview a few sections at a time: the document it ends with is
+    // the one made whole, whatever the slices, the closing notes and chart included.
+    void previewInSlices_data()
+    {
+        QTest::addColumn<int>("what");
+        QTest::addColumn<int>("first"); // sections in the first document
+        QTest::addColumn<int>("slice"); // sections added at a time
+        QTest::newRow("schedule, a round at a time") << int(Output::Schedule) << 1 << 1;
+        QTest::newRow("schedule, from nothing, seven at a time") << int(Output::Schedule) << 0 << 7;
+        QTest::newRow("team card, its blocks one by one") << int(Output::TeamCard) << 1 << 1;
+        QTest::newRow("table, closed by its notes") << int(Output::TableOverall) << 0 << 1;
+        QTest::newRow("chart alone") << int(Output::PointsChart) << 0 << 1;
+    }
+    void previewInSlices()
+    {
+        QFETCH(int, what);
+        QFETCH(int, first);
+        QFETCH(int, slice);
+        const qint64 c = insertDoubleRoundRobin(SmallLeague::name(), 8);
+        // Half the season played, everyone level on points with someone.
+        dm->ADOConnection1.execute(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 1, AWAY_GOAL = 1 "
+                                                  "WHERE ID_SUTAZ = ? AND DATUM < '2027-01-01'"),
+                                   {c});
+        Query q(dm->ADOConnection1);
+        q.setSql(QStringLiteral("SELECT MIN(ID_MUZSTVO) AS ID FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?"));
+        q.setParams({c});
+        q.open();
+        const qint64 team = q.asInteger(QStringLiteral("ID"));
+        q.close();
+        Publication p = loadPublication(dm->Work1, dm->Work2, int(c), SmallLeague::name(), Output(what),
+                                        QDate(), readScoring(ProgramFolder), nullptr, team);
+        // Notes close a table whose tie rule had to decide; any two lines do here.
+        if (what == int(Output::TableOverall))
+            p.notes = {QStringLiteral("Poradie mužstiev s rovnakým počtom bodov:"), QStringLiteral("& <b>")};
+        const int sections = int(p.sections.size());
+        if (what == int(Output::PointsChart))
+            QVERIFY(p.chart.has_value());
+
+        const auto whole = publicationDocument(p, nullptr, QSizeF(0, 0));
+        const auto sliced = publicationDocument(p, nullptr, QSizeF(0, 0), first);
+        QCOMPARE(tables(*sliced).size(), std::min(first, sections));
+        for (int from = first; from < sections || from == first; from += slice)
+            appendPublicationSections(*sliced, p, from, from + slice);
+        QCOMPARE(sliced->toHtml(), whole->toHtml());
+        whole->setTextWidth(700);
+        sliced->setTextWidth(700);
+        QCOMPARE(sliced->size(), whole->size());
+        QCOMPARE(gaps(*sliced), gaps(*whole));
+    }
+
     void saveFailureTexts_data()
     {
         QTest::addColumn<SaveFacts>("facts");
