@@ -131,6 +131,7 @@ void TfStatistiky::CB1Change(int index)
         chart = progressChart(m_season.progress, ChartKind::Positions, m_season.rounds, line);
     const Publication p =
         teamCardPublication(teamCard(m_season.table, m_season.matches, team), chart, ActiveCompetitionName);
-    const std::unique_ptr<QTextDocument> doc = publicationDocument(p);
+    // Unlaid, as the clone is laid out at the card's width anyway.
+    const std::unique_ptr<QTextDocument> doc = publicationDocument(p, nullptr, QSizeF(0, 0));
     Karta1->setDocument(doc->clone(Karta1));
 }

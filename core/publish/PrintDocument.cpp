@@ -175,9 +175,8 @@ std::unique_ptr<QTextDocument> newDocument(const Publication& publication, QPain
         doc->documentLayout()->setPaintDevice(device);
     doc->setMetaInformation(QTextDocument::DocumentTitle, publication.title());
     // Arial where it is, its metric twin Liberation Sans elsewhere. The families go into the
-    // default font, not into the body's style: there every cell's
-    // format would carry a copy of the list, and Qt copies a cell's format many times over
-    // while laying out and drawing a table.
+    // default font, not into the body's style: there every cell's format would carry a copy of
+    // the list, and Qt copies a cell's format many times over while laying out and drawing.
     QFont font(QStringLiteral("Arial"), 10);
     font.setFamilies({QStringLiteral("Arial"), QStringLiteral("Liberation Sans")});
     font.setStyleHint(QFont::SansSerif);
