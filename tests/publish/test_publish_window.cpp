@@ -127,6 +127,19 @@ private slots:
             return int(m_window->Preview1->toPlainText().count(QStringLiteral(". kolo – ")));
         };
         QVERIFY2(rounds() > 0 && rounds() < 30, qPrintable(QString::number(rounds())));
+        // Nothing is added while a dialog of the window is open above it.
+        int under = -1;
+        int later = -1;
+        QVERIFY(driveModal<QFileDialog>([&] { QTest::mouseClick(m_window->btnPdf, Qt::LeftButton); },
+                                        [&](QFileDialog* d) {
+                                            under = rounds();
+                                            QTest::qWait(150);
+                                            later = rounds();
+                                            static_cast<QDialog*>(d)->reject();
+                                        },
+                                        10000));
+        QVERIFY2(under < 30, qPrintable(QString::number(under)));
+        QCOMPARE(later, under);
         const QString whole = publicationDocument(*m_window->publication())->toPlainText();
         QTRY_COMPARE(m_window->Preview1->toPlainText(), whole);
         QCOMPARE(rounds(), 30);
