@@ -40,7 +40,8 @@ trap 'pkill -9 -x ligovka 2>/dev/null; kill $xvfb 2>/dev/null; rm -rf "$home"' E
 export DISPLAY=$display
 sleep 1
 
-median() { sort -n | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "-" }'; }
+# Empty lines are tries that timed nothing.
+median() { { grep -v '^$' || true; } | sort -n | awk '{ v[NR] = $1 } END { print NR ? v[int((NR + 1) / 2)] : "-" }'; }
 
 # The first window that is not the main one.
 otherWindow() {

@@ -4,10 +4,12 @@
 //   window_times_x11 map "OPEN" N "CLOSE"   N times: "xdotool OPEN", then until a window maps;
 //                                          then "xdotool CLOSE" on it and until it unmaps
 //   window_times_x11 pdf "OPEN" DIR         once: "xdotool OPEN", then until DIR holds a *.pdf
+//                                          (nothing printed when none comes within 10 s)
 //
 // One time a line. xdotool itself takes a few milliseconds to start, alike on every file.
 
 #include <X11/Xlib.h>
+#include <poll.h>
 #include <sys/inotify.h>
 #include <unistd.h>
 
@@ -89,10 +91,18 @@ int timePdf(const std::string& open, const std::filesystem::path& dir)
         return 1;
     const double start = now();
     xdotool(open);
+    // A key that went astray saves nothing: after ten seconds the try counts for nothing.
     alignas(inotify_event) char buffer[4096];
-    while (!hasPdf(dir))
+    pollfd wait{watch, POLLIN, 0};
+    while (!hasPdf(dir)) {
+        if (poll(&wait, 1, 10000) <= 0) {
+            std::fprintf(stderr, "no PDF within 10 s\n");
+            close(watch);
+            return 0;
+        }
         if (read(watch, buffer, sizeof buffer) <= 0)
             return 1;
+    }
     std::printf("%.1f\n", now() - start);
     close(watch);
     return 0;
