@@ -94,17 +94,14 @@ int timePdf(const std::string& open, const std::filesystem::path& dir)
     // A key that went astray saves nothing: after ten seconds the try counts for nothing.
     alignas(inotify_event) char buffer[4096];
     pollfd wait{watch, POLLIN, 0};
-    while (!hasPdf(dir)) {
-        if (poll(&wait, 1, 10000) <= 0) {
-            std::fprintf(stderr, "no PDF within 10 s\n");
-            close(watch);
-            return 0;
-        }
-        if (read(watch, buffer, sizeof buffer) <= 0)
-            return 1;
-    }
-    std::printf("%.1f\n", now() - start);
+    bool saved = true;
+    while (saved && !hasPdf(dir))
+        saved = poll(&wait, 1, 10000) > 0 && read(watch, buffer, sizeof buffer) > 0;
     close(watch);
+    if (saved)
+        std::printf("%.1f\n", now() - start);
+    else
+        std::fprintf(stderr, "no PDF within 10 s\n");
     return 0;
 }
 

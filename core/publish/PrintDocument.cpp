@@ -692,7 +692,7 @@ void appendPublicationSections(QTextDocument& doc, const Publication& publicatio
     to = std::clamp(to, from, int(whole.size()));
     QString html = piecesHtml(publication, whole.mid(from, to - from), from == 0);
     if (to == whole.size())
-        html += closingHtml(publication, doc, nullptr, true);
+        html += closingHtml(publication, doc, doc.documentLayout()->paintDevice(), true);
     QTextCursor end(&doc);
     end.movePosition(QTextCursor::End);
     end.insertHtml(html);

@@ -23,9 +23,9 @@ std::unique_ptr<QTextDocument> publicationDocument(const Publication& publicatio
                                                    QPaintDevice* device = nullptr,
                                                    const QSizeF& pageSize = {}, int sections = -1);
 
-// Adds the sections [from, to) to a document made without a device by publicationDocument with
-// the sections before `from`; the last of them closes it as the whole document is closed. A
-// document made a slice at a time is the document made whole.
+// Adds the sections [from, to) to a document made by publicationDocument with the sections
+// before `from`; the last of them closes it as the whole document is closed. A document made a
+// slice at a time is the document made whole.
 void appendPublicationSections(QTextDocument& doc, const Publication& publication, int from, int to);
 
 // How the pages were cut: from one layout of every section whole, each row measured once, or,
