@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <fcntl.h>
+#include <limits>
 #include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -681,6 +682,7 @@ Query::Query(Connection& connection, QObject* parent) : QObject(parent), m_conn(
 
 void Query::close()
 {
+    m_stream.reset();
     const bool was = m_active;
     m_active = false;
     m_names.clear();
@@ -701,7 +703,10 @@ void Query::setSql(const QString& sql)
 void Query::open()
 {
     close();
-    run(true);
+    QVector<QVector<QVariant>> rows;
+    const RowSink keep = [&rows](QVector<QVariant>& row) { rows.append(std::move(row)); };
+    run(&keep);
+    m_rows = std::move(rows);
     m_active = true;
     m_row = m_rows.isEmpty() ? -1 : 0;
     m_eof = m_rows.isEmpty();
@@ -711,18 +716,140 @@ void Query::open()
 void Query::execSql()
 {
     close();
-    run(false);
+    run(nullptr);
 }
 
-void Query::run(bool withResult)
+void Query::forEachRow(const RowSink& row)
 {
-    if (ServerStore* server = m_conn.server()) {
-        if (!withResult) {
-            server->execute(m_sql, m_params);
+    close();
+    run(&row);
+    m_rows.clear();
+    m_rules.clear();
+}
+
+// A statement under way: its rows are handed over as they are stepped to, a few at a time if
+// the reader wants. On a server the rows come all at once and are handed over from memory.
+struct Query::Stream
+{
+    sqlite3* db = nullptr;
+    sqlite3_stmt* st = nullptr;
+    int columns = 0;
+    QVector<QVector<QVariant>> fetched; // from a server
+    qsizetype next = 0;
+    // A list repeats the same few names, days and scores down its rows: each distinct text is
+    // made once per column and shared, instead of one allocation per cell. A column whose first
+    // rows hardly repeat (the names of a list of teams) is read plainly: looking every cell up
+    // would only add to its cost.
+    struct Shared
+    {
+        QHash<QByteArray, QVariant> known;
+        int lookups = 0;
+        int hits = 0;
+        bool worth = true;
+    };
+    std::vector<Shared> seen;
+    // One row's buffer: a sink that keeps the row takes it away, one that does not leaves it
+    // to be filled again.
+    QVector<QVariant> row;
+
+    Stream() = default;
+    Stream(const Stream&) = delete;
+    Stream& operator=(const Stream&) = delete;
+    ~Stream() { sqlite3_finalize(st); }
+
+    void readText(int c)
+    {
+        constexpr qsizetype kMaxShared = 4096;
+        constexpr int kTrial = 64;
+        Shared& shared = seen[size_t(c)];
+        const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(st, c));
+        const QByteArray bytes = QByteArray::fromRawData(chars, sqlite3_column_bytes(st, c));
+        if (!shared.worth) {
+            row[c] = QVariant(QString::fromUtf8(bytes));
             return;
         }
-        server->query(m_sql, m_params, m_names, m_rows);
+        const auto it = shared.known.constFind(bytes);
+        const bool hit = it != shared.known.cend();
+        shared.hits += hit ? 1 : 0;
+        if (++shared.lookups == kTrial)
+            shared.worth = shared.hits * 4 >= kTrial;
+        if (hit) {
+            row[c] = *it;
+            return;
+        }
+        row[c] = QVariant(QString::fromUtf8(bytes));
+        if (shared.known.size() < kMaxShared)
+            shared.known.insert(QByteArray(bytes.constData(), bytes.size()), row[c]);
+    }
+
+    // Hands up to `rows` rows to the sink; false once the last one was handed over.
+    bool read(qsizetype rows, const RowSink& sink)
+    {
+        if (!db) {
+            for (; next < fetched.size() && rows > 0; ++next, --rows)
+                sink(fetched[next]);
+            return next < fetched.size();
+        }
+        int rc = SQLITE_ROW;
+        for (; rows > 0 && (rc = sqlite3_step(st)) == SQLITE_ROW; --rows) {
+            if (row.size() != columns)
+                row.resize(columns);
+            for (int c = 0; c < columns; ++c) {
+                if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+                    readText(c);
+                else
+                    row[c] = columnValue(st, c);
+            }
+            sink(row);
+        }
+        if (rc != SQLITE_ROW && rc != SQLITE_DONE)
+            throw dbError(db, rc);
+        return rc == SQLITE_ROW;
+    }
+};
+
+Query::~Query() = default;
+
+std::unique_ptr<Query::Stream> Query::start()
+{
+    auto stream = std::make_unique<Stream>();
+    if (ServerStore* server = m_conn.server()) {
+        server->query(m_sql, m_params, m_names, stream->fetched);
         m_rules = QVector<DisplayRule>(m_names.size());
+        return stream;
+    }
+    sqlite3* db = m_conn.handle();
+    if (!db)
+        throw AppError(QStringLiteral("Databáza nie je pripojená."));
+    stream->db = db;
+    sqlite3_stmt*& st = stream->st;
+    const QByteArray text = m_sql.toUtf8();
+    const int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &st, nullptr);
+    if (rc != SQLITE_OK)
+        throw dbError(db, rc);
+    if (!st)
+        throw AppError(QStringLiteral("Prázdny príkaz databázy."));
+    const int n = sqlite3_bind_parameter_count(st);
+    for (int i = 1; i <= n; ++i)
+        bindValue(db, st, i, i - 1 < m_params.size() ? m_params.at(i - 1) : QVariant());
+    stream->columns = sqlite3_column_count(st);
+    stream->seen.resize(size_t(stream->columns));
+    QStringList names;
+    for (int c = 0; c < stream->columns; ++c)
+        names.append(QString::fromUtf8(sqlite3_column_name(st, c)));
+    m_names = names;
+    m_rules = QVector<DisplayRule>(stream->columns);
+    return stream;
+}
+
+void Query::run(const RowSink* sink)
+{
+    if (sink) {
+        start()->read(std::numeric_limits<qsizetype>::max(), *sink);
+        return;
+    }
+    if (ServerStore* server = m_conn.server()) {
+        server->execute(m_sql, m_params);
         return;
     }
     sqlite3* db = m_conn.handle();
@@ -738,63 +865,30 @@ void Query::run(bool withResult)
     const int n = sqlite3_bind_parameter_count(s.st);
     for (int i = 1; i <= n; ++i)
         bindValue(db, s.st, i, i - 1 < m_params.size() ? m_params.at(i - 1) : QVariant());
-    const int columns = sqlite3_column_count(s.st);
-    QStringList names;
-    for (int c = 0; c < columns; ++c)
-        names.append(QString::fromUtf8(sqlite3_column_name(s.st, c)));
-    QVector<QVector<QVariant>> rows;
-    if (!withResult)
-        rc = stepToEnd(db, s.st);
-    // A list repeats the same few names, days and scores down its rows: each distinct text is
-    // made once per column and shared, instead of one allocation per cell. A column whose first
-    // rows hardly repeat (the names of a list of teams) is read plainly: looking every cell up
-    // would only add to its cost.
-    struct Shared
-    {
-        QHash<QByteArray, QVariant> known;
-        int lookups = 0;
-        int hits = 0;
-        bool worth = true;
-    };
-    std::vector<Shared> seen(static_cast<size_t>(columns));
-    constexpr qsizetype kMaxShared = 4096;
-    constexpr int kTrial = 64;
-    while (withResult && (rc = sqlite3_step(s.st)) == SQLITE_ROW) {
-        QVector<QVariant> row(columns);
-        for (int c = 0; c < columns; ++c) {
-            if (sqlite3_column_type(s.st, c) != SQLITE_TEXT) {
-                row[c] = columnValue(s.st, c);
-                continue;
-            }
-            Shared& shared = seen[size_t(c)];
-            const auto* chars = reinterpret_cast<const char*>(sqlite3_column_text(s.st, c));
-            const QByteArray bytes = QByteArray::fromRawData(chars, sqlite3_column_bytes(s.st, c));
-            if (!shared.worth) {
-                row[c] = QVariant(QString::fromUtf8(bytes));
-                continue;
-            }
-            const auto it = shared.known.constFind(bytes);
-            const bool hit = it != shared.known.cend();
-            shared.hits += hit ? 1 : 0;
-            if (++shared.lookups == kTrial)
-                shared.worth = shared.hits * 4 >= kTrial;
-            if (hit) {
-                row[c] = *it;
-                continue;
-            }
-            row[c] = QVariant(QString::fromUtf8(bytes));
-            if (shared.known.size() < kMaxShared)
-                shared.known.insert(QByteArray(bytes.constData(), bytes.size()), row[c]);
-        }
-        rows.append(std::move(row));
-    }
+    rc = stepToEnd(db, s.st);
     if (rc != SQLITE_DONE)
         throw dbError(db, rc);
-    if (withResult) {
-        m_names = names;
-        m_rows = std::move(rows);
-        m_rules = QVector<DisplayRule>(columns);
+}
+
+void Query::openStream()
+{
+    close();
+    m_stream = start();
+}
+
+bool Query::readRows(int rows, const RowSink& row)
+{
+    if (!m_stream)
+        return false;
+    try {
+        if (m_stream->read(rows, row))
+            return true;
+    } catch (...) {
+        m_stream.reset();
+        throw;
     }
+    m_stream.reset();
+    return false;
 }
 
 void Query::moveTo(int row)

@@ -116,6 +116,7 @@ public:
     using DisplayRule = std::function<QString(const Query&, int row)>;
 
     explicit Query(Connection& connection, QObject* parent = nullptr);
+    ~Query() override;
 
     void close();
     void setSql(const QString& sql);
@@ -127,6 +128,16 @@ public:
 
     void open();
     void execSql();
+    // Runs the statement and hands each row to `row` as it is read, in a buffer that is filled
+    // again for the next row; the query keeps no rows. For a long result turned at once into
+    // the caller's own records, without holding it twice.
+    using RowSink = std::function<void(QVector<QVariant>& row)>;
+    void forEachRow(const RowSink& row);
+    // The same a few rows at a time, for a reader that does other work in between: openStream
+    // runs the statement, each readRows hands over up to `rows` rows and says whether more are
+    // left. The statement stays under way until its last row or close().
+    void openStream();
+    bool readRows(int rows, const RowSink& row);
     bool active() const { return m_active; }
 
     // Cursor.
@@ -179,7 +190,9 @@ Q_SIGNALS:
     void currentRowChanged(int row);
 
 private:
-    void run(bool withResult);
+    struct Stream;
+    std::unique_ptr<Stream> start();
+    void run(const RowSink* sink); // null: no result wanted
     void moveTo(int row);
     int column(const QString& name) const;
 
@@ -192,4 +205,5 @@ private:
     int m_row = -1;
     bool m_eof = true;
     bool m_active = false;
+    std::unique_ptr<Stream> m_stream; // a statement read a few rows at a time
 };

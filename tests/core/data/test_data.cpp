@@ -18,6 +18,7 @@ class TestData : public QObject
     Q_OBJECT
 private Q_SLOTS:
     void cursorEndFlag();
+    void rowsHandedOverAsRead();
     void parametersAreValuesNotSql();
     void lastInsertIdIsThisConnections();
     void deletedKeyIsNeverReused();
@@ -79,6 +80,47 @@ void TestData::cursorEndFlag()
     q.close();
     QVERIFY(!q.active());
     QVERIFY_THROWS_EXCEPTION(AppError, q.asString(QStringLiteral("NAZOV")));
+}
+
+// A result read as it is stepped through, whole or a few rows at a time, is the result open()
+// keeps, value for value; closing the query ends a reading under way.
+void TestData::rowsHandedOverAsRead()
+{
+    TestFolder f;
+    for (const char* name : {"Žilina", "Čadca", "Žilina", "Senec", "Ábelová", "Senec", "Brezno"})
+        TestFolder::insertTeam(QString::fromUtf8(name));
+    Query& q = dm->Work1;
+    q.setSql(
+        QStringLiteral("SELECT NAZOV, ID_MUZSTVO, NULL AS NIC, 2.5 AS POL FROM MUZSTVA ORDER BY ID_MUZSTVO"));
+    q.open();
+    QList<QVariantList> kept;
+    for (int r = 0; r < q.recordCount(); ++r)
+        kept.append({q.cell(r, 0), q.cell(r, 1), q.cell(r, 2), q.cell(r, 3)});
+    QCOMPARE(kept.size(), 7);
+
+    QList<QVariantList> handed;
+    const Query::RowSink collect = [&handed](QVector<QVariant>& row) { handed.append(QVariantList(row)); };
+    q.forEachRow(collect);
+    QCOMPARE(handed, kept);
+    QCOMPARE(q.recordCount(), 0);
+
+    for (int step : {1, 3, 7, 100}) {
+        handed.clear();
+        q.openStream();
+        int calls = 0;
+        while (q.readRows(step, collect))
+            QVERIFY2(++calls <= 7, "the reading never ends");
+        QCOMPARE(handed, kept);
+        QVERIFY(!q.readRows(step, collect)); // nothing after the end
+        QCOMPARE(handed.size(), 7);
+    }
+
+    handed.clear();
+    q.openStream();
+    QVERIFY(q.readRows(2, collect));
+    q.close();
+    QVERIFY(!q.readRows(2, collect));
+    QCOMPARE(handed, kept.mid(0, 2));
 }
 
 void TestData::parametersAreValuesNotSql()
