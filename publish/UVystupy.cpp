@@ -50,6 +50,9 @@
 #include <QTextDocument>
 #include <QTimer>
 
+#include <algorithm>
+#include <limits>
+
 TfVystupy* fVystupy = nullptr;
 
 namespace {
@@ -297,6 +300,8 @@ namespace {
 constexpr int kWholeRows = 150;
 constexpr int kFirstRows = 40;
 constexpr int kSliceRows = 60;
+// Matches read a turn while the rest of a fixture list is read: a few milliseconds' work.
+constexpr int kReadRows = 1000;
 
 // Where a slice from the section `from` of about `rows` rows ends: at least one section.
 int sliceEnd(const Publication& p, int from, int rows)
@@ -319,24 +324,46 @@ void TfVystupy::ukaz(bool whole)
 {
     m_slices->stop();
     m_publication.reset();
+    m_reading.reset();
     if (ActiveCompetitionId == 0) {
         ukazChybu(QStringLiteral("Nie je vybraná žiadna súťaž."));
         return;
     }
     try {
-        m_publication = loadPublication(dm->Work2, dm->Work3, ActiveCompetitionId, ActiveCompetitionName,
-                                        chosen(), DateEdit1->date(), readScoring(ProgramFolder), nullptr,
-                                        CB2->currentData().toLongLong());
+        // A long fixture list shows its first days at once; the rest is read by the first slice.
+        if (!whole && chosen() == Output::Schedule) {
+            m_publication =
+                scheduleOpening(dm->Work2, ActiveCompetitionId, ActiveCompetitionName, kWholeRows);
+            if (m_publication)
+                m_reading = std::make_unique<ScheduleReading>(dm->ADOConnection1, ActiveCompetitionId,
+                                                              ActiveCompetitionName);
+        }
+        if (!m_publication)
+            m_publication = loadPublication(dm->Work2, dm->Work3, ActiveCompetitionId, ActiveCompetitionName,
+                                            chosen(), DateEdit1->date(), readScoring(ProgramFolder), nullptr,
+                                            CB2->currentData().toLongLong());
     } catch (const AppError& e) {
         // Nothing to publish for this choice: the preview says why.
         ukazChybu(e.message());
         return;
     }
+    const int sections = int(m_publication->sections.size());
+    ukazDokument(whole       ? sections
+                 : m_reading ? sliceEnd(*m_publication, 0, kFirstRows)
+                             : firstSlice(*m_publication));
+    for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac})
+        b->setEnabled(true);
+    btnObrazok->setEnabled(m_publication->chart.has_value() && m_publication->sections.isEmpty());
+    if (m_reading || m_shownSections < sections)
+        m_slices->start();
+}
+
+void TfVystupy::ukazDokument(int sections)
+{
     // The preview shows the document itself, not a copy, and with a null page size the editor
     // does not lay it out as it takes it, at its natural width, only at its own: a fixture list
     // of a large league is laid out once.
-    const int sections = int(m_publication->sections.size());
-    m_shownSections = whole ? sections : firstSlice(*m_publication);
+    m_shownSections = sections;
     std::unique_ptr<QTextDocument> doc =
         publicationDocument(*m_publication, nullptr, QSizeF(0, 0), m_shownSections);
     // Nobody edits the preview: the slices added leave nothing to undo.
@@ -350,15 +377,57 @@ void TfVystupy::ukaz(bool whole)
     // Taking a large document apart takes a while: after the new one is shown.
     if (previousIsOurs)
         previous->deleteLater();
-    for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac})
-        b->setEnabled(true);
-    btnObrazok->setEnabled(m_publication->chart.has_value() && m_publication->sections.isEmpty());
-    if (m_shownSections < sections)
-        m_slices->start();
+}
+
+bool TfVystupy::dokonci()
+{
+    return citaj(std::numeric_limits<int>::max()) || m_publication.has_value();
+}
+
+bool TfVystupy::citaj(int rows)
+{
+    if (!m_reading)
+        return false;
+    Publication whole;
+    try {
+        if (m_reading->read(rows))
+            return true;
+        whole = m_reading->publication();
+    } catch (const AppError& e) {
+        m_reading.reset();
+        m_publication.reset();
+        ukazChybu(e.message());
+        return false;
+    }
+    m_reading.reset();
+    const auto same = [](const PublishSection& a, const PublishSection& b) {
+        return a.heading == b.heading && a.rows == b.rows && a.headers == b.headers;
+    };
+    const QList<PublishSection>& shown = m_publication->sections;
+    const int kept = m_shownSections;
+    const bool unchanged = kept <= whole.sections.size() &&
+                           std::equal(shown.cbegin(), shown.cbegin() + kept, whole.sections.cbegin(), same);
+    m_publication = std::move(whole);
+    // Changed in the meantime, by another program copy: the days shown are shown anew.
+    if (!unchanged) {
+        const int top = Preview1->verticalScrollBar()->value();
+        ukazDokument(std::min(kept, int(m_publication->sections.size())));
+        Preview1->verticalScrollBar()->setValue(top);
+    }
+    return true;
+}
+
+const std::optional<Publication>& TfVystupy::publication()
+{
+    dokonci();
+    return m_publication;
 }
 
 bool TfVystupy::pridajCast()
 {
+    // The rest of the output is read first, a few hundred matches a turn.
+    if (m_reading)
+        return citaj(kReadRows);
     if (!m_publication || m_shownSections >= m_publication->sections.size())
         return false;
     const int end = sliceEnd(*m_publication, m_shownSections, kSliceRows);
@@ -377,7 +446,7 @@ void TfVystupy::ukazChybu(const QString& text)
 
 void TfVystupy::btnKopirujClick()
 {
-    if (!m_publication)
+    if (!dokonci())
         return;
     if (m_publication->chart && m_publication->sections.isEmpty()) {
         // A chart goes out as a picture, for a document, and as its HTML, for a web page.
@@ -454,6 +523,9 @@ void TfVystupy::btnPdfClick()
             this, QStringLiteral("Súbor %1 už existuje. Nahradiť ho?").arg(QDir::toNativeSeparators(path))) !=
             MessageBox::Yes)
         return;
+    // A fixture list shown from its first days is read whole first.
+    if (!dokonci())
+        return;
     const QByteArray pdf = publicationPdf(*m_publication, Clock::now().date());
     // Written beside the target and renamed at the end: a failure leaves the old file whole.
     QSaveFile file(path);
@@ -475,7 +547,7 @@ void TfVystupy::btnTlacClick()
     dialog.setObjectName(QStringLiteral("dlgTlac"));
     dialog.setWindowTitle(QStringLiteral("Tlač"));
     slovakPrintDialog(dialog);
-    if (dialog.exec() != QDialog::Accepted)
+    if (dialog.exec() != QDialog::Accepted || !dokonci())
         return;
     printPublication(*m_publication, printer, Clock::now().date());
 }

@@ -3,6 +3,7 @@
 #include "core/publish/Outputs.h"
 
 #include <QDialog>
+#include <memory>
 #include <optional>
 
 class LiveRefresh;
@@ -55,12 +56,17 @@ public:
     void ukaz(bool whole = false);
     // Adds the next slice of the output to the preview; false when it holds the whole output.
     bool pridajCast();
+    // Reads the rest of an output shown from its first part (a long fixture list shows its
+    // first days before the rest is read); false when there is nothing to publish, or reading
+    // failed and the preview says why.
+    bool dokonci();
     // Another program copy saved something of the competition: the output is built again and
     // the preview stays scrolled as it was.
     void Obnov();
     Output chosen() const;
-    // The output shown; empty when there is nothing to publish (the reason is in the preview).
-    const std::optional<Publication>& publication() const { return m_publication; }
+    // The whole output shown; empty when there is nothing to publish (the reason is in the
+    // preview).
+    const std::optional<Publication>& publication();
 
     // The save dialog of "Uložiť PDF…", in Slovak; empty when cancelled. ".pdf" is added when
     // the name has no such ending.
@@ -74,7 +80,14 @@ protected:
 private:
     void ukazChybu(const QString& text);
 
+    void ukazDokument(int sections);
+    // Reads up to `rows` more of the output shown from its first part, and once all is read
+    // takes the whole output; false when nothing is left to read or reading failed.
+    bool citaj(int rows);
+
     std::optional<Publication> m_publication;
+    // While set, m_publication holds only the first days of a fixture list, and this reads it whole.
+    std::unique_ptr<ScheduleReading> m_reading;
     int m_shownSections = 0; // of m_publication, in the preview
     QTimer* m_slices;
     LiveRefresh* m_live;

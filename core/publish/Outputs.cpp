@@ -38,13 +38,31 @@ QString spanningHeaderCell(int columns, const QString& text)
         .arg(htmlCellText(text));
 }
 
-QString dataCell(int width, bool centred, const QString& colour, const QString& text)
+namespace {
+
+QString dataCellOpening(int width, bool centred, const QString& colour)
 {
-    return QStringLiteral(
-               R"(<td width="%1" height="3"%2 bgcolor="%3"><font face="Verdana" size="1">%4</font></td>)")
+    return QStringLiteral(R"(<td width="%1" height="3"%2 bgcolor="%3"><font face="Verdana" size="1">)")
         .arg(width)
         .arg(centred ? QStringLiteral(R"( align="center")") : QString())
-        .arg(colour, htmlCellText(text));
+        .arg(colour);
+}
+
+QString dataCellWith(const QString& opening, const QString& text)
+{
+    const QString escaped = htmlCellText(text);
+    const QLatin1String closing("</font></td>");
+    QString cell;
+    cell.reserve(opening.size() + escaped.size() + closing.size());
+    cell.append(opening).append(escaped).append(closing);
+    return cell;
+}
+
+} // namespace
+
+QString dataCell(int width, bool centred, const QString& colour, const QString& text)
+{
+    return dataCellWith(dataCellOpening(width, centred, colour), text);
 }
 
 namespace {
@@ -54,26 +72,40 @@ const int kMatchWidths[] = {250, 250, 56};
 // Home, away, score: one header row, then each section with its heading row and its matches.
 QStringList matchFragment(const QList<PublishSection>& sections)
 {
-    QStringList lines{kTableLine, QStringLiteral("<tr>")};
+    qsizetype rows = 0;
+    for (const PublishSection& s : sections)
+        rows += s.rows.size();
+    QStringList lines;
+    lines.reserve(6 + 3 * sections.size() + 5 * rows);
+    lines << kTableLine << QStringLiteral("<tr>");
     const QStringList heads{QStringLiteral("Domáci"), QStringLiteral("Hostia"), QStringLiteral("Skóre")};
     for (int c = 0; c < 3; ++c)
         lines.append(headerCell(kMatchWidths[c], heads.at(c)));
     lines.append(QStringLiteral("</tr>"));
+    // Each cell's opening depends only on its column and its row's colour: made once each.
+    QString openings[2][3];
+    for (int odd = 0; odd < 2; ++odd)
+        for (int c = 0; c < 3; ++c)
+            openings[odd][c] = dataCellOpening(kMatchWidths[c], c == 2, rowColour(odd));
+    const QString rowStart = QStringLiteral("<tr>");
+    const QString rowEnd = QStringLiteral("</tr>");
     for (const PublishSection& s : sections) {
-        lines << QStringLiteral("<tr>") << spanningHeaderCell(3, s.heading) << QStringLiteral("</tr>");
+        lines << rowStart << spanningHeaderCell(3, s.heading) << rowEnd;
         for (int i = 0; i < s.rows.size(); ++i) {
-            const QString colour = rowColour(i + 1);
-            lines.append(QStringLiteral("<tr>"));
+            const QString(&opening)[3] = openings[(i + 1) % 2];
+            const QStringList& row = s.rows.at(i);
+            lines.append(rowStart);
             for (int c = 0; c < 3; ++c)
-                lines.append(dataCell(kMatchWidths[c], c == 2, colour, s.rows.at(i).value(c)));
-            lines.append(QStringLiteral("</tr>"));
+                lines.append(dataCellWith(opening[c], row.value(c)));
+            lines.append(rowEnd);
         }
     }
     lines.append(QStringLiteral("</table>"));
     return lines;
 }
 
-Publication matchPublication(const QString& competition, const QString& what, QList<PublishSection> sections)
+// Home, away, score on paper; without the fragment, which only a whole output has.
+Publication matchColumns(const QString& competition, const QString& what, QList<PublishSection> sections)
 {
     Publication p;
     p.competition = competition;
@@ -82,6 +114,12 @@ Publication matchPublication(const QString& competition, const QString& what, QL
     p.centred = {false, false, true};
     p.widths = {40, 40, 20};
     p.sections = std::move(sections);
+    return p;
+}
+
+Publication matchPublication(const QString& competition, const QString& what, QList<PublishSection> sections)
+{
+    Publication p = matchColumns(competition, what, std::move(sections));
     p.fragment = matchFragment(p.sections);
     return p;
 }
@@ -123,42 +161,46 @@ QString outputName(Output what)
 namespace {
 
 // The matches of the competition in the order of the match list, with the rows' names from
-// one join; `where` narrows them further.
-QList<MatchLine> readMatchLines(Query& q, int competitionId, const QString& where, const QVariantList& params)
+// one join; `where` narrows them further, `limit` (when not negative) takes only the first ones.
+QString matchLinesStatement(int competitionId, const QString& where = QString(), int limit = -1)
+{
+    return QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
+                          "DOMACI_M.NAZOV AS DOMACI,HOSTIA_M.NAZOV AS HOSTIA FROM VYSLEDKY "
+                          "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
+                          "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
+                          "WHERE ID_SUTAZ=%1%2 ORDER BY DATUM ASC, ID ASC%3")
+        .arg(competitionId)
+        .arg(where, limit < 0 ? QString() : QStringLiteral(" LIMIT %1").arg(limit));
+}
+
+// A row of that statement (columns by position: the statement is ours) as a line.
+MatchLine matchLineOf(const QVector<QVariant>& row)
+{
+    enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName };
+    MatchLine m;
+    m.date = Query::variantDate(row.at(Date));
+    m.homeId = Query::variantInteger(row.at(Home));
+    m.awayId = Query::variantInteger(row.at(Away));
+    m.home = Query::variantText(row.at(HomeName));
+    m.away = Query::variantText(row.at(AwayName));
+    // As the match list shows it: no score while either goal count is missing.
+    const QVariant& homeGoals = row.at(HomeGoal);
+    const QVariant& awayGoals = row.at(AwayGoal);
+    if (!homeGoals.isNull() && !awayGoals.isNull()) {
+        m.score = Query::variantText(homeGoals) + QStringLiteral(" : ") + Query::variantText(awayGoals);
+        if (Query::variantBoolean(row.at(Forfeit)))
+            m.score += QStringLiteral(" K");
+    }
+    return m;
+}
+
+QList<MatchLine> readMatchLines(Query& q, const QString& statement, const QVariantList& params = {})
 {
     q.close();
-    q.setSql(QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
-                            "DOMACI_M.NAZOV AS DOMACI,HOSTIA_M.NAZOV AS HOSTIA FROM VYSLEDKY "
-                            "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
-                            "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
-                            "WHERE ID_SUTAZ=%1%2 ORDER BY DATUM ASC, ID ASC")
-                 .arg(competitionId)
-                 .arg(where));
+    q.setSql(statement);
     q.setParams(params);
-    q.open();
-    // Columns by position: the statement is ours.
-    enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName };
     QList<MatchLine> lines;
-    const int rows = q.recordCount();
-    lines.reserve(rows);
-    for (int r = 0; r < rows; ++r) {
-        MatchLine m;
-        m.date = Query::variantDate(q.cell(r, Date));
-        m.homeId = Query::variantInteger(q.cell(r, Home));
-        m.awayId = Query::variantInteger(q.cell(r, Away));
-        m.home = q.cellText(r, HomeName);
-        m.away = q.cellText(r, AwayName);
-        // As the match list shows it: no score while either goal count is missing.
-        const QVariant homeGoals = q.cell(r, HomeGoal);
-        const QVariant awayGoals = q.cell(r, AwayGoal);
-        if (!homeGoals.isNull() && !awayGoals.isNull()) {
-            m.score = Query::variantText(homeGoals) + QStringLiteral(" : ") + Query::variantText(awayGoals);
-            if (Query::variantBoolean(q.cell(r, Forfeit)))
-                m.score += QStringLiteral(" K");
-        }
-        lines.append(m);
-    }
-    q.close();
+    q.forEachRow([&lines](QVector<QVariant>& row) { lines.append(matchLineOf(row)); });
     return lines;
 }
 
@@ -166,7 +208,7 @@ QList<MatchLine> readMatchLines(Query& q, int competitionId, const QString& wher
 
 QList<MatchLine> loadMatchLines(Query& q, int competitionId)
 {
-    return readMatchLines(q, competitionId, QString(), {});
+    return readMatchLines(q, matchLinesStatement(competitionId));
 }
 
 QList<MatchLine> loadMatchLinesOn(Query& q, int competitionId, const QDate& date)
@@ -176,7 +218,7 @@ QList<MatchLine> loadMatchLinesOn(Query& q, int competitionId, const QDate& date
     // Stored days are ISO text, some perhaps with a time of day after them: the range takes
     // them all from the index, the day itself is then compared as every other list reads it.
     const QList<MatchLine> near =
-        readMatchLines(q, competitionId, QStringLiteral(" AND DATUM >= ? AND DATUM < ?"),
+        readMatchLines(q, matchLinesStatement(competitionId, QStringLiteral(" AND DATUM >= ? AND DATUM < ?")),
                        {date.toString(Qt::ISODate), date.addDays(1).toString(Qt::ISODate)});
     return matchesOn(near, date);
 }
@@ -234,7 +276,8 @@ bool datesAreRounds(const QList<MatchLine>& matches)
 
 QString publishDate(const QDate& date)
 {
-    return QLocale(QLocale::Slovak, QLocale::Slovakia).toString(date, QLocale::ShortFormat);
+    static const QLocale slovak(QLocale::Slovak, QLocale::Slovakia);
+    return slovak.toString(date, QLocale::ShortFormat);
 }
 
 QString Publication::title() const
@@ -306,9 +349,11 @@ Publication resultsPublication(const QList<MatchLine>& matches, const QDate& dat
                             {s});
 }
 
-Publication schedulePublication(const QList<MatchLine>& matches, const QString& competition)
+namespace {
+
+// A section a date, headed by its round when the dates are rounds.
+QList<PublishSection> scheduleSections(const QList<MatchLine>& matches, bool rounds)
 {
-    const bool rounds = datesAreRounds(matches);
     QList<PublishSection> sections;
     for (int i = 0; i < matches.size(); ++i) {
         const MatchLine& m = matches.at(i);
@@ -320,7 +365,51 @@ Publication schedulePublication(const QList<MatchLine>& matches, const QString& 
         }
         sections.last().rows.append(matchRow(m));
     }
-    return matchPublication(competition, outputName(Output::Schedule), sections);
+    return sections;
+}
+
+} // namespace
+
+Publication schedulePublication(const QList<MatchLine>& matches, const QString& competition)
+{
+    return matchPublication(competition, outputName(Output::Schedule),
+                            scheduleSections(matches, datesAreRounds(matches)));
+}
+
+std::optional<Publication> scheduleOpening(Query& q, int competitionId, const QString& competition, int rows)
+{
+    QList<MatchLine> first = readMatchLines(q, matchLinesStatement(competitionId, QString(), rows + 1));
+    if (first.size() <= rows)
+        return std::nullopt; // that is every match
+    // The last day read may go on beyond what was read: only whole days are kept.
+    const QDate cut = first.constLast().date;
+    while (!first.isEmpty() && first.constLast().date == cut)
+        first.removeLast();
+    if (first.isEmpty())
+        return std::nullopt;
+    // Whether the dates are rounds is a question about every match: these are headed as if
+    // what was read were all, which it is unless a team plays twice on a later day.
+    return matchColumns(competition, outputName(Output::Schedule),
+                        scheduleSections(first, datesAreRounds(first)));
+}
+
+ScheduleReading::ScheduleReading(Connection& connection, int competitionId, QString competition)
+    : m_query(std::make_unique<Query>(connection)), m_competition(std::move(competition))
+{
+    m_query->setSql(matchLinesStatement(competitionId));
+    m_query->openStream();
+}
+
+ScheduleReading::~ScheduleReading() = default;
+
+bool ScheduleReading::read(int rows)
+{
+    return m_query->readRows(rows, [this](QVector<QVariant>& row) { m_lines.append(matchLineOf(row)); });
+}
+
+Publication ScheduleReading::publication() const
+{
+    return schedulePublication(m_lines, m_competition);
 }
 
 Publication loadPublication(Query& first, Query& second, int competitionId, const QString& competition,

@@ -8,7 +8,10 @@
 #include <QString>
 #include <QStringList>
 
+#include <memory>
 #include <optional>
+
+class Connection;
 
 // What a league publishes from one competition: the table in its three views, the results
 // of one day and the whole fixture list with the results known so far.
@@ -97,6 +100,33 @@ QStringList tableFragment(const QList<QStringList>& rows, bool plusMinus, const 
 Publication resultsPublication(const QList<MatchLine>& matches, const QDate& date,
                                const QString& competition);
 Publication schedulePublication(const QList<MatchLine>& matches, const QString& competition);
+// The first days of a long fixture list, for a preview that shows them while the rest is read:
+// the whole days among its first `rows` matches, without the fragment. Their headings are
+// those of the whole list unless a team plays twice on one of the later days: the days are
+// then no rounds, which only the whole list tells. Nothing when the list has no more than
+// `rows` matches, or its first day has more.
+std::optional<Publication> scheduleOpening(Query& q, int competitionId, const QString& competition, int rows);
+
+// The whole fixture list read a few matches at a time, on a statement of its own, so that a
+// window can answer in between.
+class ScheduleReading
+{
+public:
+    ScheduleReading(Connection& connection, int competitionId, QString competition);
+    ~ScheduleReading();
+    ScheduleReading(const ScheduleReading&) = delete;
+    ScheduleReading& operator=(const ScheduleReading&) = delete;
+
+    // Reads up to `rows` more matches; true while some are left.
+    bool read(int rows);
+    // What was read, as schedulePublication makes it.
+    Publication publication() const;
+
+private:
+    std::unique_ptr<Query> m_query;
+    QString m_competition;
+    QList<MatchLine> m_lines;
+};
 
 // Loads what the output needs for the competition and builds it (the table with the
 // scoring values given). Runs its statements on the two queries.

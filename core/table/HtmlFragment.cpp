@@ -1,5 +1,7 @@
 #include "core/table/HtmlFragment.h"
 
+#include <algorithm>
+
 namespace {
 
 struct Column
@@ -63,6 +65,14 @@ QStringList htmlFragment(const QList<QStringList>& rows, bool plusMinus)
 
 QString htmlCellText(QString text)
 {
+    // Most names need nothing done: they go out as they are, without a copy.
+    const auto needsWork = [](QChar ch) {
+        const char16_t u = ch.unicode();
+        return u == '<' || u == '>' || u == '&' || u == '"' ||
+               (u < 0xA0 && ch.category() == QChar::Other_Control);
+    };
+    if (std::none_of(text.cbegin(), text.cend(), needsWork))
+        return text;
     // A line break in a name would split a line of the fragment in two, and other control
     // characters have no place in a web page: each becomes a blank.
     for (QChar& ch : text) {

@@ -164,6 +164,37 @@ private slots:
         QCOMPARE(m_window->Preview1->toPlainText(), whole);
     }
 
+    // A long fixture list shows its first days before the rest is read. Here the first days
+    // alone are rounds, but a team plays twice on the last day: once the whole list is read,
+    // the days shown are headed by their dates. Copying at once takes the whole list.
+    void firstDaysGiveWayToTheWholeList()
+    {
+        const qint64 c = insertDoubleRoundRobin(QStringLiteral("Krajská liga"), 16);
+        Query& q = dm->Work1;
+        q.setSql(QStringLiteral(
+            "SELECT DATUM, HOME, AWAY FROM VYSLEDKY WHERE ID_SUTAZ=? ORDER BY DATUM DESC, ID"));
+        q.addParam(c);
+        q.open();
+        TestFolder::insertMatch(c, q.asString(QStringLiteral("DATUM")), q.asInteger(QStringLiteral("AWAY")),
+                                q.asInteger(QStringLiteral("HOME")), QVariant(), QVariant());
+        q.close();
+        ActiveCompetitionId = int(c);
+        ActiveCompetitionName = QStringLiteral("Krajská liga");
+        const QList<MatchLine> matches = loadMatchLines(dm->Work1, int(c));
+        const Publication whole = schedulePublication(matches, ActiveCompetitionName);
+        QVERIFY(!datesAreRounds(matches));
+
+        m_window->CB1->setCurrentIndex(4);
+        const QString first = m_window->Preview1->toPlainText();
+        QVERIFY2(first.contains(QStringLiteral("1. kolo – 1. 8. 2026")), qPrintable(first.left(200)));
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(m_window->btnKopiruj, Qt::LeftButton);
+        QCOMPARE(QGuiApplication::clipboard()->text(), crlfText(whole.fragment));
+        QVERIFY(!m_window->Preview1->toPlainText().contains(QStringLiteral(". kolo – ")));
+        QTRY_COMPARE(m_window->Preview1->toPlainText(), publicationDocument(whole)->toPlainText());
+        QCOMPARE(m_window->publication()->sections.size(), whole.sections.size());
+    }
+
     void copyGivesTheFragment()
     {
         const Standings table = TableFixture::opened(m_league->competition, kHome);
