@@ -37,6 +37,7 @@
 #include <cstdio>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -46,6 +47,8 @@ namespace {
 constexpr int kTeams = 5000;
 constexpr int kCompetitions = 2001;
 constexpr int kActiveTeams = 99;
+// The matches "Výstupy" reads for the first days of a fixture list.
+constexpr int kScheduleOpeningRows = 150;
 
 struct Source
 {
@@ -571,6 +574,37 @@ void registerSteps(Source& s)
             [once] { benchmark::DoNotOptimize(publicationPdf(once, QDate(2026, 5, 1)).size()); },
             [document] { qtPagedPdf(*document); }, [once] { plainPdf(once); });
     }
+    // Choosing the fixture list as the window does: a long one shows its first days, the rest
+    // is read while the window answers; a short one is read whole.
+    const auto firstScreen = [src] {
+        std::optional<Publication> p =
+            scheduleOpening(dm->Work2, src->competition, src->competitionName, kScheduleOpeningRows);
+        int sections = -1;
+        if (p) {
+            // The first slice of the preview: whole days until some forty rows.
+            int rows = 0;
+            for (sections = 0; sections < p->sections.size() && (sections == 0 || rows < 40); ++sections)
+                rows += int(p->sections.at(sections).rows.size()) + 1;
+        } else {
+            p = vystupy(*src, Output::Schedule);
+        }
+        return publicationDocument(*p, nullptr, QSizeF(0, 0), sections);
+    };
+    const std::shared_ptr<QTextDocument> firstDocument = [&] {
+        dm = s.data.get();
+        return std::shared_ptr<QTextDocument>(firstScreen());
+    }();
+    add(
+        s, "vystupy schedule first",
+        [firstScreen] {
+            const std::unique_ptr<QTextDocument> shown = firstScreen();
+            shown->setTextWidth(700);
+            benchmark::DoNotOptimize(shown->size());
+        },
+        [id, firstDocument] {
+            bareRows(bareMatchesStatement(id) + QStringLiteral(" LIMIT %1").arg(kScheduleOpeningRows + 1));
+            qtLaidOut(*firstDocument);
+        });
     // A search step that finds nothing walks the whole list from the top.
     struct Search
     {

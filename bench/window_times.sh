@@ -114,13 +114,13 @@ measure() {
     wanted rozpis || { pkill -9 -x ligovka 2>/dev/null || true; return; }
     for _ in $(seq "$repeats"); do
         focusOther
-        both+=("$("$stopwatch" map "key alt+o r alt+u" 1 "key Escape")")
+        both+=("$("$stopwatch" map "key --delay 0 alt+o r alt+u" 1 "key Escape")")
         sleep 1
         focusOther
         xdotool key alt+o Home
         sleep 1.5
         focusOther
-        alone+=("$("$stopwatch" map "key alt+o alt+u" 1 "key Escape")")
+        alone+=("$("$stopwatch" map "key --delay 0 alt+o alt+u" 1 "key Escape")")
         sleep 1
     done
     local b a
