@@ -30,6 +30,7 @@
 #include <QGridLayout>
 #include <QGuiApplication>
 #include <QHBoxLayout>
+#include <QHideEvent>
 #include <QImage>
 #include <QLabel>
 #include <QMimeData>
@@ -221,6 +222,20 @@ void TfVystupy::showEvent(QShowEvent* event)
     if (!event->spontaneous()) {
         centreOnDesktop(this);
         guarded([this] { FormShow(); });
+    }
+}
+
+void TfVystupy::hideEvent(QHideEvent* event)
+{
+    QDialog::hideEvent(event);
+    // Closed while a long output was still coming: nothing more is added, and a fixture list
+    // read in parts lets go of its statement. The next opening builds the output anew.
+    if (!event->spontaneous()) {
+        m_slices->stop();
+        if (m_reading) {
+            m_reading.reset();
+            m_publication.reset();
+        }
     }
 }
 

@@ -162,6 +162,14 @@ private slots:
         m_window->Obnov();
         QCOMPARE(bar->value(), place);
         QCOMPARE(m_window->Preview1->toPlainText(), whole);
+
+        // Closed halfway: nothing more comes.
+        m_window->CB1->setCurrentIndex(0);
+        m_window->CB1->setCurrentIndex(4);
+        const QString shown = m_window->Preview1->toPlainText();
+        m_window->close();
+        QTest::qWait(200);
+        QCOMPARE(m_window->Preview1->toPlainText(), shown);
     }
 
     // A long fixture list shows its first days before the rest is read. Here the first days
