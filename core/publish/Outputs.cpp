@@ -397,13 +397,18 @@ ScheduleReading::ScheduleReading(Connection& connection, int competitionId, QStr
     : m_query(std::make_unique<Query>(connection)), m_competition(std::move(competition))
 {
     m_query->setSql(matchLinesStatement(competitionId));
-    m_query->openStream();
 }
 
 ScheduleReading::~ScheduleReading() = default;
 
 bool ScheduleReading::read(int rows)
 {
+    // The statement runs with the first read, not before: on a server that is when the rows
+    // come, all at once.
+    if (!m_started) {
+        m_query->openStream();
+        m_started = true;
+    }
     return m_query->readRows(rows, [this](QVector<QVariant>& row) { m_lines.append(matchLineOf(row)); });
 }
 

@@ -125,6 +125,7 @@ public:
 private:
     std::unique_ptr<Query> m_query;
     QString m_competition;
+    bool m_started = false;
     QList<MatchLine> m_lines;
 };
 
