@@ -316,7 +316,7 @@ constexpr int kWholeRows = 150;
 constexpr int kFirstRows = 40;
 constexpr int kSliceRows = 60;
 // Matches read a turn while the rest of a fixture list is read: a few milliseconds' work.
-constexpr int kReadRows = 1000;
+constexpr int kReadRows = 500;
 
 // Where a slice from the section `from` of about `rows` rows ends: at least one section.
 int sliceEnd(const Publication& p, int from, int rows)

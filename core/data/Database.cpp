@@ -852,22 +852,10 @@ void Query::run(const RowSink* sink)
         server->execute(m_sql, m_params);
         return;
     }
-    sqlite3* db = m_conn.handle();
-    if (!db)
-        throw AppError(QStringLiteral("Databáza nie je pripojená."));
-    const QByteArray text = m_sql.toUtf8();
-    Statement s;
-    int rc = sqlite3_prepare_v2(db, text.constData(), int(text.size()), &s.st, nullptr);
-    if (rc != SQLITE_OK)
-        throw dbError(db, rc);
-    if (!s.st)
-        throw AppError(QStringLiteral("Prázdny príkaz databázy."));
-    const int n = sqlite3_bind_parameter_count(s.st);
-    for (int i = 1; i <= n; ++i)
-        bindValue(db, s.st, i, i - 1 < m_params.size() ? m_params.at(i - 1) : QVariant());
-    rc = stepToEnd(db, s.st);
+    const std::unique_ptr<Stream> stream = start();
+    const int rc = stepToEnd(stream->db, stream->st);
     if (rc != SQLITE_DONE)
-        throw dbError(db, rc);
+        throw dbError(stream->db, rc);
 }
 
 void Query::openStream()
