@@ -415,13 +415,8 @@ bool TfVystupy::citaj(int rows)
         return false;
     }
     m_reading.reset();
-    const auto same = [](const PublishSection& a, const PublishSection& b) {
-        return a.heading == b.heading && a.rows == b.rows && a.headers == b.headers;
-    };
-    const QList<PublishSection>& shown = m_publication->sections;
     const int kept = m_shownSections;
-    const bool unchanged = kept <= whole.sections.size() &&
-                           std::equal(shown.cbegin(), shown.cbegin() + kept, whole.sections.cbegin(), same);
+    const bool unchanged = m_publication->sections.first(kept) == whole.sections.mid(0, kept);
     m_publication = std::move(whole);
     // Changed in the meantime, by another program copy: the days shown are shown anew.
     if (!unchanged) {

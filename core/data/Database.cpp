@@ -723,7 +723,6 @@ void Query::forEachRow(const RowSink& row)
 {
     close();
     run(&row);
-    m_rows.clear();
     m_rules.clear();
 }
 

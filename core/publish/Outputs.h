@@ -67,6 +67,8 @@ struct PublishSection
     QString heading;
     QList<QStringList> rows;
     QStringList headers; // a block with columns of its own; empty: the publication's headers
+
+    bool operator==(const PublishSection&) const = default;
 };
 
 // Everything an output shows, in the two forms it goes out in: the HTML fragment for a web
