@@ -525,6 +525,11 @@ void TfVystupy::btnPdfClick()
 {
     if (!m_publication)
         return;
+    // A publication read whole goes into its PDF while the user chooses where the PDF goes: a
+    // long table takes longer to lay out and draw than the dialog takes to answer.
+    std::optional<PdfInMaking> early;
+    if (!m_reading)
+        early.emplace(*m_publication, Clock::now().date());
     const QString path = vyberSubor(fileNameFor(m_publication->title()));
     if (path.isEmpty())
         return;
@@ -536,7 +541,11 @@ void TfVystupy::btnPdfClick()
     // A fixture list shown from its first days is read whole first.
     if (!dokonci())
         return;
-    const QByteArray pdf = publicationPdf(*m_publication, Clock::now().date());
+    // Made again when the publication has changed since (another program copy saved a result)
+    // or the day has turned, the footer's date being the day it is saved.
+    const QDate today = Clock::now().date();
+    const QByteArray pdf =
+        early && early->isOf(*m_publication, today) ? early->take() : publicationPdf(*m_publication, today);
     // Written beside the target and renamed at the end: a failure leaves the old file whole.
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(pdf) != pdf.size() || !file.commit()) {

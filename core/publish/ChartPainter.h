@@ -17,6 +17,8 @@ struct ChartLine
     QString name;
     QList<double> values;
     QColor colour;
+
+    bool operator==(const ChartLine&) const = default;
 };
 
 // A line chart of the season: positions (1 on top) or points after every matchday.
@@ -27,6 +29,8 @@ struct ChartData
     QList<ChartLine> lines; // in the order of the final table
     bool positions = true;
     int highlighted = -1; // the one line in colour, the others grey; -1: all in colour
+
+    bool operator==(const ChartData&) const = default;
 };
 
 enum class ChartKind { Positions, Points };

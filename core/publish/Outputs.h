@@ -88,6 +88,7 @@ struct Publication
     std::optional<ChartData> chart; // drawn below the sections
 
     QString title() const;
+    bool operator==(const Publication&) const = default;
 };
 
 // The table of the view, with the grid's columns and texts; its fragment is the export's.

@@ -808,3 +808,23 @@ QByteArray publicationPdf(const Publication& publication, const QDate& printed)
     }
     return bytes;
 }
+
+PdfInMaking::PdfInMaking(Publication publication, const QDate& printed)
+    : m_publication(std::move(publication)), m_printed(printed),
+      // The thread reads its own copy: the texts are shared with the caller's until either
+      // changes them, which Qt's containers do safely across threads.
+      m_pdf(std::async(std::launch::async,
+                       [copy = m_publication, printed] { return publicationPdf(copy, printed); }))
+{
+}
+
+PdfInMaking::~PdfInMaking()
+{
+    if (m_pdf.valid())
+        m_pdf.wait();
+}
+
+QByteArray PdfInMaking::take()
+{
+    return m_pdf.get();
+}

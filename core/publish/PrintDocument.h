@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QSizeF>
 #include <QString>
+#include <future>
 #include <memory>
 #include <vector>
 
@@ -57,3 +58,28 @@ void setUpA4(QPdfWriter& writer);
 
 // The publication as an A4 portrait PDF.
 QByteArray publicationPdf(const Publication& publication, const QDate& printed);
+
+// The same PDF made on a thread of its own from a copy of the publication, begun at once: the
+// window goes on (its file dialog open) while the pages are laid out and drawn. Letting it go
+// unused waits for the thread to end.
+class PdfInMaking
+{
+public:
+    PdfInMaking(Publication publication, const QDate& printed);
+    PdfInMaking(const PdfInMaking&) = delete;
+    PdfInMaking& operator=(const PdfInMaking&) = delete;
+    ~PdfInMaking();
+
+    // Whether the PDF being made is the one of this publication printed on this day.
+    bool isOf(const Publication& publication, const QDate& printed) const
+    {
+        return printed == m_printed && publication == m_publication;
+    }
+    // Waits for the PDF; throws what making it threw. Once only.
+    QByteArray take();
+
+private:
+    Publication m_publication;
+    QDate m_printed;
+    std::future<QByteArray> m_pdf;
+};

@@ -291,6 +291,28 @@ private slots:
                     .contains(QStringLiteral("Tabuľka – celkom")));
     }
 
+    // The PDF is made while the dialog is open; a change saved meanwhile by another program copy
+    // is in the file all the same.
+    void pdfHoldsWhatChangedWhileTheDialogWasOpen()
+    {
+        const QString chosen = m_folder->file(QStringLiteral("tabulka.pdf"));
+        QVERIFY(driveModal<QFileDialog>(
+            [&] { QTest::mouseClick(m_window->btnPdf, Qt::LeftButton); },
+            [&](QFileDialog* d) {
+                TestFolder::exec(QStringLiteral("UPDATE MUZSTVA SET NAZOV=? WHERE ID_MUZSTVO=?"),
+                                 {QStringLiteral("TJ Nové Meno"), m_league->teams.at(0)});
+                m_window->Obnov(); // as the live refresh does
+                auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+                QVERIFY(name);
+                name->setText(chosen);
+                static_cast<QDialog*>(d)->accept();
+            },
+            10000));
+        const QStringList pages = pdfFilePages(chosen);
+        QCOMPARE(pages.size(), 1);
+        QVERIFY2(pages.first().contains(QStringLiteral("TJ Nové Meno")), qPrintable(pages.first()));
+    }
+
     void failedSaveSaysWhy()
     {
         const QString missing = m_folder->file(QStringLiteral("nie-je/rozpis.pdf"));

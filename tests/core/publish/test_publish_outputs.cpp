@@ -516,6 +516,23 @@ private slots:
         QVERIFY(pages.first().contains(QStringLiteral("Strana 1 z 1")));
     }
 
+    // Made on a thread of its own while the window waits for its dialog: the same pages, and
+    // known for the publication and day it was made of.
+    void pdfMadeAheadIsThePdf()
+    {
+        const qint64 c = insertDoubleRoundRobin(SmallLeague::name(), 20);
+        const Publication p = load(c, Output::Schedule);
+        PdfInMaking early(p, kPrinted);
+        QVERIFY(early.isOf(p, kPrinted));
+        QVERIFY(!early.isOf(p, kPrinted.addDays(1)));
+        Publication changed = p;
+        changed.sections.last().rows.last()[0] = QStringLiteral("TJ Nové Meno");
+        QVERIFY(!early.isOf(changed, kPrinted));
+        const QStringList ahead = pdfPages(early.take());
+        QVERIFY2(ahead.size() > 3, qPrintable(QString::number(ahead.size())));
+        QCOMPARE(ahead, pdfPages(publicationPdf(p, kPrinted)));
+    }
+
     void longFixtureListBreaksBetweenDates()
     {
         const qint64 c = insertDoubleRoundRobin(SmallLeague::name(), 40);
