@@ -21,12 +21,25 @@
 #include <QTextTable>
 #include <QUrl>
 #include <algorithm>
+#include <atomic>
 #include <limits>
 #include <optional>
 
 namespace {
 
 constexpr double kFooterPoints = 8;
+
+// A PDF made ahead of need and no longer wanted stops between two pages.
+using Stop = const std::atomic<bool>*;
+struct Stopped
+{
+};
+
+void stopIfAsked(Stop stop)
+{
+    if (stop && stop->load(std::memory_order_relaxed))
+        throw Stopped{};
+}
 
 QString cell(const char* tag, const QString& text, bool centred, const QString& extra = QString())
 {
@@ -659,16 +672,113 @@ std::optional<Measures> measure(const Publication& publication, QPaintDevice* de
 
 std::vector<std::unique_ptr<QTextDocument>> pageDocuments(const Publication& publication,
                                                           const QList<QList<Piece>>& pages,
-                                                          QPaintDevice* device, qreal width)
+                                                          QPaintDevice* device, qreal width, Stop stop)
 {
     std::vector<std::unique_ptr<QTextDocument>> documents;
     for (int i = 0; i < pages.size(); ++i) {
+        stopIfAsked(stop);
         // The notes (why teams level on points stand as they do) close the last page.
         auto doc = piecesDocument(publication, pages.at(i), device, i == pages.size() - 1);
         doc->setTextWidth(width);
         documents.push_back(std::move(doc));
     }
     return documents;
+}
+
+std::vector<std::unique_ptr<QTextDocument>> probedPages(const Publication& publication, QPaintDevice* device,
+                                                        const QSizeF& body, Stop stop)
+{
+    const auto fits = [&](const QList<Piece>& pieces) {
+        stopIfAsked(stop);
+        const auto doc = piecesDocument(publication, pieces, device, false);
+        doc->setTextWidth(body.width());
+        return doc->size().height() <= body.height();
+    };
+    return pageDocuments(publication, cutPages(publication, fits), device, body.width(), stop);
+}
+
+std::vector<std::unique_ptr<QTextDocument>> pagesOf(const Publication& publication, QPaintDevice* device,
+                                                    const QSizeF& body, Paging* paging, Stop stop)
+{
+    if (paging)
+        *paging = Paging::Measured;
+    if (const std::optional<Measures> m = measure(publication, device, body.width())) {
+        const auto fits = [&](const QList<Piece>& pieces) {
+            return m->pageHeight(publication, pieces) <= body.height();
+        };
+        const QList<QList<Piece>> pages = cutPages(publication, fits);
+        auto documents = pageDocuments(publication, pages, device, body.width(), stop);
+        // Every page as laid out must be as high as it was reckoned; the last one without the
+        // notes and the chart below it, which no cut counts.
+        bool same = true;
+        for (int i = 0; same && i < pages.size(); ++i) {
+            if (pages.at(i).isEmpty())
+                continue;
+            const bool last = i == pages.size() - 1;
+            qreal height = documents.at(std::size_t(i))->size().height();
+            if (last && (publication.chart || !publication.notes.isEmpty())) {
+                const auto bare = piecesDocument(publication, pages.at(i), device, false);
+                bare->setTextWidth(body.width());
+                height = bare->size().height();
+            }
+            same = height == m->pageHeight(publication, pages.at(i));
+        }
+        if (same)
+            return documents;
+    }
+    if (paging)
+        *paging = Paging::Probed;
+    return probedPages(publication, device, body, stop);
+}
+
+int printPages(const Publication& publication, QPagedPaintDevice& device, const QDate& printed, Stop stop)
+{
+    QPainter painter;
+    if (!painter.begin(&device))
+        throw AppError(QStringLiteral("Tlač sa nepodarilo začať."));
+    const QRectF paper = device.pageLayout().paintRectPixels(device.logicalDpiX());
+    QFont footerFont(QStringLiteral("Arial"), 1);
+    footerFont.setStyleHint(QFont::SansSerif);
+    footerFont.setPointSizeF(kFooterPoints);
+    painter.setFont(footerFont);
+    const qreal footerHeight = painter.fontMetrics().height() * 2.5;
+    const QSizeF body(paper.width(), paper.height() - footerHeight);
+
+    const auto documents = pagesOf(publication, &device, body, nullptr, stop);
+    const int pages = int(documents.size());
+    for (int page = 0; page < pages; ++page) {
+        stopIfAsked(stop);
+        if (page > 0 && !device.newPage())
+            throw AppError(QStringLiteral("Ďalšiu stranu sa nepodarilo začať."));
+        painter.save();
+        const QRectF view(QPointF(0, 0), body);
+        painter.setClipRect(view);
+        documents.at(std::size_t(page))->drawContents(&painter, view);
+        painter.restore();
+        const QRectF footer(0, body.height(), body.width(), footerHeight);
+        painter.setFont(footerFont);
+        painter.setPen(Qt::black);
+        painter.drawLine(QLineF(footer.topLeft(), footer.topRight()));
+        painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, footerDateText(printed));
+        painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom, footerPageText(page + 1, pages));
+    }
+    painter.end();
+    return pages;
+}
+
+QByteArray pdfOf(const Publication& publication, const QDate& printed, Stop stop)
+{
+    QByteArray bytes;
+    {
+        QBuffer buffer(&bytes);
+        buffer.open(QIODevice::WriteOnly);
+        QPdfWriter writer(&buffer);
+        setUpA4(writer);
+        writer.setTitle(publication.title());
+        writer.setCreator(QStringLiteral("Ligovka"));
+        printPages(publication, writer, printed, stop);
+    }
+    return bytes;
 }
 
 } // namespace
@@ -701,46 +811,13 @@ void appendPublicationSections(QTextDocument& doc, const Publication& publicatio
 std::vector<std::unique_ptr<QTextDocument>> probedPublicationPages(const Publication& publication,
                                                                    QPaintDevice* device, const QSizeF& body)
 {
-    const auto fits = [&](const QList<Piece>& pieces) {
-        const auto doc = piecesDocument(publication, pieces, device, false);
-        doc->setTextWidth(body.width());
-        return doc->size().height() <= body.height();
-    };
-    return pageDocuments(publication, cutPages(publication, fits), device, body.width());
+    return probedPages(publication, device, body, nullptr);
 }
 
 std::vector<std::unique_ptr<QTextDocument>>
 publicationPages(const Publication& publication, QPaintDevice* device, const QSizeF& body, Paging* paging)
 {
-    if (paging)
-        *paging = Paging::Measured;
-    if (const std::optional<Measures> m = measure(publication, device, body.width())) {
-        const auto fits = [&](const QList<Piece>& pieces) {
-            return m->pageHeight(publication, pieces) <= body.height();
-        };
-        const QList<QList<Piece>> pages = cutPages(publication, fits);
-        auto documents = pageDocuments(publication, pages, device, body.width());
-        // Every page as laid out must be as high as it was reckoned; the last one without the
-        // notes and the chart below it, which no cut counts.
-        bool same = true;
-        for (int i = 0; same && i < pages.size(); ++i) {
-            if (pages.at(i).isEmpty())
-                continue;
-            const bool last = i == pages.size() - 1;
-            qreal height = documents.at(std::size_t(i))->size().height();
-            if (last && (publication.chart || !publication.notes.isEmpty())) {
-                const auto bare = piecesDocument(publication, pages.at(i), device, false);
-                bare->setTextWidth(body.width());
-                height = bare->size().height();
-            }
-            same = height == m->pageHeight(publication, pages.at(i));
-        }
-        if (same)
-            return documents;
-    }
-    if (paging)
-        *paging = Paging::Probed;
-    return probedPublicationPages(publication, device, body);
+    return pagesOf(publication, device, body, paging, nullptr);
 }
 
 QString footerDateText(const QDate& printed)
@@ -755,36 +832,7 @@ QString footerPageText(int page, int pages)
 
 int printPublication(const Publication& publication, QPagedPaintDevice& device, const QDate& printed)
 {
-    QPainter painter;
-    if (!painter.begin(&device))
-        throw AppError(QStringLiteral("Tlač sa nepodarilo začať."));
-    const QRectF paper = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    QFont footerFont(QStringLiteral("Arial"), 1);
-    footerFont.setStyleHint(QFont::SansSerif);
-    footerFont.setPointSizeF(kFooterPoints);
-    painter.setFont(footerFont);
-    const qreal footerHeight = painter.fontMetrics().height() * 2.5;
-    const QSizeF body(paper.width(), paper.height() - footerHeight);
-
-    const auto documents = publicationPages(publication, &device, body);
-    const int pages = int(documents.size());
-    for (int page = 0; page < pages; ++page) {
-        if (page > 0 && !device.newPage())
-            throw AppError(QStringLiteral("Ďalšiu stranu sa nepodarilo začať."));
-        painter.save();
-        const QRectF view(QPointF(0, 0), body);
-        painter.setClipRect(view);
-        documents.at(std::size_t(page))->drawContents(&painter, view);
-        painter.restore();
-        const QRectF footer(0, body.height(), body.width(), footerHeight);
-        painter.setFont(footerFont);
-        painter.setPen(Qt::black);
-        painter.drawLine(QLineF(footer.topLeft(), footer.topRight()));
-        painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, footerDateText(printed));
-        painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom, footerPageText(page + 1, pages));
-    }
-    painter.end();
-    return pages;
+    return printPages(publication, device, printed, nullptr);
 }
 
 void setUpA4(QPdfWriter& writer)
@@ -796,30 +844,26 @@ void setUpA4(QPdfWriter& writer)
 
 QByteArray publicationPdf(const Publication& publication, const QDate& printed)
 {
-    QByteArray bytes;
-    {
-        QBuffer buffer(&bytes);
-        buffer.open(QIODevice::WriteOnly);
-        QPdfWriter writer(&buffer);
-        setUpA4(writer);
-        writer.setTitle(publication.title());
-        writer.setCreator(QStringLiteral("Ligovka"));
-        printPublication(publication, writer, printed);
-    }
-    return bytes;
+    return pdfOf(publication, printed, nullptr);
 }
 
 PdfInMaking::PdfInMaking(Publication publication, const QDate& printed)
     : m_publication(std::move(publication)), m_printed(printed),
       // The thread reads its own copy: the texts are shared with the caller's until either
       // changes them, which Qt's containers do safely across threads.
-      m_pdf(std::async(std::launch::async,
-                       [copy = m_publication, printed] { return publicationPdf(copy, printed); }))
+      m_pdf(std::async(std::launch::async, [copy = m_publication, printed, stop = &m_stop] {
+          try {
+              return pdfOf(copy, printed, stop);
+          } catch (const Stopped&) {
+              return QByteArray();
+          }
+      }))
 {
 }
 
 PdfInMaking::~PdfInMaking()
 {
+    m_stop = true;
     if (m_pdf.valid())
         m_pdf.wait();
 }

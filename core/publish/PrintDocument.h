@@ -6,6 +6,7 @@
 #include <QDate>
 #include <QSizeF>
 #include <QString>
+#include <atomic>
 #include <future>
 #include <memory>
 #include <vector>
@@ -60,8 +61,8 @@ void setUpA4(QPdfWriter& writer);
 QByteArray publicationPdf(const Publication& publication, const QDate& printed);
 
 // The same PDF made on a thread of its own from a copy of the publication, begun at once: the
-// window goes on (its file dialog open) while the pages are laid out and drawn. Letting it go
-// unused waits for the thread to end.
+// window goes on (its file dialog open) while the pages are laid out and drawn. Let go unused, it
+// stops after the page in hand.
 class PdfInMaking
 {
 public:
@@ -81,5 +82,6 @@ public:
 private:
     Publication m_publication;
     QDate m_printed;
+    std::atomic<bool> m_stop = false;
     std::future<QByteArray> m_pdf;
 };
