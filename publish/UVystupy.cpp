@@ -314,7 +314,7 @@ namespace {
 // slice fills a tall screen, and each further one takes a few milliseconds.
 constexpr int kWholeRows = 150;
 constexpr int kFirstRows = 40;
-constexpr int kSliceRows = 60;
+constexpr int kSliceRows = 30;
 // Matches read a turn while the rest of a fixture list is read: a few milliseconds' work.
 constexpr int kReadRows = 500;
 
@@ -340,6 +340,7 @@ void TfVystupy::ukaz(bool whole)
     m_slices->stop();
     m_publication.reset();
     m_reading.reset();
+    m_fragmentDue = false;
     if (ActiveCompetitionId == 0) {
         ukazChybu(QStringLiteral("Nie je vybraná žiadna súťaž."));
         return;
@@ -418,6 +419,7 @@ bool TfVystupy::citaj(int rows)
     const int kept = m_shownSections;
     const bool unchanged = m_publication->sections.first(kept) == whole.sections.mid(0, kept);
     m_publication = std::move(whole);
+    m_fragmentDue = true;
     // Changed in the meantime, by another program copy: the days shown are shown anew.
     if (!unchanged) {
         const int top = Preview1->verticalScrollBar()->value();
@@ -427,9 +429,20 @@ bool TfVystupy::citaj(int rows)
     return true;
 }
 
+bool TfVystupy::dokonciSoZlomkom()
+{
+    if (!dokonci())
+        return false;
+    if (m_fragmentDue) {
+        addMatchFragment(*m_publication);
+        m_fragmentDue = false;
+    }
+    return true;
+}
+
 const std::optional<Publication>& TfVystupy::publication()
 {
-    dokonci();
+    dokonciSoZlomkom();
     return m_publication;
 }
 
@@ -456,7 +469,7 @@ void TfVystupy::ukazChybu(const QString& text)
 
 void TfVystupy::btnKopirujClick()
 {
-    if (!dokonci())
+    if (!dokonciSoZlomkom())
         return;
     if (m_publication->chart && m_publication->sections.isEmpty()) {
         // A chart goes out as a picture, for a document, and as its HTML, for a web page.

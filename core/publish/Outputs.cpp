@@ -414,7 +414,13 @@ bool ScheduleReading::read(int rows)
 
 Publication ScheduleReading::publication() const
 {
-    return schedulePublication(m_lines, m_competition);
+    return matchColumns(m_competition, outputName(Output::Schedule),
+                        scheduleSections(m_lines, datesAreRounds(m_lines)));
+}
+
+void addMatchFragment(Publication& publication)
+{
+    publication.fragment = matchFragment(publication.sections);
 }
 
 Publication loadPublication(Query& first, Query& second, int competitionId, const QString& competition,

@@ -122,7 +122,8 @@ public:
 
     // Reads up to `rows` more matches; true while some are left.
     bool read(int rows);
-    // What was read, as schedulePublication makes it.
+    // What was read, as schedulePublication makes it but for the HTML fragment, which takes
+    // longer to make than the rest and is wanted only when copied: addMatchFragment adds it.
     Publication publication() const;
 
 private:
@@ -131,6 +132,9 @@ private:
     bool m_started = false;
     QList<MatchLine> m_lines;
 };
+
+// Adds the fragment of a fixture list or results made without it.
+void addMatchFragment(Publication& publication);
 
 // Loads what the output needs for the competition and builds it (the table with the
 // scoring values given). Runs its statements on the two queries.

@@ -143,6 +143,12 @@ private slots:
         const QString whole = publicationDocument(*m_window->publication())->toPlainText();
         QTRY_COMPARE(m_window->Preview1->toPlainText(), whole);
         QCOMPARE(rounds(), 30);
+        // Read to the end while shown, it is copied whole.
+        QGuiApplication::clipboard()->clear();
+        QTest::mouseClick(m_window->btnKopiruj, Qt::LeftButton);
+        QCOMPARE(
+            QGuiApplication::clipboard()->text(),
+            crlfText(schedulePublication(loadMatchLines(dm->Work1, int(c)), ActiveCompetitionName).fragment));
 
         // Another choice halfway: nothing of the fixture list is added to the table afterwards.
         m_window->CB1->setCurrentIndex(0);
