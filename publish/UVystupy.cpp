@@ -61,6 +61,10 @@ namespace {
 const QPageLayout kA4(QPageSize(QPageSize::A4), QPageLayout::Portrait, QMarginsF(15, 15, 15, 12),
                       QPageLayout::Millimeter);
 
+// Milliseconds between two slices of a long output, and before the next one after a key or a click.
+constexpr int kSliceInterval = 5;
+constexpr int kSlicesAfterInput = 150;
+
 // A file name from the title: the characters no file system takes become blanks.
 QString fileNameFor(const QString& title)
 {
@@ -206,14 +210,36 @@ TfVystupy::TfVystupy(QWidget* parent)
     connectGuarded(btnSpat, &QPushButton::clicked, this, [this] { btnSpatClick(); });
     // A slice now and then, so that keys, the mouse and painting are answered in between; none
     // while a dialog of ours is open above the window, such as the one saving the PDF.
-    m_slices->setInterval(5);
+    m_slices->setInterval(kSliceInterval);
     connectGuarded(m_slices, &QTimer::timeout, this, [this] {
+        if (m_slices->interval() != kSliceInterval)
+            m_slices->setInterval(kSliceInterval);
         const QWidget* modal = QApplication::activeModalWidget();
         if (modal && modal != this)
             return;
         if (!pridajCast())
             m_slices->stop();
     });
+    qApp->installEventFilter(this);
+}
+
+bool TfVystupy::eventFilter(QObject* watched, QEvent* event)
+{
+    // What the user does comes first: the slices wait a moment after each key and click, so
+    // that a shortcut or a button pressed while a long output fills the preview (its pressed
+    // look shown for a tenth of a second) is not held behind one.
+    switch (event->type()) {
+    case QEvent::ShortcutOverride:
+    case QEvent::KeyPress:
+    case QEvent::MouseButtonPress:
+    case QEvent::Wheel:
+        if (m_slices->isActive())
+            m_slices->start(kSlicesAfterInput);
+        break;
+    default:
+        break;
+    }
+    return QDialog::eventFilter(watched, event);
 }
 
 void TfVystupy::showEvent(QShowEvent* event)
