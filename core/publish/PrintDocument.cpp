@@ -19,11 +19,13 @@
 #include <QTextDocument>
 #include <QTextFrame>
 #include <QTextTable>
+#include <QThread>
 #include <QUrl>
 #include <algorithm>
 #include <atomic>
 #include <limits>
 #include <optional>
+#include <utility>
 
 namespace {
 
@@ -848,27 +850,32 @@ QByteArray publicationPdf(const Publication& publication, const QDate& printed)
 }
 
 PdfInMaking::PdfInMaking(Publication publication, const QDate& printed)
-    : m_publication(std::move(publication)), m_printed(printed),
-      // The thread reads its own copy: the texts are shared with the caller's until either
-      // changes them, which Qt's containers do safely across threads.
-      m_pdf(std::async(std::launch::async, [copy = m_publication, printed, stop = &m_stop] {
-          try {
-              return pdfOf(copy, printed, stop);
-          } catch (const Stopped&) {
-              return QByteArray();
-          }
-      }))
+    : m_publication(std::move(publication)), m_printed(printed)
 {
+    // The thread reads its own copy: the texts are shared with the caller's until either
+    // changes them, which Qt's containers do safely across threads.
+    m_thread.reset(QThread::create([this, copy = m_publication] {
+        try {
+            m_pdf = pdfOf(copy, m_printed, &m_stop);
+        } catch (const Stopped&) {
+            m_pdf.clear();
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+    }));
+    m_thread->start();
 }
 
 PdfInMaking::~PdfInMaking()
 {
     m_stop = true;
-    if (m_pdf.valid())
-        m_pdf.wait();
+    m_thread->wait();
 }
 
 QByteArray PdfInMaking::take()
 {
-    return m_pdf.get();
+    m_thread->wait();
+    if (m_failure)
+        std::rethrow_exception(std::exchange(m_failure, nullptr));
+    return std::exchange(m_pdf, QByteArray());
 }

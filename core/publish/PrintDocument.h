@@ -7,11 +7,12 @@
 #include <QSizeF>
 #include <QString>
 #include <atomic>
-#include <future>
+#include <exception>
 #include <memory>
 #include <vector>
 
 class QPagedPaintDevice;
+class QThread;
 class QPdfWriter;
 class QPaintDevice;
 class QTextDocument;
@@ -83,5 +84,9 @@ private:
     Publication m_publication;
     QDate m_printed;
     std::atomic<bool> m_stop = false;
-    std::future<QByteArray> m_pdf;
+    // Written by the thread, read once it has ended.
+    QByteArray m_pdf;
+    std::exception_ptr m_failure;
+    // A thread of Qt's: the text layout starts timers of its own, which only such a thread has.
+    std::unique_ptr<QThread> m_thread;
 };
