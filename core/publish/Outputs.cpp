@@ -120,7 +120,7 @@ Publication matchColumns(const QString& competition, const QString& what, QList<
 Publication matchPublication(const QString& competition, const QString& what, QList<PublishSection> sections)
 {
     Publication p = matchColumns(competition, what, std::move(sections));
-    p.fragment = matchFragment(p.sections);
+    addMatchFragment(p);
     return p;
 }
 
@@ -368,12 +368,20 @@ QList<PublishSection> scheduleSections(const QList<MatchLine>& matches, bool rou
     return sections;
 }
 
+// The fixture list of these matches without its fragment.
+Publication scheduleColumns(const QList<MatchLine>& matches, const QString& competition)
+{
+    return matchColumns(competition, outputName(Output::Schedule),
+                        scheduleSections(matches, datesAreRounds(matches)));
+}
+
 } // namespace
 
 Publication schedulePublication(const QList<MatchLine>& matches, const QString& competition)
 {
-    return matchPublication(competition, outputName(Output::Schedule),
-                            scheduleSections(matches, datesAreRounds(matches)));
+    Publication p = scheduleColumns(matches, competition);
+    addMatchFragment(p);
+    return p;
 }
 
 std::optional<Publication> scheduleOpening(Query& q, int competitionId, const QString& competition, int rows)
@@ -389,8 +397,7 @@ std::optional<Publication> scheduleOpening(Query& q, int competitionId, const QS
         return std::nullopt;
     // Whether the dates are rounds is a question about every match: these are headed as if
     // what was read were all, which it is unless a team plays twice on a later day.
-    return matchColumns(competition, outputName(Output::Schedule),
-                        scheduleSections(first, datesAreRounds(first)));
+    return scheduleColumns(first, competition);
 }
 
 ScheduleReading::ScheduleReading(Connection& connection, int competitionId, QString competition)
@@ -414,8 +421,7 @@ bool ScheduleReading::read(int rows)
 
 Publication ScheduleReading::publication() const
 {
-    return matchColumns(m_competition, outputName(Output::Schedule),
-                        scheduleSections(m_lines, datesAreRounds(m_lines)));
+    return scheduleColumns(m_lines, m_competition);
 }
 
 void addMatchFragment(Publication& publication)

@@ -858,7 +858,7 @@ PdfInMaking::PdfInMaking(Publication publication, const QDate& printed)
         try {
             m_pdf = pdfOf(copy, m_printed, &m_stop);
         } catch (const Stopped&) {
-            m_pdf.clear();
+            // Not wanted any more: nothing to keep.
         } catch (...) {
             m_failure = std::current_exception();
         }
