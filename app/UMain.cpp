@@ -6,6 +6,7 @@
 #include "core/data/Clock.h"
 #include "core/data/Database.h"
 #include "core/data/Error.h"
+#include "core/data/FileUse.h"
 #include "core/data/IniFile.h"
 #include "core/data/Password.h"
 #include "core/data/Schema.h"
@@ -244,6 +245,8 @@ bool TfMain::FormShow()
     } else {
         try {
             completePendingSwitch(ProgramFolder); // a password change or restore cut short
+            // The settings read and the file opened belong to one password change.
+            const FileUse use(ProgramFolder + kDatabaseFile, FileUse::Mode::Shared);
             if (const auto settings = readInstallSettings(ProgramFolder)) {
                 m_keyText = settings->keyText;
                 m_author = settings->author;

@@ -5,6 +5,7 @@
 #include "core/Shared.h"
 #include "core/data/Database.h"
 #include "core/data/Error.h"
+#include "core/data/FileUse.h"
 #include "core/data/Schema.h"
 #include "core/data/Udm.h"
 #include "core/publish/ListExport.h"
@@ -149,6 +150,7 @@ void bezSpojenia(const std::function<void()>& work)
     const auto reopen = qScopeGuard([] {
         QString why;
         try {
+            const FileUse use(ProgramFolder + kDatabaseFile, FileUse::Mode::Shared);
             QByteArray key = installedPassword(ProgramFolder);
             if (!dm->ADOConnection1.open(ProgramFolder + kDatabaseFile, key))
                 why = dm->ADOConnection1.openError();

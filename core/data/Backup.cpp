@@ -3,6 +3,7 @@
 #include "core/data/Clock.h"
 #include "core/data/Database.h"
 #include "core/data/Error.h"
+#include "core/data/FileUse.h"
 #include "core/data/IniFile.h"
 #include "core/data/Password.h"
 #include "core/data/Schema.h"
@@ -21,7 +22,6 @@
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
-#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -36,7 +36,6 @@ const QString kDbBuilding = QStringLiteral("Rurudi.mdb.novy.tmp");
 const QString kDbReady = QStringLiteral("Rurudi.mdb.novy");
 const QString kIniBuilding = QStringLiteral("Instalacia.ini.novy.tmp");
 const QString kIniReady = QStringLiteral("Instalacia.ini.novy");
-const QString kLockFile = QStringLiteral(".Rurudi.mdb.zamok");
 
 QByteArray native(const QString& path)
 {
@@ -107,29 +106,6 @@ void writePrivateFile(const QString& path, const QByteArray& text)
     if (!ok)
         throw AppError(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(path, systemError()));
 }
-
-// Only one switch of an installation's files at a time, across processes: a second copy that
-// finished a half switch while the first one is still making it would lock the user out.
-class SwitchLock
-{
-public:
-    explicit SwitchLock(const QString& folder)
-    {
-        m_fd =
-            ::open(native(QDir(folder).filePath(kLockFile)).constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
-        if (m_fd < 0 || ::flock(m_fd, LOCK_EX) != 0)
-            throw AppError(QStringLiteral("Priečinok %1 sa nedá zamknúť: %2").arg(folder, systemError()));
-    }
-    ~SwitchLock()
-    {
-        ::close(m_fd); // releases the lock
-    }
-    SwitchLock(const SwitchLock&) = delete;
-    SwitchLock& operator=(const SwitchLock&) = delete;
-
-private:
-    int m_fd = -1;
-};
 
 void completeLocked(const QDir& dir)
 {
@@ -220,13 +196,13 @@ void exportTo(Connection& c, const QString& target, const QByteArray& key)
     execRaw(db, app.constData());
 }
 
-// Closes c; a log left beside the file means another program still has it open, and a file
-// put in its place would get that log replayed into it.
+// Closes c; a log left beside the file means a program that takes no lock (the sqlcipher shell)
+// still has it open, and a file put in its place would get that log replayed into it.
 void closeAlone(Connection& c, const QString& db)
 {
     c.close();
     if (QFileInfo(db + QLatin1String("-wal")).size() > 0)
-        throw AppError(QStringLiteral("Databázu má otvorenú iný program. Zatvorte ho a skúste to znova."));
+        throw AppError(openElsewhereText());
 }
 
 qint64 countOf(Connection& c, const char* table)
@@ -456,7 +432,7 @@ void restoreDatabase(const QString& folder, const QString& file, const QByteArra
 {
     const QDir dir(folder);
     const QString db = dir.filePath(kDatabaseFile);
-    SwitchLock lock(folder);
+    const FileUse alone(db, FileUse::Mode::Alone);
     completeLocked(dir);
     OpenedCopy copy(file, filePassword);
     if (!copy.error.isEmpty())
@@ -487,7 +463,7 @@ void changePassword(const QString& folder, const QByteArray& current, const QByt
     const QDir dir(folder);
     const QString db = dir.filePath(kDatabaseFile);
     const QString iniPath = dir.filePath(kInstallFile);
-    SwitchLock lock(folder);
+    const FileUse alone(db, FileUse::Mode::Alone);
     completeLocked(dir);
     QByteArray installed = installedPassword(folder);
     const bool matches =
@@ -534,6 +510,7 @@ void completePendingSwitch(const QString& folder)
     const QDir dir(folder);
     if (!switchPending(dir))
         return;
-    SwitchLock lock(folder);
+    // A copy that is making the switch right now finishes it first.
+    const FileUse alone(dir.filePath(kDatabaseFile), FileUse::Mode::AloneWhenFree);
     completeLocked(dir);
 }

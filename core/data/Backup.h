@@ -60,14 +60,16 @@ QString checkRestorable(const QString& file, const QByteArray& password, Databas
 // Puts the database in file (opened with filePassword) in place of folder/Rurudi.mdb, under
 // the installation's own password. The current database is first copied to zalohy/; the
 // restored one replaces it in one rename, so that a kill at any instant leaves the old or the
-// restored database, whole. No connection to the database may be open. Throws AppError and
-// then changes nothing.
+// restored database, whole. Refused while any connection has the database open, another
+// copy of the program or one of this program (FileUse.h). Throws AppError and then changes
+// nothing.
 void restoreDatabase(const QString& folder, const QString& file, const QByteArray& filePassword);
 
 // Gives the installation a new password: the database is written anew under it and
 // Instalacia.ini gets its enciphered form. Killed at any instant, the installation opens
 // afterwards with the old password or with the new one (openInstallation finishes or undoes
-// a switch that was cut short). No connection may be open. Throws AppError.
+// a switch that was cut short). Refused, as a restore is, while any connection has the
+// database open. Throws AppError.
 void changePassword(const QString& folder, const QByteArray& current, const QByteArray& fresh);
 
 // Finishes or undoes a password change or restore that was cut short in the folder. Called by

@@ -2,6 +2,7 @@
 
 #include "core/data/Error.h"
 #include "core/data/FileChecks.h"
+#include "core/data/FileUse.h"
 #include "core/data/SchemaVersions.h"
 
 #include <QCollator>
@@ -156,6 +157,8 @@ struct Statement
 };
 
 } // namespace
+
+Connection::Connection() = default;
 
 Connection::~Connection()
 {
@@ -390,6 +393,13 @@ bool Connection::open(const QString& path, QByteArray key)
         OPENSSL_cleanse(key.data(), size_t(key.size()));
         return false;
     }
+    try {
+        m_use = std::make_unique<FileUse>(path, FileUse::Mode::Shared);
+    } catch (const AppError& e) {
+        OPENSSL_cleanse(key.data(), size_t(key.size()));
+        m_openError = e.message();
+        return false;
+    }
     const QList<bool> sideFiles = sideFilesPresent(file);
     sqlite3* db = nullptr;
     int rc = sqlite3_open_v2(file.constData(), &db, SQLITE_OPEN_READWRITE, nullptr);
@@ -408,6 +418,7 @@ bool Connection::open(const QString& path, QByteArray key)
     if (!m_openError.isEmpty()) {
         sqlite3_close_v2(db);
         removeSideFilesMadeSince(file, sideFiles);
+        m_use.reset();
         return false;
     }
     useWriteAheadLog(db, false);
@@ -536,6 +547,7 @@ void Connection::close()
         m_db = nullptr;
         m_slovak = nullptr;
     }
+    m_use.reset();
 }
 
 QCollatorSortKey Connection::slovakKey(const QString& text) const

@@ -14,6 +14,7 @@
 #include "core/data/ServerStore.h"
 
 struct sqlite3;
+class FileUse;
 class QCollatorSortKey;
 class SlovakCollation;
 
@@ -29,7 +30,7 @@ QString computerAccount();
 class Connection
 {
 public:
-    Connection() = default;
+    Connection();
     ~Connection();
     Connection(const Connection&) = delete;
     Connection& operator=(const Connection&) = delete;
@@ -37,7 +38,8 @@ public:
     // Opens an existing file with the given key and checks its tables and their columns at
     // once, so that a wrong key or a file that is not ours fails here. The key bytes are wiped
     // afterwards. A file of an older schema version is upgraded (SchemaVersions.h); one of a newer
-    // program is refused. Returns false on any failure (openError() says why) and leaves the
+    // program is refused. While another copy of the program replaces the file (FileUse.h), the
+    // open waits for it. Returns false on any failure (openError() says why) and leaves the
     // connection closed.
     bool open(const QString& path, QByteArray key);
     // Why the last open() failed, in words for the user; empty after a success.
@@ -85,6 +87,7 @@ private:
     void configure();
     static int waitWhileBusy(void* self, int attempt);
     sqlite3* m_db = nullptr;
+    std::unique_ptr<FileUse> m_use; // the file's lock beside it, while it is open
     std::unique_ptr<ServerStore> m_server;
     SlovakCollation* m_slovak = nullptr; // owned by SQLite, which deletes it on closing
     QString m_openError;

@@ -4,6 +4,7 @@
 #include "core/data/Database.h"
 #include "core/data/Error.h"
 #include "core/data/FileChecks.h"
+#include "core/data/FileUse.h"
 #include "core/data/IniFile.h"
 #include "core/data/Password.h"
 #include "core/data/SchemaVersions.h"
@@ -339,6 +340,15 @@ struct Made
 
 void createInstallation(const QString& folder, QByteArray password, bool demo)
 {
+    createInstallation(folder, std::move(password), [demo](Connection& c) {
+        if (demo)
+            fillDemo(c);
+    });
+}
+
+void createInstallation(const QString& folder, QByteArray password,
+                        const std::function<void(Connection&)>& fill)
+{
     const auto wipe = qScopeGuard([&password] { OPENSSL_cleanse(password.data(), size_t(password.size())); });
     // The program trims the deciphered password, so blanks at its ends would lock it out.
     if (password.isEmpty() || static_cast<unsigned char>(password.front()) <= 32 ||
@@ -377,8 +387,7 @@ void createInstallation(const QString& folder, QByteArray password, bool demo)
         made.dbMade = true;
         Transaction t(c);
         createSchema(c);
-        if (demo)
-            fillDemo(c);
+        fill(c);
         t.commit();
         c.close(); // the log goes into the file and is removed
     }
@@ -424,6 +433,13 @@ QString openInstallationFile(Connection& c, const QString& folder)
         return QStringLiteral("Súbor %1 neexistuje.").arg(dbPath);
     if (!QFileInfo::exists(iniPath))
         return QStringLiteral("Súbor %1 neexistuje.").arg(iniPath);
+    // The password read and the file opened belong to one password change, not one each.
+    std::optional<FileUse> use;
+    try {
+        use.emplace(dbPath, FileUse::Mode::Shared);
+    } catch (const AppError& e) {
+        return e.message();
+    }
     IniFile ini(iniPath);
     if (!ini.readError().isEmpty())
         return ini.readError();
@@ -449,6 +465,7 @@ bool openInstalledDatabase(Connection& c, const QString& folder)
     if (const QString server = serverSetting(folder); !server.isEmpty())
         return c.openServer(server);
     completePendingSwitch(folder);
+    const FileUse use(QDir(folder).filePath(kDatabaseFile), FileUse::Mode::Shared);
     const auto s = readInstallSettings(folder);
     if (!s)
         return false;

@@ -2,6 +2,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <functional>
 #include <optional>
 
 class Connection;
@@ -44,6 +45,10 @@ std::optional<InstallSettings> readInstallSettings(const QString& folder);
 // database, and never replaces or removes a file it did not make. Refuses when either file
 // exists (throws AppError). The password bytes are wiped.
 void createInstallation(const QString& folder, QByteArray password, bool demo);
+// The same, with the records `fill` writes into the new database (in the transaction that makes
+// its tables) before it is put in place.
+void createInstallation(const QString& folder, QByteArray password,
+                        const std::function<void(Connection&)>& fill);
 
 // Opens folder/Rurudi.mdb with the password of folder/Instalacia.ini. Empty when it opened,
 // otherwise what stands in the way, in words for the user: no database, settings missing or
@@ -56,7 +61,8 @@ QString openInstallationFile(Connection& c, const QString& folder);
 
 // Opens folder/Rurudi.mdb with the password deciphered from the installation settings.
 // False when the settings are missing or the database does not open; a corrupted
-// enciphered password throws AppError.
+// enciphered password, or another copy that replaces the file for longer than the busy
+// timeout, throws AppError.
 bool openInstalledDatabase(Connection& c, const QString& folder);
 
 // Random text of letters and digits from the system's secure generator.

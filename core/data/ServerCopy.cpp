@@ -226,26 +226,12 @@ void downloadFromServer(Connection& server, const QString& folder, QByteArray pa
                 .arg(version)
                 .arg(currentSchemaVersion()));
 
-    createInstallation(folder, std::move(password), false);
-    // createInstallation refuses a folder holding either file, so both are this copy's own.
-    const QByteArray db = QFile::encodeName(QDir(folder).filePath(kDatabaseFile));
-    const QByteArray ini = QFile::encodeName(QDir(folder).filePath(kInstallFile));
-    auto removeInstallation = qScopeGuard([&] {
-        ::unlink(ini.constData());
-        for (const char* suffix : {"", "-wal", "-shm", "-journal"})
-            ::unlink((db + suffix).constData());
-    });
-    {
-        Connection file;
-        if (const QString why = openInstallationFile(file, folder); !why.isEmpty())
-            throw AppError(why);
+    // Built under temporary names and put in place whole, as a new installation is: a copy
+    // killed halfway leaves no settings beside half a database.
+    createInstallation(folder, std::move(password), [&server](Connection& file) {
         Transaction reading(server);
         beginReading(server);
-        Transaction writing(file);
         copyRecords(server, file);
-        writing.commit();
         reading.commit();
-        file.close();
-    }
-    removeInstallation.dismiss();
+    });
 }

@@ -16,12 +16,17 @@
 #include "tests/common/TestFolder.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <chrono>
+#include <csignal>
 #include <memory>
+#include <thread>
 
 using Deductions = QHash<QString, int>;
 
@@ -498,6 +503,79 @@ private Q_SLOTS:
                                  downloadFromServer(c, copy.path(), QByteArrayLiteral("Heslo-kopie-1")));
         QCOMPARE(QDir(copy.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
                  QStringList());
+    }
+
+    // A download killed at any instant leaves the folder without an installation (and a new
+    // download goes through) or with the whole copy, never settings beside half a database.
+    void killedDownloadLeavesWholeCopyOrNone()
+    {
+        const QString server = TestFolder::newServerSchema();
+        QStringList records;
+        {
+            Connection c;
+            c.connectServer(server);
+            initServerDatabase(c, true);
+            QVERIFY(c.openServer(server));
+            records = dump(c);
+        }
+        const QStringList args{QStringLiteral("server"), QStringLiteral("download"),
+                               QStringLiteral("--server"), server, QStringLiteral("--folder")};
+        const QByteArray input = QByteArrayLiteral("Heslo-kopie-1\n");
+        auto whole = [&](const QString& folder) {
+            Connection c;
+            QCOMPARE(openInstallation(c, folder), QString());
+            QCOMPARE(dump(c), records);
+        };
+        // How long one whole download takes now, on this machine as busy as it is.
+        auto probe = [&] {
+            QTemporaryDir dir;
+            QElapsedTimer clock;
+            clock.start();
+            const int code = admin(args + QStringList{dir.path()}, input).exitCode;
+            return code == 0 ? clock.elapsed() : qint64(-1);
+        };
+        int none = 0, copied = 0;
+        auto cutAfter = [&](qint64 ms) {
+            QTemporaryDir dir;
+            QProcess p;
+            p.start(QStringLiteral(LIGOVKA_ADMIN), args + QStringList{dir.path()});
+            QVERIFY(p.waitForStarted());
+            p.write(input);
+            QVERIFY(p.waitForBytesWritten(10000));
+            p.closeWriteChannel();
+            std::this_thread::sleep_for(std::chrono::milliseconds(ms));
+            ::kill(pid_t(p.processId()), SIGKILL);
+            QVERIFY(p.waitForFinished(30000));
+            const QDir folder(dir.path());
+            const bool settings = folder.exists(kInstallFile);
+            if (settings) {
+                whole(dir.path());
+                ++copied;
+                return;
+            }
+            // A database put in place just before the kill, without its settings, goes with
+            // the next download, as after a killed create.
+            ++none;
+            const ProgramRun again = admin(args + QStringList{dir.path()}, input);
+            QVERIFY2(again.exitCode == 0, qPrintable(again.errText()));
+            whole(dir.path());
+            // What the killed copy left under its temporary names went with the new download.
+            QCOMPARE(
+                QDir(dir.path()).entryList(QStringList{QStringLiteral("*.tmp*")}, QDir::Files | QDir::Hidden),
+                QStringList());
+        };
+        const qint64 full = probe();
+        QVERIFY(full >= 0);
+        constexpr int kKills = 20;
+        for (int i = 0; i < kKills && !QTest::currentTestFailed(); ++i)
+            cutAfter(full * 6 / 5 * i / kKills);
+        for (int extra = 0; extra < 3 && copied == 0 && !QTest::currentTestFailed(); ++extra) {
+            const qint64 now = probe();
+            QVERIFY(now >= 0);
+            cutAfter(now * 3 / 2);
+        }
+        QVERIFY2(none > 0 && copied > 0,
+                 qPrintable(QStringLiteral("%1 none, %2 whole").arg(none).arg(copied)));
     }
 
     void downloadRefusals_data()

@@ -1,6 +1,10 @@
 // The database file shared with other copies of the program: two writers at once, a copy
-// killed while it writes, and files that only their owner may read.
+// killed while it writes, a password change or restore while another copy has the file open,
+// and files that only their owner may read.
+#include "core/data/Backup.h"
 #include "core/data/Database.h"
+#include "core/data/Error.h"
+#include "core/data/FileUse.h"
 #include "core/data/Schema.h"
 #include "tests/common/TestFolder.h"
 
@@ -56,6 +60,8 @@ private Q_SLOTS:
     void twoWritersLoseNothing_data();
     void twoWritersLoseNothing();
     void crashedWriterLogIsReplayed();
+    void replacingWhileAnotherCopyWrites_data();
+    void replacingWhileAnotherCopyWrites();
     void filesAreOwnerOnly();
 };
 
@@ -168,6 +174,116 @@ void TestDataFiles::crashedWriterLogIsReplayed()
     QCOMPARE(integrity(c), QStringLiteral("ok"));
     QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA")), 50);
     QCOMPARE(scalar(c, QStringLiteral("SELECT max(ID_MUZSTVO) FROM MUZSTVA")), ids.last());
+}
+
+void TestDataFiles::replacingWhileAnotherCopyWrites_data()
+{
+    QTest::addColumn<bool>("restore");
+    QTest::newRow("password change") << false;
+    QTest::newRow("restore") << true;
+}
+
+// Another copy opens the file and writes while this one changes the password or restores a
+// backup, over and over: every try while the copy has the file open is refused and changes
+// nothing, a try before it opened makes it wait and then write into the new file, and not one
+// confirmed save is lost.
+void TestDataFiles::replacingWhileAnotherCopyWrites()
+{
+    QFETCH(bool, restore);
+    TestFolder f(false, false);
+    QByteArray password = TestFolder::password();
+    QTemporaryDir saved;
+    const QString backup = saved.filePath(QStringLiteral("kopia.mdb"));
+    {
+        Connection c;
+        QVERIFY(openInstalledDatabase(c, f.path()));
+        c.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES ('A'), ('B')"));
+        c.execute(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES ('Liga', 2)"));
+        writeBackup(c, password, backup); // what a restore puts back: the teams, no match
+    }
+    int changes = 0;
+    auto replace = [&] {
+        if (restore) {
+            restoreDatabase(f.path(), backup, TestFolder::password());
+        } else {
+            const QByteArray fresh = "Nove-heslo-" + QByteArray::number(++changes);
+            changePassword(f.path(), password, fresh);
+            password = fresh;
+        }
+    };
+
+    int refused = 0;
+    for (int round = 0; round < 4 && !QTest::currentTestFailed(); ++round) {
+        QProcess writer;
+        writer.start(QStringLiteral(LIGOVKA_TEST_WRITER),
+                     {QStringLiteral("holds"), f.path(), QStringLiteral("100"), QStringLiteral("1"),
+                      QStringLiteral("1"), QStringLiteral("2")});
+        QVERIFY(writer.waitForStarted());
+        QByteArray out;
+        // Tries until the copy says `word`; with `open` every try must be refused.
+        const auto tryUntil = [&](const QByteArray& word, bool open) {
+            QDeadlineTimer bound(120000);
+            while (!out.contains(word)) {
+                QVERIFY2(!bound.hasExpired(), "the writer did not get on in two minutes");
+                QVERIFY2(writer.state() != QProcess::NotRunning, writer.readAllStandardError().constData());
+                try {
+                    replace();
+                    QVERIFY2(!open, "replaced while another copy had the file open");
+                } catch (const AppError& e) {
+                    QCOMPARE(e.message(), openElsewhereText());
+                    ++refused;
+                }
+                // A moment between tries, in which a copy that waits to open the file gets to it.
+                writer.waitForReadyRead(10);
+                out += writer.readAllStandardOutput();
+            }
+        };
+        // From before the copy opens the file until it has it open: a try before waits it out.
+        tryUntil("otvorene", false);
+        // The copy has the file open and writes nothing yet, then writes all the while.
+        for (int i = 0; i < 5; ++i) {
+            try {
+                replace();
+                QFAIL("replaced while another copy had the file open");
+            } catch (const AppError& e) {
+                QCOMPARE(e.message(), openElsewhereText());
+            }
+        }
+        writer.write("\n");
+        tryUntil("hotovo", true);
+        if (QTest::currentTestFailed())
+            return;
+        writer.write("\n");
+        QVERIFY(writer.waitForFinished(60000));
+        QCOMPARE(writer.exitStatus(), QProcess::NormalExit);
+        const QByteArray err = writer.readAllStandardError();
+        QVERIFY2(err.isEmpty(), err.constData());
+        QCOMPARE(writer.exitCode(), 0);
+        out += writer.readAllStandardOutput();
+        QList<qint64> confirmed = keys(out.replace("otvorene\n", "").replace("hotovo\n", ""));
+        QCOMPARE(confirmed.size(), 100);
+
+        Connection c;
+        QCOMPARE(openInstallation(c, f.path()), QString());
+        QCOMPARE(integrity(c), QStringLiteral("ok"));
+        QSet<qint64> stored;
+        Query q(c);
+        q.setSql(QStringLiteral("SELECT ID FROM VYSLEDKY"));
+        q.open();
+        for (; !q.eof(); q.next())
+            stored.insert(q.asInteger(QStringLiteral("ID")));
+        for (qint64 id : std::as_const(confirmed))
+            QVERIFY2(stored.contains(id),
+                     qPrintable(QStringLiteral("round %1 lost match %2").arg(round).arg(id)));
+        c.close();
+        // With the copy gone, the same change goes through.
+        replace();
+    }
+    QVERIFY(refused > 0);
+    if (!restore) {
+        Connection c;
+        QVERIFY(c.open(f.file(kDatabaseFile), password));
+    }
 }
 
 void TestDataFiles::filesAreOwnerOnly()

@@ -1,6 +1,9 @@
 // A second copy of the program for the tests of shared files: it writes to an installation
 // flat out as the editors do and prints the key of every write it saw confirmed.
 //   inserts FOLDER N COMPETITION HOME AWAY   N match results
+//   holds FOLDER N COMPETITION HOME AWAY     the same, the file kept open in between: "otvorene"
+//                                           once open, then the writes after a line on standard
+//                                           input, then "hotovo" and the close after another line
 //   saves FOLDER N TEAM...                  N new competitions with these member teams
 //   crash FOLDER N                          N teams, then killed before it closes the file
 //   edits FOLDER N MATCH...                 N changes of these matches, each loaded just before:
@@ -21,12 +24,24 @@ int main(int argc, char** argv)
     const QStringList args = app.arguments().mid(1);
     if (args.size() < 3)
         return 2;
-    const QString command = args.at(0);
+    const bool hold = args.at(0) == QLatin1String("holds");
+    const QString command = hold ? QStringLiteral("inserts") : args.at(0);
     const int n = args.at(2).toInt();
     Connection c;
     if (!openInstalledDatabase(c, args.at(1))) {
         std::fprintf(stderr, "open: %s\n", qPrintable(c.openError()));
         return 1;
+    }
+    // Waits for the test's word to go on.
+    const auto waitForWord = [] {
+        char line[16];
+        return std::fgets(line, sizeof line, stdin) != nullptr;
+    };
+    if (hold) {
+        std::printf("otvorene\n");
+        std::fflush(stdout);
+        if (!waitForWord())
+            return 1;
     }
     Query work2(c);
     Query work3(c);
@@ -82,6 +97,12 @@ int main(int argc, char** argv)
         }
     }
     std::fflush(stdout);
+    if (hold) {
+        std::printf("hotovo\n");
+        std::fflush(stdout);
+        if (!waitForWord())
+            return 1;
+    }
     if (command == QLatin1String("crash"))
         std::raise(SIGKILL); // the log is never folded into the file
     return failures == 0 ? 0 : 1;
