@@ -544,17 +544,17 @@ void TfExportUdajov::btnUlozClick()
 {
     ExportSheet sheet;
     QString name;
+    Query q(dm->ADOConnection1);
+    LeagueStore store(q, ProgramFolder);
+    const Scope scope{ActiveCompetitionId};
     if (RB1->isChecked()) {
-        sheet = teamsSheet(dm->ADOConnection1);
+        sheet = teamsSheet(store);
         name = QStringLiteral("muzstva");
     } else if (RB2->isChecked()) {
-        sheet = matchesSheet(dm->ADOConnection1, ActiveCompetitionId);
+        sheet = matchesSheet(store, scope);
         name = QStringLiteral("zapasy");
     } else {
-        Query members(dm->ADOConnection1), matches(dm->ADOConnection1);
-        sheet = tableSheet(
-            openedTable(members, matches, ActiveCompetitionId, readScoring(ProgramFolder), kOverall),
-            kOverall);
+        sheet = tableSheet(openedTable(store, scope, store.scoring(scope), kOverall), kOverall);
         name = QStringLiteral("tabulka");
     }
     const bool xlsx = RBXlsx->isChecked();

@@ -407,8 +407,8 @@ Scoring scoring()
 // "Výstupy" on the output: what its window loads and builds, and its preview laid out.
 Publication vystupy(const Source& s, Output what)
 {
-    Publication p =
-        loadPublication(dm->Work2, dm->Work3, s.competition, s.competitionName, what, s.day, scoring());
+    Publication p = loadPublication(LeagueStore(dm->Work2), Scope{int(s.competition)}, s.competitionName,
+                                    what, s.day, scoring());
     return p;
 }
 
@@ -422,7 +422,8 @@ void preview(const Publication& p)
 // The window opening: the day it offers, then the first output (the overall table).
 void vystupyOpen(const Source& s)
 {
-    benchmark::DoNotOptimize(defaultPublishDate(dm->Work2, s.competition, QDate(2026, 5, 1)));
+    benchmark::DoNotOptimize(
+        defaultPublishDate(LeagueStore(dm->Work2), Scope{int(s.competition)}, QDate(2026, 5, 1)));
     preview(vystupy(s, Output::TableOverall));
 }
 
@@ -492,7 +493,7 @@ void registerSteps(Source& s)
         s, "table",
         [id] {
             benchmark::DoNotOptimize(
-                openedTable(dm->Work1, dm->Work2, id, scoring(), kOverall).muzstva.size());
+                openedTable(LeagueStore(dm->Work1), Scope{int(id)}, scoring(), kOverall).muzstva.size());
         },
         [id] {
             bareRows(QStringLiteral("SELECT SUTAZ_MUZSTVA.*,MUZSTVA.NAZOV FROM SUTAZ_MUZSTVA,MUZSTVA WHERE "
@@ -577,8 +578,8 @@ void registerSteps(Source& s)
     // Choosing the fixture list as the window does: a long one shows its first days, the rest
     // is read while the window answers; a short one is read whole.
     const auto firstScreen = [src] {
-        std::optional<Publication> p =
-            scheduleOpening(dm->Work2, src->competition, src->competitionName, kScheduleOpeningRows);
+        std::optional<Publication> p = scheduleOpening(LeagueStore(dm->Work2), Scope{int(src->competition)},
+                                                       src->competitionName, kScheduleOpeningRows);
         int sections = -1;
         if (p) {
             // The first slice of the preview: whole days until some forty rows.

@@ -51,8 +51,8 @@ void BM_FinalTable(benchmark::State& state)
 {
     for (auto _ : state) {
         Standings t;
-        t.loadMembers(dm->Work1, int(g_competition));
-        t.computeView(dm->Work2, int(g_competition), kOverall);
+        loadMembers(t, LeagueStore(dm->Work1), Scope{int(g_competition)});
+        t.computeView(LeagueStore(dm->Work2).matches(Scope{int(g_competition)}), kOverall);
         benchmark::DoNotOptimize(t.muzstva.front().body);
     }
 }
@@ -64,8 +64,9 @@ void BM_AllPositions(benchmark::State& state)
     qsizetype days = 0;
     for (auto _ : state) {
         Standings members;
-        members.loadMembers(dm->Work1, int(g_competition));
-        const SeasonProgress p = seasonProgress(members, loadSeasonMatches(dm->Work2, int(g_competition)));
+        loadMembers(members, LeagueStore(dm->Work1), Scope{int(g_competition)});
+        const SeasonProgress p =
+            seasonProgress(members, seasonMatches(LeagueStore(dm->Work2).matches(Scope{int(g_competition)})));
         days = p.days.size();
         benchmark::DoNotOptimize(p.positions.constLast().front());
     }

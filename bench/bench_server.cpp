@@ -129,9 +129,9 @@ void BM_Table(benchmark::State& state)
     Query matches(s.c);
     for (auto _ : state) {
         Standings t;
-        t.loadMembers(members, s.league);
-        t.scoring = readScoring(s.folder);
-        t.computeView(matches, s.league, kOverall);
+        loadMembers(t, LeagueStore(members), Scope{int(s.league)});
+        t.scoring = LeagueStore(members, s.folder).scoring(Scope{int(s.league)});
+        t.computeView(LeagueStore(matches).matches(Scope{int(s.league)}), kOverall);
         benchmark::DoNotOptimize(htmlFragment(t.gridTexts(kOverall), t.scoring.PlusMinus).size());
     }
 }

@@ -78,10 +78,10 @@ void overallTable(benchmark::State& state, const TieRule& rule)
     Query matches(s.connection);
     for (auto _ : state) {
         Standings t;
-        t.loadMembers(members, s.competition);
+        loadMembers(t, LeagueStore(members), Scope{int(s.competition)});
         t.rule = rule;
-        t.scoring = readScoring(s.folder);
-        t.computeView(matches, s.competition, kOverall);
+        t.scoring = LeagueStore(members, s.folder).scoring(Scope{int(s.competition)});
+        t.computeView(LeagueStore(matches).matches(Scope{int(s.competition)}), kOverall);
         const QStringList lines = htmlFragment(t.gridTexts(kOverall), t.scoring.PlusMinus);
         benchmark::DoNotOptimize(lines.size());
         benchmark::DoNotOptimize(t.tie.notes.size());
@@ -131,13 +131,8 @@ void BM_LoadOnly(benchmark::State& state)
     Query matches(s.connection);
     Standings t;
     for (auto _ : state) {
-        t.loadMembers(members, s.competition);
-        matches.close();
-        matches.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE ID_SUTAZ=%1 "
-                                      "ORDER BY DATUM ASC, ID ASC")
-                           .arg(s.competition));
-        matches.open();
-        benchmark::DoNotOptimize(matches.recordCount());
+        loadMembers(t, LeagueStore(members), Scope{int(s.competition)});
+        benchmark::DoNotOptimize(LeagueStore(matches).matches(Scope{int(s.competition)}).size());
     }
 }
 BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond);
@@ -149,11 +144,11 @@ void BM_ComputeAndOrder(benchmark::State& state)
     Query members(s.connection);
     Query matches(s.connection);
     Standings t;
-    t.loadMembers(members, s.competition);
-    t.applyMatches(matches, s.competition, kOverall); // leaves the opened match rows
+    loadMembers(t, LeagueStore(members), Scope{int(s.competition)});
+    const QList<MatchRecord> played = LeagueStore(matches).matches(Scope{int(s.competition)});
     for (auto _ : state) {
         t.vycisti();
-        t.applyMatchRows(matches, kOverall);
+        t.applyMatches(played, kOverall);
         t.utried(kOverall);
         benchmark::DoNotOptimize(t.muzstva.front().body);
     }
@@ -167,8 +162,8 @@ void BM_Fragment(benchmark::State& state)
     Query members(s.connection);
     Query matches(s.connection);
     Standings t;
-    t.loadMembers(members, s.competition);
-    t.computeView(matches, s.competition, kOverall);
+    loadMembers(t, LeagueStore(members), Scope{int(s.competition)});
+    t.computeView(LeagueStore(matches).matches(Scope{int(s.competition)}), kOverall);
     for (auto _ : state) {
         const QByteArray out = crlfUtf8(htmlFragment(t.gridTexts(kOverall), t.scoring.PlusMinus));
         benchmark::DoNotOptimize(out.size());

@@ -87,8 +87,10 @@ void TfStatistiky::showEvent(QShowEvent* event)
 void TfStatistiky::FormShow()
 {
     m_season = SeasonData();
-    if (ActiveCompetitionId != 0)
-        m_season = loadSeasonData(dm->Work2, dm->Work3, ActiveCompetitionId, readScoring(ProgramFolder));
+    if (ActiveCompetitionId != 0) {
+        LeagueStore store(dm->Work2, ProgramFolder);
+        m_season = loadSeasonData(store, {ActiveCompetitionId}, store.scoring({ActiveCompetitionId}));
+    }
     ChartData positions = progressChart(m_season.progress, ChartKind::Positions, m_season.rounds);
     ChartData points = progressChart(m_season.progress, ChartKind::Points, m_season.rounds);
     if (m_season.progress.days.isEmpty()) {

@@ -268,10 +268,11 @@ void TfVystupy::hideEvent(QHideEvent* event)
 void TfVystupy::FormShow()
 {
     m_publication.reset();
+    LeagueStore store(dm->Work2);
     // The day to publish is most often the last one played. Only that day is read here; each
     // output loads its own rows when it is chosen.
     const QDate day = ActiveCompetitionId != 0
-                          ? defaultPublishDate(dm->Work2, ActiveCompetitionId, Clock::now().date())
+                          ? defaultPublishDate(store, {ActiveCompetitionId}, Clock::now().date())
                           : Clock::now().date();
     const QSignalBlocker blockDate(DateEdit1);
     const QSignalBlocker blockChoice(CB1);
@@ -280,7 +281,7 @@ void TfVystupy::FormShow()
     CB2->clear();
     if (ActiveCompetitionId != 0) {
         Standings members;
-        members.loadMembers(dm->Work3, ActiveCompetitionId);
+        members.setMembers(LeagueStore(dm->Work3).members({ActiveCompetitionId}));
         QList<Tmuzstva> teams(members.muzstva.cbegin(), members.muzstva.cend());
         QCollator slovak{QLocale(QLocale::Slovak, QLocale::Slovakia)};
         slovak.setCaseSensitivity(Qt::CaseInsensitive);
@@ -371,18 +372,18 @@ void TfVystupy::ukaz(bool whole)
         ukazChybu(QStringLiteral("Nie je vybraná žiadna súťaž."));
         return;
     }
+    LeagueStore store(dm->Work2, ProgramFolder);
     try {
         // A long fixture list shows its first days at once; the rest is read by the first slice.
         if (!whole && chosen() == Output::Schedule) {
-            m_publication =
-                scheduleOpening(dm->Work2, ActiveCompetitionId, ActiveCompetitionName, kWholeRows);
+            m_publication = scheduleOpening(store, {ActiveCompetitionId}, ActiveCompetitionName, kWholeRows);
             if (m_publication)
-                m_reading = std::make_unique<ScheduleReading>(dm->ADOConnection1, ActiveCompetitionId,
+                m_reading = std::make_unique<ScheduleReading>(dm->ADOConnection1, Scope{ActiveCompetitionId},
                                                               ActiveCompetitionName);
         }
         if (!m_publication)
-            m_publication = loadPublication(dm->Work2, dm->Work3, ActiveCompetitionId, ActiveCompetitionName,
-                                            chosen(), DateEdit1->date(), readScoring(ProgramFolder), nullptr,
+            m_publication = loadPublication(store, {ActiveCompetitionId}, ActiveCompetitionName, chosen(),
+                                            DateEdit1->date(), store.scoring({ActiveCompetitionId}), nullptr,
                                             CB2->currentData().toLongLong());
     } catch (const AppError& e) {
         // Nothing to publish for this choice: the preview says why.

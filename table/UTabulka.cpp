@@ -147,8 +147,9 @@ void TfTabulka::keyPressEvent(QKeyEvent* event)
 
 void TfTabulka::FormShow()
 {
-    m_table.loadMembers(dm->Work2, ActiveCompetitionId);
-    m_table.scoring = readScoring(ProgramFolder);
+    LeagueStore store(dm->Work2, ProgramFolder);
+    loadMembers(m_table, store, {ActiveCompetitionId});
+    m_table.scoring = store.scoring({ActiveCompetitionId});
     Button3Click();
     m_live->follow([](const QList<RecordChange>& changes) {
         return concerns(changes, standingsTables(), ActiveCompetitionId);
@@ -159,7 +160,8 @@ void TfTabulka::Obnov()
 {
     const int top = SG->verticalScrollBar()->value();
     QWidget* focus = focusWidget(); // the grid gives it up while it is hidden
-    m_table.loadMembers(dm->Work2, ActiveCompetitionId);
+    LeagueStore store(dm->Work2);
+    loadMembers(m_table, store, {ActiveCompetitionId});
     computeView(m_view);
     SG->verticalScrollBar()->setValue(top);
     if (focus)
@@ -189,7 +191,7 @@ void TfTabulka::computeView(int view)
     // The user sees the finished table only; after a failure the grid stays hidden.
     SG->hide();
     NastavSG(view);
-    m_table.applyMatches(dm->Work1, ActiveCompetitionId, view);
+    m_table.applyMatches(LeagueStore(dm->Work1).matches({ActiveCompetitionId}), view);
     m_table.order(view);
     const QList<QStringList> rows = m_table.gridTexts(view);
     for (int i = 0; i < rows.size(); ++i)

@@ -3,6 +3,7 @@
 #include "core/ProgramFolder.h"
 #include "core/data/Database.h"
 #include "core/data/Schema.h"
+#include "core/store/LeagueStore.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>
@@ -152,18 +153,15 @@ bool openAdminDatabase(Connection& connection, const QString& folder)
 int competitionIdByName(Connection& connection, const QString& name)
 {
     Query q(connection);
-    q.setSql(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = ? COLLATE %1 ORDER BY ID_SUTAZ")
-                 .arg(QLatin1String(kSlovakCollation)));
-    q.setParams({name});
-    q.open();
-    if (q.recordCount() == 0) {
+    const QList<int> found = LeagueStore(q).competitionsNamed(name);
+    if (found.isEmpty()) {
         adminFail(QStringLiteral("Súťaž „%1“ neexistuje.").arg(name));
         return 0;
     }
-    if (q.recordCount() > 1) {
+    if (found.size() > 1) {
         adminFail(
             QStringLiteral("Súťaží s názvom „%1“ je viac; premenujte ich, aby sa dali rozlíšiť.").arg(name));
         return 0;
     }
-    return int(q.asInteger(QStringLiteral("ID_SUTAZ")));
+    return found.constFirst();
 }

@@ -15,9 +15,10 @@ namespace {
 const QCommandLineOption kCompetition(QStringLiteral("competition"), QStringLiteral("Názov súťaže."),
                                       QStringLiteral("NÁZOV"));
 
-Scoring scoringOf(const QCommandLineParser& parser)
+// The store of the folder's records, with the folder's settings for the points.
+LeagueStore storeOf(const QCommandLineParser& parser, Query& q)
 {
-    return readScoring(QDir(adminFolder(parser)).absolutePath() + QLatin1Char('/'));
+    return LeagueStore(q, QDir(adminFolder(parser)).absolutePath() + QLatin1Char('/'));
 }
 
 // A member team of the competition by name, compared as the program compares names; 0 after
@@ -25,19 +26,13 @@ Scoring scoringOf(const QCommandLineParser& parser)
 qint64 teamIdByName(Connection& connection, int competitionId, const QString& name)
 {
     Query q(connection);
-    q.setSql(QStringLiteral("SELECT MUZSTVA.ID_MUZSTVO FROM MUZSTVA, SUTAZ_MUZSTVA WHERE "
-                            "SUTAZ_MUZSTVA.ID_SUTAZ = ? AND SUTAZ_MUZSTVA.ID_MUZSTVO = MUZSTVA.ID_MUZSTVO "
-                            "AND MUZSTVA.NAZOV = ? COLLATE %1")
-                 .arg(QLatin1String(kSlovakCollation)));
-    q.setParams({competitionId, name});
-    q.open();
-    if (q.recordCount() != 1) {
-        adminFail(q.recordCount() == 0
-                      ? QStringLiteral("Mužstvo „%1“ v súťaži nehrá.").arg(name)
-                      : QStringLiteral("Mužstiev s názvom „%1“ je v súťaži viac.").arg(name));
+    const QList<qint64> found = LeagueStore(q).membersNamed({competitionId}, name);
+    if (found.size() != 1) {
+        adminFail(found.isEmpty() ? QStringLiteral("Mužstvo „%1“ v súťaži nehrá.").arg(name)
+                                  : QStringLiteral("Mužstiev s názvom „%1“ je v súťaži viac.").arg(name));
         return 0;
     }
-    return q.asInteger(QStringLiteral("ID_MUZSTVO"));
+    return found.constFirst();
 }
 
 int writeBytes(const QString& path, const QByteArray& bytes)
@@ -79,11 +74,11 @@ int publishStats(const QStringList& args, const QString& command, const QString&
     if (what == Output::TeamCard &&
         (team = teamIdByName(connection, competitionId, parser.value(teamOption))) == 0)
         return 1;
-    Query first(connection);
-    Query second(connection);
-    return writePublication(parser, statsPublication(first, second, competitionId,
+    Query q(connection);
+    LeagueStore store = storeOf(parser, q);
+    return writePublication(parser, statsPublication(store, {competitionId},
                                                      competitionName(connection, competitionId), what,
-                                                     scoringOf(parser), team));
+                                                     store.scoring({competitionId}), team));
 }
 
 } // namespace
@@ -135,9 +130,9 @@ int adminChart(const QStringList& args)
     const int competitionId = competitionIdByName(connection, parser.value(kCompetition));
     if (competitionId == 0)
         return 1;
-    Query first(connection);
-    Query second(connection);
-    const SeasonData d = loadSeasonData(first, second, competitionId, scoringOf(parser));
+    Query q(connection);
+    LeagueStore store = storeOf(parser, q);
+    const SeasonData d = loadSeasonData(store, {competitionId}, store.scoring({competitionId}));
     if (format == QLatin1String("csv"))
         return writeBytes(path, progressCsv(d.progress));
     if (d.progress.days.isEmpty())

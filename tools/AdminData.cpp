@@ -245,20 +245,18 @@ int adminExport(const QStringList& args)
     if (!openAdminDatabase(c, folder))
         return 1;
     ExportSheet sheet;
+    Query q(c);
+    LeagueStore store(q, QDir(folder).absolutePath() + QLatin1Char('/'));
     if (kind == QLatin1String("teams")) {
-        sheet = teamsSheet(c);
+        sheet = teamsSheet(store);
     } else {
         const int id = competitionIdByName(c, parser.value(competition));
         if (id == 0)
             return 1;
-        if (kind == QLatin1String("matches")) {
-            sheet = matchesSheet(c, id);
-        } else {
-            Query members(c), matches(c);
-            const QString programFolder = QDir(folder).absolutePath() + QLatin1Char('/');
-            sheet =
-                tableSheet(openedTable(members, matches, id, readScoring(programFolder), kOverall), kOverall);
-        }
+        if (kind == QLatin1String("matches"))
+            sheet = matchesSheet(store, {id});
+        else
+            sheet = tableSheet(openedTable(store, {id}, store.scoring({id}), kOverall), kOverall);
     }
     const QString target = parser.value(output);
     if (fmt == QLatin1String("xlsx")) {

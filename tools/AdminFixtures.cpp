@@ -1,6 +1,7 @@
 // `ligovka-admin fixtures`: a competition's order of play, written as the "Rozpis" window writes it.
 #include "core/data/Database.h"
 #include "core/planning/Fixtures.h"
+#include "core/store/LeagueStore.h"
 #include "tools/Admin.h"
 
 #include <QHash>
@@ -104,12 +105,7 @@ int adminFixtures(const QStringList& args)
     const QList<Fixtures::Fixture> list = Fixtures::prepareFixtures(q, competitionId, options);
     Fixtures::writeFixtures(q, competitionId, list);
 
-    QHash<qint64, QString> names;
-    q.setSql(QStringLiteral("SELECT ID_MUZSTVO,NAZOV FROM MUZSTVA"));
-    q.open();
-    for (q.first(); !q.eof(); q.next())
-        names.insert(q.asInteger(QStringLiteral("ID_MUZSTVO")), q.asString(QStringLiteral("NAZOV")));
-    q.close();
+    const QHash<qint64, QString> names = LeagueStore(q).teamNamesByKey();
     QTextStream out(stdout);
     out.setEncoding(QStringConverter::Utf8);
     for (const Fixtures::Fixture& f : list)

@@ -5,6 +5,7 @@
 #include "core/data/Database.h"
 #include "core/publish/Outputs.h"
 #include "core/publish/PrintDocument.h"
+#include "core/store/LeagueStore.h"
 #include "core/table/HtmlFragment.h"
 #include "tools/Admin.h"
 
@@ -34,10 +35,7 @@ QList<QCommandLineOption> publishOptions()
 QString competitionName(Connection& connection, int competitionId)
 {
     Query q(connection);
-    q.setSql(QStringLiteral("SELECT NAZOV FROM SUTAZ WHERE ID_SUTAZ = ?"));
-    q.setParams({competitionId});
-    q.open();
-    return q.asString(QStringLiteral("NAZOV"));
+    return LeagueStore(q).competitionName({competitionId});
 }
 
 int checkPublishFormat(const QCommandLineParser& parser)

@@ -36,7 +36,8 @@ int adminResults(const QStringList& args)
     if (competitionId == 0)
         return 1;
     Query q(connection);
-    const Publication p = resultsPublication(loadMatchLines(q, competitionId), date,
+    LeagueStore store(q);
+    const Publication p = resultsPublication(loadMatchLines(store, {competitionId}), date,
                                              competitionName(connection, competitionId));
     return writePublication(parser, p);
 }

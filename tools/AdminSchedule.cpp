@@ -28,7 +28,8 @@ int adminSchedule(const QStringList& args)
     if (competitionId == 0)
         return 1;
     Query q(connection);
-    const Publication p =
-        schedulePublication(loadMatchLines(q, competitionId), competitionName(connection, competitionId));
+    LeagueStore store(q);
+    const Publication p = schedulePublication(loadMatchLines(store, {competitionId}),
+                                              competitionName(connection, competitionId));
     return writePublication(parser, p);
 }

@@ -52,12 +52,10 @@ int adminTable(const QStringList& args)
     const int competitionId = competitionIdByName(connection, parser.value(competitionOption));
     if (competitionId == 0)
         return 1;
-    Query members(connection);
-    Query matches(connection);
-
-    const QString programFolder = QDir(folder).absolutePath() + QLatin1Char('/');
-    const Standings table = openedTable(members, matches, competitionId, readScoring(programFolder), view,
-                                        rule ? &*rule : nullptr);
+    Query q(connection);
+    LeagueStore store(q, QDir(folder).absolutePath() + QLatin1Char('/'));
+    const Standings table =
+        openedTable(store, {competitionId}, store.scoring({competitionId}), view, rule ? &*rule : nullptr);
     return writePublication(parser,
                             tablePublication(table, view, competitionName(connection, competitionId)));
 }

@@ -83,8 +83,9 @@ FileUse::FileUse(const QString& databasePath, Mode mode) : m_mode(mode)
     if (fd < 0) {
         if (mode == Mode::Shared)
             return;
-        throw AppError(QStringLiteral("Priečinok %1 sa nedá zamknúť: %2")
-                           .arg(QFileInfo(path).absolutePath(), QString::fromLocal8Bit(std::strerror(errno))));
+        throw AppError(
+            QStringLiteral("Priečinok %1 sa nedá zamknúť: %2")
+                .arg(QFileInfo(path).absolutePath(), QString::fromLocal8Bit(std::strerror(errno))));
     }
     // One key for one file, however the folder was named.
     const QByteArray key = QFile::encodeName(QFileInfo(path).canonicalFilePath());

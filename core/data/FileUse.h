@@ -16,8 +16,7 @@
 class FileUse
 {
 public:
-    enum class Mode
-    {
+    enum class Mode {
         // A connection: waits while another copy replaces the file, up to the busy timeout.
         Shared,
         // A replacement: refused at once while any other connection has the file open.

@@ -3,6 +3,7 @@
 #include "core/data/Database.h"
 #include "core/data/Error.h"
 #include "core/data/Formats.h"
+#include "core/store/LeagueStore.h"
 
 #include <QSet>
 
@@ -180,45 +181,23 @@ QList<Fixture> planFixtures(QList<qint64> members, const Options& options)
 
 QList<qint64> competitionMembers(Query& q, qint64 competition)
 {
-    q.close();
-    q.setSql(QStringLiteral("SELECT DISTINCT SUTAZ_MUZSTVA.ID_MUZSTVO FROM SUTAZ_MUZSTVA JOIN MUZSTVA ON "
-                            "MUZSTVA.ID_MUZSTVO = SUTAZ_MUZSTVA.ID_MUZSTVO WHERE SUTAZ_MUZSTVA.ID_SUTAZ = ? "
-                            "ORDER BY SUTAZ_MUZSTVA.ID_MUZSTVO"));
-    q.setParams({competition});
-    q.open();
-    QList<qint64> members;
-    for (q.first(); !q.eof(); q.next())
-        members.append(q.asInteger(QStringLiteral("ID_MUZSTVO")));
-    q.close();
-    return members;
+    return LeagueStore(q).memberKeys({int(competition)});
 }
 
 qint64 competitionMatchCount(Query& q, qint64 competition)
 {
-    q.close();
-    q.setSql(QStringLiteral("SELECT COUNT(*) AS POCET FROM VYSLEDKY WHERE ID_SUTAZ = ?"));
-    q.setParams({competition});
-    q.open();
-    const qint64 n = q.asInteger(QStringLiteral("POCET"));
-    q.close();
-    return n;
+    return LeagueStore(q).matchCount({int(competition)});
 }
 
 namespace {
 
-void checkCompetition(Query& q, qint64 competition)
+void checkCompetition(LeagueStore store, qint64 competition)
 {
     if (competition <= 0)
         throw AppError(noCompetitionText());
-    q.close();
-    q.setSql(QStringLiteral("SELECT COUNT(*) AS POCET FROM SUTAZ WHERE ID_SUTAZ = ?"));
-    q.setParams({competition});
-    q.open();
-    const bool exists = q.asInteger(QStringLiteral("POCET")) > 0;
-    q.close();
-    if (!exists)
+    if (!store.exists({int(competition)}))
         throw AppError(QStringLiteral("Súťaž sa v databáze už nenachádza."));
-    if (competitionMatchCount(q, competition) > 0)
+    if (store.matchCount({int(competition)}) > 0)
         throw AppError(hasMatchesText());
 }
 
@@ -226,49 +205,33 @@ void checkCompetition(Query& q, qint64 competition)
 
 QList<Fixture> prepareFixtures(Query& q, qint64 competition, const Options& options)
 {
-    checkCompetition(q, competition);
-    return planFixtures(competitionMembers(q, competition), options);
+    LeagueStore store(q);
+    checkCompetition(store, competition);
+    return planFixtures(store.memberKeys({int(competition)}), options);
 }
 
 void writeFixtures(Query& q, qint64 competition, const QList<Fixture>& fixtures)
 {
+    LeagueStore store(q);
+    const Scope scope{int(competition)};
     Transaction transaction(q.connection());
-    // Two officers writing lists at once: on a server the second waits here until the first has
-    // committed, and then finds its matches. A file's write transaction already does this.
-    if (q.connection().server())
-        q.connection().execute(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {competition});
+    // Two officers writing lists at once: the second waits until the first has committed, and
+    // then finds its matches.
+    store.lockForWriting(scope);
     // Another copy of the program may have entered a match since the list was planned, or
     // changed the members it was planned for.
-    checkCompetition(q, competition);
+    checkCompetition(store, competition);
     QSet<qint64> planned;
     for (const Fixture& f : fixtures)
         planned << f.home << f.away;
-    const QList<qint64> members = competitionMembers(q, competition);
+    const QList<qint64> members = store.memberKeys(scope);
     if (planned != QSet<qint64>(members.cbegin(), members.cend()))
         throw AppError(membersChangedText());
-    // Many rows a statement: one statement a match would spend most of its time preparing.
-    constexpr qsizetype kRowsPerStatement = 100;
-    const QString head = QStringLiteral(
-        "INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA) VALUES ");
-    const QString row = QStringLiteral("(?,?,?,?,NULL,NULL,0)");
-    for (qsizetype from = 0; from < fixtures.size(); from += kRowsPerStatement) {
-        const qsizetype count = std::min(kRowsPerStatement, fixtures.size() - from);
-        QString sql = head;
-        QVariantList params;
-        params.reserve(count * 4);
-        for (qsizetype i = from; i < from + count; ++i) {
-            const Fixture& f = fixtures.at(i);
-            if (i > from)
-                sql += QLatin1Char(',');
-            sql += row;
-            params << competition << f.date << f.home << f.away;
-        }
-        q.close();
-        q.setSql(sql);
-        q.setParams(params);
-        q.execSql();
-        q.close();
-    }
+    QList<LeagueStore::NewMatch> rows;
+    rows.reserve(fixtures.size());
+    for (const Fixture& f : fixtures)
+        rows.append({f.date, f.home, f.away});
+    store.insertMatches(scope, rows);
     transaction.commit();
 }
 

@@ -35,44 +35,33 @@ QString quoted(const QString& text)
 
 } // namespace
 
-ExportSheet teamsSheet(Connection& c)
+ExportSheet teamsSheet(LeagueStore store)
 {
     ExportSheet s{QStringLiteral("Mužstvá"), {QStringLiteral("Mužstvo")}, {}};
-    Query q(c);
-    q.setSql(QStringLiteral("SELECT NAZOV FROM MUZSTVA ORDER BY NAZOV COLLATE %1, ID_MUZSTVO")
-                 .arg(QLatin1String(kSlovakCollation)));
-    q.open();
-    for (int r = 0; r < q.recordCount(); ++r)
-        s.rows.append({q.cellText(r, 0)});
+    for (const QString& name : store.teamNames())
+        s.rows.append({name});
     return s;
 }
 
-ExportSheet matchesSheet(Connection& c, int competitionId)
+ExportSheet matchesSheet(LeagueStore store, Scope scope)
 {
     ExportSheet s{QStringLiteral("Zápasy"),
                   {QStringLiteral("Dátum"), QStringLiteral("Domáci"), QStringLiteral("Hostia"),
                    QStringLiteral("Góly domácich"), QStringLiteral("Góly hostí"),
                    QStringLiteral("Kontumácia")},
                   {}};
-    Query q(c);
-    q.setSql(QStringLiteral(
-        "SELECT v.DATUM AS DATUM, h.NAZOV AS H, a.NAZOV AS A, v.HOME_GOAL AS HG, "
-        "v.AWAY_GOAL AS AG, v.KONTUMACIA AS K FROM VYSLEDKY v "
-        "LEFT JOIN MUZSTVA h ON h.ID_MUZSTVO = v.HOME LEFT JOIN MUZSTVA a ON a.ID_MUZSTVO = v.AWAY "
-        "WHERE v.ID_SUTAZ = ? ORDER BY v.DATUM, v.ID"));
-    q.setParams({competitionId});
-    q.open();
-    for (int r = 0; r < q.recordCount(); ++r) {
-        q.setRecNo(r);
-        const QDate d = QDate::fromString(q.asString(QStringLiteral("DATUM")).left(10), Qt::ISODate);
-        auto goals = [&q](const char* name) {
-            const QString n = QLatin1String(name);
-            return q.isNull(n) ? QVariant() : QVariant(q.asInteger(n));
+    store.forEachMatchLine(scope, [&s](QVector<QVariant>& row) {
+        enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName };
+        const QDate d = QDate::fromString(Query::variantText(row.at(Date)).left(10), Qt::ISODate);
+        const auto goals = [&row](int column) {
+            const QVariant& v = row.at(column);
+            return v.isNull() ? QVariant() : QVariant(Query::variantInteger(v));
         };
-        s.rows.append({d, q.asString(QStringLiteral("H")), q.asString(QStringLiteral("A")), goals("HG"),
-                       goals("AG"),
-                       q.asBoolean(QStringLiteral("K")) ? QStringLiteral("áno") : QStringLiteral("nie")});
-    }
+        s.rows.append(
+            {d, Query::variantText(row.at(HomeName)), Query::variantText(row.at(AwayName)), goals(HomeGoal),
+             goals(AwayGoal),
+             Query::variantBoolean(row.at(Forfeit)) ? QStringLiteral("áno") : QStringLiteral("nie")});
+    });
     return s;
 }
 

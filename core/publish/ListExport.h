@@ -1,12 +1,13 @@
 #pragma once
 
+#include "core/store/LeagueStore.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QVariant>
 
-class Connection;
 class Standings;
 
 // A list for a spreadsheet: a header row and rows of values (QDate for dates, integers for
@@ -19,9 +20,9 @@ struct ExportSheet
 };
 
 // The teams in Slovak order.
-ExportSheet teamsSheet(Connection& c);
+ExportSheet teamsSheet(LeagueStore store);
 // A competition's matches by date, with the columns an import reads back.
-ExportSheet matchesSheet(Connection& c, int competitionId);
+ExportSheet matchesSheet(LeagueStore store, Scope scope);
 // A league table as the window shows it.
 ExportSheet tableSheet(const Standings& table, int view);
 

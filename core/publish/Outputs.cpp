@@ -160,20 +160,7 @@ QString outputName(Output what)
 
 namespace {
 
-// The matches of the competition in the order of the match list, with the rows' names from
-// one join; `where` narrows them further, `limit` (when not negative) takes only the first ones.
-QString matchLinesStatement(int competitionId, const QString& where = QString(), int limit = -1)
-{
-    return QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
-                          "DOMACI_M.NAZOV AS DOMACI,HOSTIA_M.NAZOV AS HOSTIA FROM VYSLEDKY "
-                          "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
-                          "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
-                          "WHERE ID_SUTAZ=%1%2 ORDER BY DATUM ASC, ID ASC%3")
-        .arg(competitionId)
-        .arg(where, limit < 0 ? QString() : QStringLiteral(" LIMIT %1").arg(limit));
-}
-
-// A row of that statement (columns by position: the statement is ours) as a line.
+// A row of the store's match list (columns by position, as it names them) as a line.
 MatchLine matchLineOf(const QVector<QVariant>& row)
 {
     enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName };
@@ -194,53 +181,36 @@ MatchLine matchLineOf(const QVector<QVariant>& row)
     return m;
 }
 
-QList<MatchLine> readMatchLines(Query& q, const QString& statement, const QVariantList& params = {})
+// Reads match lines through one of the store's walks over them.
+template <typename Walk> QList<MatchLine> readMatchLines(Walk walk)
 {
-    q.close();
-    q.setSql(statement);
-    q.setParams(params);
     QList<MatchLine> lines;
-    q.forEachRow([&lines](QVector<QVariant>& row) { lines.append(matchLineOf(row)); });
+    walk([&lines](QVector<QVariant>& row) { lines.append(matchLineOf(row)); });
     return lines;
 }
 
 } // namespace
 
-QList<MatchLine> loadMatchLines(Query& q, int competitionId)
+QList<MatchLine> loadMatchLines(LeagueStore store, Scope scope)
 {
-    return readMatchLines(q, matchLinesStatement(competitionId));
+    return readMatchLines([&](const LeagueStore::RowSink& row) { store.forEachMatchLine(scope, row); });
 }
 
-QList<MatchLine> loadMatchLinesOn(Query& q, int competitionId, const QDate& date)
+QList<MatchLine> loadMatchLinesOn(LeagueStore store, Scope scope, const QDate& date)
 {
     if (!date.isValid())
-        return matchesOn(loadMatchLines(q, competitionId), date);
-    // Stored days are ISO text, some perhaps with a time of day after them: the range takes
-    // them all from the index, the day itself is then compared as every other list reads it.
+        return matchesOn(loadMatchLines(store, scope), date);
     const QList<MatchLine> near =
-        readMatchLines(q, matchLinesStatement(competitionId, QStringLiteral(" AND DATUM >= ? AND DATUM < ?")),
-                       {date.toString(Qt::ISODate), date.addDays(1).toString(Qt::ISODate)});
+        readMatchLines([&](const LeagueStore::RowSink& row) { store.forEachMatchLineOn(scope, date, row); });
     return matchesOn(near, date);
 }
 
-QDate defaultPublishDate(Query& q, int competitionId, const QDate& today)
+QDate defaultPublishDate(LeagueStore store, Scope scope, const QDate& today)
 {
-    const auto day = [&q](const QString& sql) {
-        q.close();
-        q.setSql(sql);
-        q.open();
-        const QDate d = q.isEmpty() ? QDate() : Query::variantDate(q.cell(0, 0));
-        q.close();
-        return d;
-    };
-    const QDate latest = day(QStringLiteral("SELECT MAX(DATUM) FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND "
-                                            "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL")
-                                 .arg(competitionId));
+    const QDate latest = store.latestPlayedDay(scope);
     if (latest.isValid())
         return latest;
-    const QDate first =
-        day(QStringLiteral("SELECT DATUM FROM VYSLEDKY WHERE ID_SUTAZ=%1 ORDER BY DATUM ASC, ID ASC LIMIT 1")
-                .arg(competitionId));
+    const QDate first = store.firstMatchDay(scope);
     return first.isValid() ? first : today;
 }
 
@@ -384,9 +354,11 @@ Publication schedulePublication(const QList<MatchLine>& matches, const QString& 
     return p;
 }
 
-std::optional<Publication> scheduleOpening(Query& q, int competitionId, const QString& competition, int rows)
+std::optional<Publication> scheduleOpening(LeagueStore store, Scope scope, const QString& competition,
+                                           int rows)
 {
-    QList<MatchLine> first = readMatchLines(q, matchLinesStatement(competitionId, QString(), rows + 1));
+    QList<MatchLine> first = readMatchLines(
+        [&](const LeagueStore::RowSink& row) { store.forEachMatchLine(scope, row, rows + 1); });
     if (first.size() <= rows)
         return std::nullopt; // that is every match
     // The last day read may go on beyond what was read: only whole days are kept.
@@ -400,10 +372,10 @@ std::optional<Publication> scheduleOpening(Query& q, int competitionId, const QS
     return scheduleColumns(first, competition);
 }
 
-ScheduleReading::ScheduleReading(Connection& connection, int competitionId, QString competition)
+ScheduleReading::ScheduleReading(Connection& connection, Scope scope, QString competition)
     : m_query(std::make_unique<Query>(connection)), m_competition(std::move(competition))
 {
-    m_query->setSql(matchLinesStatement(competitionId));
+    LeagueStore::prepareMatchLines(*m_query, scope);
 }
 
 ScheduleReading::~ScheduleReading() = default;
@@ -429,28 +401,27 @@ void addMatchFragment(Publication& publication)
     publication.fragment = matchFragment(publication.sections);
 }
 
-Publication loadPublication(Query& first, Query& second, int competitionId, const QString& competition,
-                            Output what, const QDate& date, const Scoring& scoring, const TieRule* rule,
-                            qint64 team)
+Publication loadPublication(LeagueStore store, Scope scope, const QString& competition, Output what,
+                            const QDate& date, const Scoring& scoring, const TieRule* rule, qint64 team)
 {
     switch (what) {
     case Output::TableOverall:
     case Output::TableHome:
     case Output::TableAway: {
         const int view = what == Output::TableHome ? kHome : what == Output::TableAway ? kAway : kOverall;
-        const Standings table = openedTable(first, second, competitionId, scoring, view, rule);
+        const Standings table = openedTable(store, scope, scoring, view, rule);
         return tablePublication(table, view, competition);
     }
     case Output::Results:
-        return resultsPublication(loadMatchLinesOn(first, competitionId, date), date, competition);
+        return resultsPublication(loadMatchLinesOn(store, scope, date), date, competition);
     case Output::Schedule:
-        return schedulePublication(loadMatchLines(first, competitionId), competition);
+        return schedulePublication(loadMatchLines(store, scope), competition);
     case Output::FormTable:
     case Output::CrossTable:
     case Output::TeamCard:
     case Output::PositionsChart:
     case Output::PointsChart:
-        return statsPublication(first, second, competitionId, competition, what, scoring, team, rule);
+        return statsPublication(store, scope, competition, what, scoring, team, rule);
     }
     throw AppError(QStringLiteral("Neznámy výstup"));
 }

@@ -44,13 +44,13 @@ struct MatchLine
     QString score; // "3 : 1", "3 : 0 K" for a forfeit, empty while not played
 };
 
-// Every match of a competition in the order of the match list: by date, then as entered.
-QList<MatchLine> loadMatchLines(Query& q, int competitionId);
+// Every match of a scope in the order of the match list: by date, then as entered.
+QList<MatchLine> loadMatchLines(LeagueStore store, Scope scope);
 // The matches of one day, in the same order.
-QList<MatchLine> loadMatchLinesOn(Query& q, int competitionId, const QDate& date);
+QList<MatchLine> loadMatchLinesOn(LeagueStore store, Scope scope, const QDate& date);
 // The day "Výstupy" offers first: the latest day with a played match, else the day of the
 // first match, else today. Reads only those days.
-QDate defaultPublishDate(Query& q, int competitionId, const QDate& today);
+QDate defaultPublishDate(LeagueStore store, Scope scope, const QDate& today);
 // The latest date that has a played match; invalid when there is none.
 QDate latestResultDate(const QList<MatchLine>& matches);
 QList<MatchLine> matchesOn(const QList<MatchLine>& matches, const QDate& date);
@@ -108,14 +108,15 @@ Publication schedulePublication(const QList<MatchLine>& matches, const QString& 
 // those of the whole list unless a team plays twice on one of the later days: the days are
 // then no rounds, which only the whole list tells. Nothing when the list has no more than
 // `rows` matches, or its first day has more.
-std::optional<Publication> scheduleOpening(Query& q, int competitionId, const QString& competition, int rows);
+std::optional<Publication> scheduleOpening(LeagueStore store, Scope scope, const QString& competition,
+                                           int rows);
 
 // The whole fixture list read a few matches at a time, on a statement of its own, so that a
 // window can answer in between.
 class ScheduleReading
 {
 public:
-    ScheduleReading(Connection& connection, int competitionId, QString competition);
+    ScheduleReading(Connection& connection, Scope scope, QString competition);
     ~ScheduleReading();
     ScheduleReading(const ScheduleReading&) = delete;
     ScheduleReading& operator=(const ScheduleReading&) = delete;
@@ -136,12 +137,11 @@ private:
 // Adds the fragment of a fixture list or results made without it.
 void addMatchFragment(Publication& publication);
 
-// Loads what the output needs for the competition and builds it (the table with the
-// scoring values given). Runs its statements on the two queries.
-// team: the team of a card.
-Publication loadPublication(Query& first, Query& second, int competitionId, const QString& competition,
-                            Output what, const QDate& date, const Scoring& scoring,
-                            const TieRule* rule = nullptr, qint64 team = 0);
+// Reads what the output needs for the scope through the store and builds it (the table with
+// the scoring values given). team: the team of a card.
+Publication loadPublication(LeagueStore store, Scope scope, const QString& competition, Output what,
+                            const QDate& date, const Scoring& scoring, const TieRule* rule = nullptr,
+                            qint64 team = 0);
 
 // The fragment as a complete UTF-8 HTML5 page, for a league without a content system.
 QStringList standalonePage(const QString& title, const QStringList& fragment);

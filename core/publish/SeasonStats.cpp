@@ -8,46 +8,29 @@
 
 #include <algorithm>
 
-QList<PlayedMatch> loadSeasonMatches(Query& q, int competitionId)
+QList<PlayedMatch> seasonMatches(const QList<MatchRecord>& stored)
 {
-    // The statement of the table's matches, with the date and the forfeit flag.
-    q.close();
-    q.setSql(QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA FROM VYSLEDKY WHERE "
-                            "ID_SUTAZ=%1 ORDER BY DATUM ASC, ID ASC")
-                 .arg(competitionId));
-    q.open();
     QList<PlayedMatch> matches;
-    matches.reserve(q.recordCount());
-    // Columns found once, and a date read as a day, not parsed as a moment: a season of
-    // a large league has thousands of rows.
-    const int date = q.fieldIndex(QStringLiteral("DATUM"));
-    const int home = q.fieldIndex(QStringLiteral("HOME"));
-    const int away = q.fieldIndex(QStringLiteral("AWAY"));
-    const int homeGoal = q.fieldIndex(QStringLiteral("HOME_GOAL"));
-    const int awayGoal = q.fieldIndex(QStringLiteral("AWAY_GOAL"));
-    const int forfeit = q.fieldIndex(QStringLiteral("KONTUMACIA"));
+    matches.reserve(stored.size());
+    // A date read as a day, not parsed as a moment, and the matches of a day come together:
+    // each date is read once. A season of a large league has thousands of rows.
     QVariant lastDate;
     QDate lastDay;
-    for (int r = 0, n = q.recordCount(); r < n; ++r) {
+    for (const MatchRecord& r : stored) {
         PlayedMatch m;
-        // The matches of a day come together: each date is read once.
-        const QVariant d = q.cell(r, date);
-        if (r == 0 || d != lastDate) {
-            lastDate = d;
-            lastDay = Query::variantDate(d);
+        if (matches.isEmpty() || r.date != lastDate) {
+            lastDate = r.date;
+            lastDay = Query::variantDate(r.date);
         }
         m.date = lastDay;
-        m.home = Query::variantInteger(q.cell(r, home));
-        m.away = Query::variantInteger(q.cell(r, away));
-        const QVariant hg = q.cell(r, homeGoal);
-        const QVariant ag = q.cell(r, awayGoal);
-        m.played = !hg.isNull() && !ag.isNull();
-        m.homeGoals = m.played ? Query::variantInteger(hg) : 0;
-        m.awayGoals = m.played ? Query::variantInteger(ag) : 0;
-        m.forfeit = Query::variantBoolean(q.cell(r, forfeit));
+        m.home = r.home;
+        m.away = r.away;
+        m.played = !r.homeGoals.isNull() && !r.awayGoals.isNull();
+        m.homeGoals = m.played ? Query::variantInteger(r.homeGoals) : 0;
+        m.awayGoals = m.played ? Query::variantInteger(r.awayGoals) : 0;
+        m.forfeit = r.forfeit;
         matches.append(m);
     }
-    q.close();
     return matches;
 }
 

@@ -26,9 +26,9 @@ struct PlayedMatch
     bool played = true;
 };
 
-// Every match of a competition, the pending ones too, in the order the table applies them: by
-// date, then as entered.
-QList<PlayedMatch> loadSeasonMatches(Query& q, int competitionId);
+// The matches of a scope as the store gives them (every one, the pending ones too, in the order
+// the table applies them: by date, then as entered), with their days and results read.
+QList<PlayedMatch> seasonMatches(const QList<MatchRecord>& stored);
 
 // Puts the rows of a table whose totals hold the matches played up to and including the day
 // into table order, with the competition's rule (table.rule) for teams level on points. The

@@ -220,15 +220,13 @@ Publication chartPublication(const ChartData& chart, const QString& what, const 
     return p;
 }
 
-SeasonData loadSeasonData(Query& first, Query& second, int competitionId, const Scoring& scoring,
-                          const TieRule* rule)
+SeasonData loadSeasonData(LeagueStore store, Scope scope, const Scoring& scoring, const TieRule* rule)
 {
     SeasonData d;
     d.members.scoring = scoring;
-    d.members.loadMembers(first, competitionId);
-    if (rule)
-        d.members.rule = *rule;
-    d.matches = loadSeasonMatches(second, competitionId);
+    d.members.setMembers(store.members(scope));
+    d.members.rule = rule ? *rule : loadTieRule(store, scope);
+    d.matches = seasonMatches(store.matches(scope));
     d.table = d.members;
     d.table.vycisti();
     for (const PlayedMatch& m : d.matches)
@@ -237,14 +235,14 @@ SeasonData loadSeasonData(Query& first, Query& second, int competitionId, const 
     orderTable(d.table, d.matches, QDate());
     d.progress = seasonProgress(d.members, d.matches);
     // Rounds as the fixture list counts them: from every match, played or not.
-    d.rounds = datesAreRounds(loadMatchLines(first, competitionId));
+    d.rounds = datesAreRounds(loadMatchLines(store, scope));
     return d;
 }
 
-Publication statsPublication(Query& first, Query& second, int competitionId, const QString& competition,
-                             Output what, const Scoring& scoring, qint64 team, const TieRule* rule)
+Publication statsPublication(LeagueStore store, Scope scope, const QString& competition, Output what,
+                             const Scoring& scoring, qint64 team, const TieRule* rule)
 {
-    const SeasonData d = loadSeasonData(first, second, competitionId, scoring, rule);
+    const SeasonData d = loadSeasonData(store, scope, scoring, rule);
     switch (what) {
     case Output::FormTable:
         return formTablePublication(d.table, teamForm(d.matches), competition);

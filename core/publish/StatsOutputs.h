@@ -26,8 +26,8 @@ struct SeasonData
     bool rounds = false;
 };
 // rule: in place of the competition's own rule for teams level on points.
-SeasonData loadSeasonData(Query& first, Query& second, int competitionId, const Scoring& scoring,
+SeasonData loadSeasonData(LeagueStore store, Scope scope, const Scoring& scoring,
                           const TieRule* rule = nullptr);
 
-Publication statsPublication(Query& first, Query& second, int competitionId, const QString& competition,
-                             Output what, const Scoring& scoring, qint64 team, const TieRule* rule = nullptr);
+Publication statsPublication(LeagueStore store, Scope scope, const QString& competition, Output what,
+                             const Scoring& scoring, qint64 team, const TieRule* rule = nullptr);

@@ -2,24 +2,8 @@
 
 #include "core/data/Database.h"
 #include "core/data/Error.h"
-#include "core/data/IniFile.h"
-#include "core/data/Schema.h"
 
 #include <utility>
-
-Scoring readScoring(const QString& folder)
-{
-    const IniFile ini(folder + kSettingsFile);
-    if (!ini.readError().isEmpty())
-        throw AppError(ini.readError());
-    const QString section = QStringLiteral("Body");
-    Scoring s;
-    s.W = ini.readInteger(section, QStringLiteral("W"), 3);
-    s.T = ini.readInteger(section, QStringLiteral("T"), 1);
-    s.L = ini.readInteger(section, QStringLiteral("L"), 0);
-    s.PlusMinus = ini.readBool(section, QStringLiteral("PlusMinus"), true);
-    return s;
-}
 
 namespace {
 
@@ -57,46 +41,48 @@ QStringList standingsTables()
             QStringLiteral("MUZSTVA")};
 }
 
-void Standings::loadMembers(Query& q, int competitionId)
+void Standings::setMembers(const QList<MemberRecord>& members)
 {
-    q.close();
-    q.setSql(QStringLiteral("SELECT SUTAZ_MUZSTVA.*,MUZSTVA.NAZOV FROM SUTAZ_MUZSTVA,MUZSTVA WHERE "
-                            "(SUTAZ_MUZSTVA.ID_SUTAZ=%1 AND MUZSTVA.ID_MUZSTVO=SUTAZ_MUZSTVA.ID_MUZSTVO) "
-                            "ORDER BY SUTAZ_MUZSTVA.ID_MUZSTVO ASC")
-                 .arg(competitionId));
-    q.open();
     // One row per member record, whatever the competition's declared team count: a row
     // never survives from an earlier competition or a deleted team.
     muzstva.clear();
-    muzstva.reserve(q.recordCount());
-    for (q.first(); !q.eof(); q.next()) {
+    muzstva.reserve(members.size());
+    for (const MemberRecord& m : members) {
         Tmuzstva row;
-        row.id_muzstvo = int(q.asInteger(QStringLiteral("ID_MUZSTVO")));
-        row.nazov = q.asString(QStringLiteral("NAZOV"));
-        row.korekcia = int(storedNumber(q.asInteger(QStringLiteral("KOREKCIA")), kMaxCorrection,
+        row.id_muzstvo = int(m.team);
+        row.nazov = m.name;
+        row.korekcia = int(storedNumber(m.deduction, kMaxCorrection,
                                         QStringLiteral("odpočet bodov mužstva %1").arg(row.nazov)));
         muzstva.append(row);
     }
-    rule = loadTieRule(q, competitionId);
+}
+
+TieRule loadTieRule(LeagueStore store, Scope scope)
+{
+    return tieRuleFromText(store.ruleText(scope));
 }
 
 TieRule loadTieRule(Query& q, int competitionId)
 {
-    q.close();
-    q.setSql(QStringLiteral("SELECT PORADIE FROM SUTAZ WHERE ID_SUTAZ = ?"));
-    q.setParams({competitionId});
-    q.open();
-    TieRule r = q.isEmpty() ? TieRule{} : tieRuleFromText(q.asString(QStringLiteral("PORADIE")));
-    q.close();
-    return r;
+    LeagueStore store(q);
+    return loadTieRule(store, {competitionId});
 }
 
 void saveTieRule(Query& q, int competitionId, const TieRule& rule)
 {
-    q.close();
-    q.setSql(QStringLiteral("UPDATE SUTAZ SET PORADIE = ?, VERZIA = VERZIA + 1 WHERE ID_SUTAZ = ?"));
-    q.setParams({tieRuleText(rule), competitionId});
-    q.execSql();
+    LeagueStore store(q);
+    saveTieRule(store, {competitionId}, rule);
+}
+
+void loadMembers(Standings& table, LeagueStore store, Scope scope)
+{
+    table.setMembers(store.members(scope));
+    table.rule = loadTieRule(store, scope);
+}
+
+void saveTieRule(LeagueStore store, Scope scope, const TieRule& rule)
+{
+    store.saveRuleText(scope, tieRuleText(rule));
 }
 
 void Standings::vycisti()
@@ -118,35 +104,20 @@ int Standings::rowOf(qint64 teamId) const
     return -1;
 }
 
-void Standings::applyMatches(Query& q, int competitionId, int view)
-{
-    q.close();
-    // The pending matches come too: they tell the rule whether the competition has finished.
-    q.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL FROM VYSLEDKY WHERE ID_SUTAZ=%1 "
-                            "ORDER BY DATUM ASC, ID ASC")
-                 .arg(competitionId));
-    q.open();
-    applyMatchRows(q, view);
-}
-
-void Standings::applyMatchRows(const Query& q, int view)
+void Standings::applyMatches(const QList<MatchRecord>& played, int view)
 {
     // The rows do not move while matches are applied, so each team's row is looked up once:
     // the first row with that id, as a search from row 1 upward finds it.
     m_rowOfTeam.clear();
     for (int i = int(muzstva.size()) - 1; i >= 0; --i)
         m_rowOfTeam.insert(muzstva.at(i).id_muzstvo, i);
-    const int home = q.fieldIndex(QStringLiteral("HOME"));
-    const int away = q.fieldIndex(QStringLiteral("AWAY"));
-    const int homeGoal = q.fieldIndex(QStringLiteral("HOME_GOAL"));
-    const int awayGoal = q.fieldIndex(QStringLiteral("AWAY_GOAL"));
     const QString goals = QStringLiteral("počet gólov v zápase");
     matches.clear();
-    matches.reserve(q.recordCount());
-    for (int r = 0, n = q.recordCount(); r < n; ++r) {
-        const QVariant hg = q.cell(r, homeGoal);
-        const QVariant ag = q.cell(r, awayGoal);
-        TieMatch m{Query::variantInteger(q.cell(r, home)), Query::variantInteger(q.cell(r, away)),
+    matches.reserve(played.size());
+    for (const MatchRecord& r : played) {
+        const QVariant& hg = r.homeGoals;
+        const QVariant& ag = r.awayGoals;
+        TieMatch m{r.home, r.away,
                    hg.isNull() ? 0 : storedNumber(Query::variantInteger(hg), kMaxGoals, goals),
                    ag.isNull() ? 0 : storedNumber(Query::variantInteger(ag), kMaxGoals, goals),
                    !hg.isNull() && !ag.isNull()};
@@ -259,23 +230,29 @@ QList<QStringList> Standings::gridTexts(int view) const
     return rows;
 }
 
-void Standings::computeView(Query& q, int competitionId, int view)
+void Standings::computeView(const QList<MatchRecord>& played, int view)
 {
     vycisti();
-    applyMatches(q, competitionId, view);
+    applyMatches(played, view);
     order(view);
 }
 
-Standings openedTable(Query& members, Query& matches, int competitionId, const Scoring& scoring, int view,
+Standings openedTable(const QList<MemberRecord>& members, const TieRule& storedRule,
+                      const QList<MatchRecord>& matches, const Scoring& scoring, int view,
                       const TieRule* rule)
 {
     Standings t;
     t.scoring = scoring;
-    t.loadMembers(members, competitionId);
-    if (rule)
-        t.rule = *rule;
-    t.computeView(matches, competitionId, kOverall);
+    t.setMembers(members);
+    t.rule = rule ? *rule : storedRule;
+    t.computeView(matches, kOverall);
     if (view != kOverall)
-        t.computeView(matches, competitionId, view);
+        t.computeView(matches, view);
     return t;
+}
+
+Standings openedTable(LeagueStore store, Scope scope, const Scoring& scoring, int view, const TieRule* rule)
+{
+    return openedTable(store.members(scope), loadTieRule(store, scope), store.matches(scope), scoring, view,
+                       rule);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/LeagueStore.h"
 #include "core/table/TieRule.h"
 
 #include <QHash>
@@ -7,21 +8,6 @@
 #include <QString>
 #include <QStringList>
 #include <QVector>
-
-class Query;
-
-// Points for a win, a draw and a loss, and whether the "+/-" points are counted and shown.
-struct Scoring
-{
-    int W = 3;
-    int T = 1;
-    int L = 0;
-    bool PlusMinus = true;
-};
-
-// Reads section "Body" of folder + "Nastavenie.ini"; a missing file or key gives the defaults.
-// folder ends with a separator, as ProgramFolder does.
-Scoring readScoring(const QString& folder);
 
 // View numbers of the league table.
 enum TableView { kHome = 1, kAway = 2, kOverall = 3 };
@@ -63,19 +49,17 @@ public:
     // Every match of the competition, the pending ones too, as the last view read them.
     QList<TieMatch> matches;
 
-    // Fills the rows, one per member team of the competition, in ascending team id order,
-    // with their names and deductions and cleared counters, and reads the competition's rule.
-    // Runs on the given query.
-    void loadMembers(Query& q, int competitionId);
+    // Fills the rows, one per member team, in the order given (ascending team id), with their
+    // names and deductions and cleared counters. A deduction the editors could not have
+    // written throws AppError: the record is damaged.
+    void setMembers(const QList<MemberRecord>& members);
 
     // Clears the counters of every row; id, name and deduction stay.
     void vycisti();
 
-    // Runs the statement of the competition's matches on the given query and applies every
-    // counted one (both goal counts present) to the rows as the view requires.
-    void applyMatches(Query& q, int competitionId, int view);
-    // Applies the rows of an opened match statement (HOME, AWAY, HOME_GOAL, AWAY_GOAL).
-    void applyMatchRows(const Query& q, int view);
+    // Keeps every match (the pending ones too) for the rule and applies every counted one (both
+    // goal counts present) to the rows as the view requires.
+    void applyMatches(const QList<MatchRecord>& matches, int view);
     // One match; a side whose team is not a row changes nothing.
     void applyMatch(qint64 home, qint64 away, qint64 homeGoals, qint64 awayGoals, int view);
 
@@ -93,7 +77,7 @@ public:
     QList<QStringList> gridTexts(int view) const;
 
     // vycisti, applyMatches and order: one view computed as its button does.
-    void computeView(Query& q, int competitionId, int view);
+    void computeView(const QList<MatchRecord>& matches, int view);
 
 private:
     void applySide(int row, qint64 scored, qint64 conceded, int outcome, qint64 gained, qint64 plusMinus);
@@ -105,10 +89,19 @@ private:
 // The table as the window holds it when opened on the competition (overall view) and then,
 // for home or away, after that view's button: tied rows come out in the window's order.
 // With rule, that rule orders the overall view in place of the stored one.
-Standings openedTable(Query& members, Query& matches, int competitionId, const Scoring& scoring, int view,
+Standings openedTable(const QList<MemberRecord>& members, const TieRule& storedRule,
+                      const QList<MatchRecord>& matches, const Scoring& scoring, int view,
+                      const TieRule* rule = nullptr);
+// The same read through the store: the members, the rule and the matches of the scope.
+Standings openedTable(LeagueStore store, Scope scope, const Scoring& scoring, int view,
                       const TieRule* rule = nullptr);
 
-// The rule SUTAZ.PORADIE holds for the competition; runs on the given query.
+// The rule stored for the scope.
+TieRule loadTieRule(LeagueStore store, Scope scope);
+// Puts the scope's members and its stored rule into the table, as a window does when opened.
+void loadMembers(Standings& table, LeagueStore store, Scope scope);
+// Stores a rule for the scope.
+void saveTieRule(LeagueStore store, Scope scope, const TieRule& rule);
+// The same for a competition, through a store on the given query.
 TieRule loadTieRule(Query& q, int competitionId);
-// Stores a rule for the competition.
 void saveTieRule(Query& q, int competitionId, const TieRule& rule);

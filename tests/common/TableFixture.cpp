@@ -26,7 +26,7 @@ void writeScoring(const Scoring& s)
 
 Standings opened(qint64 competition, int view)
 {
-    return openedTable(dm->Work2, dm->Work1, int(competition), readScoring(ProgramFolder), view);
+    return openedTable(LeagueStore(dm->Work2), Scope{int(competition)}, readScoring(ProgramFolder), view);
 }
 
 QList<qint64> ids(const Standings& t)

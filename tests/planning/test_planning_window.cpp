@@ -411,8 +411,8 @@ void TestRozpis::road()
     QCOMPARE(matchCount(c), 12);
 
     // The table: every member, and only the two results counted.
-    Query members(dm->ADOConnection1), matches(dm->ADOConnection1);
-    const Standings table = openedTable(members, matches, int(c), Scoring{}, kOverall);
+    Query members(dm->ADOConnection1);
+    const Standings table = openedTable(LeagueStore(members), Scope{int(c)}, Scoring{}, kOverall);
     QCOMPARE(table.muzstva.size(), 4);
     for (const Tmuzstva& t : table.muzstva) {
         const QList<int> e = expected.value(t.nazov, {0, 0, 0, 0});

@@ -146,9 +146,10 @@ private slots:
         // Read to the end while shown, it is copied whole.
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(m_window->btnKopiruj, Qt::LeftButton);
-        QCOMPARE(
-            QGuiApplication::clipboard()->text(),
-            crlfText(schedulePublication(loadMatchLines(dm->Work1, int(c)), ActiveCompetitionName).fragment));
+        QCOMPARE(QGuiApplication::clipboard()->text(),
+                 crlfText(schedulePublication(loadMatchLines(LeagueStore(dm->Work1), Scope{int(c)}),
+                                              ActiveCompetitionName)
+                              .fragment));
 
         // Another choice halfway: nothing of the fixture list is added to the table afterwards.
         m_window->CB1->setCurrentIndex(0);
@@ -194,7 +195,7 @@ private slots:
         q.close();
         ActiveCompetitionId = int(c);
         ActiveCompetitionName = QStringLiteral("Krajská liga");
-        const QList<MatchLine> matches = loadMatchLines(dm->Work1, int(c));
+        const QList<MatchLine> matches = loadMatchLines(LeagueStore(dm->Work1), Scope{int(c)});
         const Publication whole = schedulePublication(matches, ActiveCompetitionName);
         QVERIFY(!datesAreRounds(matches));
 
@@ -224,7 +225,8 @@ private slots:
 
         m_window->CB1->setCurrentIndex(4);
         QTest::mouseClick(m_window->btnKopiruj, Qt::LeftButton);
-        const QList<MatchLine> matches = loadMatchLines(dm->Work1, int(m_league->competition));
+        const QList<MatchLine> matches =
+            loadMatchLines(LeagueStore(dm->Work1), Scope{int(m_league->competition)});
         QCOMPARE(QGuiApplication::clipboard()->text(),
                  crlfText(schedulePublication(matches, SmallLeague::name()).fragment));
     }

@@ -162,8 +162,9 @@ void TestRoad::oneSeason()
     BrowseGrid->hide();
 
     // The overall table counts all three results and the deduction.
-    Query members(dm->ADOConnection1), matches(dm->ADOConnection1);
-    const Standings table = openedTable(members, matches, ActiveCompetitionId, Scoring{}, kOverall);
+    Query members(dm->ADOConnection1);
+    const Standings table =
+        openedTable(LeagueStore(members), Scope{int(ActiveCompetitionId)}, Scoring{}, kOverall);
     QStringList rows;
     for (const Tmuzstva& t : table.muzstva)
         rows.append(QStringLiteral("%1 %2 %3:%4 %5")

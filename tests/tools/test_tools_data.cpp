@@ -489,8 +489,8 @@ private Q_SLOTS:
         }
         r = admin({"tiebreak", "--folder", dir.path(), "--competition", "Sezóna", "--set", rule});
         QVERIFY2(r.exitCode == 0, r.err.constData());
-        Query members(c), matches(c);
-        const Standings table = openedTable(members, matches, int(id), Scoring{}, kOverall);
+        Query members(c);
+        const Standings table = openedTable(LeagueStore(members), Scope{int(id)}, Scoring{}, kOverall);
         QHash<QString, qint64> points;
         for (const Tmuzstva& t : table.muzstva)
             points.insert(t.nazov, Standings::points(t, kOverall));

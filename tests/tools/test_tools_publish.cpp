@@ -55,7 +55,7 @@ private slots:
         QFETCH(QStringList, args);
         QFETCH(int, what);
         const Publication p =
-            loadPublication(dm->Work1, dm->Work2, int(m_league->competition), SmallLeague::name(),
+            loadPublication(LeagueStore(dm->Work1), Scope{int(m_league->competition)}, SmallLeague::name(),
                             Output(what), QDate(2026, 8, 1), readScoring(ProgramFolder));
         // The name as typed differs in case: the title keeps the stored one.
         args << "--competition"

@@ -220,26 +220,33 @@ void TestDataFiles::replacingWhileAnotherCopyWrites()
                       QStringLiteral("1"), QStringLiteral("2")});
         QVERIFY(writer.waitForStarted());
         QByteArray out;
-        // Tries until the copy says `word`; with `open` every try must be refused.
+        // Tries until the copy says `word`; with `open` every try must be refused. Before the
+        // copy has the file open, one replacement that goes through is enough: the copy waits
+        // for it, and more of them in a row would only keep it waiting.
         const auto tryUntil = [&](const QByteArray& word, bool open) {
             QDeadlineTimer bound(120000);
+            bool replaced = false;
             while (!out.contains(word)) {
                 QVERIFY2(!bound.hasExpired(), "the writer did not get on in two minutes");
                 QVERIFY2(writer.state() != QProcess::NotRunning, writer.readAllStandardError().constData());
-                try {
-                    replace();
-                    QVERIFY2(!open, "replaced while another copy had the file open");
-                } catch (const AppError& e) {
-                    QCOMPARE(e.message(), openElsewhereText());
-                    ++refused;
+                if (!replaced) {
+                    try {
+                        replace();
+                        QVERIFY2(!open, "replaced while another copy had the file open");
+                        replaced = true;
+                    } catch (const AppError& e) {
+                        QCOMPARE(e.message(), openElsewhereText());
+                        ++refused;
+                    }
                 }
-                // A moment between tries, in which a copy that waits to open the file gets to it.
                 writer.waitForReadyRead(10);
                 out += writer.readAllStandardOutput();
             }
         };
         // From before the copy opens the file until it has it open: a try before waits it out.
         tryUntil("otvorene", false);
+        if (QTest::currentTestFailed())
+            return;
         // The copy has the file open and writes nothing yet, then writes all the while.
         for (int i = 0; i < 5; ++i) {
             try {

@@ -191,8 +191,7 @@ private slots:
         const int id = int(q.asInteger(QStringLiteral("ID_SUTAZ")));
         QCOMPARE(loadTieRule(q, id).key, QStringLiteral("skore"));
         Query members(c);
-        Query matches(c);
-        const Standings t = openedTable(members, matches, id, Scoring{}, view);
+        const Standings t = openedTable(LeagueStore(members), Scope{int(id)}, Scoring{}, view);
         const QByteArray expected = readFile(QDir(kOldRelease).filePath(golden));
         QVERIFY(!expected.isEmpty());
         QCOMPARE(crlfUtf8(tablePublication(t, view, competition).fragment), expected);

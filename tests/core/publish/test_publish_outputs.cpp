@@ -34,7 +34,7 @@ const QDate kPrinted(2026, 12, 17);
 
 Publication load(qint64 competition, Output what, const QDate& date = QDate())
 {
-    return loadPublication(dm->Work1, dm->Work2, int(competition), SmallLeague::name(), what, date,
+    return loadPublication(LeagueStore(dm->Work1), Scope{int(competition)}, SmallLeague::name(), what, date,
                            readScoring(ProgramFolder));
 }
 
@@ -230,8 +230,9 @@ private slots:
         if (!firstName.isEmpty())
             dm->ADOConnection1.execute(QStringLiteral("UPDATE MUZSTVA SET NAZOV = ? WHERE ID_MUZSTVO = ?"),
                                        {firstName, first});
-        const Publication p = loadPublication(dm->Work1, dm->Work2, int(c), SmallLeague::name(), Output(what),
-                                              QDate(2026, 8, 8), readScoring(ProgramFolder), nullptr, first);
+        const Publication p =
+            loadPublication(LeagueStore(dm->Work1), Scope{int(c)}, SmallLeague::name(), Output(what),
+                            QDate(2026, 8, 8), readScoring(ProgramFolder), nullptr, first);
 
         QByteArray bytes;
         QBuffer buffer(&bytes);
@@ -281,8 +282,8 @@ private slots:
         q.open();
         const qint64 team = q.asInteger(QStringLiteral("ID"));
         q.close();
-        Publication p = loadPublication(dm->Work1, dm->Work2, int(c), SmallLeague::name(), Output(what),
-                                        QDate(), readScoring(ProgramFolder), nullptr, team);
+        Publication p = loadPublication(LeagueStore(dm->Work1), Scope{int(c)}, SmallLeague::name(),
+                                        Output(what), QDate(), readScoring(ProgramFolder), nullptr, team);
         // Notes close a table whose tie rule had to decide; any two lines do here.
         if (what == int(Output::TableOverall))
             p.notes = {QStringLiteral("Poradie mužstiev s rovnakým počtom bodov:"), QStringLiteral("& <b>")};
@@ -380,7 +381,8 @@ private slots:
     void resultsOfADay()
     {
         const SmallLeague league;
-        const QList<MatchLine> matches = loadMatchLines(dm->Work1, int(league.competition));
+        const QList<MatchLine> matches =
+            loadMatchLines(LeagueStore(dm->Work1), Scope{int(league.competition)});
         QCOMPARE(latestResultDate(matches), QDate(2026, 8, 8));
         const Publication p = resultsPublication(matches, QDate(2026, 8, 1), SmallLeague::name());
         QCOMPARE(p.title(), QStringLiteral("Okresná liga – Výsledky dňa 1. 8. 2026"));
@@ -409,15 +411,16 @@ private slots:
         const SmallLeague league;
         const int id = int(league.competition);
         const QDate today(2027, 1, 5);
-        QCOMPARE(defaultPublishDate(dm->Work1, id, today), latestResultDate(loadMatchLines(dm->Work1, id)));
+        QCOMPARE(defaultPublishDate(LeagueStore(dm->Work1), Scope{int(id)}, today),
+                 latestResultDate(loadMatchLines(LeagueStore(dm->Work1), Scope{int(id)})));
         // Only the file can hold a time of day in a day's column.
         if (!dm->ADOConnection1.isServer())
             TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET DATUM = DATUM || ' 18:30:00' WHERE ID = "
                                             "(SELECT MAX(ID) FROM VYSLEDKY WHERE ID_SUTAZ = ?)"),
                              {league.competition});
-        const QList<MatchLine> all = loadMatchLines(dm->Work1, id);
+        const QList<MatchLine> all = loadMatchLines(LeagueStore(dm->Work1), Scope{int(id)});
         for (const QDate& day : {QDate(2026, 8, 1), QDate(2026, 8, 8), QDate(2026, 8, 2), QDate()}) {
-            const QList<MatchLine> alone = loadMatchLinesOn(dm->Work1, id, day);
+            const QList<MatchLine> alone = loadMatchLinesOn(LeagueStore(dm->Work1), Scope{int(id)}, day);
             const QList<MatchLine> fromAll = matchesOn(all, day);
             QCOMPARE(alone.size(), fromAll.size());
             for (int i = 0; i < alone.size(); ++i)
@@ -430,22 +433,23 @@ private slots:
         // Nothing played yet: the first match's day; no match at all: today.
         TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = NULL WHERE ID_SUTAZ = ?"),
                          {league.competition});
-        QCOMPARE(defaultPublishDate(dm->Work1, id, today), loadMatchLines(dm->Work1, id).first().date);
+        QCOMPARE(defaultPublishDate(LeagueStore(dm->Work1), Scope{int(id)}, today),
+                 loadMatchLines(LeagueStore(dm->Work1), Scope{int(id)}).first().date);
         TestFolder::exec(QStringLiteral("DELETE FROM VYSLEDKY WHERE ID_SUTAZ = ?"), {league.competition});
-        QCOMPARE(defaultPublishDate(dm->Work1, id, today), today);
+        QCOMPARE(defaultPublishDate(LeagueStore(dm->Work1), Scope{int(id)}, today), today);
     }
 
     void roundsOnlyForAFixtureList()
     {
         const SmallLeague league;
-        QList<MatchLine> matches = loadMatchLines(dm->Work1, int(league.competition));
+        QList<MatchLine> matches = loadMatchLines(LeagueStore(dm->Work1), Scope{int(league.competition)});
         QVERIFY(datesAreRounds(matches));
         QCOMPARE(schedulePublication(matches, SmallLeague::name()).sections.value(1).heading,
                  QStringLiteral("2. kolo – 8. 8. 2026"));
         // A team twice on one date: the dates are only dates.
         TestFolder::insertMatch(league.competition, QStringLiteral("2026-08-08"), league.teams[0],
                                 league.teams[2], 0, 0);
-        matches = loadMatchLines(dm->Work1, int(league.competition));
+        matches = loadMatchLines(LeagueStore(dm->Work1), Scope{int(league.competition)});
         QVERIFY(!datesAreRounds(matches));
         const Publication p = schedulePublication(matches, SmallLeague::name());
         QCOMPARE(p.sections.value(0).heading, QStringLiteral("1. 8. 2026"));

@@ -80,7 +80,7 @@ Standings members(qint64 competition)
 {
     Standings t;
     t.scoring = readScoring(ProgramFolder);
-    t.loadMembers(dm->Work1, int(competition));
+    loadMembers(t, LeagueStore(dm->Work1), Scope{int(competition)});
     return t;
 }
 
@@ -160,7 +160,8 @@ private slots:
         QFETCH(QString, rule);
         const Small s = smallLeague(matches, deductions, rule);
         const Standings loaded = members(s.competition);
-        const QList<PlayedMatch> played = loadSeasonMatches(dm->Work2, int(s.competition));
+        const QList<PlayedMatch> played =
+            seasonMatches(LeagueStore(dm->Work2).matches(Scope{int(s.competition)}));
         const SeasonProgress p = seasonProgress(loaded, played);
         QCOMPARE(p.days.size(), expected.size());
         for (int d = 0; d < expected.size(); ++d)
@@ -204,7 +205,8 @@ private slots:
         QVERIFY2(!season.lines.isEmpty(), qPrintable(path + QStringLiteral(" does not read")));
         saveTieRule(dm->Work1, int(season.competition), tiePreset(rule).value());
         const Standings loaded = members(season.competition);
-        const QList<PlayedMatch> played = loadSeasonMatches(dm->Work2, int(season.competition));
+        const QList<PlayedMatch> played =
+            seasonMatches(LeagueStore(dm->Work2).matches(Scope{int(season.competition)}));
         QCOMPARE(played.size(), season.lines.size());
         const SeasonProgress p = seasonProgress(loaded, played);
         QVERIFY(p.days.size() > 30);
@@ -237,7 +239,8 @@ private slots:
         const SeasonCsv::Season season = SeasonCsv::load(path);
         QVERIFY2(!season.lines.isEmpty(), qPrintable(path + QStringLiteral(" does not read")));
         const Standings final = TableFixture::opened(season.competition);
-        const CrossTable t = crossTable(final, loadSeasonMatches(dm->Work2, int(season.competition)));
+        const CrossTable t =
+            crossTable(final, seasonMatches(LeagueStore(dm->Work2).matches(Scope{int(season.competition)})));
         QCOMPARE(t.teams, TableFixture::ids(final));
         QHash<QPair<qint64, qint64>, QStringList> expected;
         for (const QString& line : season.lines) {
@@ -258,7 +261,8 @@ private slots:
     {
         const Small s = smallLeague({"1 B A 3 0 K", "2 A B 1 1", "3 B A 2 1"});
         const CrossTable t =
-            crossTable(TableFixture::opened(s.competition), loadSeasonMatches(dm->Work2, int(s.competition)));
+            crossTable(TableFixture::opened(s.competition),
+                       seasonMatches(LeagueStore(dm->Work2).matches(Scope{int(s.competition)})));
         const int a = int(t.teams.indexOf(s.teams.at(0)));
         const int b = int(t.teams.indexOf(s.teams.at(1)));
         QCOMPARE(t.cells.at(b).at(a), (QStringList{"3 : 0 K", "2 : 1"}));
@@ -271,7 +275,8 @@ private slots:
         const Small s = smallLeague(
             {"1 A B 2 0", "2 B A 1 3", "3 A B 1 1", "4 B A 4 0", "5 A B 5 0", "6 B A 0 1", "7 A B 2 2"},
             {{0, 2}});
-        const QList<PlayedMatch> played = loadSeasonMatches(dm->Work2, int(s.competition));
+        const QList<PlayedMatch> played =
+            seasonMatches(LeagueStore(dm->Work2).matches(Scope{int(s.competition)}));
         const QHash<qint64, QString> form = teamForm(played);
         QCOMPARE(form.value(s.teams.at(0)), QStringLiteral("RPVVR"));
         QCOMPARE(form.value(s.teams.at(1)), QStringLiteral("RVPPR"));

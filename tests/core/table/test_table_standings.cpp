@@ -2,6 +2,7 @@
 // the loading of the members and two real seasons end to end.
 #include "core/Shared.h"
 #include "core/data/Database.h"
+#include "core/data/Error.h"
 #include "core/data/Udm.h"
 #include "core/table/Standings.h"
 #include "tests/common/SeasonCsv.h"
@@ -54,6 +55,38 @@ class TestTableStandings : public QObject
 private slots:
     void init() { m_folder.reset(new TestFolder); }
     void cleanup() { m_folder.reset(); }
+
+    // The table from the records the store gives, without a database: every view, a pending
+    // match kept for the rule but not counted, a team that is no member, damaged numbers.
+    void fromPlainRecords()
+    {
+        const QList<MemberRecord> members{
+            {3, QStringLiteral("Alfa"), 0}, {5, QStringLiteral("Beta"), 2}, {8, QStringLiteral("Gama"), 0}};
+        const auto match = [](qint64 home, qint64 away, QVariant hg, QVariant ag) {
+            return MatchRecord{QStringLiteral("2026-08-01"), home, away, std::move(hg), std::move(ag), false};
+        };
+        const QList<MatchRecord> matches{match(3, 5, 2, 0), match(5, 8, 1, 1), match(8, 3, 0, 1),
+                                         match(3, 8, QVariant(), QVariant()), match(3, 99, 9, 0)};
+        const Standings overall = openedTable(members, TieRule{}, matches, Scoring{}, kOverall);
+        QCOMPARE(overall.gridTexts(kOverall),
+                 (QList<QStringList>{{"1", "Alfa", "3", "3", "0", "0", "12 : 0", "9", "3"},
+                                     {"2", "Gama", "2", "0", "1", "1", "1 : 2", "1", "-1"},
+                                     {"3", "Beta", "2", "0", "1", "1", "1 : 3", "-1", "-2"}}));
+        QCOMPARE(overall.matches.size(), 5);
+        QVERIFY(!overall.matches.at(3).played);
+        const Standings home = openedTable(members, TieRule{}, matches, Scoring{}, kHome);
+        QCOMPARE(home.gridTexts(kHome).at(0),
+                 (QStringList{"1", "Alfa", "2", "2", "0", "0", "11 : 0", "6", "0"}));
+        const Standings away = openedTable(members, TieRule{}, matches, Scoring{}, kAway);
+        QCOMPARE(away.gridTexts(kAway).at(0),
+                 (QStringList{"1", "Alfa", "1", "1", "0", "0", "1 : 0", "3", "3"}));
+
+        Standings damaged;
+        QVERIFY_THROWS_EXCEPTION(AppError, damaged.setMembers({{3, QStringLiteral("Alfa"), 100}}));
+        damaged.setMembers(members);
+        QVERIFY_THROWS_EXCEPTION(AppError, damaged.applyMatches({match(3, 5, 1000, 0)}, kOverall));
+        QVERIFY_THROWS_EXCEPTION(AppError, damaged.applyMatches({match(3, 5, -1, 0)}, kOverall));
+    }
 
     void zistiVysledok()
     {
@@ -278,15 +311,15 @@ private slots:
         TestFolder::insertMatch(big, QStringLiteral("2026-09-01"), t[29], t[28], 1, 0);
 
         Standings s;
-        s.loadMembers(dm->Work2, int(big));
-        s.computeView(dm->Work1, int(big), kOverall);
+        loadMembers(s, LeagueStore(dm->Work2), Scope{int(big)});
+        s.computeView(LeagueStore(dm->Work1).matches(Scope{int(big)}), kOverall);
         QCOMPARE(s.muzstva.size(), 29);
         QCOMPARE(s.muzstva.at(0).id_muzstvo, t[29]);
-        s.loadMembers(dm->Work2, int(small));
-        s.computeView(dm->Work1, int(small), kOverall);
+        loadMembers(s, LeagueStore(dm->Work2), Scope{int(small)});
+        s.computeView(LeagueStore(dm->Work1).matches(Scope{int(small)}), kOverall);
         QCOMPARE(ids(s), (QList<qint64>{t[0], t[2]}));
-        s.loadMembers(dm->Work2, 0);
-        s.computeView(dm->Work1, 0, kOverall);
+        loadMembers(s, LeagueStore(dm->Work2), Scope{int(0)});
+        s.computeView(LeagueStore(dm->Work1).matches(Scope{int(0)}), kOverall);
         QVERIFY(s.muzstva.isEmpty());
         QVERIFY(s.gridTexts(kOverall).isEmpty());
     }

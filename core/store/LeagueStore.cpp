@@ -1,0 +1,288 @@
+#include "core/store/LeagueStore.h"
+
+#include "core/data/Database.h"
+#include "core/data/Error.h"
+#include "core/data/IniFile.h"
+#include "core/data/Schema.h"
+
+#include <algorithm>
+#include <utility>
+
+Scoring readScoring(const QString& folder)
+{
+    const IniFile ini(folder + kSettingsFile);
+    if (!ini.readError().isEmpty())
+        throw AppError(ini.readError());
+    const QString section = QStringLiteral("Body");
+    Scoring s;
+    s.W = ini.readInteger(section, QStringLiteral("W"), 3);
+    s.T = ini.readInteger(section, QStringLiteral("T"), 1);
+    s.L = ini.readInteger(section, QStringLiteral("L"), 0);
+    s.PlusMinus = ini.readBool(section, QStringLiteral("PlusMinus"), true);
+    return s;
+}
+
+LeagueStore::LeagueStore(Query& q, QString settingsFolder) : m_q(q), m_settingsFolder(std::move(settingsFolder))
+{
+}
+
+QList<MemberRecord> LeagueStore::members(Scope s)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT SUTAZ_MUZSTVA.*,MUZSTVA.NAZOV FROM SUTAZ_MUZSTVA,MUZSTVA WHERE "
+                              "(SUTAZ_MUZSTVA.ID_SUTAZ=%1 AND MUZSTVA.ID_MUZSTVO=SUTAZ_MUZSTVA.ID_MUZSTVO) "
+                              "ORDER BY SUTAZ_MUZSTVA.ID_MUZSTVO ASC")
+                   .arg(s.competition));
+    m_q.open();
+    QList<MemberRecord> out;
+    out.reserve(m_q.recordCount());
+    for (m_q.first(); !m_q.eof(); m_q.next())
+        out.append({m_q.asInteger(QStringLiteral("ID_MUZSTVO")), m_q.asString(QStringLiteral("NAZOV")),
+                    m_q.asInteger(QStringLiteral("KOREKCIA"))});
+    m_q.close();
+    return out;
+}
+
+QList<MatchRecord> LeagueStore::matches(Scope s)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA FROM VYSLEDKY WHERE "
+                              "ID_SUTAZ=%1 ORDER BY DATUM ASC, ID ASC")
+                   .arg(s.competition));
+    QList<MatchRecord> out;
+    m_q.forEachRow([&out](QVector<QVariant>& row) {
+        enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit };
+        out.append({std::move(row[Date]), Query::variantInteger(row.at(Home)), Query::variantInteger(row.at(Away)),
+                    std::move(row[HomeGoal]), std::move(row[AwayGoal]), Query::variantBoolean(row.at(Forfeit))});
+    });
+    m_q.close();
+    return out;
+}
+
+namespace {
+
+// The match list's statement, with the rows' names from one join; `where` narrows it further,
+// `limit` (when not negative) takes only the first ones.
+QString matchLinesStatement(int competitionId, const QString& where = QString(), int limit = -1)
+{
+    return QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
+                          "DOMACI_M.NAZOV AS DOMACI,HOSTIA_M.NAZOV AS HOSTIA FROM VYSLEDKY "
+                          "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
+                          "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
+                          "WHERE ID_SUTAZ=%1%2 ORDER BY DATUM ASC, ID ASC%3")
+        .arg(competitionId)
+        .arg(where, limit < 0 ? QString() : QStringLiteral(" LIMIT %1").arg(limit));
+}
+
+} // namespace
+
+void LeagueStore::forEachMatchLine(Scope s, const RowSink& row, int limit)
+{
+    m_q.close();
+    m_q.setSql(matchLinesStatement(s.competition, QString(), limit));
+    m_q.forEachRow(row);
+    m_q.close();
+}
+
+void LeagueStore::forEachMatchLineOn(Scope s, const QDate& day, const RowSink& row)
+{
+    // Stored days are ISO text, some perhaps with a time of day after them: the range takes
+    // them all from the index; the reader compares the day itself as every other list reads it.
+    m_q.close();
+    m_q.setSql(matchLinesStatement(s.competition, QStringLiteral(" AND DATUM >= ? AND DATUM < ?")));
+    m_q.setParams({day.toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate)});
+    m_q.forEachRow(row);
+    m_q.close();
+}
+
+void LeagueStore::prepareMatchLines(Query& q, Scope s)
+{
+    q.close();
+    q.setSql(matchLinesStatement(s.competition));
+}
+
+QDate LeagueStore::latestPlayedDay(Scope s)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT MAX(DATUM) FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND "
+                              "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL")
+                   .arg(s.competition));
+    m_q.open();
+    const QDate d = m_q.isEmpty() ? QDate() : Query::variantDate(m_q.cell(0, 0));
+    m_q.close();
+    return d;
+}
+
+QDate LeagueStore::firstMatchDay(Scope s)
+{
+    m_q.close();
+    m_q.setSql(
+        QStringLiteral("SELECT DATUM FROM VYSLEDKY WHERE ID_SUTAZ=%1 ORDER BY DATUM ASC, ID ASC LIMIT 1")
+            .arg(s.competition));
+    m_q.open();
+    const QDate d = m_q.isEmpty() ? QDate() : Query::variantDate(m_q.cell(0, 0));
+    m_q.close();
+    return d;
+}
+
+QStringList LeagueStore::teamNames()
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT NAZOV FROM MUZSTVA ORDER BY NAZOV COLLATE %1, ID_MUZSTVO")
+                   .arg(QLatin1String(kSlovakCollation)));
+    m_q.open();
+    QStringList names;
+    names.reserve(m_q.recordCount());
+    for (int r = 0; r < m_q.recordCount(); ++r)
+        names.append(m_q.cellText(r, 0));
+    m_q.close();
+    return names;
+}
+
+QHash<qint64, QString> LeagueStore::teamNamesByKey()
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT ID_MUZSTVO,NAZOV FROM MUZSTVA"));
+    m_q.open();
+    QHash<qint64, QString> names;
+    for (m_q.first(); !m_q.eof(); m_q.next())
+        names.insert(m_q.asInteger(QStringLiteral("ID_MUZSTVO")), m_q.asString(QStringLiteral("NAZOV")));
+    m_q.close();
+    return names;
+}
+
+QList<int> LeagueStore::competitionsNamed(const QString& name)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = ? COLLATE %1 ORDER BY ID_SUTAZ")
+                   .arg(QLatin1String(kSlovakCollation)));
+    m_q.setParams({name});
+    m_q.open();
+    QList<int> keys;
+    for (m_q.first(); !m_q.eof(); m_q.next())
+        keys.append(int(m_q.asInteger(QStringLiteral("ID_SUTAZ"))));
+    m_q.close();
+    return keys;
+}
+
+QString LeagueStore::competitionName(Scope s)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT NAZOV FROM SUTAZ WHERE ID_SUTAZ = ?"));
+    m_q.setParams({s.competition});
+    m_q.open();
+    const QString name = m_q.asString(QStringLiteral("NAZOV"));
+    m_q.close();
+    return name;
+}
+
+QList<qint64> LeagueStore::membersNamed(Scope s, const QString& name)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT MUZSTVA.ID_MUZSTVO FROM MUZSTVA, SUTAZ_MUZSTVA WHERE "
+                              "SUTAZ_MUZSTVA.ID_SUTAZ = ? AND SUTAZ_MUZSTVA.ID_MUZSTVO = MUZSTVA.ID_MUZSTVO "
+                              "AND MUZSTVA.NAZOV = ? COLLATE %1")
+                   .arg(QLatin1String(kSlovakCollation)));
+    m_q.setParams({s.competition, name});
+    m_q.open();
+    QList<qint64> keys;
+    for (m_q.first(); !m_q.eof(); m_q.next())
+        keys.append(m_q.asInteger(QStringLiteral("ID_MUZSTVO")));
+    m_q.close();
+    return keys;
+}
+
+bool LeagueStore::exists(Scope s)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT COUNT(*) AS POCET FROM SUTAZ WHERE ID_SUTAZ = ?"));
+    m_q.setParams({s.competition});
+    m_q.open();
+    const bool found = m_q.asInteger(QStringLiteral("POCET")) > 0;
+    m_q.close();
+    return found;
+}
+
+QList<qint64> LeagueStore::memberKeys(Scope s)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT DISTINCT SUTAZ_MUZSTVA.ID_MUZSTVO FROM SUTAZ_MUZSTVA JOIN MUZSTVA ON "
+                              "MUZSTVA.ID_MUZSTVO = SUTAZ_MUZSTVA.ID_MUZSTVO WHERE SUTAZ_MUZSTVA.ID_SUTAZ = ? "
+                              "ORDER BY SUTAZ_MUZSTVA.ID_MUZSTVO"));
+    m_q.setParams({s.competition});
+    m_q.open();
+    QList<qint64> keys;
+    for (m_q.first(); !m_q.eof(); m_q.next())
+        keys.append(m_q.asInteger(QStringLiteral("ID_MUZSTVO")));
+    m_q.close();
+    return keys;
+}
+
+qint64 LeagueStore::matchCount(Scope s)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT COUNT(*) AS POCET FROM VYSLEDKY WHERE ID_SUTAZ = ?"));
+    m_q.setParams({s.competition});
+    m_q.open();
+    const qint64 n = m_q.asInteger(QStringLiteral("POCET"));
+    m_q.close();
+    return n;
+}
+
+void LeagueStore::insertMatches(Scope s, const QList<NewMatch>& matches)
+{
+    // Many rows a statement: one statement a match would spend most of its time preparing.
+    constexpr qsizetype kRowsPerStatement = 100;
+    const QString head = QStringLiteral(
+        "INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA) VALUES ");
+    const QString row = QStringLiteral("(?,?,?,?,NULL,NULL,0)");
+    for (qsizetype from = 0; from < matches.size(); from += kRowsPerStatement) {
+        const qsizetype count = std::min(kRowsPerStatement, matches.size() - from);
+        QString sql = head;
+        QVariantList params;
+        params.reserve(count * 4);
+        for (qsizetype i = from; i < from + count; ++i) {
+            const NewMatch& m = matches.at(i);
+            if (i > from)
+                sql += QLatin1Char(',');
+            sql += row;
+            params << qint64(s.competition) << m.date << m.home << m.away;
+        }
+        m_q.close();
+        m_q.setSql(sql);
+        m_q.setParams(params);
+        m_q.execSql();
+        m_q.close();
+    }
+}
+
+void LeagueStore::lockForWriting(Scope s)
+{
+    Connection& c = m_q.connection();
+    if (c.server())
+        c.execute(QStringLiteral("SELECT pg_advisory_xact_lock(?)"), {qint64(s.competition)});
+}
+
+QString LeagueStore::ruleText(Scope s)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT PORADIE FROM SUTAZ WHERE ID_SUTAZ = ?"));
+    m_q.setParams({s.competition});
+    m_q.open();
+    const QString text = m_q.isEmpty() ? QString() : m_q.asString(QStringLiteral("PORADIE"));
+    m_q.close();
+    return text;
+}
+
+void LeagueStore::saveRuleText(Scope s, const QString& text)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("UPDATE SUTAZ SET PORADIE = ?, VERZIA = VERZIA + 1 WHERE ID_SUTAZ = ?"));
+    m_q.setParams({text, s.competition});
+    m_q.execSql();
+}
+
+Scoring LeagueStore::scoring(Scope) const
+{
+    return readScoring(m_settingsFolder);
+}

@@ -1,0 +1,128 @@
+#pragma once
+
+#include <QDate>
+#include <QHash>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QVariant>
+#include <QVector>
+#include <functional>
+
+class Query;
+
+// What the league's questions are asked about: a competition. "Which teams and which matches"
+// is decided here and only here, so that a stage of a competition or a group of a stage can
+// narrow it later without any reader changing.
+struct Scope
+{
+    int competition = 0;
+};
+
+// A member team of a scope with the points deducted from it there, as stored.
+struct MemberRecord
+{
+    qint64 team = 0;
+    QString name;
+    qint64 deduction = 0;
+};
+
+// A match of a scope as stored: the goal counts are null while it is still to be played. The
+// date is as stored too (Query::variantDate reads it): a table that needs no date never fails
+// on one.
+struct MatchRecord
+{
+    QVariant date;
+    qint64 home = 0;
+    qint64 away = 0;
+    QVariant homeGoals;
+    QVariant awayGoals;
+    bool forfeit = false;
+};
+
+// Points for a win, a draw and a loss, and whether the "+/-" points are counted and shown.
+struct Scoring
+{
+    int W = 3;
+    int T = 1;
+    int L = 0;
+    bool PlusMinus = true;
+};
+
+// Reads section "Body" of folder + "Nastavenie.ini"; a missing file or key gives the defaults.
+// folder ends with a separator, as ProgramFolder does.
+Scoring readScoring(const QString& folder);
+
+// The one place where the domain's records are read and written: the league table, the season's
+// story, the fixture planner and the outputs take what it answers and run no statement of their
+// own. It runs one statement at a time on the query it is given (a window's Work1, Work2, ...),
+// which it leaves closed.
+class LeagueStore
+{
+public:
+    // `settingsFolder` (ending with a separator, as ProgramFolder does) holds the settings file
+    // the points come from.
+    explicit LeagueStore(Query& q, QString settingsFolder = {});
+
+    // The member teams, in ascending team id.
+    QList<MemberRecord> members(Scope s);
+    // Every match, the pending ones too, by date and then as entered.
+    QList<MatchRecord> matches(Scope s);
+    // The matches with their teams' names, in the order of the match list (by date, then as
+    // entered), each handed to `row` with the columns DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL,
+    // KONTUMACIA, DOMACI, HOSTIA in that order, in a buffer filled again for the next one.
+    // `limit`, when not negative, takes only the first ones.
+    using RowSink = std::function<void(QVector<QVariant>& row)>;
+    void forEachMatchLine(Scope s, const RowSink& row, int limit = -1);
+    // The same for the matches stored on one day.
+    void forEachMatchLineOn(Scope s, const QDate& day, const RowSink& row);
+    // Sets the statement of forEachMatchLine on a query of the reader's own, which reads it a
+    // few rows at a time (Query::openStream, Query::readRows).
+    static void prepareMatchLines(Query& q, Scope s);
+    // The latest day with a played match; invalid when there is none.
+    QDate latestPlayedDay(Scope s);
+    // The day of the first match by the match list's order; invalid when there is none.
+    QDate firstMatchDay(Scope s);
+
+    // Every team's name, in the Slovak order of names (then as entered).
+    QStringList teamNames();
+    // Every team's name by its key.
+    QHash<qint64, QString> teamNamesByKey();
+    // The keys of the competitions with this name, compared as the program compares names.
+    QList<int> competitionsNamed(const QString& name);
+    // The competition's name; empty when it is not stored.
+    QString competitionName(Scope s);
+    // The keys of the scope's member teams with this name, compared as the program compares names.
+    QList<qint64> membersNamed(Scope s, const QString& name);
+
+    // Whether the competition of the scope is still stored.
+    bool exists(Scope s);
+    // The member teams' keys alone, ascending.
+    QList<qint64> memberKeys(Scope s);
+    // How many matches the scope holds.
+    qint64 matchCount(Scope s);
+    // Adds matches to be played (no goals, no forfeit): home, away and day of each.
+    struct NewMatch
+    {
+        QDate date;
+        qint64 home = 0;
+        qint64 away = 0;
+    };
+    void insertMatches(Scope s, const QList<NewMatch>& matches);
+    // Within a transaction that writes the scope's matches: on a server a second writer of the
+    // same scope waits here until the first has committed (a file's write transaction already
+    // waits for any other writer).
+    void lockForWriting(Scope s);
+
+    // The stored text of the order for teams level on points; empty when none is stored.
+    QString ruleText(Scope s);
+    void saveRuleText(Scope s, const QString& text);
+    // The points a result is worth: every competition follows the settings file today.
+    Scoring scoring(Scope s) const;
+
+    Query& query() const { return m_q; }
+
+private:
+    Query& m_q;
+    QString m_settingsFolder;
+};
