@@ -2,6 +2,7 @@
 
 #include "core/data/Database.h"
 #include "core/data/Error.h"
+#include "core/data/ServerSchema.h"
 #include "core/data/ServerStore.h"
 
 #include <QSocketNotifier>

@@ -10,9 +10,6 @@ class Connection;
 class QSocketNotifier;
 class QTimer;
 
-// The channel the server announces its changes on (schema step 5).
-inline constexpr const char* kChangeChannel = "ligovka_zmena";
-
 // A change that another program copy committed: its table (MUZSTVA, SUTAZ, SUTAZ_MUZSTVA,
 // VYSLEDKY), its competition (0 for a team) and its record (the team for a membership). An empty
 // table means that anything may have changed: the watcher lost track for a while.

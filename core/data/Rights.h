@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/data/ServerSchema.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QSet>
@@ -52,14 +54,9 @@ Rights currentRights(Connection& c);
 // are the cluster's; the three group roles are this league database's own (their names carry the
 // database's and, outside "public", the schema's name, so that two leagues on one cluster never
 // share them). Each call runs in one transaction on a connection of the database's owner (or a
-// role that may create roles).
+// role that may create roles). The schema step that makes the roles and ServerRights::loginExists
+// are the store's (ServerSchema.h).
 namespace ServerRights {
-
-// The schema step that makes the group roles, the tables of rights, the grants and the policies.
-void install(Connection& c);
-
-// Whether a login (or any role) of that name exists on the cluster.
-bool loginExists(Connection& c, const QString& user);
 
 // Makes `user` an admin, an editor or a reader of this league, in place of any role it had here.
 // An editor changes the named competitions (their keys), added to those granted before; every

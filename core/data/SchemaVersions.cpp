@@ -1,9 +1,8 @@
 #include "core/data/SchemaVersions.h"
 
-#include "core/data/ChangeWatcher.h"
 #include "core/data/Database.h"
 #include "core/data/Error.h"
-#include "core/data/Rights.h"
+#include "core/data/ServerSchema.h"
 
 namespace {
 
@@ -143,7 +142,7 @@ void addHistory(Connection& c)
     }
 }
 
-// Step 4: rights per competition, enforced by the server itself (Rights.h). A file has one
+// Step 4: rights per competition, enforced by the server itself (ServerSchema.h). A file has one
 // user, who may do everything: nothing changes there.
 void addRights(Connection& c)
 {
