@@ -1,9 +1,9 @@
 #pragma once
 
+#include "core/data/Database.h"
+
 #include <QAbstractTableModel>
 #include <QPointer>
-
-class Query;
 
 // Binds a query to a grid: one column per field, one row per record, the display text
 // of each cell. It follows the query as it is opened, closed and moved.
