@@ -15,7 +15,7 @@ declare -A allowed=(
   [publish]="core widgets charts publish"
   [app]="core widgets records charts table planning publish app"
   [tools]="core tools"
-  [bench]="core"
+  [bench]="core widgets records"
   [fuzz]="core fuzz"
 )
 

@@ -1,9 +1,9 @@
 #include "core/table/Standings.h"
 
-#include "core/data/Database.h"
-#include "core/data/Error.h"
-#include "core/data/IniFile.h"
-#include "core/data/Schema.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
+#include "core/util/Error.h"
+#include "core/util/IniFile.h"
 
 #include <utility>
 
