@@ -69,7 +69,7 @@ while IFS= read -r hit; do
     echo "$file: includes \"$inc\", a folder that $layer/ must not use" >&2
     status=1
   fi
-done < <(git grep -E --no-color "$include_re" -- '*.cpp' '*.h' || true)
+done < <(git grep -E --no-color --no-line-number --no-column "$include_re" -- '*.cpp' '*.h' || true)
 
 # The core never sees Widgets: none of the headers Qt's Widgets module installs.
 widgets_dir=$(ls -d /usr/include/*/qt6/QtWidgets /usr/include/qt6/QtWidgets 2>/dev/null | head -n1 || true)
@@ -87,7 +87,7 @@ while IFS= read -r hit; do
     echo "$file: includes <$inc> from Qt Widgets; the core must not" >&2
     status=1
   fi
-done < <(git grep -E --no-color "$angle_re" -- 'core/*.cpp' 'core/*.h' || true)
+done < <(git grep -E --no-color --no-line-number --no-column "$angle_re" -- 'core/*.cpp' 'core/*.h' || true)
 
 # A source is compiled on its own, never included: clang-tidy reads the build's batches of sources
 # without its check for this, so the rule is kept here.
