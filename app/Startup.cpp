@@ -4,10 +4,8 @@
 #include "app/UNastavenie.h"
 #include "app/UNovaDatabaza.h"
 #include "app/UPrihlasenie.h"
-#include "core/ProgramFolder.h"
-#include "core/Shared.h"
-#include "core/data/Database.h"
-#include "core/data/Udm.h"
+#include "core/store/Database.h"
+#include "core/store/ProgramFolder.h"
 #include "planning/URozpis.h"
 #include "publish/UVystupy.h"
 #include "records/RecordEditors.h"
@@ -19,7 +17,9 @@
 #include "records/UPriOprZapas.h"
 #include "table/UExport.h"
 #include "table/UTabulka.h"
+#include "widgets/Shared.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/Udm.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QCoreApplication>

@@ -1,9 +1,9 @@
 // The main window and the login's rights on a server: what it may not change is disabled, and the
 // status strip says the role.
 #include "app/UMain.h"
-#include "core/Shared.h"
-#include "core/data/Rights.h"
-#include "core/data/Udm.h"
+#include "core/records/Rights.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QAction>
 #include <QDialog>

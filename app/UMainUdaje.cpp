@@ -1,19 +1,19 @@
 // The main window's "Údaje" menu: backups by hand, restore, password change, import and export.
 #include "app/UMain.h"
 #include "app/UUdaje.h"
-#include "core/Shared.h"
-#include "core/data/Backup.h"
-#include "core/data/Clock.h"
-#include "core/data/Database.h"
-#include "core/data/Error.h"
-#include "core/data/Password.h"
-#include "core/data/Schema.h"
-#include "core/data/ServerCopy.h"
-#include "core/data/Udm.h"
 #include "core/records/MatchImport.h"
+#include "core/store/Backup.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
+#include "core/store/ServerCopy.h"
+#include "core/util/Clock.h"
+#include "core/util/Error.h"
+#include "core/util/Password.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/Udm.h"
 
 #include <QDir>
 #include <QFile>

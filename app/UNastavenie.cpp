@@ -1,10 +1,10 @@
 #include "app/UNastavenie.h"
 
-#include "core/Shared.h"
-#include "core/data/IniFile.h"
-#include "core/data/Schema.h"
+#include "core/store/Installation.h"
+#include "core/util/IniFile.h"
 #include "widgets/Edits.h"
 #include "widgets/Fonts.h"
+#include "widgets/Shared.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/WindowMakeup.h"
 

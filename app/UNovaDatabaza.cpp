@@ -1,7 +1,7 @@
 #include "app/UNovaDatabaza.h"
 
-#include "core/ProgramFolder.h"
-#include "core/data/Schema.h"
+#include "core/store/Installation.h"
+#include "core/store/ProgramFolder.h"
 #include "widgets/MessageBox.h"
 #include "widgets/SlotGuard.h"
 

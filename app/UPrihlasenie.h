@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/ServerStore.h"
+#include "core/store/ServerStore.h"
 
 #include <QDialog>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "core/data/Backup.h"
 #include "core/records/MatchImport.h"
+#include "core/store/Backup.h"
 
 #include <QDialog>
 #include <functional>

@@ -1,6 +1,6 @@
 // Ligovka: league records, tables and their HTML export.
 #include "app/Startup.h"
-#include "core/data/Privacy.h"
+#include "core/util/Privacy.h"
 #include "widgets/Application.h"
 
 #include <QCoreApplication>

@@ -10,17 +10,17 @@
 // Size: LIGOVKA_ARCHIVE_MATCHES (or --matches=N) sets the number of matches of the archive;
 // 1,000,000 by default. The other sizes are fixed: 5,000 teams, 2,001 competitions, the active
 // one with 99 teams playing each other twice (9,702 matches).
-#include "core/data/Database.h"
-#include "core/data/Formats.h"
-#include "core/data/Schema.h"
-#include "core/data/Udm.h"
 #include "core/publish/Outputs.h"
 #include "core/publish/PrintDocument.h"
-#include "core/records/BrowseModel.h"
 #include "core/records/BrowseSql.h"
 #include "core/records/EditorData.h"
 #include "core/records/SearchMatch.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
 #include "core/table/Standings.h"
+#include "core/util/DateFormats.h"
+#include "records/BrowseModel.h"
+#include "widgets/Udm.h"
 
 #include <QBuffer>
 #include <QCollator>

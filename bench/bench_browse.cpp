@@ -1,11 +1,11 @@
 // The match list of a competition with 100,000 matches: opened as the browse window opens it
 // (statement, score rule, grid model, positioning on the last key), beside the same
 // statement stepped bare through SQLite on the same file.
-#include "core/data/Database.h"
-#include "core/data/Schema.h"
-#include "core/data/Udm.h"
-#include "core/records/BrowseModel.h"
 #include "core/records/BrowseSql.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
+#include "records/BrowseModel.h"
+#include "widgets/Udm.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

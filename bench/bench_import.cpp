@@ -1,8 +1,8 @@
 // Importing a 2,000-line season file into an empty competition, new teams included: read,
 // checked line by line and stored in one transaction.
-#include "core/data/Database.h"
-#include "core/data/Schema.h"
 #include "core/records/MatchImport.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
 
 #include <QDate>
 #include <QTemporaryDir>

@@ -1,9 +1,9 @@
 // Opening the database file, as the program does at its start, while another copy writes to
 // it flat out (a match result at a time, each in its own transaction). The goal: well under a
 // second for each open.
-#include "core/data/Database.h"
-#include "core/data/Schema.h"
 #include "core/records/EditorData.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
 
 #include <QTemporaryDir>
 #include <atomic>

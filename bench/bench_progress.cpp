@@ -2,12 +2,12 @@
 // (1,560 matches, 78 rounds), from one pass over the matches, against the one final table of
 // the same season. The goal: all positions in at most five times the final table (4.6 times
 // in a Debug build on a busy machine here: 21.8 ms against 4.6 ms, medians).
-#include "core/data/Database.h"
-#include "core/data/Schema.h"
-#include "core/data/Udm.h"
 #include "core/planning/Fixtures.h"
 #include "core/publish/SeasonStats.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
 #include "core/table/Standings.h"
+#include "widgets/Udm.h"
 
 #include <QCoreApplication>
 #include <QTemporaryDir>

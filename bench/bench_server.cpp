@@ -4,9 +4,9 @@
 // Real time, since on the server most of the work is the server's. The server comes from
 // LIGOVKA_TEST_SERVER, as scripts/with-server.sh sets it:
 //   scripts/with-server.sh build-rel/bench_server
-#include "core/data/Database.h"
-#include "core/data/Schema.h"
 #include "core/records/BrowseSql.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
 #include "core/table/HtmlFragment.h"
 #include "core/table/Standings.h"
 

@@ -1,8 +1,8 @@
 // The overall league table of a 99-team double round-robin (9,702 matches), against one SQL
 // aggregate query that computes each team's overall points from the same file; with the default
 // order and with the UEFA rule for teams level on points (the goal: within 1.5 times the aggregate).
-#include "core/data/Database.h"
-#include "core/data/Schema.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
 #include "core/table/HtmlFragment.h"
 #include "core/table/Standings.h"
 #include "core/table/TieRule.h"

@@ -1,12 +1,12 @@
 #include "charts/UStatistiky.h"
 
 #include "charts/ProgressChartView.h"
-#include "core/Shared.h"
-#include "core/data/Udm.h"
 #include "core/publish/PrintDocument.h"
 #include "widgets/Fonts.h"
 #include "widgets/Images.h"
+#include "widgets/Shared.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/Udm.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QCollator>

@@ -1,8 +1,8 @@
 // The CSV reader takes any file: every record it gives comes from the text, the lines of the
 // records rise, and what the export writes reads back to the same cells.
-#include "core/data/Csv.h"
 #include "core/publish/ListExport.h"
 #include "core/records/MatchImport.h"
+#include "core/util/Csv.h"
 #include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,7 +1,7 @@
 // The settings reader takes any file; a write followed by a read gives back what was written,
 // and the file the writer makes reads the same again.
-#include "core/data/Error.h"
-#include "core/data/IniFile.h"
+#include "core/util/Error.h"
+#include "core/util/IniFile.h"
 #include "fuzz/FuzzInput.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

@@ -1,7 +1,7 @@
 // The password deciphering takes the settings file's text as it stands: any text either
 // deciphers or is refused with the program's message, and what is enciphered comes back.
-#include "core/data/Error.h"
-#include "core/data/Password.h"
+#include "core/util/Error.h"
+#include "core/util/Password.h"
 #include "fuzz/FuzzInput.h"
 
 #include <QString>

@@ -1,14 +1,14 @@
 #include "planning/URozpis.h"
 
-#include "core/Shared.h"
-#include "core/data/Clock.h"
-#include "core/data/Error.h"
-#include "core/data/Formats.h"
-#include "core/data/Udm.h"
+#include "core/util/Clock.h"
+#include "core/util/DateFormats.h"
+#include "core/util/Error.h"
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/Udm.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QCheckBox>

@@ -2,21 +2,21 @@
 
 #include "charts/UStatistiky.h"
 
-#include "core/Shared.h"
-#include "core/data/ChangeWatcher.h"
-#include "core/data/Clock.h"
-#include "core/data/Error.h"
-#include "core/data/Udm.h"
 #include "core/publish/PrintDocument.h"
 #include "core/publish/SaveFailure.h"
+#include "core/records/ChangeWatcher.h"
 #include "core/table/HtmlFragment.h"
+#include "core/util/Clock.h"
+#include "core/util/Error.h"
 #include "publish/SlovakDialogs.h"
 #include "widgets/Fonts.h"
 #include "widgets/Images.h"
 #include "widgets/LiveRefresh.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/Udm.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QApplication>

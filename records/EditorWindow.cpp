@@ -1,14 +1,14 @@
 #include "records/EditorWindow.h"
 
-#include "core/Shared.h"
-#include "core/data/RecordVersion.h"
-#include "core/data/Rights.h"
-#include "core/data/Udm.h"
+#include "core/records/RecordVersion.h"
+#include "core/records/Rights.h"
 #include "records/EditorMakeup.h"
 #include "records/RecordChangeNote.h"
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
+#include "widgets/Shared.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/Udm.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QApplication>

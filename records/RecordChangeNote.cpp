@@ -1,8 +1,8 @@
 #include "records/RecordChangeNote.h"
 
-#include "core/data/ChangeWatcher.h"
-#include "core/data/Udm.h"
+#include "core/records/ChangeWatcher.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/Udm.h"
 
 #include <QBoxLayout>
 #include <QDialog>

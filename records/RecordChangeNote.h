@@ -1,6 +1,6 @@
 #pragma once
 
-#include "core/data/RecordVersion.h"
+#include "core/records/RecordVersion.h"
 
 #include <QObject>
 #include <functional>

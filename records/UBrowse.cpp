@@ -1,16 +1,16 @@
 #include "records/UBrowse.h"
 
-#include "core/Shared.h"
-#include "core/data/ChangeWatcher.h"
-#include "core/data/Formats.h"
-#include "core/data/Udm.h"
-#include "core/records/BrowseModel.h"
 #include "core/records/BrowseRights.h"
+#include "core/records/ChangeWatcher.h"
+#include "core/util/DateFormats.h"
+#include "records/BrowseModel.h"
 #include "records/RecordEditors.h"
 #include "records/UHladaj.h"
 #include "widgets/LiveRefresh.h"
 #include "widgets/MessageBox.h"
+#include "widgets/Shared.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/Udm.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QHBoxLayout>

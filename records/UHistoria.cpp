@@ -1,9 +1,9 @@
 #include "records/UHistoria.h"
 
-#include "core/data/History.h"
-#include "core/data/Udm.h"
+#include "core/records/History.h"
 #include "records/EditorMakeup.h"
 #include "widgets/Images.h"
+#include "widgets/Udm.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QBoxLayout>

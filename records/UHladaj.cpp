@@ -1,13 +1,13 @@
 #include "records/UHladaj.h"
 
-#include "core/Shared.h"
-#include "core/data/Clock.h"
-#include "core/data/Udm.h"
+#include "core/util/Clock.h"
 #include "records/UBrowse.h"
 #include "widgets/Edits.h"
 #include "widgets/Images.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/Udm.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QApplication>

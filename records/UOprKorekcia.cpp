@@ -1,16 +1,16 @@
 #include "records/UOprKorekcia.h"
 
-#include "core/Shared.h"
-#include "core/data/Rights.h"
-#include "core/data/ServerStore.h"
-#include "core/data/Udm.h"
 #include "core/records/EditorData.h"
+#include "core/records/Rights.h"
+#include "core/store/ServerStore.h"
 #include "records/EditorFields.h"
 #include "records/EditorMakeup.h"
 #include "records/EditorWindow.h"
 #include "widgets/Images.h"
 #include "widgets/MessageBox.h"
+#include "widgets/Shared.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/Udm.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QFrame>

@@ -1,10 +1,8 @@
 #include "records/UPriOprSutaz.h"
 
-#include "core/Shared.h"
-#include "core/data/Rights.h"
-#include "core/data/ServerStore.h"
-#include "core/data/Udm.h"
 #include "core/records/EditorData.h"
+#include "core/records/Rights.h"
+#include "core/store/ServerStore.h"
 #include "core/table/Standings.h"
 #include "records/EditorFields.h"
 #include "records/EditorMakeup.h"
@@ -14,7 +12,9 @@
 #include "records/UPoradie.h"
 #include "widgets/Images.h"
 #include "widgets/MessageBox.h"
+#include "widgets/Shared.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/Udm.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QComboBox>

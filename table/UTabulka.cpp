@@ -2,16 +2,16 @@
 
 #include "charts/UStatistiky.h"
 
-#include "core/Shared.h"
-#include "core/data/ChangeWatcher.h"
-#include "core/data/Udm.h"
 #include "core/publish/Outputs.h"
+#include "core/records/ChangeWatcher.h"
 #include "core/table/HtmlFragment.h"
 #include "table/StringGrid.h"
 #include "table/UExport.h"
 #include "widgets/Fonts.h"
 #include "widgets/LiveRefresh.h"
+#include "widgets/Shared.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/Udm.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QKeyEvent>

@@ -1,9 +1,9 @@
 #include "tools/Admin.h"
 
-#include "core/ProgramFolder.h"
-#include "core/data/Database.h"
-#include "core/data/Schema.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
 #include "core/store/LeagueStore.h"
+#include "core/store/ProgramFolder.h"
 
 #include <QCoreApplication>
 #include <QFileInfo>

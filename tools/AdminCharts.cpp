@@ -1,8 +1,8 @@
 // `ligovka-admin chart`, `crosstable`, `form` and `team`: the season's story of a competition.
-#include "core/data/Database.h"
-#include "core/data/Schema.h"
 #include "core/publish/ChartPainter.h"
 #include "core/publish/StatsOutputs.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
 #include "tools/Admin.h"
 #include "tools/AdminPublish.h"
 

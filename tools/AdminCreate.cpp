@@ -1,5 +1,5 @@
 // `ligovka-admin create`: a new installation in a folder.
-#include "core/data/Schema.h"
+#include "core/store/Installation.h"
 #include "tools/Admin.h"
 
 #include <QDir>

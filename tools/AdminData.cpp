@@ -1,12 +1,12 @@
 // `ligovka-admin backup`, `backups`, `restore`, `passwd`, `import`, `export`: the data in and out.
-#include "core/data/Backup.h"
-#include "core/data/Database.h"
-#include "core/data/Error.h"
-#include "core/data/Password.h"
-#include "core/data/Schema.h"
 #include "core/publish/ListExport.h"
 #include "core/records/MatchImport.h"
+#include "core/store/Backup.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
 #include "core/table/Standings.h"
+#include "core/util/Error.h"
+#include "core/util/Password.h"
 #include "tools/Admin.h"
 
 #include <QDir>

@@ -1,6 +1,6 @@
 // `ligovka-admin fixtures`: a competition's order of play, written as the "Rozpis" window writes it.
-#include "core/data/Database.h"
 #include "core/planning/Fixtures.h"
+#include "core/store/Database.h"
 #include "core/store/LeagueStore.h"
 #include "tools/Admin.h"
 

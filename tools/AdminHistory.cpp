@@ -1,6 +1,6 @@
 // `ligovka-admin history`: who changed which record when, as the store recorded it.
-#include "core/data/Database.h"
-#include "core/data/History.h"
+#include "core/records/History.h"
+#include "core/store/Database.h"
 #include "tools/Admin.h"
 
 #include <QTextStream>

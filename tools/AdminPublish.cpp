@@ -1,12 +1,12 @@
 // The output of the publishing commands: format and destination.
 #include "tools/AdminPublish.h"
 
-#include "core/data/Clock.h"
-#include "core/data/Database.h"
 #include "core/publish/Outputs.h"
 #include "core/publish/PrintDocument.h"
+#include "core/store/Database.h"
 #include "core/store/LeagueStore.h"
 #include "core/table/HtmlFragment.h"
+#include "core/util/Clock.h"
 #include "tools/Admin.h"
 
 #include <QSaveFile>

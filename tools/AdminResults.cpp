@@ -1,6 +1,6 @@
 // `ligovka-admin results`: the results of one day of a competition.
-#include "core/data/Database.h"
 #include "core/publish/Outputs.h"
+#include "core/store/Database.h"
 #include "tools/Admin.h"
 #include "tools/AdminPublish.h"
 

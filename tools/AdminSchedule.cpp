@@ -1,6 +1,6 @@
 // `ligovka-admin schedule`: every match of a competition by date.
-#include "core/data/Database.h"
 #include "core/publish/Outputs.h"
+#include "core/store/Database.h"
 #include "tools/Admin.h"
 #include "tools/AdminPublish.h"
 

@@ -1,9 +1,9 @@
 // `ligovka-admin server init`, `server upload`, `server download`: the league's records on a
 // PostgreSQL server, set up from a local file and copied back into one.
-#include "core/data/Database.h"
-#include "core/data/Password.h"
-#include "core/data/Schema.h"
-#include "core/data/ServerCopy.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
+#include "core/store/ServerCopy.h"
+#include "core/util/Password.h"
 #include "tools/Admin.h"
 
 #include <QDir>

@@ -1,8 +1,8 @@
 // `ligovka-admin server grant`, `server revoke`, `server users`: who may change what in a league
 // on a server. The server itself enforces it; these commands only set it.
-#include "core/data/Database.h"
-#include "core/data/Password.h"
-#include "core/data/Rights.h"
+#include "core/records/Rights.h"
+#include "core/store/Database.h"
+#include "core/util/Password.h"
 #include "tools/Admin.h"
 
 #include <QTextStream>

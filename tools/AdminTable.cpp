@@ -1,7 +1,7 @@
 // `ligovka-admin table`: a competition's table as the export window gives it.
-#include "core/data/Database.h"
-#include "core/data/Schema.h"
 #include "core/publish/Outputs.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
 #include "core/table/Standings.h"
 #include "core/table/TieRule.h"
 #include "tools/Admin.h"

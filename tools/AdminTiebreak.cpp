@@ -1,5 +1,5 @@
 // `ligovka-admin tiebreak`: prints or sets a competition's order for teams level on points.
-#include "core/data/Database.h"
+#include "core/store/Database.h"
 #include "core/table/Standings.h"
 #include "core/table/TieRule.h"
 #include "tools/Admin.h"

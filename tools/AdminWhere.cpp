@@ -1,8 +1,8 @@
 // `ligovka-admin where`: the folder the other subcommands use when --folder is not given, and the
 // server its settings name.
-#include "core/ProgramFolder.h"
-#include "core/data/Schema.h"
-#include "core/data/ServerStore.h"
+#include "core/store/Installation.h"
+#include "core/store/ProgramFolder.h"
+#include "core/store/ServerStore.h"
 #include "tools/Admin.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 // ligovka-admin: the program's database and its outputs from the command line.
-#include "core/data/Error.h"
-#include "core/data/Privacy.h"
+#include "core/util/Error.h"
+#include "core/util/Privacy.h"
 #include "tools/Admin.h"
 
 #include <QGuiApplication>

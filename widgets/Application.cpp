@@ -1,6 +1,6 @@
 #include "widgets/Application.h"
 
-#include "core/data/Error.h"
+#include "core/util/Error.h"
 #include "widgets/MessageBox.h"
 #include "widgets/SlovakTexts.h"
 

@@ -1,6 +1,6 @@
 #include "widgets/SlotGuard.h"
 
-#include "core/data/Error.h"
+#include "core/util/Error.h"
 #include "widgets/Application.h"
 
 #include <exception>

@@ -1,9 +1,9 @@
 #include "core/planning/Fixtures.h"
 
-#include "core/data/Database.h"
-#include "core/data/Error.h"
-#include "core/data/Formats.h"
+#include "core/store/Database.h"
 #include "core/store/LeagueStore.h"
+#include "core/util/DateFormats.h"
+#include "core/util/Error.h"
 
 #include <QSet>
 

@@ -1,7 +1,7 @@
 #include "core/publish/ChartPainter.h"
 
-#include "core/data/Error.h"
 #include "core/publish/SeasonStats.h"
+#include "core/util/Error.h"
 
 #include <QBuffer>
 #include <QFontMetricsF>

@@ -1,8 +1,8 @@
 #include "core/publish/ListExport.h"
 
-#include "core/data/Database.h"
-#include "core/data/Error.h"
+#include "core/store/Database.h"
 #include "core/table/Standings.h"
+#include "core/util/Error.h"
 
 #include <QDate>
 #include <QFile>

@@ -1,10 +1,10 @@
 #include "core/publish/Outputs.h"
 
-#include "core/data/Database.h"
-#include "core/data/Error.h"
 #include "core/publish/FragmentCells.h"
 #include "core/publish/StatsOutputs.h"
+#include "core/store/Database.h"
 #include "core/table/HtmlFragment.h"
+#include "core/util/Error.h"
 
 #include <QHash>
 #include <QLocale>

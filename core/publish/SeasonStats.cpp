@@ -1,8 +1,8 @@
 #include "core/publish/SeasonStats.h"
 
-#include "core/data/Database.h"
-#include "core/data/Error.h"
 #include "core/publish/Outputs.h"
+#include "core/store/Database.h"
+#include "core/util/Error.h"
 
 #include <QSet>
 

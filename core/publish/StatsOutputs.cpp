@@ -1,8 +1,8 @@
 #include "core/publish/StatsOutputs.h"
 
-#include "core/data/Error.h"
 #include "core/publish/FragmentCells.h"
 #include "core/table/HtmlFragment.h"
+#include "core/util/Error.h"
 
 #include <QBuffer>
 #include <QImage>

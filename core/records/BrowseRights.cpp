@@ -1,6 +1,6 @@
 #include "core/records/BrowseRights.h"
 
-#include "core/data/Rights.h"
+#include "core/records/Rights.h"
 
 BrowseButtons browseButtons(const Rights& rights, int mode, qint64 competition)
 {

@@ -1,9 +1,9 @@
 #include "core/records/BrowseSql.h"
 
-#include "core/data/Database.h"
-#include "core/data/Error.h"
-#include "core/data/Formats.h"
-#include "core/data/RecordVersion.h"
+#include "core/records/RecordVersion.h"
+#include "core/store/Database.h"
+#include "core/util/DateFormats.h"
+#include "core/util/Error.h"
 
 #include <QRegularExpression>
 

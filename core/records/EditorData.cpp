@@ -1,7 +1,7 @@
 #include "core/records/EditorData.h"
 
-#include "core/data/Database.h"
-#include "core/data/Error.h"
+#include "core/store/Database.h"
+#include "core/util/Error.h"
 
 #include <QCollator>
 #include <QSet>

@@ -4,7 +4,7 @@
 #include <QList>
 #include <QString>
 
-#include "core/data/RecordVersion.h"
+#include "core/records/RecordVersion.h"
 
 class Query;
 

@@ -1,8 +1,8 @@
 #include "core/records/MatchImport.h"
 
-#include "core/data/Csv.h"
-#include "core/data/Database.h"
-#include "core/data/Error.h"
+#include "core/store/Database.h"
+#include "core/util/Csv.h"
+#include "core/util/Error.h"
 
 #include <QCollator>
 #include <QHash>

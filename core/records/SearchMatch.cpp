@@ -1,7 +1,7 @@
 #include "core/records/SearchMatch.h"
 
-#include "core/data/Database.h"
-#include "core/data/Formats.h"
+#include "core/store/Database.h"
+#include "core/util/DateFormats.h"
 
 #include <cmath>
 

@@ -1,9 +1,9 @@
 #include "core/store/LeagueStore.h"
 
-#include "core/data/Database.h"
-#include "core/data/Error.h"
-#include "core/data/IniFile.h"
-#include "core/data/Schema.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
+#include "core/util/Error.h"
+#include "core/util/IniFile.h"
 
 #include <algorithm>
 #include <utility>
@@ -22,7 +22,8 @@ Scoring readScoring(const QString& folder)
     return s;
 }
 
-LeagueStore::LeagueStore(Query& q, QString settingsFolder) : m_q(q), m_settingsFolder(std::move(settingsFolder))
+LeagueStore::LeagueStore(Query& q, QString settingsFolder)
+    : m_q(q), m_settingsFolder(std::move(settingsFolder))
 {
 }
 
@@ -52,8 +53,9 @@ QList<MatchRecord> LeagueStore::matches(Scope s)
     QList<MatchRecord> out;
     m_q.forEachRow([&out](QVector<QVariant>& row) {
         enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit };
-        out.append({std::move(row[Date]), Query::variantInteger(row.at(Home)), Query::variantInteger(row.at(Away)),
-                    std::move(row[HomeGoal]), std::move(row[AwayGoal]), Query::variantBoolean(row.at(Forfeit))});
+        out.append({std::move(row[Date]), Query::variantInteger(row.at(Home)),
+                    Query::variantInteger(row.at(Away)), std::move(row[HomeGoal]), std::move(row[AwayGoal]),
+                    Query::variantBoolean(row.at(Forfeit))});
     });
     m_q.close();
     return out;
@@ -206,9 +208,10 @@ bool LeagueStore::exists(Scope s)
 QList<qint64> LeagueStore::memberKeys(Scope s)
 {
     m_q.close();
-    m_q.setSql(QStringLiteral("SELECT DISTINCT SUTAZ_MUZSTVA.ID_MUZSTVO FROM SUTAZ_MUZSTVA JOIN MUZSTVA ON "
-                              "MUZSTVA.ID_MUZSTVO = SUTAZ_MUZSTVA.ID_MUZSTVO WHERE SUTAZ_MUZSTVA.ID_SUTAZ = ? "
-                              "ORDER BY SUTAZ_MUZSTVA.ID_MUZSTVO"));
+    m_q.setSql(
+        QStringLiteral("SELECT DISTINCT SUTAZ_MUZSTVA.ID_MUZSTVO FROM SUTAZ_MUZSTVA JOIN MUZSTVA ON "
+                       "MUZSTVA.ID_MUZSTVO = SUTAZ_MUZSTVA.ID_MUZSTVO WHERE SUTAZ_MUZSTVA.ID_SUTAZ = ? "
+                       "ORDER BY SUTAZ_MUZSTVA.ID_MUZSTVO"));
     m_q.setParams({s.competition});
     m_q.open();
     QList<qint64> keys;

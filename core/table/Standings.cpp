@@ -1,7 +1,7 @@
 #include "core/table/Standings.h"
 
-#include "core/data/Database.h"
-#include "core/data/Error.h"
+#include "core/store/Database.h"
+#include "core/util/Error.h"
 
 #include <utility>
 

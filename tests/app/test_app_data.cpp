@@ -2,18 +2,18 @@
 // import and an export.
 #include "app/UMain.h"
 #include "app/UUdaje.h"
-#include "core/Shared.h"
-#include "core/data/Backup.h"
-#include "core/data/Clock.h"
-#include "core/data/Database.h"
-#include "core/data/Schema.h"
-#include "core/data/Udm.h"
 #include "core/records/MatchImport.h"
+#include "core/store/Backup.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
+#include "core/util/Clock.h"
 #include "tests/common/EditorFixture.h"
 #include "tests/common/ModalDialog.h"
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QComboBox>
 #include <QFileDialog>

@@ -4,10 +4,10 @@
 #include "app/Startup.h"
 #include "app/UMain.h"
 #include "app/UNovaDatabaza.h"
-#include "core/Shared.h"
-#include "core/data/Schema.h"
+#include "core/store/Installation.h"
 #include "tests/common/ModalDialog.h"
 #include "widgets/MessageBox.h"
+#include "widgets/Shared.h"
 
 #include <QApplication>
 #include <QCheckBox>

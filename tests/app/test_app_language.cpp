@@ -5,11 +5,9 @@
 #include "app/UNovaDatabaza.h"
 #include "app/UPrihlasenie.h"
 #include "app/UUdaje.h"
-#include "core/Shared.h"
-#include "core/data/Backup.h"
-#include "core/data/Clock.h"
-#include "core/data/Udm.h"
 #include "core/records/MatchImport.h"
+#include "core/store/Backup.h"
+#include "core/util/Clock.h"
 #include "planning/URozpis.h"
 #include "publish/UVystupy.h"
 #include "records/UBrowse.h"
@@ -27,7 +25,9 @@
 #include "widgets/Application.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
 #include "widgets/SlovakTexts.h"
+#include "widgets/Udm.h"
 
 #include <QAbstractSpinBox>
 #include <QComboBox>

@@ -4,13 +4,11 @@
 #include "app/UMain.h"
 #include "app/UPrihlasenie.h"
 #include "app/UUdaje.h"
-#include "core/Shared.h"
-#include "core/data/Clock.h"
-#include "core/data/Database.h"
-#include "core/data/IniFile.h"
-#include "core/data/Rights.h"
-#include "core/data/Schema.h"
-#include "core/data/Udm.h"
+#include "core/records/Rights.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
+#include "core/util/Clock.h"
+#include "core/util/IniFile.h"
 #include "records/EditorFields.h"
 #include "records/ListBoxOnChangeU.h"
 #include "records/UBrowse.h"
@@ -20,6 +18,8 @@
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QComboBox>
 #include <QDir>

@@ -3,8 +3,6 @@
 // LIGOVKA_SCREENSHOTS set to a folder, the windows are saved there as the user sees them.
 #include "charts/ProgressChartView.h"
 #include "charts/UStatistiky.h"
-#include "core/Shared.h"
-#include "core/data/Udm.h"
 #include "publish/UVystupy.h"
 #include "table/UTabulka.h"
 #include "tests/common/EnglishWords.h"
@@ -13,6 +11,8 @@
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
 #include "widgets/MessageBox.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QChart>
 #include <QComboBox>

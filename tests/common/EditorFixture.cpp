@@ -1,10 +1,10 @@
 #include "tests/common/EditorFixture.h"
 
-#include "core/Shared.h"
-#include "core/data/Database.h"
-#include "core/data/Udm.h"
+#include "core/store/Database.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QApplication>
 #include <QMessageBox>

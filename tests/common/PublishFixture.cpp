@@ -1,8 +1,8 @@
 #include "tests/common/PublishFixture.h"
 
-#include "core/data/Database.h"
-#include "core/data/Udm.h"
+#include "core/store/Database.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Udm.h"
 
 #include <QProcess>
 #include <QStandardPaths>

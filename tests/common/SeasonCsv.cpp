@@ -1,9 +1,9 @@
 #include "tests/common/SeasonCsv.h"
 
-#include "core/data/Database.h"
-#include "core/data/Udm.h"
+#include "core/store/Database.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Udm.h"
 
 #include <QFile>
 

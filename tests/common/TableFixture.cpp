@@ -1,10 +1,10 @@
 #include "tests/common/TableFixture.h"
 
-#include "core/Shared.h"
-#include "core/data/IniFile.h"
-#include "core/data/Schema.h"
-#include "core/data/Udm.h"
+#include "core/store/Installation.h"
+#include "core/util/IniFile.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 namespace TableFixture {
 

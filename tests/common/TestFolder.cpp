@@ -1,11 +1,11 @@
 #include "tests/common/TestFolder.h"
 
-#include "core/Shared.h"
-#include "core/data/Database.h"
-#include "core/data/Error.h"
-#include "core/data/IniFile.h"
-#include "core/data/Schema.h"
-#include "core/data/Udm.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
+#include "core/util/Error.h"
+#include "core/util/IniFile.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QCoreApplication>
 #include <QDir>

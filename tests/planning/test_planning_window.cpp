@@ -1,12 +1,10 @@
 // The "Rozpis zápasov" window: its fields, its questions and refusals, the menu entry, and the
 // road from an empty competition through the match editor to the league table.
 #include "app/UMain.h"
-#include "core/Shared.h"
-#include "core/data/Clock.h"
-#include "core/data/Formats.h"
-#include "core/data/Udm.h"
 #include "core/planning/Fixtures.h"
 #include "core/table/Standings.h"
+#include "core/util/Clock.h"
+#include "core/util/DateFormats.h"
 #include "planning/URozpis.h"
 #include "records/RecordEditors.h"
 #include "records/UBrowse.h"
@@ -16,6 +14,8 @@
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QApplication>
 #include <QCalendarWidget>

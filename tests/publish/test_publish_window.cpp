@@ -1,6 +1,4 @@
 // The window "Výstupy": each choice in the preview, the date field, the copy, the PDF file.
-#include "core/Shared.h"
-#include "core/data/Udm.h"
 #include "core/publish/Outputs.h"
 #include "core/publish/PrintDocument.h"
 #include "core/table/HtmlFragment.h"
@@ -11,6 +9,8 @@
 #include "tests/common/TestFolder.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QApplication>
 #include <QClipboard>

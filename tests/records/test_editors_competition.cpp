@@ -1,6 +1,4 @@
 // Competition editor: show step, the move buttons and drag and drop, the checks, the save.
-#include "core/Shared.h"
-#include "core/data/Udm.h"
 #include "core/table/Standings.h"
 #include "records/EditorFields.h"
 #include "records/ListBoxOnChangeU.h"
@@ -11,6 +9,8 @@
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -1,10 +1,8 @@
 // Another officer saves a record while an editor has it open: the question each editor asks and
 // what each answer leaves stored and shown; "História" of a match.
-#include "core/Shared.h"
-#include "core/data/Database.h"
-#include "core/data/Formats.h"
-#include "core/data/Rights.h"
-#include "core/data/Udm.h"
+#include "core/records/Rights.h"
+#include "core/store/Database.h"
+#include "core/util/DateFormats.h"
 #include "records/EditorFields.h"
 #include "records/UHistoria.h"
 #include "records/UOprKorekcia.h"
@@ -15,6 +13,8 @@
 #include "tests/common/ModalDialog.h"
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QDateEdit>
 #include <QLabel>

@@ -1,11 +1,11 @@
 // Points correction: show step, the one row it changes, the failure path.
-#include "core/Shared.h"
-#include "core/data/Udm.h"
 #include "records/EditorFields.h"
 #include "records/UOprKorekcia.h"
 #include "tests/common/EditorFixture.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QLabel>
 #include <QPushButton>

@@ -1,12 +1,12 @@
 // Match editor: show step, the team checks, what is stored, the failure path, keyboard.
-#include "core/Shared.h"
-#include "core/data/Clock.h"
-#include "core/data/Udm.h"
+#include "core/util/Clock.h"
 #include "records/UPriOprZapas.h"
 #include "tests/common/EditorFixture.h"
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

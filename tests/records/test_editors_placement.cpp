@@ -1,11 +1,11 @@
 // The editors open in the middle of the desktop, each time, at their final size.
-#include "core/Shared.h"
-#include "core/data/Udm.h"
 #include "records/UOprKorekcia.h"
 #include "records/UPriOprMuzstvo.h"
 #include "records/UPriOprSutaz.h"
 #include "records/UPriOprZapas.h"
 #include "tests/common/EditorFixture.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QScreen>
 #include <QtTest>

@@ -1,7 +1,5 @@
 // The road of one season through the real windows: teams, a competition, match results and a
 // deduction entered with the browse window's "Pridaj" and "Uprav", then the league table.
-#include "core/Shared.h"
-#include "core/data/Udm.h"
 #include "core/table/Standings.h"
 #include "records/EditorFields.h"
 #include "records/ListBoxOnChangeU.h"
@@ -15,6 +13,8 @@
 #include "tests/common/ModalDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QCheckBox>
 #include <QComboBox>

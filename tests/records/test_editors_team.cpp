@@ -1,11 +1,11 @@
 // Team editor: add and rename, the name checks, the failure path, keyboard.
-#include "core/Shared.h"
-#include "core/data/Udm.h"
 #include "records/UPriOprMuzstvo.h"
 #include "tests/common/EditorFixture.h"
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,8 +1,6 @@
 // The browse window: the four lists, title clicks, the hand-over with an editor, deleting,
 // the grid following the list, the cell colours and closing.
-#include "core/Shared.h"
-#include "core/data/Formats.h"
-#include "core/data/Udm.h"
+#include "core/util/DateFormats.h"
 #include "records/RecordEditors.h"
 #include "records/UBrowse.h"
 #include "records/UHladaj.h"
@@ -10,6 +8,8 @@
 #include "tests/common/TestFolder.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QHeaderView>
 #include <QLabel>

@@ -1,12 +1,10 @@
 // Open windows follow what a second copy of the program saves: the list keeps its record and its
 // scroll, the league table and "Výstupy" show the new result, an editor says that its record
 // changed or went. Runs on the file and on the server.
-#include "core/Shared.h"
-#include "core/data/ChangeWatcher.h"
-#include "core/data/Database.h"
-#include "core/data/Schema.h"
-#include "core/data/Udm.h"
 #include "core/records/BrowseSql.h"
+#include "core/records/ChangeWatcher.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
 #include "publish/UVystupy.h"
 #include "records/UBrowse.h"
 #include "records/UPriOprZapas.h"
@@ -15,6 +13,8 @@
 #include "tests/common/EditorFixture.h"
 #include "tests/common/ModalDialog.h"
 #include "widgets/Edits.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QAbstractButton>
 #include <QLabel>

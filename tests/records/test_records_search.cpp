@@ -1,13 +1,13 @@
 // The search dialog over the browse list: which input each column gets, the search steps
 // as a user presses "Hľadaj", the notice, the keys and the focus colours.
-#include "core/Shared.h"
-#include "core/data/Clock.h"
-#include "core/data/Udm.h"
+#include "core/util/Clock.h"
 #include "records/UBrowse.h"
 #include "records/UHladaj.h"
 #include "tests/common/TestFolder.h"
 #include "widgets/Edits.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QDateEdit>
 #include <QLabel>

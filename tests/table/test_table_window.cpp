@@ -1,10 +1,8 @@
 // The league-table window and the export window: views, grid set-up, drawing, export, copy.
-#include "core/Shared.h"
-#include "core/data/Error.h"
-#include "core/data/Udm.h"
 #include "core/publish/Outputs.h"
 #include "core/table/HtmlFragment.h"
 #include "core/table/Standings.h"
+#include "core/util/Error.h"
 #include "table/StringGrid.h"
 #include "table/UExport.h"
 #include "table/UTabulka.h"
@@ -12,6 +10,8 @@
 #include "tests/common/SeasonCsv.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

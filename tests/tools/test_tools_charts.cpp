@@ -1,11 +1,11 @@
 // ligovka-admin chart, crosstable, form and team on a real season.
-#include "core/Shared.h"
-#include "core/data/Udm.h"
 #include "core/table/Standings.h"
 #include "tests/common/ProgramRun.h"
 #include "tests/common/SeasonCsv.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QImage>
 #include <QtTest>

@@ -1,8 +1,8 @@
 // `ligovka-admin create`: a new installation that the program can open, and nothing overwritten.
-#include "core/data/Database.h"
-#include "core/data/IniFile.h"
-#include "core/data/Password.h"
-#include "core/data/Schema.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
+#include "core/util/IniFile.h"
+#include "core/util/Password.h"
 #include "tests/common/ProgramRun.h"
 
 #include <QElapsedTimer>

@@ -1,12 +1,12 @@
 // Backups, restore, password change, import and export: through ligovka-admin, as a script or
 // the program's windows use them, with kills where a file is replaced.
-#include "core/data/Backup.h"
-#include "core/data/Csv.h"
-#include "core/data/Database.h"
-#include "core/data/Error.h"
-#include "core/data/Schema.h"
 #include "core/records/MatchImport.h"
+#include "core/store/Backup.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
 #include "core/table/Standings.h"
+#include "core/util/Csv.h"
+#include "core/util/Error.h"
 #include "tests/common/ProgramRun.h"
 #include "tests/common/TestFolder.h"
 

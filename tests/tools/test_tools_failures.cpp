@@ -1,9 +1,9 @@
 // `ligovka-admin` where the machine, not the user, is in the way: each failure names its cause in
 // Slovak, changes no file and leaves no side file behind.
-#include "core/data/Database.h"
-#include "core/data/IniFile.h"
-#include "core/data/Password.h"
-#include "core/data/Schema.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
+#include "core/util/IniFile.h"
+#include "core/util/Password.h"
 
 #include <QDirIterator>
 #include <QProcess>

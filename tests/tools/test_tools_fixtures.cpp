@@ -1,11 +1,11 @@
 // `ligovka-admin fixtures` writes what the planning core plans and prints it; its refusals
 // write nothing.
-#include "core/data/Database.h"
-#include "core/data/Formats.h"
-#include "core/data/Udm.h"
 #include "core/planning/Fixtures.h"
+#include "core/store/Database.h"
+#include "core/util/DateFormats.h"
 #include "tests/common/ProgramRun.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Udm.h"
 
 #include <QtTest>
 

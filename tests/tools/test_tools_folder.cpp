@@ -1,7 +1,7 @@
 // ligovka-admin's default folder: beside the tool when that folder is portable, otherwise the
 // user's data folder; `where` names it without making it.
-#include "core/data/Database.h"
-#include "core/data/Schema.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
 #include "tests/common/ProgramRun.h"
 
 #include <QDir>

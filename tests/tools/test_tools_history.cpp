@@ -1,9 +1,9 @@
 // `ligovka-admin history` prints what the store recorded, filtered by competition and day.
-#include "core/data/Database.h"
-#include "core/data/Udm.h"
 #include "core/records/EditorData.h"
+#include "core/store/Database.h"
 #include "tests/common/ProgramRun.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Udm.h"
 
 #include <QtTest>
 

@@ -1,12 +1,12 @@
 // `ligovka-admin table|results|schedule` with --format and --output: the same outputs as the
 // window, written whole or not at all.
-#include "core/Shared.h"
-#include "core/data/Udm.h"
 #include "core/publish/Outputs.h"
 #include "core/table/HtmlFragment.h"
 #include "tests/common/ProgramRun.h"
 #include "tests/common/PublishFixture.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,19 +1,19 @@
 // `ligovka-admin server init`, `server upload`, `server download` and `where` against the test
 // cluster of scripts/with-server.sh: round trips that keep every record and table, the refusals,
 // and the certificate check of a connection over TCP.
-#include "core/Shared.h"
-#include "core/data/Database.h"
-#include "core/data/Error.h"
-#include "core/data/IniFile.h"
-#include "core/data/Rights.h"
-#include "core/data/Schema.h"
-#include "core/data/ServerCopy.h"
-#include "core/data/Udm.h"
+#include "core/records/Rights.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
+#include "core/store/ServerCopy.h"
 #include "core/table/Standings.h"
 #include "core/table/TieRule.h"
+#include "core/util/Error.h"
+#include "core/util/IniFile.h"
 #include "tests/common/ProgramRun.h"
 #include "tests/common/SeasonCsv.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QDir>
 #include <QElapsedTimer>

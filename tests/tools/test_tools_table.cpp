@@ -1,11 +1,11 @@
 // `ligovka-admin table` prints exactly what the export window copies.
-#include "core/Shared.h"
 #include "table/UExport.h"
 #include "table/UTabulka.h"
 #include "tests/common/ModalDialog.h"
 #include "tests/common/ProgramRun.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Shared.h"
 
 #include <QClipboard>
 #include <QGuiApplication>

@@ -1,12 +1,12 @@
 // `ligovka-admin tiebreak` prints and sets a competition's rule; `table` follows it, and
 // `--tiebreak` overrides it once. Two real seasons give their official final tables.
-#include "core/Shared.h"
-#include "core/data/Udm.h"
 #include "core/table/Standings.h"
 #include "core/table/TieRule.h"
 #include "tests/common/ProgramRun.h"
 #include "tests/common/SeasonCsv.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QRegularExpression>
 #include <QtTest>

@@ -2,12 +2,12 @@
 // program goes on: first by the guard on the handler's own connection (under a plain
 // QApplication, where nothing else would catch), then by the program-wide handler.
 #include "app/UMain.h"
-#include "core/Shared.h"
-#include "core/data/Error.h"
+#include "core/util/Error.h"
 #include "tests/common/TestFolder.h"
 #include "widgets/Application.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Shared.h"
 #include "widgets/SlotGuard.h"
 
 #include <QComboBox>

@@ -1,10 +1,10 @@
 // The order of play: its properties over many league sizes, the refusals, and a write that
 // fails half-way.
-#include "core/data/Database.h"
-#include "core/data/Error.h"
-#include "core/data/Udm.h"
 #include "core/planning/Fixtures.h"
+#include "core/store/Database.h"
+#include "core/util/Error.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Udm.h"
 
 #include <QSet>
 #include <QtTest>

@@ -1,16 +1,16 @@
 // What a competition publishes: the fragments against golden files, the rounds, the refusals,
 // the standalone page, and the PDF as a reader of the printed page sees it.
-#include "core/Shared.h"
-#include "core/data/Error.h"
-#include "core/data/Udm.h"
 #include "core/planning/Fixtures.h"
 #include "core/publish/Outputs.h"
 #include "core/publish/PrintDocument.h"
 #include "core/publish/SaveFailure.h"
 #include "core/table/HtmlFragment.h"
+#include "core/util/Error.h"
 #include "tests/common/PublishFixture.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QAbstractTextDocumentLayout>
 #include <QBuffer>

@@ -1,13 +1,13 @@
 // The season's story: the table after every matchday against the table of the matches up to
 // that day, form, the cross-table and a team's card, on small cases and two real seasons.
-#include "core/Shared.h"
-#include "core/data/Error.h"
-#include "core/data/Udm.h"
 #include "core/publish/SeasonStats.h"
 #include "core/table/TieRule.h"
+#include "core/util/Error.h"
 #include "tests/common/SeasonCsv.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QFile>
 #include <QtTest>

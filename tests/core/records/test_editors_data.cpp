@@ -1,7 +1,7 @@
 // The editors' statements, without windows: name checks, the competition save, matches, deductions.
-#include "core/data/Udm.h"
 #include "core/records/EditorData.h"
 #include "tests/common/EditorFixture.h"
+#include "widgets/Udm.h"
 
 #include <QtTest>
 

@@ -1,12 +1,12 @@
 // The rules of the records list and its search, without windows: statements, ordering,
 // title clicks, positioning, deletion and the three match rules.
-#include "core/Shared.h"
-#include "core/data/Error.h"
-#include "core/data/Formats.h"
-#include "core/data/Udm.h"
 #include "core/records/BrowseSql.h"
 #include "core/records/SearchMatch.h"
+#include "core/util/DateFormats.h"
+#include "core/util/Error.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QtTest>
 

@@ -1,9 +1,9 @@
 // The HTML fragment of the league table: golden fragments, escaping, the line ends.
-#include "core/Shared.h"
 #include "core/table/HtmlFragment.h"
 #include "core/table/Standings.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Shared.h"
 
 #include <QtTest>
 

@@ -1,13 +1,13 @@
 // The standings computation: the sides of a match, the views, the order of the rows,
 // the loading of the members and two real seasons end to end.
-#include "core/Shared.h"
-#include "core/data/Database.h"
-#include "core/data/Error.h"
-#include "core/data/Udm.h"
+#include "core/store/Database.h"
 #include "core/table/Standings.h"
+#include "core/util/Error.h"
 #include "tests/common/SeasonCsv.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QFile>
 #include <QHash>

@@ -1,12 +1,12 @@
 // The order of teams level on points: the rule a competition keeps, on small tables that show each
 // criterion and option, and on two real seasons against their official final tables.
-#include "core/Shared.h"
-#include "core/data/Udm.h"
 #include "core/table/Standings.h"
 #include "core/table/TieRule.h"
 #include "tests/common/SeasonCsv.h"
 #include "tests/common/TableFixture.h"
 #include "tests/common/TestFolder.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
 
 #include <QRegularExpression>
 #include <QtTest>

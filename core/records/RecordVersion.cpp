@@ -1,0 +1,144 @@
+#include "core/records/RecordVersion.h"
+
+#include "core/records/History.h"
+#include "core/store/Database.h"
+#include "core/util/Error.h"
+
+namespace {
+
+QString keyCondition(const RecordKey& key)
+{
+    QStringList parts;
+    for (const QString& column : key.columns)
+        parts.append(column + QStringLiteral(" = ?"));
+    return parts.join(QStringLiteral(" AND "));
+}
+
+// The record in the history's terms: the team for a membership, beside its competition.
+std::optional<History::Entry> lastChangeOf(Connection& c, const RecordKey& key)
+{
+    if (key.table == QLatin1String("SUTAZ_MUZSTVA"))
+        return History::lastChange(c, key.table, key.values.value(1).toLongLong(),
+                                   key.values.value(0).toLongLong());
+    return History::lastChange(c, key.table, key.values.value(0).toLongLong());
+}
+
+// After a check that matched no row: what is stored now, or that nothing is.
+SaveOutcome refused(Connection& c, const RecordKey& key, qint64 loaded)
+{
+    SaveOutcome out;
+    Query q(c);
+    q.setSql(QStringLiteral("SELECT * FROM %1 WHERE %2").arg(key.table, keyCondition(key)));
+    q.setParams(key.values);
+    q.open();
+    if (q.isEmpty()) {
+        out.status = SaveOutcome::Status::Deleted;
+    } else {
+        out.status = SaveOutcome::Status::Changed;
+        for (int i = 0; i < q.fieldCount(); ++i)
+            out.stored.insert(q.fieldNames().at(i).toUpper(), q.cell(0, i));
+        out.version = out.stored.value(QStringLiteral("VERZIA")).toLongLong();
+    }
+    q.close();
+    // The record is there as it was loaded, yet nothing was changed: the server's rights hid it
+    // from this login's change. No other officer saved in between, and the user must not be told so.
+    if (out.status == SaveOutcome::Status::Changed && out.version == loaded)
+        throw AppError(QStringLiteral("Na túto zmenu nemáte na serveri právo."));
+    if (const auto last = lastChangeOf(c, key)) {
+        out.who = last->who;
+        out.when = last->when;
+    }
+    return out;
+}
+
+} // namespace
+
+RecordKey RecordKey::team(qint64 id)
+{
+    return {QStringLiteral("MUZSTVA"), {QStringLiteral("ID_MUZSTVO")}, {id}};
+}
+
+RecordKey RecordKey::competition(qint64 id)
+{
+    return {QStringLiteral("SUTAZ"), {QStringLiteral("ID_SUTAZ")}, {id}};
+}
+
+RecordKey RecordKey::membership(qint64 competition, qint64 team)
+{
+    return {QStringLiteral("SUTAZ_MUZSTVA"),
+            {QStringLiteral("ID_SUTAZ"), QStringLiteral("ID_MUZSTVO")},
+            {competition, team}};
+}
+
+RecordKey RecordKey::match(qint64 id)
+{
+    return {QStringLiteral("VYSLEDKY"), {QStringLiteral("ID")}, {id}};
+}
+
+qint64 recordVersion(Connection& c, const RecordKey& key)
+{
+    Query q(c);
+    q.setSql(QStringLiteral("SELECT VERZIA FROM %1 WHERE %2").arg(key.table, keyCondition(key)));
+    q.setParams(key.values);
+    q.open();
+    return q.isEmpty() ? 0 : q.asInteger(QStringLiteral("VERZIA"));
+}
+
+SaveOutcome changedSince(Connection& c, const RecordKey& key, qint64 loaded)
+{
+    SaveOutcome out;
+    out.version = recordVersion(c, key);
+    if (out.version == loaded)
+        return out;
+    out.status = out.version == 0 ? SaveOutcome::Status::Deleted : SaveOutcome::Status::Changed;
+    if (const auto last = lastChangeOf(c, key)) {
+        out.who = last->who;
+        out.when = last->when;
+    }
+    return out;
+}
+
+SaveOutcome updateChecked(Connection& c, const RecordKey& key, qint64 loaded, const QString& assignments,
+                          const QVariantList& values)
+{
+    QVariantList params = values;
+    params.append(key.values);
+    params.append(loaded);
+    c.execute(QStringLiteral("UPDATE %1 SET %2, VERZIA = VERZIA + 1 WHERE %3 AND VERZIA = ?")
+                  .arg(key.table, assignments, keyCondition(key)),
+              params);
+    if (c.lastChanges() == 0)
+        return refused(c, key, loaded);
+    SaveOutcome out;
+    out.version = loaded + 1;
+    return out;
+}
+
+SaveOutcome deleteChecked(Connection& c, const RecordKey& key, qint64 loaded)
+{
+    QVariantList params = key.values;
+    params.append(loaded);
+    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND VERZIA = ?").arg(key.table, keyCondition(key)),
+              params);
+    if (c.lastChanges() == 0)
+        return refused(c, key, loaded);
+    return {};
+}
+
+QString conflictText(const SaveOutcome& outcome)
+{
+    const QString who = outcome.who.isEmpty() ? QStringLiteral("iný používateľ") : outcome.who;
+    const QString at = outcome.when.isValid()
+                           ? QStringLiteral(" o %1").arg(outcome.when.toString(QStringLiteral("HH:mm")))
+                           : QString();
+    if (outcome.status == SaveOutcome::Status::Deleted)
+        return QStringLiteral("Záznam medzitým zmazal(a) %1%2.").arg(who, at);
+    return QStringLiteral("Záznam medzitým zmenil(a) %1%2.").arg(who, at);
+}
+
+QString SaveOutcome::question(const QString& yours, const QString& storedText) const
+{
+    if (status == Status::Deleted)
+        return conflictText(*this) + QStringLiteral(" Vaše údaje: %1.").arg(yours);
+    return conflictText(*this) + QStringLiteral(" Vaše údaje: %1, uložené: %2.").arg(yours, storedText);
+}

@@ -1,0 +1,516 @@
+#include "core/store/Backup.h"
+
+#include "core/store/Database.h"
+#include "core/store/FileUse.h"
+#include "core/store/Installation.h"
+#include "core/util/Clock.h"
+#include "core/util/Error.h"
+#include "core/util/IniFile.h"
+#include "core/util/Password.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
+#include <QScopeGuard>
+#include <QTemporaryDir>
+#include <openssl/crypto.h>
+#include <sqlite3.h>
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+const QString kTimeFormat = QStringLiteral("yyyy-MM-dd-HHmmss");
+
+// The names a switch of the database goes through: the new file is built under the first,
+// then stands ready under the second. Settings likewise; "Instalacia.ini.novy" standing is
+// the point after which a switch is finished rather than undone.
+const QString kDbBuilding = QStringLiteral("Rurudi.mdb.novy.tmp");
+const QString kDbReady = QStringLiteral("Rurudi.mdb.novy");
+const QString kIniBuilding = QStringLiteral("Instalacia.ini.novy.tmp");
+const QString kIniReady = QStringLiteral("Instalacia.ini.novy");
+
+QByteArray native(const QString& path)
+{
+    return QFile::encodeName(path);
+}
+
+QString systemError()
+{
+    return QString::fromLocal8Bit(strerror(errno));
+}
+
+void syncFile(const QString& path)
+{
+    const int fd = ::open(native(path).constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá otvoriť: %2").arg(path, systemError()));
+    const bool ok = ::fsync(fd) == 0;
+    ::close(fd);
+    if (!ok)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá zapísať na disk: %2").arg(path, systemError()));
+}
+
+// A rename is on the disk only once its folder is.
+void syncFolder(const QString& folder)
+{
+    const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd >= 0) {
+        ::fsync(fd);
+        ::close(fd);
+    }
+}
+
+void renameFile(const QString& from, const QString& to)
+{
+    if (::rename(native(from).constData(), native(to).constData()) != 0)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá premenovať: %2").arg(from, systemError()));
+}
+
+void removeFile(const QString& path)
+{
+    ::unlink(native(path).constData());
+}
+
+void removeWithCompanions(const QString& path)
+{
+    for (const char* suffix : {"", "-wal", "-shm", "-journal"})
+        removeFile(path + QLatin1String(suffix));
+}
+
+// An empty file only its owner may read, for SQLite to fill.
+void makePrivateFile(const QString& path)
+{
+    removeWithCompanions(path);
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá vytvoriť: %2").arg(path, systemError()));
+    ::close(fd);
+}
+
+void writePrivateFile(const QString& path, const QByteArray& text)
+{
+    makePrivateFile(path);
+    const int fd = ::open(native(path).constData(), O_WRONLY | O_CLOEXEC);
+    const bool ok =
+        fd >= 0 && ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
+    if (fd >= 0)
+        ::close(fd);
+    if (!ok)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá zapísať: %2").arg(path, systemError()));
+}
+
+void completeLocked(const QDir& dir)
+{
+    const QString db = dir.filePath(kDatabaseFile);
+    if (QFileInfo::exists(dir.filePath(kIniReady))) {
+        // The switch had passed its point of no return: finish it.
+        if (QFileInfo::exists(dir.filePath(kDbReady))) {
+            removeFile(db + QLatin1String("-wal"));
+            removeFile(db + QLatin1String("-shm"));
+            renameFile(dir.filePath(kDbReady), db);
+        }
+        renameFile(dir.filePath(kIniReady), dir.filePath(kInstallFile));
+    } else {
+        removeWithCompanions(dir.filePath(kDbReady));
+    }
+    removeWithCompanions(dir.filePath(kDbBuilding));
+    removeFile(dir.filePath(kIniBuilding));
+    syncFolder(dir.absolutePath());
+}
+
+bool switchPending(const QDir& dir)
+{
+    for (const QString& name : {kDbBuilding, kDbReady, kIniBuilding, kIniReady}) {
+        if (QFileInfo::exists(dir.filePath(name)))
+            return true;
+    }
+    return false;
+}
+
+void execRaw(sqlite3* db, const char* sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString why = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
+        sqlite3_free(message);
+        throw AppError(QStringLiteral("Chyba databázy: %1").arg(why));
+    }
+}
+
+qint64 pragmaInteger(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* st = nullptr;
+    qint64 v = 0;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+        v = sqlite3_column_int64(st, 0);
+    sqlite3_finalize(st);
+    return v;
+}
+
+// Writes the whole database of c into target (a new file) under key: SQLCipher's export,
+// which also changes the key, then the numbers it leaves behind.
+// The file's copies are the file's: on a server the offline copy is a download, and the
+// server's own backups are its administrator's.
+void requireFile(const Connection& c)
+{
+    if (c.isServer())
+        throw AppError(QStringLiteral("Údaje sú na serveri: kópiu na tento počítač urobí „Zálohovať…“ "
+                                      "alebo príkaz ligovka-admin server download."));
+}
+
+void exportTo(Connection& c, const QString& target, const QByteArray& key)
+{
+    requireFile(c);
+    makePrivateFile(target);
+    sqlite3* db = c.handle();
+    sqlite3_stmt* st = nullptr;
+    const QByteArray file = native(QFileInfo(target).absoluteFilePath());
+    int rc = sqlite3_prepare_v2(db, "ATTACH DATABASE ? AS novy KEY ?", -1, &st, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_text(st, 1, file.constData(), int(file.size()), SQLITE_TRANSIENT);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_bind_blob(st, 2, key.constData(), int(key.size()), SQLITE_STATIC);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
+    const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+    sqlite3_finalize(st);
+    if (rc != SQLITE_OK)
+        throw AppError(QStringLiteral("Chyba databázy: %1").arg(why));
+    const auto detach =
+        qScopeGuard([db] { sqlite3_exec(db, "DETACH DATABASE novy", nullptr, nullptr, nullptr); });
+    execRaw(db, "SELECT sqlcipher_export('novy')");
+    // The schema's version number rides in the header, which the export does not copy.
+    const QByteArray version = QByteArray("PRAGMA novy.user_version = ") +
+                               QByteArray::number(pragmaInteger(db, "PRAGMA main.user_version"));
+    execRaw(db, version.constData());
+    const QByteArray app = QByteArray("PRAGMA novy.application_id = ") +
+                           QByteArray::number(pragmaInteger(db, "PRAGMA main.application_id"));
+    execRaw(db, app.constData());
+}
+
+// Closes c; a log left beside the file means a program that takes no lock (the sqlcipher shell)
+// still has it open, and a file put in its place would get that log replayed into it.
+void closeAlone(Connection& c, const QString& db)
+{
+    c.close();
+    if (QFileInfo(db + QLatin1String("-wal")).size() > 0)
+        throw AppError(openElsewhereText());
+}
+
+qint64 countOf(Connection& c, const char* table)
+{
+    Query q(c);
+    q.setSql(QStringLiteral("SELECT count(*) AS N FROM ") + QLatin1String(table));
+    q.open();
+    return q.asInteger(QStringLiteral("N"));
+}
+
+// A copy of a file the user chose, opened under a password: opening switches a file to the
+// write-ahead log, and the chosen file itself stays as it is.
+struct OpenedCopy
+{
+    QTemporaryDir dir;
+    Connection c;
+    QString error;
+
+    OpenedCopy(const QString& file, const QByteArray& password)
+    {
+        if (!QFileInfo(file).isFile()) {
+            error = QStringLiteral("Súbor %1 neexistuje.").arg(file);
+            return;
+        }
+        const QString copy = dir.filePath(kDatabaseFile);
+        if (!dir.isValid() || !QFile::copy(file, copy)) {
+            error = QStringLiteral("Súbor %1 sa nedá prečítať.").arg(file);
+            return;
+        }
+        QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
+        if (!c.open(copy, password)) {
+            error = QStringLiteral("Súbor %1 nie je databáza Ligovky alebo má iné heslo.").arg(file);
+            return;
+        }
+        Query q(c);
+        q.setSql(QStringLiteral("PRAGMA integrity_check"));
+        q.open();
+        if (q.cellText(0, 0) != QLatin1String("ok"))
+            error = QStringLiteral("Databáza v súbore %1 je poškodená.").arg(file);
+    }
+};
+
+void checkNewPassword(const QByteArray& password)
+{
+    // The program trims what it deciphers, so blanks at the ends would lock the user out.
+    if (password.isEmpty() || static_cast<unsigned char>(password.front()) <= 32 ||
+        static_cast<unsigned char>(password.back()) <= 32)
+        throw AppError(QStringLiteral("Heslo nesmie byť prázdne ani začínať či končiť medzerou."));
+}
+
+} // namespace
+
+QString backupName(const QDateTime& taken)
+{
+    return QStringLiteral("Rurudi-%1.mdb").arg(taken.toString(kTimeFormat));
+}
+
+QDateTime backupTime(const QString& name)
+{
+    static const QRegularExpression re(
+        QStringLiteral("^Rurudi-([0-9]{4}-[0-9]{2}-[0-9]{2}-[0-9]{6})\\.mdb$"));
+    const auto m = re.match(name);
+    if (!m.hasMatch())
+        return {};
+    return QDateTime::fromString(m.captured(1), kTimeFormat);
+}
+
+QStringList backupsToDelete(const QStringList& names, const QDateTime& now)
+{
+    QList<QPair<QDateTime, QString>> copies;
+    for (const QString& n : names) {
+        const QDateTime t = backupTime(n);
+        if (t.isValid())
+            copies.append({t, n});
+    }
+    std::sort(copies.begin(), copies.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+
+    QSet<QString> keep;
+    QList<QDate> days;
+    QSet<QDate> weeks; // Monday of each week already kept
+    const QDate thisMonday = now.date().addDays(1 - now.date().dayOfWeek());
+    const QDate oldestMonday = thisMonday.addDays(qint64(-7) * 7);
+    for (const auto& [taken, name] : copies) {
+        if (taken > now.addDays(-1)) {
+            keep.insert(name);
+            continue;
+        }
+        const QDate day = taken.date();
+        if (!days.contains(day) && days.size() < 7) {
+            days.append(day);
+            keep.insert(name);
+        }
+        const QDate monday = day.addDays(1 - day.dayOfWeek());
+        if (monday >= oldestMonday && !weeks.contains(monday)) {
+            weeks.insert(monday);
+            keep.insert(name);
+        }
+    }
+    QStringList out;
+    for (const auto& [taken, name] : copies) {
+        if (!keep.contains(name))
+            out.append(name);
+    }
+    return out;
+}
+
+QByteArray installedPassword(const QString& folder)
+{
+    const auto s = readInstallSettings(folder);
+    if (!s)
+        throw AppError(QStringLiteral("V priečinku %1 chýbajú nastavenia databázy.").arg(folder));
+    return decodePassword(s->enciphered, s->keyText);
+}
+
+void writeBackup(Connection& c, const QByteArray& key, const QString& target)
+{
+    requireFile(c);
+    const QString building = target + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+    makePrivateFile(building);
+    auto cleanup = qScopeGuard([&building] { removeWithCompanions(building); });
+    sqlite3* dest = nullptr;
+    int rc = sqlite3_open_v2(native(building).constData(), &dest, SQLITE_OPEN_READWRITE, nullptr);
+    if (rc == SQLITE_OK)
+        rc = sqlite3_key(dest, key.constData(), int(key.size()));
+    QString why;
+    if (rc == SQLITE_OK) {
+        sqlite3_backup* b = sqlite3_backup_init(dest, "main", c.handle(), "main");
+        if (!b) {
+            rc = sqlite3_errcode(dest);
+        } else {
+            // All pages in one step: one read transaction, one consistent moment of the file,
+            // however much other copies write meanwhile.
+            int waited = 0;
+            while ((rc = sqlite3_backup_step(b, -1)) == SQLITE_BUSY || rc == SQLITE_LOCKED) {
+                if (waited >= Connection::kBusyTimeoutMs)
+                    break;
+                sqlite3_sleep(10);
+                waited += 10;
+            }
+            sqlite3_backup_finish(b);
+            if (rc == SQLITE_DONE)
+                rc = SQLITE_OK;
+        }
+    }
+    if (rc != SQLITE_OK)
+        why = QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
+    sqlite3_close_v2(dest);
+    if (rc != SQLITE_OK)
+        throw AppError(QStringLiteral("Zálohu %1 sa nepodarilo zapísať: %2").arg(target, why));
+    syncFile(building);
+    renameFile(building, target);
+    cleanup.dismiss();
+    removeWithCompanions(building);
+    syncFolder(QFileInfo(target).absolutePath());
+}
+
+QString automaticBackup(Connection& c, const QString& folder)
+{
+    const QDir dir(QDir(folder).filePath(kBackupFolder));
+    if (!dir.exists() && !QDir().mkpath(dir.path()))
+        throw AppError(QStringLiteral("Priečinok %1 sa nedá vytvoriť.").arg(dir.path()));
+    QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QDateTime now = Clock::now();
+    QString target = dir.filePath(backupName(now));
+    // Two copies within one second: the later one waits for the next name.
+    for (int i = 1; QFileInfo::exists(target); ++i)
+        target = dir.filePath(backupName(now.addSecs(i)));
+    QByteArray key = installedPassword(folder);
+    const auto wipe = qScopeGuard([&key] { OPENSSL_cleanse(key.data(), size_t(key.size())); });
+    writeBackup(c, key, target);
+    for (const QString& old : backupsToDelete(dir.entryList(QDir::Files), now))
+        removeFile(dir.filePath(old));
+    return target;
+}
+
+QString dailyBackup(Connection& c, const QString& folder)
+{
+    if (c.isServer())
+        return {};
+    const QDir dir(QDir(folder).filePath(kBackupFolder));
+    const QDate today = Clock::now().date();
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        if (backupTime(name).date() == today)
+            return {};
+    }
+    return automaticBackup(c, folder);
+}
+
+DatabaseCounts countRecords(Connection& c)
+{
+    return {countOf(c, "MUZSTVA"), countOf(c, "SUTAZ"), countOf(c, "VYSLEDKY")};
+}
+
+QList<BackupInfo> listBackups(const QString& folder, const QByteArray& password)
+{
+    const QDir dir(QDir(folder).filePath(kBackupFolder));
+    QList<BackupInfo> out;
+    for (const QString& name : dir.entryList(QDir::Files)) {
+        const QDateTime t = backupTime(name);
+        if (!t.isValid())
+            continue;
+        BackupInfo info;
+        info.path = dir.filePath(name);
+        info.taken = t;
+        DatabaseCounts counts;
+        if (checkRestorable(info.path, password, &counts).isEmpty()) {
+            info.teams = counts.teams;
+            info.competitions = counts.competitions;
+            info.matches = counts.matches;
+        }
+        out.append(info);
+    }
+    std::sort(out.begin(), out.end(),
+              [](const BackupInfo& a, const BackupInfo& b) { return a.taken > b.taken; });
+    return out;
+}
+
+QString checkRestorable(const QString& file, const QByteArray& password, DatabaseCounts* counts)
+{
+    OpenedCopy copy(file, password);
+    if (copy.error.isEmpty() && counts)
+        *counts = countRecords(copy.c);
+    return copy.error;
+}
+
+void restoreDatabase(const QString& folder, const QString& file, const QByteArray& filePassword)
+{
+    const QDir dir(folder);
+    const QString db = dir.filePath(kDatabaseFile);
+    const FileUse alone(db, FileUse::Mode::Alone);
+    completeLocked(dir);
+    OpenedCopy copy(file, filePassword);
+    if (!copy.error.isEmpty())
+        throw AppError(copy.error + QStringLiteral(" Nič som nezmenil."));
+    QByteArray key = installedPassword(folder);
+    const auto wipe = qScopeGuard([&key] { OPENSSL_cleanse(key.data(), size_t(key.size())); });
+
+    Connection current;
+    if (!current.open(db, key))
+        throw AppError(current.openError());
+    automaticBackup(current, folder);
+    const QString building = dir.filePath(kDbBuilding);
+    auto cleanup = qScopeGuard([&building] { removeWithCompanions(building); });
+    exportTo(copy.c, building, key);
+    copy.c.close();
+    syncFile(building);
+    closeAlone(current, db);
+    removeFile(db + QLatin1String("-shm"));
+    // One rename: whoever looks sees the old database or the restored one, whole.
+    renameFile(building, db);
+    cleanup.dismiss();
+    syncFolder(dir.absolutePath());
+}
+
+void changePassword(const QString& folder, const QByteArray& current, const QByteArray& fresh)
+{
+    checkNewPassword(fresh);
+    const QDir dir(folder);
+    const QString db = dir.filePath(kDatabaseFile);
+    const QString iniPath = dir.filePath(kInstallFile);
+    const FileUse alone(db, FileUse::Mode::Alone);
+    completeLocked(dir);
+    QByteArray installed = installedPassword(folder);
+    const bool matches =
+        installed.size() == current.size() &&
+        CRYPTO_memcmp(installed.constData(), current.constData(), size_t(current.size())) == 0;
+    OPENSSL_cleanse(installed.data(), size_t(installed.size()));
+    if (!matches)
+        throw AppError(QStringLiteral("Súčasné heslo nesedí."));
+
+    Connection c;
+    if (!c.open(db, current))
+        throw AppError(c.openError());
+    automaticBackup(c, folder);
+    auto cleanup = qScopeGuard([&dir] {
+        removeWithCompanions(dir.filePath(kDbBuilding));
+        removeWithCompanions(dir.filePath(kDbReady));
+        removeFile(dir.filePath(kIniBuilding));
+    });
+    exportTo(c, dir.filePath(kDbBuilding), fresh);
+    closeAlone(c, db);
+    syncFile(dir.filePath(kDbBuilding));
+
+    QFile iniFile(iniPath);
+    if (!iniFile.open(QIODevice::ReadOnly))
+        throw AppError(QStringLiteral("Súbor %1 sa nedá prečítať.").arg(iniPath));
+    IniFile ini = IniFile::fromText(iniFile.readAll());
+    iniFile.close();
+    const QByteArray keyText = randomAlnum(10);
+    ini.writeString(QStringLiteral("Databaza"), QStringLiteral("Heslo"), encipherPassword(fresh, keyText));
+    ini.writeString(QStringLiteral("Databaza"), QStringLiteral("Kluc"), QString::fromLatin1(keyText));
+    writePrivateFile(dir.filePath(kIniBuilding), ini.text());
+
+    renameFile(dir.filePath(kDbBuilding), dir.filePath(kDbReady));
+    syncFolder(dir.absolutePath());
+    // From here on the switch is finished, now or by the next open.
+    renameFile(dir.filePath(kIniBuilding), dir.filePath(kIniReady));
+    syncFolder(dir.absolutePath());
+    cleanup.dismiss();
+    completeLocked(dir);
+}
+
+void completePendingSwitch(const QString& folder)
+{
+    const QDir dir(folder);
+    if (!switchPending(dir))
+        return;
+    // A copy that is making the switch right now finishes it first.
+    const FileUse alone(dir.filePath(kDatabaseFile), FileUse::Mode::AloneWhenFree);
+    completeLocked(dir);
+}

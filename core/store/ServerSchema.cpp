@@ -1,0 +1,163 @@
+#include "core/store/ServerSchema.h"
+
+#include "core/store/Database.h"
+
+#include <QCryptographicHash>
+
+namespace {
+
+// The names of the league's three group roles on the cluster.
+struct GroupNames
+{
+    QString admin, editor, reader;
+};
+
+// PostgreSQL cuts a longer name, and three cut names could end alike.
+constexpr qsizetype kMaxRoleName = 63;
+
+// Names for the group roles of the database (and schema) this connection works in. Role names
+// are the whole cluster's: they carry the database's name, and the schema's outside "public".
+GroupNames newGroupNames(Connection& c)
+{
+    Query q(c);
+    q.setSql(QStringLiteral("SELECT current_database() AS D, current_schema() AS S"));
+    q.open();
+    QString base = q.asString(QStringLiteral("D"));
+    const QString schema = q.asString(QStringLiteral("S"));
+    if (schema != QLatin1String("public"))
+        base += QLatin1Char('_') + schema;
+    const auto fits = [](const QString& b) {
+        return QStringLiteral("ligovka_%1_spravca").arg(b).toUtf8().size() <= kMaxRoleName;
+    };
+    if (!fits(base)) {
+        // A long name is cut, and a piece of its digest keeps two cut names apart.
+        const QString digest = QString::fromLatin1(
+            QCryptographicHash::hash(base.toUtf8(), QCryptographicHash::Sha256).toHex().left(8));
+        QString cut = base;
+        while (!cut.isEmpty() && (!fits(cut + QLatin1Char('_') + digest) || cut.back().isHighSurrogate()))
+            cut.chop(1);
+        base = cut + QLatin1Char('_') + digest;
+    }
+    return {QStringLiteral("ligovka_%1_spravca").arg(base), QStringLiteral("ligovka_%1_editor").arg(base),
+            QStringLiteral("ligovka_%1_citatel").arg(base)};
+}
+
+QString quoted(Connection& c, const QString& name)
+{
+    return c.server()->quoteIdentifier(name);
+}
+
+// "Policy" expressions are bound to the tables when they are made: a table of the same name
+// made later elsewhere on the search path (a temporary one) cannot stand in for PRAVA.
+QString ownCompetition(const QString& table)
+{
+    return QStringLiteral("EXISTS (SELECT 1 FROM PRAVA P WHERE P.POUZIVATEL = current_user "
+                          "AND (P.ID_SUTAZ IS NULL OR P.ID_SUTAZ = %1.ID_SUTAZ))")
+        .arg(table);
+}
+
+} // namespace
+
+namespace ServerRights {
+
+void install(Connection& c)
+{
+    const GroupNames g = newGroupNames(c);
+    // PRAVA names the competitions each editor changes; a row without one stands for every
+    // competition. ROLY keeps the names of the league's group roles.
+    c.execute(QStringLiteral(
+        "CREATE TABLE ROLY (ROLA VARCHAR(10) PRIMARY KEY, SKUPINA VARCHAR(63) NOT NULL UNIQUE);"
+        "CREATE TABLE PRAVA (POUZIVATEL VARCHAR(63) NOT NULL,"
+        " ID_SUTAZ INTEGER REFERENCES SUTAZ (ID_SUTAZ) ON DELETE CASCADE);"
+        "CREATE UNIQUE INDEX PRAVA_KLUC ON PRAVA (POUZIVATEL, COALESCE(ID_SUTAZ, 0))"));
+    c.execute(QStringLiteral("INSERT INTO ROLY (ROLA, SKUPINA) VALUES (?, ?), (?, ?), (?, ?)"),
+              {kAdminKey, g.admin, kEditorKey, g.editor, kReaderKey, g.reader});
+    for (const QString& name : {g.admin, g.editor, g.reader}) {
+        if (!loginExists(c, name)) {
+            c.execute(QStringLiteral("CREATE ROLE %1 NOLOGIN").arg(quoted(c, name)));
+            continue;
+        }
+        // Left by an earlier database of the same name: its members had rights there, not here.
+        Query q(c);
+        q.setSql(QStringLiteral("SELECT m.rolname::text AS CLEN FROM pg_auth_members a "
+                                "JOIN pg_roles r ON r.oid = a.roleid JOIN pg_roles m ON m.oid = a.member "
+                                "WHERE r.rolname = ?"));
+        q.setParams({name});
+        q.open();
+        QStringList members;
+        for (; !q.eof(); q.next())
+            members.append(q.asString(QStringLiteral("CLEN")));
+        q.close();
+        for (const QString& member : std::as_const(members))
+            c.execute(QStringLiteral("REVOKE %1 FROM %2").arg(quoted(c, name), quoted(c, member)));
+    }
+    Query schema(c);
+    schema.setSql(QStringLiteral("SELECT current_schema() AS S"));
+    schema.open();
+    const QString admin = quoted(c, g.admin);
+    const QString editor = quoted(c, g.editor);
+    const QString reader = quoted(c, g.reader);
+    // A reader reads everything; an editor adds teams and changes the matches and deductions that
+    // the policies below let through, never which competition a match or membership belongs to;
+    // an admin changes every record. Nobody but the owner writes the history: its trigger
+    // function runs with the owner's rights.
+    c.execute(
+        QStringLiteral(
+            "GRANT USAGE ON SCHEMA %4 TO %3;"
+            "GRANT SELECT ON MUZSTVA, SUTAZ, SUTAZ_MUZSTVA, VYSLEDKY, HISTORIA, VERZIA, ROLY, PRAVA TO %3;"
+            "GRANT %3 TO %2; GRANT %2 TO %1;"
+            "GRANT INSERT ON MUZSTVA TO %2;"
+            "GRANT INSERT, DELETE ON VYSLEDKY TO %2;"
+            "GRANT UPDATE (DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA, VERZIA) ON VYSLEDKY TO %2;"
+            "GRANT UPDATE (KOREKCIA, VERZIA) ON SUTAZ_MUZSTVA TO %2;"
+            "GRANT INSERT, UPDATE, DELETE ON MUZSTVA, SUTAZ, SUTAZ_MUZSTVA, VYSLEDKY TO %1")
+            .arg(admin, editor, reader, quoted(c, schema.asString(QStringLiteral("S")))));
+    schema.close();
+    // The new key of an insert is read from its table's counter.
+    struct Counter
+    {
+        const char* table;
+        const char* key;
+        const QString& to;
+    };
+    for (const Counter& k : {Counter{"muzstva", "id_muzstvo", editor}, Counter{"vysledky", "id", editor},
+                             Counter{"sutaz", "id_sutaz", admin}}) {
+        Query q(c);
+        q.setSql(QStringLiteral("SELECT pg_get_serial_sequence(?, ?) AS S"));
+        q.setParams({QLatin1String(k.table), QLatin1String(k.key)});
+        q.open();
+        // The server's own quoted, qualified name of the sequence.
+        c.execute(QStringLiteral("GRANT USAGE, SELECT ON SEQUENCE %1 TO %2")
+                      .arg(q.asString(QStringLiteral("S")), k.to));
+    }
+    // An editor's change must land in a competition granted to him. An UPDATE that the policy
+    // refuses fails loudly (the competition column is not his to change, so the new row tells
+    // the old one's competition); a DELETE of a foreign row finds nothing to delete.
+    c.execute(QStringLiteral(
+                  "ALTER TABLE VYSLEDKY ENABLE ROW LEVEL SECURITY;"
+                  "CREATE POLICY CITANIE ON VYSLEDKY FOR SELECT USING (true);"
+                  "CREATE POLICY SPRAVCA ON VYSLEDKY TO %1 USING (true) WITH CHECK (true);"
+                  "CREATE POLICY EDITOR_PRIDANIE ON VYSLEDKY FOR INSERT TO %2 WITH CHECK (%3);"
+                  "CREATE POLICY EDITOR_ZMENA ON VYSLEDKY FOR UPDATE TO %2 USING (true) WITH CHECK (%3);"
+                  "CREATE POLICY EDITOR_ZMAZANIE ON VYSLEDKY FOR DELETE TO %2 USING (%3);"
+                  "ALTER TABLE SUTAZ_MUZSTVA ENABLE ROW LEVEL SECURITY;"
+                  "CREATE POLICY CITANIE ON SUTAZ_MUZSTVA FOR SELECT USING (true);"
+                  "CREATE POLICY SPRAVCA ON SUTAZ_MUZSTVA TO %1 USING (true) WITH CHECK (true);"
+                  "CREATE POLICY EDITOR_ZMENA ON SUTAZ_MUZSTVA FOR UPDATE TO %2 USING (true) WITH CHECK (%4);"
+                  "ALTER TABLE PRAVA ENABLE ROW LEVEL SECURITY;"
+                  "CREATE POLICY VLASTNE ON PRAVA FOR SELECT USING (POUZIVATEL = current_user);"
+                  "CREATE POLICY SPRAVCA ON PRAVA FOR SELECT TO %1 USING (true)")
+                  .arg(admin, editor, ownCompetition(QStringLiteral("VYSLEDKY")),
+                       ownCompetition(QStringLiteral("SUTAZ_MUZSTVA"))));
+}
+
+bool loginExists(Connection& c, const QString& user)
+{
+    Query q(c);
+    q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM pg_roles WHERE rolname = ?"));
+    q.setParams({user});
+    q.open();
+    return q.asInteger(QStringLiteral("N")) > 0;
+}
+
+} // namespace ServerRights

@@ -1,0 +1,28 @@
+#pragma once
+
+#include <QString>
+
+class Connection;
+
+// What the schema steps make on a server for the record services above the store: the store
+// owns the statements that build its tables, so that its steps never reach into the services
+// that read and change what they made.
+
+// The channel the server announces its changes on (schema step 5); ChangeWatcher listens on it.
+inline constexpr const char* kChangeChannel = "ligovka_zmena";
+
+namespace ServerRights {
+
+// The keys of table ROLY: the three group roles of a league.
+inline const QString kAdminKey = QStringLiteral("spravca");
+inline const QString kEditorKey = QStringLiteral("editor");
+inline const QString kReaderKey = QStringLiteral("citatel");
+
+// The schema step that makes the group roles, the tables of rights, the grants and the policies
+// (step 4). Who holds which role is changed by the functions of core/records/Rights.h.
+void install(Connection& c);
+
+// Whether a login (or any role) of that name exists on the cluster.
+bool loginExists(Connection& c, const QString& user);
+
+} // namespace ServerRights

@@ -1,0 +1,590 @@
+#include "core/store/ServerStore.h"
+
+#include "core/util/Error.h"
+
+#include <QDate>
+#include <QHash>
+#include <QRegularExpression>
+#include <QtGlobal>
+#include <libpq-fe.h>
+#include <openssl/crypto.h>
+
+#include <charconv>
+#include <vector>
+
+namespace {
+
+// Type numbers of the server's built-in types (pg_type.oid), fixed since the first releases.
+constexpr Oid kBool = 16, kInt8 = 20, kInt2 = 21, kInt4 = 23, kOid = 26, kFloat4 = 700, kFloat8 = 701,
+              kNumeric = 1700;
+
+QString unreachable(const QString& host)
+{
+    return QStringLiteral("Server %1 je nedostupný. Údaje sa neuložili; skúste to znova, keď bude server "
+                          "dostupný.")
+        .arg(host);
+}
+
+// libpq words its failures in English; the user gets the cause in Slovak. The original goes to
+// the program's log for whoever runs the server.
+QString connectFailure(const QByteArray& english)
+{
+    qWarning("server: %s", english.trimmed().constData());
+    struct Cause
+    {
+        const char* says;
+        const char* meaning;
+    };
+    static const Cause causes[] = {
+        {"password authentication failed", "meno alebo heslo nesedí"},
+        {"no password supplied", "server žiada heslo"},
+        {"root certificate file", "chýba certifikát certifikačnej autority, ktorým sa overí server "
+                                  "(~/.postgresql/root.crt alebo sslrootcert v nastavení)"},
+        {"certificate verify failed", "certifikát servera sa nedá overiť (nepodpísala ho známa autorita)"},
+        {"does not match host name", "certifikát servera patrí inému počítaču"},
+        {"server does not support SSL", "server nepodporuje šifrované spojenie (TLS)"},
+        {"SSL", "šifrované spojenie sa nepodarilo nadviazať"},
+        {"could not translate host name", "taký počítač sa nedá nájsť"},
+        {"Connection refused", "server neprijíma spojenia (nebeží alebo čaká na inom porte)"},
+        {"No such file or directory", "server na tomto počítači nebeží"},
+        {"timeout expired", "server neodpovedá"},
+        {"Network is unreachable", "sieť je nedostupná"},
+        {"No route to host", "sieť je nedostupná"},
+        {"no pg_hba.conf entry", "server toto pripojenie nepovoľuje"},
+        {"does not exist", "databáza alebo používateľ na serveri neexistuje"},
+        {"too many connections", "server už má priveľa spojení"},
+        {"the database system is starting up", "server sa práve spúšťa"},
+        {"the database system is shutting down", "server sa práve vypína"},
+        {"invalid connection option", "nastavenie servera je chybné"},
+        {"missing \"=\"", "nastavenie servera je chybné"},
+        {"definition of service", "taká služba nie je v súbore služieb"},
+    };
+    for (const Cause& c : causes) {
+        if (english.contains(c.says))
+            return QString::fromUtf8(c.meaning);
+    }
+    return QStringLiteral("spojenie sa nepodarilo");
+}
+
+QString shownHost(PGconn* c)
+{
+    const char* h = c ? PQhost(c) : nullptr;
+    if (!h || !*h || h[0] == '/' || h[0] == '@')
+        return QStringLiteral("localhost");
+    return QString::fromUtf8(h);
+}
+
+QVariant fieldValue(const PGresult* r, int row, int col, Oid type)
+{
+    if (PQgetisnull(r, row, col))
+        return {};
+    const char* text = PQgetvalue(r, row, col);
+    const int len = PQgetlength(r, row, col);
+    switch (type) {
+    case kBool:
+        return QVariant(qint64(text[0] == 't' ? 1 : 0));
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid: {
+        qint64 n = 0;
+        std::from_chars(text, text + len, n);
+        return QVariant(n);
+    }
+    case kFloat4:
+    case kFloat8:
+        return QVariant(QByteArray::fromRawData(text, len).toDouble());
+    case kNumeric: {
+        // A sum of whole numbers comes back as numeric; the file gives an integer there.
+        const QByteArray n = QByteArray::fromRawData(text, len);
+        bool ok = false;
+        const qint64 whole = n.contains('.') ? 0 : n.toLongLong(&ok);
+        return ok ? QVariant(whole) : QVariant(n.toDouble());
+    }
+    default: // text, and days in ISO order (DateStyle is set at the connect)
+        return QVariant(QString::fromUtf8(text, len));
+    }
+}
+
+bool isText(Oid type)
+{
+    switch (type) {
+    case kBool:
+    case kInt2:
+    case kInt4:
+    case kInt8:
+    case kOid:
+    case kFloat4:
+    case kFloat8:
+    case kNumeric:
+        return false;
+    default:
+        return true;
+    }
+}
+
+// The type a value is sent as; text goes as "unknown" so the server reads it as the column
+// it is compared with or written to (a day, a name).
+Oid parameterType(const QVariant& v)
+{
+    if (v.isNull() || !v.isValid())
+        return 0;
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+    case QMetaType::UInt:
+    case QMetaType::ULongLong:
+    case QMetaType::Short:
+    case QMetaType::UShort:
+        return kInt8;
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return kFloat8;
+    default:
+        return 0;
+    }
+}
+
+QByteArray parameterText(const QVariant& v)
+{
+    switch (v.typeId()) {
+    case QMetaType::Bool:
+        return v.toBool() ? "1" : "0";
+    case QMetaType::Double:
+    case QMetaType::Float:
+        return QByteArray::number(v.toDouble(), 'g', 17);
+    case QMetaType::QDate:
+        return v.toDate().toString(Qt::ISODate).toUtf8();
+    default:
+        return v.toString().toUtf8();
+    }
+}
+
+void ignoreNotice(void*, const char*) {}
+
+} // namespace
+
+// Outside the unnamed namespace: a member of the store's own class may not have a type that only
+// this file can name.
+struct ResultDeleter
+{
+    void operator()(PGresult* r) const { PQclear(r); }
+};
+
+struct ServerStore::Result
+{
+    std::unique_ptr<PGresult, ResultDeleter> r;
+};
+
+ServerStore::~ServerStore()
+{
+    close();
+}
+
+void ServerStore::close()
+{
+    if (m_conn) {
+        PQfinish(m_conn);
+        m_conn = nullptr;
+    }
+    m_transaction = false;
+    m_lostInTransaction = false;
+    m_insertTable.clear();
+    m_keyCounters.clear();
+    m_listening.clear();
+}
+
+QString ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prompt)
+{
+    close();
+    // libpq takes the setting first, then its service file, then the environment: a check of the
+    // certificate asked for here yields to anything the officer wrote. A Unix socket ignores it.
+    if (!qEnvironmentVariableIsSet("PGSSLMODE"))
+        qputenv("PGSSLMODE", "verify-full");
+    const QByteArray info = conninfo.trimmed().toUtf8();
+    ServerLogin login;
+    QString why;
+    for (;;) {
+        const QByteArray user = login.user.toUtf8();
+        std::vector<const char*> keys{"dbname", "application_name", "client_encoding", "connect_timeout"};
+        std::vector<const char*> values{info.constData(), "Ligovka", "UTF8", "10"};
+        if (!login.password.isEmpty()) {
+            keys.insert(keys.end(), {"user", "password"});
+            values.insert(values.end(), {user.constData(), login.password.constData()});
+        }
+        keys.push_back(nullptr);
+        values.push_back(nullptr);
+        PGconn* c = PQconnectdbParams(keys.data(), values.data(), 1);
+        if (c && PQstatus(c) == CONNECTION_OK) {
+            m_conn = c;
+            ++m_connectionNumber;
+            break;
+        }
+        const QString host = shownHost(c);
+        const QByteArray english = c ? QByteArray(PQerrorMessage(c)) : QByteArray("out of memory");
+        // A password the user typed and the server refused is asked again, with the reason;
+        // libpq counts only a missing one as needed.
+        const bool typedRefused =
+            !login.password.isEmpty() && english.contains("password authentication failed");
+        const bool wantsPassword = c && (PQconnectionNeedsPassword(c) || typedRefused);
+        if (wantsPassword && login.user.isEmpty())
+            login.user = QString::fromUtf8(PQuser(c));
+        PQfinish(c);
+        if (wantsPassword && prompt) {
+            OPENSSL_cleanse(login.password.data(), size_t(login.password.size()));
+            login.password.clear();
+            if (!prompt(host, why, login) || login.password.isEmpty())
+                return QStringLiteral("Prihlásenie na server %1 bolo zrušené.").arg(host);
+            why = QStringLiteral("Meno alebo heslo nesedí.");
+            continue;
+        }
+        OPENSSL_cleanse(login.password.data(), size_t(login.password.size()));
+        return QStringLiteral("Server %1 je nedostupný: %2.").arg(host, connectFailure(english));
+    }
+    OPENSSL_cleanse(login.password.data(), size_t(login.password.size()));
+    PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+    try {
+        execute(QStringLiteral("SET DateStyle = ISO; SET client_min_messages = warning"), {});
+        if (QByteArray(PQparameterStatus(m_conn, "server_encoding")) != "UTF8")
+            return QStringLiteral("Databáza na serveri %1 nemá kódovanie UTF8; Ligovka potrebuje UTF8.")
+                .arg(host());
+    } catch (const AppError& e) {
+        close();
+        return e.message();
+    }
+    return {};
+}
+
+QByteArray ServerStore::serverText(const QString& sql)
+{
+    const QByteArray in = sql.toUtf8();
+    QByteArray out;
+    out.reserve(in.size() + 16);
+    int n = 0;
+    char quote = 0;
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        const char ch = in.at(i);
+        if (quote) {
+            out.append(ch);
+            if (ch == quote)
+                quote = 0;
+        } else if (ch == '\'' || ch == '"') {
+            quote = ch;
+            out.append(ch);
+        } else if (ch == '-' && i + 1 < in.size() && in.at(i + 1) == '-') {
+            const qsizetype end = in.indexOf('\n', i);
+            const qsizetype stop = end < 0 ? in.size() : end;
+            out.append(in.mid(i, stop - i));
+            i = stop - 1;
+        } else if (ch == '?') {
+            out.append('$').append(QByteArray::number(++n));
+        } else {
+            out.append(ch);
+        }
+    }
+    return out;
+}
+
+void ServerStore::ensureConnected()
+{
+    if (!m_conn)
+        throw AppError(QStringLiteral("Databáza nie je pripojená."));
+    if (m_lostInTransaction)
+        throw ServerUnreachable(unreachable(host()));
+    if (PQstatus(m_conn) == CONNECTION_OK)
+        return;
+    // Outside a transaction a lost connection is made again: nothing of a save was sent yet.
+    PQreset(m_conn);
+    if (PQstatus(m_conn) != CONNECTION_OK)
+        throw ServerUnreachable(unreachable(host()));
+    ++m_connectionNumber;
+    PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
+    QByteArray setup("SET DateStyle = ISO; SET client_min_messages = warning");
+    if (!m_listening.isEmpty())
+        setup += "; LISTEN " + quoted(m_listening, true).toUtf8();
+    Result r{std::unique_ptr<PGresult, ResultDeleter>(PQexec(m_conn, setup.constData()))};
+    if (PQresultStatus(r.r.get()) != PGRES_COMMAND_OK)
+        fail(r);
+}
+
+ServerStore::Result ServerStore::run(const QString& sql, const QVariantList& params)
+{
+    ensureConnected();
+    const QByteArray text = serverText(sql);
+    Result result;
+    if (params.isEmpty()) {
+        result.r.reset(PQexec(m_conn, text.constData()));
+    } else {
+        const int n = int(params.size());
+        std::vector<Oid> types(size_t(n), 0);
+        std::vector<QByteArray> texts(static_cast<size_t>(n));
+        std::vector<const char*> values(size_t(n), nullptr);
+        for (int i = 0; i < n; ++i) {
+            const QVariant& v = params.at(i);
+            if (v.isNull() || !v.isValid())
+                continue;
+            types[size_t(i)] = parameterType(v);
+            texts[size_t(i)] = parameterText(v);
+            values[size_t(i)] = texts[size_t(i)].constData();
+        }
+        result.r.reset(
+            PQexecParams(m_conn, text.constData(), n, types.data(), values.data(), nullptr, nullptr, 0));
+    }
+    const ExecStatusType status = PQresultStatus(result.r.get());
+    if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
+        fail(result);
+    if (status == PGRES_COMMAND_OK) {
+        m_changes = QByteArray(PQcmdTuples(result.r.get())).toLongLong();
+        static const QRegularExpression insert(
+            QStringLiteral("^\\s*INSERT\\s+INTO\\s+([A-Za-z_][A-Za-z0-9_]*)"),
+            QRegularExpression::CaseInsensitiveOption);
+        if (const auto m = insert.match(sql); m.hasMatch())
+            m_insertTable = m.captured(1).toLower();
+    }
+    return result;
+}
+
+void ServerStore::fail(const Result& r)
+{
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
+        if (m_transaction)
+            m_lostInTransaction = true;
+        throw ServerUnreachable(unreachable(host()));
+    }
+    const char* state = r.r ? PQresultErrorField(r.r.get(), PG_DIAG_SQLSTATE) : nullptr;
+    const QByteArray code = state ? QByteArray(state) : QByteArray();
+    const char* primary = r.r ? PQresultErrorField(r.r.get(), PG_DIAG_MESSAGE_PRIMARY) : nullptr;
+    qWarning("server: %s %s", code.constData(), primary ? primary : PQerrorMessage(m_conn));
+    if (code.startsWith("08") || code.startsWith("57P")) {
+        if (m_transaction)
+            m_lostInTransaction = true;
+        throw ServerUnreachable(unreachable(host()));
+    }
+    if (code == "42501")
+        throw AppError(QStringLiteral("Na túto zmenu nemáte na serveri právo."));
+    if (code == "53100")
+        throw AppError(QStringLiteral("Serveru %1 došlo miesto na disku; nič sa neuložilo.").arg(host()));
+    if (code == "40001" || code == "40P01" || code == "55P03")
+        throw AppError(QStringLiteral("Tie isté záznamy práve mení niekto iný; skúste to znova."));
+    if (code.startsWith("23"))
+        throw AppError(QStringLiteral("Server zmenu odmietol: porušila by pravidlá databázy (kód %1).")
+                           .arg(QString::fromLatin1(code)));
+    throw AppError(
+        QStringLiteral("Server odmietol príkaz databázy (kód %1).").arg(QString::fromLatin1(code)));
+}
+
+void ServerStore::execute(const QString& sql, const QVariantList& params)
+{
+    run(sql, params);
+}
+
+void ServerStore::query(const QString& sql, const QVariantList& params, QStringList& names,
+                        QVector<QVector<QVariant>>& rows)
+{
+    const Result result = run(sql, params);
+    const PGresult* r = result.r.get();
+    const int columns = PQnfields(r);
+    names.clear();
+    std::vector<Oid> types;
+    for (int c = 0; c < columns; ++c) {
+        names.append(QString::fromUtf8(PQfname(r, c)).toUpper());
+        types.push_back(PQftype(r, c));
+    }
+    const int count = PQntuples(r);
+    rows.clear();
+    rows.reserve(count);
+    // A list repeats the same few names, days and scores down its rows: each distinct text is
+    // made once per column and shared, instead of one allocation per cell.
+    std::vector<QHash<QByteArray, QVariant>> seen(static_cast<size_t>(columns));
+    constexpr qsizetype kMaxShared = 4096;
+    for (int i = 0; i < count; ++i) {
+        QVector<QVariant> row(columns);
+        for (int c = 0; c < columns; ++c) {
+            if (!isText(types[size_t(c)]) || PQgetisnull(r, i, c)) {
+                row[c] = fieldValue(r, i, c, types[size_t(c)]);
+                continue;
+            }
+            QHash<QByteArray, QVariant>& known = seen[size_t(c)];
+            const QByteArray bytes = QByteArray::fromRawData(PQgetvalue(r, i, c), PQgetlength(r, i, c));
+            const auto it = known.constFind(bytes);
+            if (it != known.cend()) {
+                row[c] = *it;
+                continue;
+            }
+            row[c] = fieldValue(r, i, c, types[size_t(c)]);
+            if (known.size() < kMaxShared)
+                known.insert(QByteArray(bytes.constData(), bytes.size()), row[c]);
+        }
+        rows.append(std::move(row));
+    }
+}
+
+qint64 ServerStore::lastInsertId()
+{
+    QStringList names;
+    QVector<QVector<QVariant>> rows;
+    if (m_insertTable.isEmpty()) {
+        query(QStringLiteral("SELECT lastval()"), {}, names, rows);
+        return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
+    }
+    QString counter = m_keyCounters.value(m_insertTable);
+    if (counter.isEmpty()) {
+        query(
+            QStringLiteral(
+                "SELECT pg_get_serial_sequence(quote_ident(table_schema) || '.' || quote_ident(table_name), "
+                "column_name) FROM information_schema.columns WHERE table_schema = current_schema() "
+                "AND table_name = ? AND is_identity = 'YES'"),
+            {m_insertTable}, names, rows);
+        if (rows.isEmpty())
+            throw AppError(QStringLiteral("Tabuľka %1 nemá kľúč, ktorý by dával server.").arg(m_insertTable));
+        counter = rows.first().value(0).toString();
+        m_keyCounters.insert(m_insertTable, counter);
+    }
+    query(QStringLiteral("SELECT currval(?::regclass)"), {counter}, names, rows);
+    return rows.isEmpty() ? 0 : rows.first().value(0).toLongLong();
+}
+
+void ServerStore::begin()
+{
+    run(QStringLiteral("BEGIN"), {});
+    m_transaction = true;
+}
+
+void ServerStore::commit()
+{
+    const Result r = run(QStringLiteral("COMMIT"), {});
+    m_transaction = false;
+    // A transaction that failed on the way ends as a roll-back, and the server says so quietly.
+    if (qstrcmp(PQcmdStatus(r.r.get()), "ROLLBACK") == 0)
+        throw AppError(QStringLiteral("Zmena sa na serveri neuložila."));
+}
+
+void ServerStore::rollback()
+{
+    if (m_lostInTransaction) {
+        // The server rolled it back when the connection broke.
+        m_lostInTransaction = false;
+        m_transaction = false;
+        return;
+    }
+    m_transaction = false;
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK)
+        return;
+    const PGTransactionStatusType t = PQtransactionStatus(m_conn);
+    if (t == PQTRANS_INTRANS || t == PQTRANS_INERROR)
+        run(QStringLiteral("ROLLBACK"), {});
+}
+
+void ServerStore::listen(const QString& channel)
+{
+    ensureConnected();
+    run(QStringLiteral("LISTEN ") + quoted(channel, true), {});
+    m_listening = channel;
+}
+
+int ServerStore::socket() const
+{
+    return m_conn && PQstatus(m_conn) == CONNECTION_OK ? PQsocket(m_conn) : -1;
+}
+
+bool ServerStore::takeNotices(QList<QByteArray>& payloads)
+{
+    if (!m_conn || PQstatus(m_conn) != CONNECTION_OK)
+        return false;
+    // Notices that came in with the rows of a statement wait in libpq already; the rest are read
+    // from the socket here.
+    if (!PQconsumeInput(m_conn) || PQstatus(m_conn) != CONNECTION_OK) {
+        if (m_transaction)
+            m_lostInTransaction = true;
+        return false;
+    }
+    const int self = PQbackendPID(m_conn);
+    while (PGnotify* n = PQnotifies(m_conn)) {
+        if (n->be_pid != self)
+            payloads.append(QByteArray(n->extra));
+        PQfreemem(n);
+    }
+    return true;
+}
+
+bool ServerStore::inTransaction() const
+{
+    return m_transaction;
+}
+
+QString ServerStore::quoted(const QString& text, bool identifier) const
+{
+    if (!m_conn)
+        throw AppError(QStringLiteral("Databáza nie je pripojená."));
+    const QByteArray utf8 = text.toUtf8();
+    char* out = identifier ? PQescapeIdentifier(m_conn, utf8.constData(), size_t(utf8.size()))
+                           : PQescapeLiteral(m_conn, utf8.constData(), size_t(utf8.size()));
+    if (!out)
+        throw AppError(QStringLiteral("Text „%1“ sa nedá použiť na serveri.").arg(text));
+    QString result = QString::fromUtf8(out);
+    PQfreemem(out);
+    return result;
+}
+
+QString ServerStore::passwordVerifier(const QByteArray& password, const QString& user) const
+{
+    if (!m_conn)
+        throw AppError(QStringLiteral("Databáza nie je pripojená."));
+    const QByteArray name = user.toUtf8();
+    char* out = PQencryptPasswordConn(m_conn, password.constData(), name.constData(), nullptr);
+    if (!out)
+        throw AppError(QStringLiteral("Heslo sa nepodarilo pripraviť pre server."));
+    QString verifier = QString::fromLatin1(out);
+    OPENSSL_cleanse(out, qstrlen(out));
+    PQfreemem(out);
+    return verifier;
+}
+
+QString ServerStore::host() const
+{
+    return shownHost(m_conn);
+}
+
+QString ServerStore::location() const
+{
+    if (!m_conn)
+        return {};
+    return QStringLiteral("%1@%2/%3")
+        .arg(QString::fromUtf8(PQuser(m_conn)), host(), QString::fromUtf8(PQdb(m_conn)));
+}
+
+QString ServerStore::describe(const QString& conninfo)
+{
+    char* error = nullptr;
+    PQconninfoOption* given = PQconninfoParse(conninfo.trimmed().toUtf8().constData(), &error);
+    if (!given) {
+        PQfreemem(error);
+        return QStringLiteral("chybné nastavenie servera");
+    }
+    PQconninfoOption* defaults = PQconndefaults();
+    const auto value = [&](const char* key) {
+        for (PQconninfoOption* list : {given, defaults}) {
+            for (PQconninfoOption* o = list; o && o->keyword; ++o) {
+                if (qstrcmp(o->keyword, key) == 0 && o->val && *o->val)
+                    return QString::fromUtf8(o->val);
+            }
+        }
+        return QString();
+    };
+    QString text;
+    const QString service = value("service");
+    if (!service.isEmpty()) {
+        text = QStringLiteral("služba %1").arg(service);
+    } else {
+        QString host = value("host");
+        if (host.isEmpty() || host.startsWith(QLatin1Char('/')) || host.startsWith(QLatin1Char('@')))
+            host = QStringLiteral("localhost");
+        const QString user = value("user");
+        const QString db = value("dbname");
+        text = QStringLiteral("%1@%2/%3").arg(user, host, db.isEmpty() ? user : db);
+    }
+    PQconninfoFree(given);
+    PQconninfoFree(defaults);
+    return text;
+}

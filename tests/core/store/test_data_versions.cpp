@@ -1,0 +1,241 @@
+// Schema versions: a file of the release before them opens, gains every step and shows the same
+// tables; a new file is current; a file of a newer program and a failed step change nothing.
+#include "core/publish/Outputs.h"
+#include "core/store/Database.h"
+#include "core/store/Installation.h"
+#include "core/store/SchemaVersions.h"
+#include "core/table/HtmlFragment.h"
+#include "core/table/Standings.h"
+#include "tests/common/TestFolder.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sqlite3.h>
+
+namespace {
+
+const QString kOldRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v0");
+// The release with the first schema step, before record versions and the history.
+const QString kVersionOneRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v1");
+
+// A copy of the old release's folder: opening upgrades the file in place.
+bool copyOldRelease(const QTemporaryDir& to, const QString& release = kOldRelease)
+{
+    for (const QString& name : {kDatabaseFile, kInstallFile})
+        if (!QFile::copy(QDir(release).filePath(name), QDir(to.path()).filePath(name)))
+            return false;
+    return true;
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// One number read from the file with SQLCipher alone, so that nothing upgrades it; -1 on failure.
+qint64 rawScalar(const QString& path, const QByteArray& key, const char* sql)
+{
+    sqlite3* db = nullptr;
+    qint64 value = -1;
+    if (sqlite3_open_v2(QFile::encodeName(path).constData(), &db, SQLITE_OPEN_READONLY, nullptr) ==
+            SQLITE_OK &&
+        sqlite3_key(db, key.constData(), int(key.size())) == SQLITE_OK) {
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) == SQLITE_OK && sqlite3_step(st) == SQLITE_ROW)
+            value = sqlite3_column_int64(st, 0);
+        sqlite3_finalize(st);
+    }
+    sqlite3_close_v2(db);
+    return value;
+}
+
+const char* const kHasVersionTable = "SELECT COUNT(*) FROM sqlite_master WHERE name = 'VERZIA'";
+const char* const kHasRuleColumn =
+    "SELECT COUNT(*) FROM sqlite_master WHERE name = 'SUTAZ' AND sql LIKE '%PORADIE%'";
+const QByteArray kOldPassword = QByteArrayLiteral("Heslo-stareho-vydania-1");
+const QByteArray kVersionOnePassword = QByteArrayLiteral("Heslo-vydania-1-skuska");
+
+qint64 scalar(Connection& c, const QString& sql)
+{
+    Query q(c);
+    q.setSql(sql);
+    q.open();
+    return q.cell(0, 0).toLongLong();
+}
+
+// What the steps after the first added, taken away again on the server. The group roles stay,
+// as a dropped database's would: the step takes them over.
+void dropLaterSteps(Connection& c)
+{
+    c.execute(QStringLiteral(
+        "DROP TABLE PRAVA, ROLY CASCADE;"
+        "DROP POLICY CITANIE ON VYSLEDKY; DROP POLICY SPRAVCA ON VYSLEDKY;"
+        "DROP POLICY CITANIE ON SUTAZ_MUZSTVA; DROP POLICY SPRAVCA ON SUTAZ_MUZSTVA;"
+        "ALTER TABLE VYSLEDKY DISABLE ROW LEVEL SECURITY; ALTER TABLE SUTAZ_MUZSTVA DISABLE ROW LEVEL "
+        "SECURITY;"
+        "DROP TABLE HISTORIA; DROP FUNCTION HISTORIA_ZAPIS() CASCADE; DROP FUNCTION HISTORIA_OZNAM();"
+        "DROP FUNCTION HISTORIA_RIADOK(JSON);"
+        "ALTER TABLE MUZSTVA DROP COLUMN VERZIA; ALTER TABLE SUTAZ DROP COLUMN VERZIA;"
+        "ALTER TABLE SUTAZ_MUZSTVA DROP COLUMN VERZIA; ALTER TABLE VYSLEDKY DROP COLUMN VERZIA"));
+}
+
+// The release with the first step on the server: the season as that release wrote it.
+QString versionOneOnServer()
+{
+    const QString server = TestFolder::newServerSchema();
+    Connection c;
+    c.connectServer(server);
+    initServerDatabase(c, true);
+    dropLaterSteps(c);
+    c.execute(QStringLiteral("UPDATE VERZIA SET CISLO = 1"));
+    return server;
+}
+
+// The first release's database on the server: its tables (no version table, no rule column)
+// and the same invented season, which its code wrote as this one does. The connection string.
+QString firstReleaseOnServer()
+{
+    const QString server = TestFolder::newServerSchema();
+    Connection c;
+    c.connectServer(server);
+    initServerDatabase(c, true);
+    c.execute(QStringLiteral("DROP TABLE VERZIA; ALTER TABLE SUTAZ DROP COLUMN PORADIE"));
+    dropLaterSteps(c);
+    return server;
+}
+
+qint64 serverTables(Connection& c, const char* name)
+{
+    return scalar(c, QStringLiteral("SELECT COUNT(*) FROM information_schema.tables WHERE table_schema = "
+                                    "current_schema() AND table_name = '%1'")
+                         .arg(QLatin1String(name)));
+}
+
+} // namespace
+
+class TestDataVersions : public QObject
+{
+    Q_OBJECT
+private slots:
+    void stepsAreNumberedWithoutGaps()
+    {
+        int expected = 1;
+        for (const SchemaStep& s : schemaSteps())
+            QCOMPARE(s.version, expected++);
+        QCOMPARE(currentSchemaVersion(), int(schemaSteps().size()));
+    }
+
+    void newFileIsCurrent()
+    {
+        TestFolder f;
+        QCOMPARE(schemaVersion(dm->ADOConnection1), currentSchemaVersion());
+        QCOMPARE(scalar(dm->ADOConnection1, QStringLiteral("SELECT COUNT(*) FROM VERZIA")), qint64(1));
+        const qint64 id = TestFolder::insertCompetition(QStringLiteral("Nová"), {});
+        QCOMPARE(loadTieRule(dm->Work2, int(id)).key, QStringLiteral("skore"));
+    }
+
+    void oldReleaseOpensWithTheSameTables_data()
+    {
+        QTest::addColumn<int>("release");
+        QTest::addColumn<QString>("competition");
+        QTest::addColumn<int>("view");
+        QTest::addColumn<QString>("golden");
+        for (int release : {0, 1}) {
+            const QByteArray v = "v" + QByteArray::number(release) + ": ";
+            QTest::newRow(v + "league overall")
+                << release << "Krajská liga mužov 2026/27" << int(kOverall) << "krajska-celkom.html";
+            QTest::newRow(v + "league away")
+                << release << "Krajská liga mužov 2026/27" << int(kAway) << "krajska-vonku.html";
+            QTest::newRow(v + "winter cup")
+                << release << "Zimný turnaj 2027" << int(kOverall) << "zimny-celkom.html";
+        }
+    }
+
+    void oldReleaseOpensWithTheSameTables()
+    {
+        QFETCH(int, release);
+        QFETCH(QString, competition);
+        QFETCH(int, view);
+        QFETCH(QString, golden);
+        QTemporaryDir dir;
+        Connection c;
+        if (TestFolder::onServer()) {
+            QVERIFY2(c.openServer(release == 0 ? firstReleaseOnServer() : versionOneOnServer()),
+                     qPrintable(c.openError()));
+        } else if (release == 0) {
+            QVERIFY(copyOldRelease(dir));
+            QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kOldPassword, kHasVersionTable), qint64(0));
+            QVERIFY2(openInstalledDatabase(c, dir.path()), qPrintable(c.openError()));
+        } else {
+            QVERIFY(copyOldRelease(dir, kVersionOneRelease));
+            QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kVersionOnePassword, "SELECT CISLO FROM VERZIA"),
+                     qint64(1));
+            QVERIFY2(openInstalledDatabase(c, dir.path()), qPrintable(c.openError()));
+        }
+        // Every record starts at version 1, and the history starts empty: the upgrade itself
+        // is no officer's change.
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE VERZIA <> 1")), qint64(0));
+        QVERIFY(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY")) > 0);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM HISTORIA")), qint64(0));
+        QCOMPARE(schemaVersion(c), currentSchemaVersion());
+        Query q(c);
+        q.setSql(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = ?"));
+        q.setParams({competition});
+        q.open();
+        QCOMPARE(q.recordCount(), 1);
+        const int id = int(q.asInteger(QStringLiteral("ID_SUTAZ")));
+        QCOMPARE(loadTieRule(q, id).key, QStringLiteral("skore"));
+        Query members(c);
+        const Standings t = openedTable(LeagueStore(members), Scope{int(id)}, Scoring{}, view);
+        const QByteArray expected = readFile(QDir(kOldRelease).filePath(golden));
+        QVERIFY(!expected.isEmpty());
+        QCOMPARE(crlfUtf8(tablePublication(t, view, competition).fragment), expected);
+    }
+
+    void newerFileIsRefused()
+    {
+        TestFolder f(false, false);
+        {
+            Connection c;
+            QVERIFY(openInstalledDatabase(c, f.path()));
+            c.execute(QStringLiteral("UPDATE VERZIA SET CISLO = ?"), {currentSchemaVersion() + 1});
+        }
+        Connection c;
+        QVERIFY(!openInstalledDatabase(c, f.path()));
+        QVERIFY2(c.openError().contains(QStringLiteral("novšia verzia Ligovky")), qPrintable(c.openError()));
+        QVERIFY(!c.connected());
+    }
+
+    // A step that fails leaves the file as it was: no version table, no half of the steps.
+    void failedUpgradeChangesNothing()
+    {
+        TestFolder f(false, false);
+        {
+            Connection c;
+            QVERIFY(openInstalledDatabase(c, f.path()));
+            // Version 0 again, but with the column step 1 adds: its ALTER TABLE fails after the
+            // version table was made in the same transaction.
+            c.execute(QStringLiteral("DROP TABLE VERZIA"));
+        }
+        Connection c;
+        QVERIFY(!openInstalledDatabase(c, f.path()));
+        QVERIFY2(c.openError().startsWith(QStringLiteral("Databázu sa nepodarilo upraviť")),
+                 qPrintable(c.openError()));
+        if (TestFolder::onServer()) {
+            Connection raw;
+            raw.connectServer(f.server());
+            QCOMPARE(serverTables(raw, "verzia"), qint64(0));
+            return;
+        }
+        QCOMPARE(rawScalar(f.file(kDatabaseFile), TestFolder::password(), kHasVersionTable), qint64(0));
+        QCOMPARE(rawScalar(f.file(kDatabaseFile), TestFolder::password(), kHasRuleColumn), qint64(1));
+    }
+};
+
+QTEST_GUILESS_MAIN(TestDataVersions)
+#include "test_data_versions.moc"
