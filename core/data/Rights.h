@@ -43,6 +43,8 @@ struct Rights
     bool allows(Action action, qint64 competition = 0) const;
     // Why not, in Slovak, for a tooltip or the status strip; empty when it is allowed.
     QString whyNot(Action action, qint64 competition = 0) const;
+
+    bool operator==(const Rights&) const = default;
 };
 
 // The rights of the login this connection works as: read from the server, everything on a file.
@@ -57,6 +59,9 @@ namespace ServerRights {
 
 // The schema step that makes the group roles, the tables of rights, the grants and the policies.
 void install(Connection& c);
+
+// The schema step that lets editors (and admins) keep the keys of their saves (SaveKey).
+void allowSaveKeys(Connection& c);
 
 // Whether a login (or any role) of that name exists on the cluster.
 bool loginExists(Connection& c, const QString& user);
