@@ -291,6 +291,8 @@ bool TfMain::FormShow()
     // 5 to 9. A list that fails to load is reported; the window still gets its date and time.
     try {
         dm->Prava = currentRights(dm->ADOConnection1);
+        // Rights granted or taken on the server while the program runs are mirrored at once.
+        connect(dm, &Tdm::pravaZmenene, this, &TfMain::NastavPrava, Qt::UniqueConnection);
         NacitajComboMain();
     } catch (const AppError& e) {
         reportError(e.message());

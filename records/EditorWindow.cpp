@@ -2,6 +2,9 @@
 
 #include "core/records/RecordVersion.h"
 #include "core/records/Rights.h"
+#include "core/store/Database.h"
+#include "core/store/ServerStore.h"
+#include "core/util/Error.h"
 #include "records/EditorMakeup.h"
 #include "records/RecordChangeNote.h"
 #include "widgets/Edits.h"
@@ -24,6 +27,7 @@ void TEditorWindow::showEvent(QShowEvent* e)
     QDialog::showEvent(e);
     if (!e->spontaneous()) {
         stopWatching();
+        SaveKey1.renew();
         guarded([this] { FormShow(); });
         // Centred at the size the filled window has, and once more when the window system
         // has placed it with its frame.
@@ -84,16 +88,47 @@ void TEditorWindow::loadVersion(const RecordKey& key)
         dm->Work1.active() && dm->Work1.fieldIndex(QStringLiteral("VERZIA")) >= 0 && !dm->Work1.isEmpty()
             ? dm->Work1.asInteger(QStringLiteral("VERZIA"))
             : recordVersion(dm->ADOConnection1, key);
+    m_record = key.values.isEmpty() ? 0 : key.values.last().toLongLong();
+    watchRecord(key);
+}
+
+void TEditorWindow::editStored(const RecordKey& key, qint64 version)
+{
+    LoadedVersion = version;
+    m_record = key.values.isEmpty() ? 0 : key.values.last().toLongLong();
     watchRecord(key);
 }
 
 bool TEditorWindow::saveChecked(Action action, qint64 competition,
                                 const std::function<SaveOutcome(qint64)>& save, const QString& yours,
                                 const std::function<QString(const SaveOutcome&)>& stored,
-                                const std::function<void(const SaveOutcome&)>& reload)
+                                const std::function<void(const SaveOutcome&)>& reload,
+                                const QVariantList& typed)
 {
     enum class Answer { Overwrite, Reload, Back, Close };
-    SaveOutcome outcome = save(LoadedVersion);
+    Connection& c = dm->ADOConnection1;
+    if (const auto earlier = SaveKey1.beforeTry(c, typed)) {
+        // The earlier try committed: the version it left is the user's own, no other officer's.
+        LoadedVersion = earlier->version;
+        SaveKey1.renew();
+        if (earlier->sameValues) {
+            if (m_changeNote)
+                m_changeNote->check();
+            return true;
+        }
+        // What was typed since is a save of its own, over the user's own earlier one.
+        SaveKey1.beforeTry(c, typed);
+    }
+    const auto keyed = [&](qint64 version) {
+        Transaction t(c);
+        SaveOutcome o = save(version);
+        if (o.saved()) {
+            SaveKey1.write(c, m_record, o.version);
+            t.commit();
+        }
+        return o;
+    };
+    SaveOutcome outcome = keyed(LoadedVersion);
     while (!outcome.saved()) {
         const bool deleted = outcome.status == SaveOutcome::Status::Deleted;
         QList<std::pair<QString, Answer>> answers;
@@ -112,7 +147,7 @@ bool TEditorWindow::saveChecked(Action action, qint64 competition,
             deleted ? QStringLiteral("Záznam medzitým zmazaný") : QStringLiteral("Záznam medzitým zmenený"));
         switch (answers.at(pressed).second) {
         case Answer::Overwrite:
-            outcome = save(outcome.version);
+            outcome = keyed(outcome.version);
             continue;
         case Answer::Reload:
             reload(outcome);
@@ -132,7 +167,26 @@ bool TEditorWindow::saveChecked(Action action, qint64 competition,
         return false;
     }
     LoadedVersion = outcome.version;
+    SaveKey1.renew();
     if (m_changeNote)
         m_changeNote->check();
     return true;
+}
+
+void TEditorWindow::reportRefused(const ServerRefused& e, Action action, qint64 competition)
+{
+    QString why = e.message();
+    if (e.noRight()) {
+        try {
+            dm->NacitajPrava();
+        } catch (const AppError&) {
+            // The refusal itself is what the user needs to hear.
+        }
+        const bool inCompetition =
+            action == Action::Result || action == Action::Deduction || action == Action::Fixtures;
+        if (!dm->Prava.allows(action, competition))
+            why = inCompetition ? QStringLiteral("Na túto súťaž už nemáte právo.")
+                                : dm->Prava.whyNot(action, competition);
+    }
+    MessageBox::error(this, why + QStringLiteral("\nZáznam sa neuložil; zadané údaje zostali v okne."));
 }

@@ -161,6 +161,14 @@ void TBrowseGrid::FormShow()
 
     setWindowTitle(browseCaption(BrowseMode));
     m_sort = initialSort(BrowseMode);
+    NastavTlacidla();
+    connect(dm, &Tdm::pravaZmenene, this, &TBrowseGrid::NastavTlacidla, Qt::UniqueConnection);
+    m_selectedColumn = 0;
+    ZobrazGrid(QStringLiteral("0"));
+}
+
+void TBrowseGrid::NastavTlacidla()
+{
     const bool addAndDelete = BrowseMode != 4;
     // What the login may not change stays visible but disabled, and its bubble says why.
     const BrowseButtons allowed = browseButtons(dm->Prava, BrowseMode, ActiveCompetitionId);
@@ -170,8 +178,6 @@ void TBrowseGrid::FormShow()
     Button2->setToolTip(allowed.edit);
     Button3->setEnabled(addAndDelete && allowed.remove.isEmpty());
     Button3->setToolTip(addAndDelete ? allowed.remove : QString());
-    m_selectedColumn = 0;
-    ZobrazGrid(QStringLiteral("0"));
 }
 
 void TBrowseGrid::ZobrazGrid(const QString& key)

@@ -28,6 +28,8 @@ public:
 
     void FormShow();
     void ZobrazGrid(const QString& key);
+    // Enables what the login may do in this list, and says in the bubbles why not the rest.
+    void NastavTlacidla();
     void DBGrid1TitleClick(int column);
     void DBGrid1DrawColumnCell(QPainter* painter, const QStyleOptionViewItem& option,
                                const QModelIndex& index);

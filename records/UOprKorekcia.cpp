@@ -102,13 +102,17 @@ void TfKorekcia::btnUlozClick()
                 [this](const SaveOutcome& o) {
                     JvSpinEdit1->setValue(int(o.stored.value(QStringLiteral("KOREKCIA")).toLongLong()));
                     JvSpinEdit1->setFocus();
-                }))
+                },
+                {points}))
             return;
         noticeSaved();
     } catch (const ServerUnreachable& e) {
-        // Nothing of the save was kept: the window stays with what was typed, to save once the
-        // server is back.
+        // The window stays with what was typed; saving again first asks whether this try
+        // committed after all.
         MessageBox::error(this, e.message());
+        return;
+    } catch (const ServerRefused& e) {
+        reportRefused(e, Action::Deduction, ActiveCompetitionId);
         return;
     } catch (const std::exception&) {
         noticeNotSaved();

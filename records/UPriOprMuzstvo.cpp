@@ -99,9 +99,19 @@ void TfPriOprMuzstvo::btnUlozClick()
         return;
     }
     try {
-        if (IsNewRecord)
-            CurrentRecordId = QString::number(EditorData::insertTeam(dm->Work2, name));
-        else {
+        if (IsNewRecord) {
+            const InsertOutcome saved = EditorData::insertTeam(dm->Work2, name, &SaveKey1);
+            CurrentRecordId = QString::number(saved.id);
+            if (saved.earlier && saved.changed) {
+                // The try whose answer was lost stored the name typed then: the one typed since
+                // goes over it, as a change of the user's own new team.
+                IsNewRecord = false;
+                LoadedName = name;
+                SaveKey1.renew();
+                editStored(RecordKey::team(saved.id), 1);
+            }
+        }
+        if (!IsNewRecord) {
             const qint64 id = CurrentRecordId.toLongLong();
             if (!saveChecked(
                     Action::ChangeTeam, 0,
@@ -112,14 +122,18 @@ void TfPriOprMuzstvo::btnUlozClick()
                         adpEdit1->setText(o.stored.value(QStringLiteral("NAZOV")).toString());
                         LoadedName = adpEdit1->text();
                         adpEdit1->setFocus();
-                    }))
+                    },
+                    {name}))
                 return;
         }
         noticeSaved();
     } catch (const ServerUnreachable& e) {
-        // Nothing of the save was kept: the window stays with what was typed, to save once the
-        // server is back.
+        // The window stays with what was typed; saving again first asks whether this try
+        // committed after all.
         MessageBox::error(this, e.message());
+        return;
+    } catch (const ServerRefused& e) {
+        reportRefused(e, IsNewRecord ? Action::AddTeam : Action::ChangeTeam, 0);
         return;
     } catch (const std::exception&) {
         noticeNotSaved();

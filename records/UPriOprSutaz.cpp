@@ -287,29 +287,53 @@ void TfPriOprSutaz::btnUlozClick()
         const auto words = [](const QString& n, qint64 c) {
             return QStringLiteral("%1 (%2 mužstiev)").arg(n).arg(c);
         };
+        QVariantList typed{name, count, tieRuleText(Rule)};
+        for (qint64 team : std::as_const(members))
+            typed.append(team);
         EditorData::CompetitionSave saved;
-        if (!saveChecked(
-                Action::ChangeCompetition, 0,
-                [&](qint64 version) {
-                    saved = EditorData::saveCompetition(dm->Work2, dm->Work3, IsNewRecord,
-                                                        CurrentRecordId.toLongLong(), version, name, count,
-                                                        members, tieRuleText(Rule));
-                    return saved.outcome;
-                },
-                words(name, count),
-                [&](const SaveOutcome& o) {
-                    return words(o.stored.value(QStringLiteral("NAZOV")).toString(),
-                                 o.stored.value(QStringLiteral("POCET")).toLongLong());
-                },
-                [this](const SaveOutcome& o) { NacitajUlozene(o.stored); }))
+        if (IsNewRecord) {
+            const InsertOutcome inserted = insertOnce(dm->ADOConnection1, &SaveKey1, typed, [&] {
+                return EditorData::saveCompetition(dm->Work2, dm->Work3, true, 0, 0, name, count, members,
+                                                   tieRuleText(Rule))
+                    .id;
+            });
+            saved.id = inserted.id;
+            CurrentRecordId = QString::number(inserted.id);
+            if (inserted.earlier && inserted.changed) {
+                // The try whose answer was lost stored the competition as typed then: what was
+                // typed since goes over it, as a change of the user's own new competition.
+                IsNewRecord = false;
+                SaveKey1.renew();
+                editStored(RecordKey::competition(inserted.id), 1);
+            }
+        }
+        if (!IsNewRecord)
+            saved.id = CurrentRecordId.toLongLong();
+        if (!IsNewRecord && !saveChecked(
+                                Action::ChangeCompetition, 0,
+                                [&](qint64 version) {
+                                    saved = EditorData::saveCompetition(
+                                        dm->Work2, dm->Work3, IsNewRecord, CurrentRecordId.toLongLong(),
+                                        version, name, count, members, tieRuleText(Rule));
+                                    return saved.outcome;
+                                },
+                                words(name, count),
+                                [&](const SaveOutcome& o) {
+                                    return words(o.stored.value(QStringLiteral("NAZOV")).toString(),
+                                                 o.stored.value(QStringLiteral("POCET")).toLongLong());
+                                },
+                                [this](const SaveOutcome& o) { NacitajUlozene(o.stored); }, typed))
             return;
         CurrentRecordId = QString::number(saved.id);
         noticeSaved();
         RecordSaved = true;
     } catch (const ServerUnreachable& e) {
-        // Nothing of the save was kept: the window stays with what was typed, to save once the
-        // server is back.
+        // The window stays with what was typed; saving again first asks whether this try
+        // committed after all.
         MessageBox::error(this, e.message());
+        return;
+    } catch (const ServerRefused& e) {
+        reportRefused(e, Action::ChangeCompetition, 0);
         return;
     } catch (const std::exception&) {
         // Nothing was written: the list stays as it is.

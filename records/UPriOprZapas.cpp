@@ -212,9 +212,18 @@ void TfPriOprZapas::BitBtn1Click()
     dm->Work2.close();
     dm->Work2.clearSql();
     try {
-        if (IsNewRecord)
-            CurrentRecordId = QString::number(EditorData::insertMatch(dm->Work2, ActiveCompetitionId, m));
-        else {
+        if (IsNewRecord) {
+            const InsertOutcome saved = EditorData::insertMatch(dm->Work2, ActiveCompetitionId, m, &SaveKey1);
+            CurrentRecordId = QString::number(saved.id);
+            if (saved.earlier && saved.changed) {
+                // The try whose answer was lost stored the match as typed then: what was typed
+                // since goes over it, as a change of the user's own new record.
+                IsNewRecord = false;
+                SaveKey1.renew();
+                editStored(RecordKey::match(saved.id), 1);
+            }
+        }
+        if (!IsNewRecord) {
             const auto score = [](const QVariant& homeGoals, const QVariant& awayGoals) {
                 return QStringLiteral("%1 : %2").arg(homeGoals.toLongLong()).arg(awayGoals.toLongLong());
             };
@@ -227,14 +236,18 @@ void TfPriOprZapas::BitBtn1Click()
                         return score(o.stored.value(QStringLiteral("HOME_GOAL")),
                                      o.stored.value(QStringLiteral("AWAY_GOAL")));
                     },
-                    [this](const SaveOutcome& o) { NacitajUlozene(o.stored); }))
+                    [this](const SaveOutcome& o) { NacitajUlozene(o.stored); },
+                    {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit}))
                 return;
         }
         noticeSaved();
     } catch (const ServerUnreachable& e) {
-        // Nothing of the save was kept: the window stays with what was typed, to save once the
-        // server is back.
+        // The window stays with what was typed; saving again first asks whether this try
+        // committed after all.
         MessageBox::error(this, e.message());
+        return;
+    } catch (const ServerRefused& e) {
+        reportRefused(e, Action::Result, ActiveCompetitionId);
         return;
     } catch (const std::exception&) {
         noticeNotSaved();

@@ -1,11 +1,38 @@
 #include "widgets/Udm.h"
 
+#include "core/util/Error.h"
+
+#include <algorithm>
+
 Tdm* dm = nullptr;
 
 Tdm::Tdm(QObject* parent)
     : QObject(parent), Work1(ADOConnection1), Work2(ADOConnection1), Work3(ADOConnection1),
       Command1(ADOConnection1), Zmeny(ADOConnection1)
 {
+    // The server announces a change of rights as a change of PRAVA; a watcher that lost track
+    // (a new connection) may have missed one.
+    connect(&Zmeny, &ChangeWatcher::changed, this, [this](const QList<RecordChange>& changes) {
+        const bool rights = std::any_of(changes.cbegin(), changes.cend(), [](const RecordChange& c) {
+            return c.anything() || c.table == QLatin1String("PRAVA");
+        });
+        if (!rights || !ADOConnection1.isServer())
+            return;
+        try {
+            NacitajPrava();
+        } catch (const AppError& e) {
+            qWarning("rights: %s", qPrintable(e.message()));
+        }
+    });
+}
+
+void Tdm::NacitajPrava()
+{
+    Rights now = currentRights(ADOConnection1);
+    if (now == Prava)
+        return;
+    Prava = std::move(now);
+    Q_EMIT pravaZmenene();
 }
 
 void Tdm::Work1Uprav()

@@ -27,10 +27,18 @@ public:
     // database is open).
     ChangeWatcher Zmeny;
 
+    // Reads the login's rights again (an admin granted or took some, or the server refused a save),
+    // and says so when they changed. Throws AppError when the server cannot be asked.
+    void NacitajPrava();
+
     // Makes the SKORE field of Work1 show the forfeit mark.
     void Work1Uprav();
     // The score text followed by " K" when the row's KONTUMACIA is yes.
     static QString UpravSKORE(const Query& q, int row);
+
+Q_SIGNALS:
+    // Prava holds other rights than before: the windows enable again what they mirror.
+    void pravaZmenene();
 };
 
 extern Tdm* dm;

@@ -96,15 +96,14 @@ qint64 countSameName(Query& q, NameTable table, const QString& name, bool isNew,
     return n;
 }
 
-qint64 insertTeam(Query& q, const QString& name)
+InsertOutcome insertTeam(Query& q, const QString& name, SaveKey* key)
 {
     // The row and its key as one: a server lost between the two keeps no row the editor could
     // not name, so that saving again after the failure never stores the team twice.
-    Transaction transaction(q.connection());
-    run(q, QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES (?)"), {name});
-    const qint64 id = q.connection().lastInsertId();
-    transaction.commit();
-    return id;
+    return insertOnce(q.connection(), key, {name}, [&] {
+        run(q, QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES (?)"), {name});
+        return q.connection().lastInsertId();
+    });
 }
 
 SaveOutcome updateTeam(Query& q, qint64 id, const QString& name, qint64 version)
@@ -191,17 +190,17 @@ CompetitionSave saveCompetition(Query& work2, Query& work3, bool isNew, qint64 i
     return out;
 }
 
-qint64 insertMatch(Query& q, qint64 competition, const Match& m)
+InsertOutcome insertMatch(Query& q, qint64 competition, const Match& m, SaveKey* key)
 {
     // As for a team: the match is stored once, with its key, or not at all.
-    Transaction transaction(q.connection());
-    run(q,
-        QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA) "
-                       "VALUES (?,?,?,?,?,?,?)"),
-        {competition, m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0});
-    const qint64 id = q.connection().lastInsertId();
-    transaction.commit();
-    return id;
+    const QVariantList values{m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit};
+    return insertOnce(q.connection(), key, values, [&] {
+        run(q,
+            QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA) "
+                           "VALUES (?,?,?,?,?,?,?)"),
+            {competition, m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0});
+        return q.connection().lastInsertId();
+    });
 }
 
 SaveOutcome updateMatch(Query& q, qint64 id, const Match& m, qint64 version)

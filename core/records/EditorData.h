@@ -33,7 +33,9 @@ qint64 countSameName(Query& q, NameTable table, const QString& name, bool isNew,
 // Teams: insert (returns the new key) and rename. Every change of a stored record names the
 // version the editor loaded (column VERZIA); a record changed or deleted since is not
 // touched, and the outcome says by whom (RecordVersion.h).
-qint64 insertTeam(Query& q, const QString& name);
+// An insert with a save key is stored once however often it is tried (SaveKey): a try after one
+// that committed returns that record's key with `earlier` set.
+InsertOutcome insertTeam(Query& q, const QString& name, SaveKey* key = nullptr);
 SaveOutcome updateTeam(Query& q, qint64 id, const QString& name, qint64 version);
 
 // All teams in name order.
@@ -70,7 +72,7 @@ struct Match
     bool forfeit = false;
 };
 
-qint64 insertMatch(Query& q, qint64 competition, const Match& m);
+InsertOutcome insertMatch(Query& q, qint64 competition, const Match& m, SaveKey* key = nullptr);
 // Changes everything but the competition.
 SaveOutcome updateMatch(Query& q, qint64 id, const Match& m, qint64 version);
 

@@ -4,6 +4,10 @@
 #include "core/store/Database.h"
 #include "core/util/Error.h"
 
+#include <QRandomGenerator>
+
+#include <utility>
+
 namespace {
 
 QString keyCondition(const RecordKey& key)
@@ -43,7 +47,7 @@ SaveOutcome refused(Connection& c, const RecordKey& key, qint64 loaded)
     // The record is there as it was loaded, yet nothing was changed: the server's rights hid it
     // from this login's change. No other officer saved in between, and the user must not be told so.
     if (out.status == SaveOutcome::Status::Changed && out.version == loaded)
-        throw AppError(QStringLiteral("Na túto zmenu nemáte na serveri právo."));
+        throw ServerRefused(QStringLiteral("Na túto zmenu nemáte na serveri právo."), "42501");
     if (const auto last = lastChangeOf(c, key)) {
         out.who = last->who;
         out.when = last->when;
@@ -141,4 +145,63 @@ QString SaveOutcome::question(const QString& yours, const QString& storedText) c
     if (status == Status::Deleted)
         return conflictText(*this) + QStringLiteral(" Vaše údaje: %1.").arg(yours);
     return conflictText(*this) + QStringLiteral(" Vaše údaje: %1, uložené: %2.").arg(yours, storedText);
+}
+
+std::optional<SaveKey::Saved> SaveKey::beforeTry(Connection& c, const QVariantList& values)
+{
+    if (m_key.isEmpty()) {
+        quint32 bits[4];
+        QRandomGenerator::system()->fillRange(bits);
+        m_key = QString::fromLatin1(QByteArray(reinterpret_cast<const char*>(bits), sizeof bits).toHex());
+        m_tried = false;
+    }
+    if (!std::exchange(m_tried, true)) {
+        m_values = values;
+        return std::nullopt;
+    }
+    Query q(c);
+    q.setSql(QStringLiteral("SELECT ZAZNAM, VERZIA FROM ULOZENIA WHERE KLUC = ?"));
+    q.setParams({m_key});
+    q.open();
+    if (q.isEmpty())
+        return std::nullopt;
+    return Saved{q.asInteger(QStringLiteral("ZAZNAM")), q.asInteger(QStringLiteral("VERZIA")),
+                 !values.isEmpty() && values == m_values};
+}
+
+void SaveKey::write(Connection& c, qint64 record, qint64 version) const
+{
+    c.execute(QStringLiteral("INSERT INTO ULOZENIA (KLUC, ZAZNAM, VERZIA) VALUES (?, ?, ?)"),
+              {m_key, record, version});
+}
+
+void SaveKey::renew()
+{
+    m_key.clear();
+    m_tried = false;
+    m_values.clear();
+}
+
+InsertOutcome insertOnce(Connection& c, SaveKey* key, const QVariantList& values,
+                         const std::function<qint64()>& insert)
+{
+    InsertOutcome out;
+    if (key) {
+        if (const auto saved = key->beforeTry(c, values)) {
+            out.id = saved->record;
+            out.earlier = true;
+            out.changed = !saved->sameValues;
+            return out;
+        }
+    }
+    Transaction transaction(c);
+    // The key's row goes first and learns the record's key after: the record's insert stays the
+    // connection's last one, whose key the caller may still ask for.
+    if (key)
+        key->write(c, 0, 1);
+    out.id = insert();
+    if (key)
+        c.execute(QStringLiteral("UPDATE ULOZENIA SET ZAZNAM = ? WHERE KLUC = ?"), {out.id, key->text()});
+    transaction.commit();
+    return out;
 }

@@ -5,6 +5,8 @@
 #include <QVariant>
 #include <QVariantList>
 #include <QVariantMap>
+#include <functional>
+#include <optional>
 
 class Connection;
 
@@ -65,3 +67,47 @@ SaveOutcome deleteChecked(Connection& c, const RecordKey& key, qint64 loaded);
 // Why a save was refused, for a caller that has no question to ask (a list's delete): the
 // question without the two records.
 QString conflictText(const SaveOutcome& outcome);
+
+// The key the program gives one save, kept across every try of the same save: it is written in
+// the save's own transaction (table ULOZENIA), so that a try after one whose answer never came
+// (the server lost after the commit) first asks whether that one committed, instead of saving
+// twice. 128 random bits: no other save, of this program or another, comes upon the same key.
+class SaveKey
+{
+public:
+    struct Saved
+    {
+        qint64 record = 0;  // the record's key (the team of a membership)
+        qint64 version = 0; // its version after the save
+        // The user typed the same since that try; false when the caller gave no values.
+        bool sameValues = false;
+    };
+
+    // Called before each try with the values it saves: the first makes the key; a later one asks
+    // the store whether an earlier try committed, and returns what it saved. Asking connects
+    // again when the connection was lost (ServerUnreachable while it cannot).
+    std::optional<Saved> beforeTry(Connection& c, const QVariantList& values = {});
+    // Records the key inside the save's transaction, with what it saved.
+    void write(Connection& c, qint64 record, qint64 version) const;
+    // A new record to save: the next try gets a key of its own.
+    void renew();
+    const QString& text() const { return m_key; }
+
+private:
+    QString m_key;
+    bool m_tried = false;
+    QVariantList m_values; // of the first try under this key
+};
+
+// A new record saved once: `insert` writes it and returns its key, in one transaction with the
+// save's key. When an earlier try under `key` committed, nothing runs again and the outcome names
+// that record (`earlier`, with `changed` when the user typed other values since). Without a key,
+// only the transaction.
+struct InsertOutcome
+{
+    qint64 id = 0;
+    bool earlier = false;
+    bool changed = false;
+};
+InsertOutcome insertOnce(Connection& c, SaveKey* key, const QVariantList& values,
+                         const std::function<qint64()>& insert);

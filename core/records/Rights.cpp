@@ -106,6 +106,13 @@ QString describeUser(Connection& c, const QString& user)
     return QStringLiteral("Používateľ %1 nemá v tejto lige žiadne práva.").arg(user);
 }
 
+// Every program copy that listens reads its rights again, as it does on its own refused save.
+void announceRightsChange(Connection& c)
+{
+    c.execute(QStringLiteral("SELECT pg_notify(?, 'PRAVA 0 0 ' || current_schema())"),
+              {QLatin1String(kChangeChannel)});
+}
+
 void requireServer(Connection& c)
 {
     if (!c.isServer())
@@ -278,6 +285,7 @@ QString grant(Connection& c, const QString& user, Role role, const QList<qint64>
                         {user, id, user, id});
         }
     }
+    announceRightsChange(c);
     t.commit();
     if (!done.contains(QStringLiteral("nový")) && !password.isEmpty())
         done += QStringLiteral("Používateľ %1 už na serveri je; jeho heslo sa nezmenilo. ").arg(user);
@@ -296,6 +304,7 @@ QString revoke(Connection& c, const QString& user, const QList<qint64>& competit
         for (Role r : before)
             c.execute(QStringLiteral("REVOKE %1 FROM %2").arg(quoted(c, g.of(r)), quoted(c, user)));
         c.execute(QStringLiteral("DELETE FROM PRAVA WHERE POUZIVATEL = ?"), {user});
+        announceRightsChange(c);
         t.commit();
         return QStringLiteral(
                    "Používateľ %1 už v tejto lige nemá žiadne práva (prihlasovacie meno na serveri "
@@ -320,6 +329,7 @@ QString revoke(Connection& c, const QString& user, const QList<qint64>& competit
             throw AppError(QStringLiteral("Používateľ %1 nemá pridelenú súťaž %2; nič sa nezmenilo.")
                                .arg(user, competitionName(c, id)));
     }
+    announceRightsChange(c);
     t.commit();
     return describeUser(c, user);
 }

@@ -45,6 +45,8 @@ struct Rights
     bool allows(Action action, qint64 competition = 0) const;
     // Why not, in Slovak, for a tooltip or the status strip; empty when it is allowed.
     QString whyNot(Action action, qint64 competition = 0) const;
+
+    bool operator==(const Rights&) const = default;
 };
 
 // The rights of the login this connection works as: read from the server, everything on a file.

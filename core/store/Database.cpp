@@ -673,11 +673,30 @@ void Connection::rollback()
         execute(QStringLiteral("ROLLBACK"));
 }
 
+bool Connection::inTransaction() const
+{
+    if (m_server)
+        return m_server->inTransaction();
+    return m_db && !sqlite3_get_autocommit(m_db);
+}
+
+Transaction::Transaction(Connection& c) : m_conn(c), m_nested(c.inTransaction())
+{
+    if (m_nested)
+        m_conn.execute(QStringLiteral("SAVEPOINT ligovka_cast"));
+    else
+        m_conn.beginTransaction();
+}
+
 Transaction::~Transaction()
 {
     if (!m_done) {
         try {
-            m_conn.rollback();
+            if (m_nested)
+                m_conn.execute(
+                    QStringLiteral("ROLLBACK TO SAVEPOINT ligovka_cast; RELEASE SAVEPOINT ligovka_cast"));
+            else
+                m_conn.rollback();
         } catch (...) {
             // The failure that brought us here is the one worth reporting.
         }
@@ -686,7 +705,10 @@ Transaction::~Transaction()
 
 void Transaction::commit()
 {
-    m_conn.commit();
+    if (m_nested)
+        m_conn.execute(QStringLiteral("RELEASE SAVEPOINT ligovka_cast"));
+    else
+        m_conn.commit();
     m_done = true;
 }
 

@@ -79,6 +79,7 @@ public:
     void beginTransaction();
     void commit();
     void rollback();
+    bool inTransaction() const;
 
     // Milliseconds a statement waits while another process holds the file locked.
     static constexpr int kBusyTimeoutMs = 10000;
@@ -94,16 +95,18 @@ private:
     qint64 m_busySince = 0;
 };
 
-// Runs a group of statements as one: rolled back unless commit() was reached.
+// Runs a group of statements as one: rolled back unless commit() was reached. Inside another
+// transaction it is a savepoint of it, so that a save made of smaller saves stays one.
 class Transaction
 {
 public:
-    explicit Transaction(Connection& c) : m_conn(c) { m_conn.beginTransaction(); }
+    explicit Transaction(Connection& c);
     ~Transaction();
     void commit();
 
 private:
     Connection& m_conn;
+    bool m_nested = false;
     bool m_done = false;
 };
 

@@ -169,6 +169,17 @@ void addChangeNotices(Connection& c)
             .arg(QLatin1String(kChangeChannel)));
 }
 
+// Step 6: the key of each save (SaveKey, RecordVersion.h), written with the record it saved, so
+// that a try after a lost answer finds out whether the first one committed. A file cannot lose an
+// answer, but both stores keep one schema.
+void addSaveKeys(Connection& c)
+{
+    c.execute(QStringLiteral("CREATE TABLE ULOZENIA (KLUC VARCHAR(32) PRIMARY KEY, ZAZNAM INTEGER NOT NULL,"
+                             " VERZIA INTEGER NOT NULL)"));
+    if (c.isServer())
+        ServerRights::allowSaveKeys(c);
+}
+
 // Whether the database has the version table: each store keeps its own catalogue.
 bool hasVersionTable(Connection& c)
 {
@@ -216,6 +227,8 @@ const std::vector<SchemaStep>& schemaSteps()
          addRights},
         {5, "HISTORIA_OZNAM: the server announces every change to the copies that listen (server only)",
          addChangeNotices},
+        {6, "ULOZENIA: the key of each save, so that a retry after a lost answer never saves twice",
+         addSaveKeys},
     };
     return steps;
 }

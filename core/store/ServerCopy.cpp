@@ -33,8 +33,9 @@ constexpr CopiedTable kTables[] = {
     {"HISTORIA", "ID"},
 };
 
-// Tables of one store only, never copied: the officers' rights belong to the server.
-constexpr const char* kOwnTables[] = {"PRAVA", "ROLY"};
+// Tables of one store only, never copied: the officers' rights belong to the server, and the keys
+// of saves to the store they were made in.
+constexpr const char* kOwnTables[] = {"PRAVA", "ROLY", "ULOZENIA"};
 
 // SQLite reads at most 999 values into one statement.
 constexpr int kMaxValuesPerStatement = 900;

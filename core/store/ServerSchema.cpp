@@ -151,6 +151,25 @@ void install(Connection& c)
                        ownCompetition(QStringLiteral("SUTAZ_MUZSTVA"))));
 }
 
+void allowSaveKeys(Connection& c)
+{
+    Query q(c);
+    q.setSql(QStringLiteral("SELECT SKUPINA FROM ROLY WHERE ROLA = ?"));
+    q.setParams({kEditorKey});
+    q.open();
+    const QString editor = q.asString(QStringLiteral("SKUPINA"));
+    q.close();
+    // An editor saves, and so does an admin through the editor's group. Each login sees and
+    // completes only the keys of its own saves: nobody can make another's retry believe that a
+    // save of his committed.
+    c.execute(QStringLiteral("ALTER TABLE ULOZENIA ADD COLUMN KTO NAME NOT NULL DEFAULT current_user;"
+                             "ALTER TABLE ULOZENIA ENABLE ROW LEVEL SECURITY;"
+                             "CREATE POLICY VLASTNE ON ULOZENIA USING (KTO = current_user)"
+                             " WITH CHECK (KTO = current_user);"
+                             "GRANT SELECT, INSERT, UPDATE (ZAZNAM) ON ULOZENIA TO %1")
+                  .arg(quoted(c, editor)));
+}
+
 bool loginExists(Connection& c, const QString& user)
 {
     Query q(c);

@@ -22,6 +22,9 @@ inline const QString kReaderKey = QStringLiteral("citatel");
 // (step 4). Who holds which role is changed by the functions of core/records/Rights.h.
 void install(Connection& c);
 
+// The schema step that lets editors (and admins) keep the keys of their saves (SaveKey, step 6).
+void allowSaveKeys(Connection& c);
+
 // Whether a login (or any role) of that name exists on the cluster.
 bool loginExists(Connection& c, const QString& user);
 

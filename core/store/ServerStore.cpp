@@ -161,6 +161,14 @@ QByteArray parameterText(const QVariant& v)
     }
 }
 
+// The COMMIT went out and no answer came back: the server may have kept the work or not.
+QString uncertain(const QString& host)
+{
+    return QStringLiteral("Spojenie so serverom %1 sa prerušilo pri ukladaní, takže nie je isté, či sa údaje "
+                          "uložili. Skúste to znova, keď bude server dostupný.")
+        .arg(host);
+}
+
 void ignoreNotice(void*, const char*) {}
 
 } // namespace
@@ -362,16 +370,18 @@ void ServerStore::fail(const Result& r)
         throw ServerUnreachable(unreachable(host()));
     }
     if (code == "42501")
-        throw AppError(QStringLiteral("Na túto zmenu nemáte na serveri právo."));
+        throw ServerRefused(QStringLiteral("Na túto zmenu nemáte na serveri právo."), code);
     if (code == "53100")
-        throw AppError(QStringLiteral("Serveru %1 došlo miesto na disku; nič sa neuložilo.").arg(host()));
+        throw ServerRefused(QStringLiteral("Serveru %1 došlo miesto na disku; nič sa neuložilo.").arg(host()),
+                            code);
     if (code == "40001" || code == "40P01" || code == "55P03")
-        throw AppError(QStringLiteral("Tie isté záznamy práve mení niekto iný; skúste to znova."));
+        throw ServerRefused(QStringLiteral("Tie isté záznamy práve mení niekto iný; skúste to znova."), code);
     if (code.startsWith("23"))
-        throw AppError(QStringLiteral("Server zmenu odmietol: porušila by pravidlá databázy (kód %1).")
-                           .arg(QString::fromLatin1(code)));
-    throw AppError(
-        QStringLiteral("Server odmietol príkaz databázy (kód %1).").arg(QString::fromLatin1(code)));
+        throw ServerRefused(QStringLiteral("Server zmenu odmietol: porušila by pravidlá databázy (kód %1).")
+                                .arg(QString::fromLatin1(code)),
+                            code);
+    throw ServerRefused(
+        QStringLiteral("Server odmietol príkaz databázy (kód %1).").arg(QString::fromLatin1(code)), code);
 }
 
 void ServerStore::execute(const QString& sql, const QVariantList& params)
@@ -453,7 +463,16 @@ void ServerStore::begin()
 
 void ServerStore::commit()
 {
-    const Result r = run(QStringLiteral("COMMIT"), {});
+    // Once the COMMIT has gone out, a lost connection no longer means that nothing was kept.
+    const bool sent = m_conn && !m_lostInTransaction && PQstatus(m_conn) == CONNECTION_OK;
+    Result r;
+    try {
+        r = run(QStringLiteral("COMMIT"), {});
+    } catch (const ServerUnreachable&) {
+        if (!sent)
+            throw;
+        throw ServerUnreachable(uncertain(host()));
+    }
     m_transaction = false;
     // A transaction that failed on the way ends as a roll-back, and the server says so quietly.
     if (qstrcmp(PQcmdStatus(r.r.get()), "ROLLBACK") == 0)

@@ -33,6 +33,20 @@ public:
     using AppError::AppError;
 };
 
+// The server refused a statement (its SQLSTATE says so): nothing of the transaction it belonged to
+// was kept. The message says why in Slovak. A missing right (42501, also a refusal of row-level
+// security) is told apart: the login's rights may have changed since the program read them.
+class ServerRefused : public AppError
+{
+public:
+    ServerRefused(QString message, QByteArray code) : AppError(std::move(message)), m_code(std::move(code)) {}
+    const QByteArray& code() const { return m_code; }
+    bool noRight() const { return m_code == "42501"; }
+
+private:
+    QByteArray m_code;
+};
+
 // The league's records on a PostgreSQL server, reached through libpq. It runs the statements the
 // program writes for the file: "?" placeholders become "$n", values are bound by type, and the
 // rows come back as the file gives them (whole numbers as integers, days as ISO text, column

@@ -13,6 +13,7 @@
 #include "records/ListBoxOnChangeU.h"
 #include "records/UBrowse.h"
 #include "records/UPriOprSutaz.h"
+#include "records/UPriOprZapas.h"
 #include "tests/common/EditorFixture.h"
 #include "tests/common/ModalDialog.h"
 #include "widgets/Edits.h"
@@ -21,6 +22,7 @@
 #include "widgets/Shared.h"
 #include "widgets/Udm.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QFileDialog>
@@ -122,6 +124,8 @@ private Q_SLOTS:
     void editorKeepsTextWhenServerStopsMidSave();
     void readerSeesWhatIsNotAllowed();
     void editorOfOneCompetition();
+    void rightTakenWhileEditorIsOpen();
+    void rightsChangedReachTheOpenProgram();
 
 private:
     void startMain(bool expected = true);
@@ -502,6 +506,84 @@ void TestAppServer::editorKeepsTextWhenServerStopsMidSave()
     QCOMPARE(count(QStringLiteral("SELECT COUNT(*) FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ? AND ID_MUZSTVO = ?"),
                    {id, a}),
              1);
+}
+
+// The admin takes the competition from its editor while her match editor is open: the save is
+// refused, the window keeps what she typed and says why, and the program mirrors her rights anew.
+void TestAppServer::rightTakenWhileEditorIsOpen()
+{
+    startAs("odobraty", Role::Editor, {QStringLiteral("Zimný turnaj 2027")});
+    m_main->ComboBox1Change(m_main->ComboBox1->findText(QStringLiteral("Zimný turnaj 2027")));
+    const qint64 cup = ActiveCompetitionId;
+    QVERIFY(m_main->Rozpis1->isEnabled());
+    const auto matches = [&] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ID_SUTAZ = ?"), {cup});
+    };
+    const qint64 before = matches();
+    TfPriOprZapas w;
+    const auto type = [&](const char* goals) {
+        IsNewRecord = true;
+        w.show();
+        w.CB1->setCurrentIndex(0);
+        w.CB2->setCurrentIndex(1);
+        w.PB1->setText(QLatin1String(goals));
+        w.CHB1->setChecked(true);
+    };
+    // While the right holds, her save is stored (with its save key).
+    type("4");
+    w.BitBtn1Click();
+    QCOMPARE(MessageBox::count(), 0);
+    QVERIFY(!w.isVisible());
+    QCOMPARE(matches(), before + 1);
+
+    type("5");
+    Connection admin;
+    admin.connectServer(m_fixture->folder.server());
+    ServerRights::revoke(admin, dm->ADOConnection1.userName(), {cup});
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    w.BitBtn1Click();
+    QCOMPARE(MessageBox::count(), 1);
+    QVERIFY2(MessageBox::lastText().startsWith(QStringLiteral("Na túto súťaž už nemáte právo.")),
+             qPrintable(MessageBox::lastText()));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.PB1->text(), QStringLiteral("5"));
+    QCOMPARE(w.CB2->currentIndex(), 1);
+    QVERIFY(w.CHB1->isChecked());
+    QCOMPARE(matches(), before + 1);
+    // The refusal read her rights again: what she may no longer do is disabled at once.
+    QVERIFY(!dm->Prava.allows(Action::Result, cup));
+    QVERIFY(!m_main->Rozpis1->isEnabled());
+    QCOMPARE(m_main->lblPrava->text(),
+             QStringLiteral("Rola: editor; aktívnu súťaž nemáte pridelenú, môžete ju len prezerať."));
+    w.BitBtn2Click();
+}
+
+// Rights granted and taken on the server reach a program that is open, without a restart.
+void TestAppServer::rightsChangedReachTheOpenProgram()
+{
+    startAs("pribudol", Role::Editor, {QStringLiteral("Zimný turnaj 2027")});
+    const qint64 league = ActiveCompetitionId;
+    QCOMPARE(ActiveCompetitionName, QStringLiteral("Krajská liga mužov 2026/27"));
+    QVERIFY(!m_main->Rozpis1->isEnabled());
+    const QString login = dm->ADOConnection1.userName();
+    Connection admin;
+    admin.connectServer(m_fixture->folder.server());
+
+    ServerRights::grant(admin, login, Role::Editor, {league}, {});
+    QTRY_VERIFY(m_main->Rozpis1->isEnabled());
+    QCOMPARE(m_main->lblPrava->text(), QStringLiteral("Rola: editor aktívnej súťaže"));
+    BrowseMode = 3;
+    TBrowseGrid grid;
+    grid.FormShow();
+    QVERIFY(grid.Button1->isEnabled());
+
+    // An open list follows too.
+    ServerRights::grant(admin, login, Role::Reader, {}, {});
+    QTRY_VERIFY(!m_main->Rozpis1->isEnabled());
+    QVERIFY(!grid.Button1->isEnabled());
+    QCOMPARE(grid.Button1->toolTip(), QStringLiteral("Ste čitateľ: údaje môžete len prezerať."));
+    QCOMPARE(m_main->lblPrava->text(), QStringLiteral("Rola: čitateľ; údaje môžete len prezerať."));
+    grid.FormClose();
 }
 
 QTEST_MAIN(TestAppServer)

@@ -340,14 +340,26 @@ void TestCompetitionEditor::saveFailsAsAWhole()
     w.LB1->addEntry(QStringLiteral("Chtelnica"), l.chtelnica);
     w.LB1->addEntry(QStringLiteral("Cífer"), l.cifer);
     w.JvSpinEdit1->setValue(2);
+    MessageBox::setNextAnswer(MessageBox::Ok);
     w.btnUlozClick();
 
-    QCOMPARE(MessageBox::count(), 0);
-    QVERIFY(DlgError->isVisible());
-    QCOMPARE(DlgError->message(), QStringLiteral("Záznam sa nepodarilo uložiť"));
+    if (TestFolder::onServer()) {
+        // The server said no: the window stays with what was typed, and says what happened.
+        QCOMPARE(MessageBox::count(), 1);
+        QCOMPARE(MessageBox::lastText(),
+                 QStringLiteral("Server odmietol príkaz databázy (kód P0001).\nZáznam sa neuložil; zadané "
+                                "údaje zostali v okne."));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.adpEdit1->text(), QStringLiteral("Nová liga"));
+        QCOMPARE(w.LB1->count(), 2);
+    } else {
+        QCOMPARE(MessageBox::count(), 0);
+        QVERIFY(DlgError->isVisible());
+        QCOMPARE(DlgError->message(), QStringLiteral("Záznam sa nepodarilo uložiť"));
+        QVERIFY(!w.isVisible());
+    }
     QVERIFY(!DlgOK->isVisible());
     QVERIFY(!RecordSaved);
-    QVERIFY(!w.isVisible());
     QCOMPARE(CurrentRecordId, isNew ? QStringLiteral("55") : QString::number(l.liga));
     QCOMPARE(EditorFixture::scalar("SELECT GROUP_CONCAT(NAZOV || POCET) FROM SUTAZ").toString() +
                  members(l.liga),

@@ -128,12 +128,23 @@ void TestCorrection::saveFails()
     open(w, x.a);
     const QString before = corrections();
     w.JvSpinEdit1->setValue(9);
+    MessageBox::setNextAnswer(MessageBox::Ok);
     w.btnUlozClick();
-    QVERIFY(DlgError->isVisible());
-    QCOMPARE(DlgError->message(), QStringLiteral("Záznam sa nepodarilo uložiť"));
+    if (TestFolder::onServer()) {
+        // The server said no: the window stays with what was typed, and says what happened.
+        QCOMPARE(MessageBox::lastText(),
+                 QStringLiteral("Server odmietol príkaz databázy (kód P0001).\nZáznam sa neuložil; zadané "
+                                "údaje zostali v okne."));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.JvSpinEdit1->value(), 9);
+        QVERIFY(!DlgError->isVisible());
+    } else {
+        QVERIFY(DlgError->isVisible());
+        QCOMPARE(DlgError->message(), QStringLiteral("Záznam sa nepodarilo uložiť"));
+        QVERIFY(RecordSaved);
+        QVERIFY(!w.isVisible());
+    }
     QVERIFY(!DlgOK->isVisible());
-    QVERIFY(RecordSaved);
-    QVERIFY(!w.isVisible());
     QCOMPARE(corrections(), before);
 }
 

@@ -12,8 +12,18 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QtTest>
+
+#include <atomic>
+#include <poll.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -56,6 +66,137 @@ QString stored(qint64 match)
         .toString();
 }
 
+// A stand-in socket for the test cluster that passes everything on both ways, except that once
+// armed, the server's answer to the next COMMIT never reaches the program: the connection is cut
+// when that answer arrives, so the server has committed and the program cannot know it.
+class LosingProxy
+{
+public:
+    // Listens beside the cluster's socket as `host=dir() port=<the same>`.
+    explicit LosingProxy(const QString& serverSocket, const QString& port)
+        : m_server(QFile::encodeName(serverSocket))
+    {
+        const QByteArray path = QFile::encodeName(m_dir.filePath(QStringLiteral(".s.PGSQL.") + port));
+        m_listen = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        qstrncpy(a.sun_path, path.constData(), sizeof a.sun_path);
+        if (m_listen < 0 || ::bind(m_listen, reinterpret_cast<sockaddr*>(&a), sizeof a) != 0 ||
+            ::listen(m_listen, 8) != 0)
+            qFatal("the proxy cannot listen on %s", path.constData());
+        m_thread = std::thread([this] { run(); });
+    }
+    ~LosingProxy()
+    {
+        m_stop = true;
+        m_thread.join();
+        for (const Pair& p : m_pairs) {
+            ::close(p.client);
+            ::close(p.server);
+        }
+        ::close(m_listen);
+    }
+    QString dir() const { return m_dir.path(); }
+    void loseNextCommitAnswer() { m_armed = true; }
+    // An answer was held back and its connection cut since the last arming.
+    bool lost() const { return m_lost; }
+
+private:
+    struct Pair
+    {
+        int client = -1;
+        int server = -1;
+        bool commitSent = false;
+    };
+
+    int connectServer() const
+    {
+        const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+        sockaddr_un a{};
+        a.sun_family = AF_UNIX;
+        qstrncpy(a.sun_path, m_server.constData(), sizeof a.sun_path);
+        if (fd >= 0 && ::connect(fd, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0)
+            return fd;
+        if (fd >= 0)
+            ::close(fd);
+        return -1;
+    }
+
+    void run()
+    {
+        char buffer[65536];
+        while (!m_stop) {
+            std::vector<pollfd> fds{{m_listen, POLLIN, 0}};
+            for (const Pair& p : m_pairs) {
+                fds.push_back({p.client, POLLIN, 0});
+                fds.push_back({p.server, POLLIN, 0});
+            }
+            // The timeout only lets the destructor end the loop.
+            if (::poll(fds.data(), fds.size(), 20) <= 0)
+                continue;
+            if (fds[0].revents & POLLIN) {
+                const int client = ::accept(m_listen, nullptr, nullptr);
+                const int server = client >= 0 ? connectServer() : -1;
+                if (server >= 0)
+                    m_pairs.push_back({client, server, false});
+                else if (client >= 0)
+                    ::close(client);
+            }
+            std::vector<size_t> cut;
+            for (size_t i = 0; i < m_pairs.size() && 1 + 2 * i + 1 < fds.size(); ++i) {
+                Pair& p = m_pairs[i];
+                bool closed = false;
+                if (fds[1 + 2 * i].revents & (POLLIN | POLLHUP)) {
+                    const ssize_t n = ::read(p.client, buffer, sizeof buffer);
+                    closed = n <= 0;
+                    if (n > 0) {
+                        // A simple query message: 'Q', its length, the text and a zero byte.
+                        if (m_armed && QByteArray::fromRawData(buffer, n).contains(QByteArray("COMMIT", 7)))
+                            p.commitSent = true;
+                        closed = ::write(p.server, buffer, size_t(n)) != n;
+                    }
+                }
+                if (!closed && (fds[2 + 2 * i].revents & (POLLIN | POLLHUP))) {
+                    const ssize_t n = ::read(p.server, buffer, sizeof buffer);
+                    closed = n <= 0;
+                    if (n > 0 && p.commitSent) {
+                        m_armed = false;
+                        m_lost = true;
+                        closed = true;
+                    } else if (n > 0) {
+                        closed = ::write(p.client, buffer, size_t(n)) != n;
+                    }
+                }
+                if (closed)
+                    cut.push_back(i);
+            }
+            for (auto it = cut.rbegin(); it != cut.rend(); ++it) {
+                ::close(m_pairs[*it].client);
+                ::close(m_pairs[*it].server);
+                m_pairs.erase(m_pairs.begin() + qsizetype(*it));
+            }
+        }
+    }
+
+    QTemporaryDir m_dir;
+    QByteArray m_server;
+    int m_listen = -1;
+    std::vector<Pair> m_pairs;
+    std::atomic<bool> m_armed{false};
+    std::atomic<bool> m_lost{false};
+    std::atomic<bool> m_stop{false};
+    std::thread m_thread;
+};
+
+// The program's connection goes through the proxy from now on.
+void connectThrough(const LosingProxy& proxy, const QString& server)
+{
+    QString setting = server;
+    setting.replace(QRegularExpression(QStringLiteral("host=\\S+")), QStringLiteral("host=") + proxy.dir());
+    dm->ADOConnection1.close();
+    QVERIFY2(dm->ADOConnection1.openServer(setting), qPrintable(dm->ADOConnection1.openError()));
+}
+
 } // namespace
 
 class TestMatchEditor : public QObject
@@ -76,6 +217,8 @@ private Q_SLOTS:
     void saveFails();
     void backWritesNothing();
     void keyboard();
+    void lostAnswerIsNotSavedTwice_data();
+    void lostAnswerIsNotSavedTwice();
 };
 
 void TestMatchEditor::addDefaults()
@@ -274,13 +417,26 @@ void TestMatchEditor::saveFails()
     open(w, isNew ? 0 : id);
     w.CB2->setCurrentIndex(2);
     w.PB1->setText(QStringLiteral("7"));
+    MessageBox::setNextAnswer(MessageBox::Ok);
     w.BitBtn1Click();
-    QCOMPARE(MessageBox::count(), 0);
-    QVERIFY(DlgError->isVisible());
-    QCOMPARE(DlgError->message(), QStringLiteral("Záznam sa nepodarilo uložiť"));
+    if (TestFolder::onServer()) {
+        // The server said no: the window stays with what was typed, and says what happened.
+        QCOMPARE(MessageBox::count(), 1);
+        QCOMPARE(MessageBox::lastText(),
+                 QStringLiteral("Server odmietol príkaz databázy (kód P0001).\nZáznam "
+                                "sa neuložil; zadané údaje zostali v okne."));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.PB1->text(), QStringLiteral("7"));
+        QCOMPARE(w.CB2->currentIndex(), 2);
+        QVERIFY(!DlgError->isVisible());
+    } else {
+        QCOMPARE(MessageBox::count(), 0);
+        QVERIFY(DlgError->isVisible());
+        QCOMPARE(DlgError->message(), QStringLiteral("Záznam sa nepodarilo uložiť"));
+        QVERIFY(RecordSaved);
+        QVERIFY(!w.isVisible());
+    }
     QVERIFY(!DlgOK->isVisible());
-    QVERIFY(RecordSaved);
-    QVERIFY(!w.isVisible());
     QCOMPARE(CurrentRecordId, QString::number(id));
     QCOMPARE(EditorFixture::scalar("SELECT COUNT(*) || '|' || MAX(HOME_GOAL) FROM VYSLEDKY").toString(),
              QStringLiteral("1|2"));
@@ -342,6 +498,82 @@ void TestMatchEditor::keyboard()
     QVERIFY(RecordSaved);
     QCOMPARE(EditorFixture::scalar("SELECT HOME_GOAL || ' ' || DATUM FROM VYSLEDKY").toString(),
              QStringLiteral("123 2024-05-03"));
+}
+
+void TestMatchEditor::lostAnswerIsNotSavedTwice_data()
+{
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<bool>("typedAgain"); // the user changes the score before saving again
+    QTest::newRow("new match, saved again as it was") << true << false;
+    QTest::newRow("new match, score changed before saving again") << true << true;
+    QTest::newRow("changed match, saved again as it was") << false << false;
+    QTest::newRow("changed match, score changed before saving again") << false << true;
+}
+
+// The server commits a save and its answer is lost on the way (the connection cut right then):
+// the editor cannot know, keeps the window, and saving again finds the first save instead of
+// storing the match a second time, or of taking the user's own save for another officer's.
+void TestMatchEditor::lostAnswerIsNotSavedTwice()
+{
+    QFETCH(bool, isNew);
+    QFETCH(bool, typedAgain);
+    if (!TestFolder::onServer())
+        QSKIP("a file cannot lose the answer to its commit");
+    EditorFixture f;
+    const Season s = makeSeason();
+    const qint64 old =
+        isNew ? 0 : TestFolder::insertMatch(s.liga, QStringLiteral("2024-03-02"), s.kosice, s.zilina, 0, 0);
+    const QRegularExpression socket(QStringLiteral("host=(\\S+) port=(\\d+)"));
+    const auto where = socket.match(f.folder.server());
+    QVERIFY(where.hasMatch());
+    LosingProxy proxy(where.captured(1) + QStringLiteral("/.s.PGSQL.") + where.captured(2),
+                      where.captured(2));
+    connectThrough(proxy, f.folder.server());
+    Connection direct; // the test's own look at the server, beside the program's connection
+    direct.connectServer(f.folder.server());
+    const auto matches = [&] {
+        Query q(direct);
+        q.setSql(QStringLiteral("SELECT COUNT(*) AS N, MAX(HOME_GOAL) AS G, MAX(VERZIA) AS V FROM VYSLEDKY"));
+        q.open();
+        return QStringLiteral("%1 matches, %2 goals, version %3")
+            .arg(q.asInteger(QStringLiteral("N")))
+            .arg(q.asInteger(QStringLiteral("G")))
+            .arg(q.asInteger(QStringLiteral("V")));
+    };
+    CurrentRecordId = QString::number(old);
+    TfPriOprZapas w;
+    open(w, old);
+    w.CB1->setCurrentIndex(2); // Žilina
+    w.CB2->setCurrentIndex(1); // Košice
+    w.PB1->setText(QStringLiteral("3"));
+
+    proxy.loseNextCommitAnswer();
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    w.BitBtn1Click();
+    QVERIFY(proxy.lost());
+    QCOMPARE(MessageBox::count(), 1);
+    QVERIFY2(MessageBox::lastText().contains(QStringLiteral("nie je isté, či sa údaje uložili")),
+             qPrintable(MessageBox::lastText()));
+    QVERIFY(w.isVisible());
+    QVERIFY(!DlgOK->isVisible());
+    // The server did commit it.
+    QCOMPARE(matches(), QStringLiteral("1 matches, 3 goals, version %1").arg(isNew ? 1 : 2));
+
+    if (typedAgain)
+        w.PB1->setText(QStringLiteral("4"));
+    MessageBox::reset();
+    w.BitBtn1Click();
+    QCOMPARE(MessageBox::count(), 0); // neither a failure nor a question of another officer's change
+    QVERIFY(!w.isVisible());
+    QVERIFY(RecordSaved);
+    QCOMPARE(DlgOK->message(), QStringLiteral("Záznam bol uložený"));
+    // One match; saved once more only when the user typed something else since.
+    QCOMPARE(matches(), QStringLiteral("1 matches, %1 goals, version %2")
+                            .arg(typedAgain ? 4 : 3)
+                            .arg((isNew ? 1 : 2) + (typedAgain ? 1 : 0)));
+    const qint64 id = EditorFixture::scalar("SELECT ID FROM VYSLEDKY").toLongLong();
+    QCOMPARE(CurrentRecordId, QString::number(id)); // the list stands on it
+    QCOMPARE(stored(id).section(QLatin1Char('|'), 2, 3), QStringLiteral("%1|%2").arg(s.zilina).arg(s.kosice));
 }
 
 QTEST_MAIN(TestMatchEditor)

@@ -142,14 +142,26 @@ void TestTeamEditor::saveFails()
     TfPriOprMuzstvo w;
     w.show();
     w.adpEdit1->setText(QStringLiteral("Iný"));
+    MessageBox::setNextAnswer(MessageBox::Ok);
     w.btnUlozClick();
 
-    QCOMPARE(MessageBox::count(), 0);
-    QVERIFY(DlgError->isVisible());
-    QCOMPARE(DlgError->message(), QStringLiteral("Záznam sa nepodarilo uložiť"));
+    if (TestFolder::onServer()) {
+        // The server said no: the window stays with what was typed, and says what happened.
+        QCOMPARE(MessageBox::count(), 1);
+        QCOMPARE(MessageBox::lastText(),
+                 QStringLiteral("Server odmietol príkaz databázy (kód P0001).\nZáznam sa neuložil; zadané "
+                                "údaje zostali v okne."));
+        QVERIFY(w.isVisible());
+        QCOMPARE(w.adpEdit1->text(), QStringLiteral("Iný"));
+        QVERIFY(!DlgError->isVisible());
+    } else {
+        QCOMPARE(MessageBox::count(), 0);
+        QVERIFY(DlgError->isVisible());
+        QCOMPARE(DlgError->message(), QStringLiteral("Záznam sa nepodarilo uložiť"));
+        QVERIFY(RecordSaved);
+        QVERIFY(!w.isVisible());
+    }
     QVERIFY(!DlgOK->isVisible());
-    QVERIFY(RecordSaved);
-    QVERIFY(!w.isVisible());
     QCOMPARE(CurrentRecordId, QString::number(slovan));
     QCOMPARE(EditorFixture::scalar("SELECT GROUP_CONCAT(NAZOV) FROM MUZSTVA").toString(),
              QStringLiteral("Slovan"));

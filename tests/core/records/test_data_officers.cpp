@@ -218,13 +218,14 @@ private slots:
         TestFolder folder;
         const QString me = dm->ADOConnection1.userName();
         QVERIFY(!me.isEmpty());
-        const qint64 team = insertTeam(dm->Work2, QStringLiteral("Tatran"));
+        const qint64 team = insertTeam(dm->Work2, QStringLiteral("Tatran")).id;
         QVERIFY(updateTeam(dm->Work2, team, QStringLiteral("Tatran O'Neil"), 1).saved());
-        const qint64 other = insertTeam(dm->Work2, QStringLiteral("Iskra"));
+        const qint64 other = insertTeam(dm->Work2, QStringLiteral("Iskra")).id;
         const qint64 liga =
             saveCompetition(dm->Work2, dm->Work3, true, 0, 0, QStringLiteral("Liga"), 2, {team, other}).id;
         QVERIFY(updateCorrection(dm->Work2, team, liga, 3, 1).saved());
-        const qint64 match = insertMatch(dm->Work2, liga, Match{QDate(2026, 9, 1), team, other, 2, 1, false});
+        const qint64 match =
+            insertMatch(dm->Work2, liga, Match{QDate(2026, 9, 1), team, other, 2, 1, false}).id;
         QVERIFY(updateMatch(dm->Work2, match, Match{QDate(2026, 9, 1), team, other, 2, 2, false}, 1).saved());
         QVERIFY(deleteChecked(dm->ADOConnection1, RecordKey::match(match), 2).saved());
 

@@ -400,7 +400,7 @@ private slots:
             Connection owner;
             owner.connectServer(folder.server());
             owner.execute(
-                QStringLiteral("DROP TABLE PRAVA, ROLY CASCADE;"
+                QStringLiteral("DROP TABLE ULOZENIA; DROP TABLE PRAVA, ROLY CASCADE;"
                                "DROP POLICY CITANIE ON VYSLEDKY; DROP POLICY SPRAVCA ON VYSLEDKY;"
                                "DROP POLICY CITANIE ON SUTAZ_MUZSTVA; DROP POLICY SPRAVCA ON SUTAZ_MUZSTVA;"
                                "ALTER TABLE VYSLEDKY DISABLE ROW LEVEL SECURITY;"

@@ -209,7 +209,7 @@ void TestEditorData::matchValuesAreStoredAsTyped()
     const qint64 other = TestFolder::insertCompetition(QStringLiteral("Iná"), {a, b});
 
     Match m{QDate(2024, 3, 9), a, b, 999, 0, true};
-    const qint64 id = insertMatch(dm->Work2, liga, m);
+    const qint64 id = insertMatch(dm->Work2, liga, m).id;
     QCOMPARE(id, dm->ADOConnection1.lastInsertId());
     const QString row =
         "SELECT ID_SUTAZ || '|' || DATUM || '|' || HOME || '|' || AWAY || '|' || HOME_GOAL || '|' "

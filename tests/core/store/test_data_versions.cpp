@@ -1,6 +1,7 @@
 // Schema versions: a file of the release before them opens, gains every step and shows the same
 // tables; a new file is current; a file of a newer program and a failed step change nothing.
 #include "core/publish/Outputs.h"
+#include "core/records/RecordVersion.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
 #include "core/store/SchemaVersions.h"
@@ -21,6 +22,8 @@ namespace {
 const QString kOldRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v0");
 // The release with the first schema step, before record versions and the history.
 const QString kVersionOneRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v1");
+// The release before the keys of saves.
+const QString kVersionFiveRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v5");
 
 // A copy of the old release's folder: opening upgrades the file in place.
 bool copyOldRelease(const QTemporaryDir& to, const QString& release = kOldRelease)
@@ -59,6 +62,7 @@ const char* const kHasRuleColumn =
     "SELECT COUNT(*) FROM sqlite_master WHERE name = 'SUTAZ' AND sql LIKE '%PORADIE%'";
 const QByteArray kOldPassword = QByteArrayLiteral("Heslo-stareho-vydania-1");
 const QByteArray kVersionOnePassword = QByteArrayLiteral("Heslo-vydania-1-skuska");
+const QByteArray kVersionFivePassword = QByteArrayLiteral("Heslo-vydania-5-skuska");
 
 qint64 scalar(Connection& c, const QString& sql)
 {
@@ -73,7 +77,7 @@ qint64 scalar(Connection& c, const QString& sql)
 void dropLaterSteps(Connection& c)
 {
     c.execute(QStringLiteral(
-        "DROP TABLE PRAVA, ROLY CASCADE;"
+        "DROP TABLE ULOZENIA; DROP TABLE PRAVA, ROLY CASCADE;"
         "DROP POLICY CITANIE ON VYSLEDKY; DROP POLICY SPRAVCA ON VYSLEDKY;"
         "DROP POLICY CITANIE ON SUTAZ_MUZSTVA; DROP POLICY SPRAVCA ON SUTAZ_MUZSTVA;"
         "ALTER TABLE VYSLEDKY DISABLE ROW LEVEL SECURITY; ALTER TABLE SUTAZ_MUZSTVA DISABLE ROW LEVEL "
@@ -106,6 +110,17 @@ QString firstReleaseOnServer()
     initServerDatabase(c, true);
     c.execute(QStringLiteral("DROP TABLE VERZIA; ALTER TABLE SUTAZ DROP COLUMN PORADIE"));
     dropLaterSteps(c);
+    return server;
+}
+
+// The release before the keys of saves on the server, as it wrote its database.
+QString versionFiveOnServer()
+{
+    const QString server = TestFolder::newServerSchema();
+    Connection c;
+    c.connectServer(server);
+    initServerDatabase(c, true);
+    c.execute(QStringLiteral("DROP TABLE ULOZENIA; UPDATE VERZIA SET CISLO = 5"));
     return server;
 }
 
@@ -195,6 +210,47 @@ private slots:
         const QByteArray expected = readFile(QDir(kOldRelease).filePath(golden));
         QVERIFY(!expected.isEmpty());
         QCOMPARE(crlfUtf8(tablePublication(t, view, competition).fragment), expected);
+    }
+
+    // The release before the keys of saves: the upgraded database keeps a save's key with the
+    // record, and a second try under the same key finds the first instead of saving again.
+    void releaseBeforeSaveKeysUpgrades()
+    {
+        QTemporaryDir dir;
+        Connection c;
+        if (TestFolder::onServer()) {
+            QVERIFY2(c.openServer(versionFiveOnServer()), qPrintable(c.openError()));
+        } else {
+            QVERIFY(copyOldRelease(dir, kVersionFiveRelease));
+            QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kVersionFivePassword, "SELECT CISLO FROM VERZIA"),
+                     qint64(5));
+            QVERIFY2(openInstalledDatabase(c, dir.path()), qPrintable(c.openError()));
+        }
+        QCOMPARE(schemaVersion(c), currentSchemaVersion());
+        const qint64 teams = scalar(c, QStringLiteral("SELECT COUNT(*) FROM MUZSTVA"));
+        QVERIFY(teams > 0);
+        SaveKey key;
+        Query q(c);
+        const auto insert = [&] {
+            q.setSql(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES ('Nové mužstvo')"));
+            q.execSql();
+            return c.lastInsertId();
+        };
+        const InsertOutcome first = insertOnce(c, &key, {QStringLiteral("Nové mužstvo")}, insert);
+        QVERIFY(!first.earlier);
+        QCOMPARE(key.text().size(), 32);
+        const InsertOutcome again = insertOnce(c, &key, {QStringLiteral("Nové mužstvo")}, insert);
+        QVERIFY(again.earlier);
+        QVERIFY(!again.changed);
+        QCOMPARE(again.id, first.id);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM MUZSTVA")), teams + 1);
+        // Another record gets a key of its own.
+        const QString firstKey = key.text();
+        key.renew();
+        const InsertOutcome other = insertOnce(c, &key, {}, insert);
+        QVERIFY(!other.earlier);
+        QVERIFY(key.text() != firstKey);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM ULOZENIA")), qint64(2));
     }
 
     void newerFileIsRefused()

@@ -56,7 +56,7 @@ int main(int argc, char** argv)
                 m.away = args.at(5).toLongLong();
                 m.homeGoals = i % 5;
                 m.awayGoals = i % 3;
-                id = EditorData::insertMatch(work2, args.at(3).toLongLong(), m);
+                id = EditorData::insertMatch(work2, args.at(3).toLongLong(), m).id;
             } else if (command == QLatin1String("saves")) {
                 QList<qint64> members;
                 for (const QString& t : args.mid(3))
@@ -86,7 +86,7 @@ int main(int argc, char** argv)
                     std::printf("C %lld\n", static_cast<long long>(match));
                 continue;
             } else if (command == QLatin1String("crash")) {
-                id = EditorData::insertTeam(work2, QStringLiteral("Mužstvo %1").arg(i));
+                id = EditorData::insertTeam(work2, QStringLiteral("Mužstvo %1").arg(i)).id;
             } else {
                 return 2;
             }
