@@ -22,6 +22,28 @@ Scoring readScoring(const QString& folder)
     return s;
 }
 
+QVariant LeagueStore::scalar(const QString& sql, const QVariantList& params)
+{
+    m_q.close();
+    m_q.setSql(sql);
+    m_q.setParams(params);
+    m_q.open();
+    const QVariant v = m_q.isEmpty() ? QVariant() : m_q.cell(0, 0);
+    m_q.close();
+    return v;
+}
+
+QList<qint64> LeagueStore::integers(const QString& sql, const QVariantList& params)
+{
+    m_q.close();
+    m_q.setSql(sql);
+    m_q.setParams(params);
+    QList<qint64> out;
+    m_q.forEachRow([&out](QVector<QVariant>& row) { out.append(Query::variantInteger(row.at(0))); });
+    m_q.close();
+    return out;
+}
+
 LeagueStore::LeagueStore(Query& q, QString settingsFolder)
     : m_q(q), m_settingsFolder(std::move(settingsFolder))
 {
@@ -105,26 +127,16 @@ void LeagueStore::prepareMatchLines(Query& q, Scope s)
 
 QDate LeagueStore::latestPlayedDay(Scope s)
 {
-    m_q.close();
-    m_q.setSql(QStringLiteral("SELECT MAX(DATUM) FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND "
-                              "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL")
-                   .arg(s.competition));
-    m_q.open();
-    const QDate d = m_q.isEmpty() ? QDate() : Query::variantDate(m_q.cell(0, 0));
-    m_q.close();
-    return d;
+    return Query::variantDate(scalar(QStringLiteral("SELECT MAX(DATUM) FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND "
+                                                    "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL")
+                                         .arg(s.competition)));
 }
 
 QDate LeagueStore::firstMatchDay(Scope s)
 {
-    m_q.close();
-    m_q.setSql(
+    return Query::variantDate(scalar(
         QStringLiteral("SELECT DATUM FROM VYSLEDKY WHERE ID_SUTAZ=%1 ORDER BY DATUM ASC, ID ASC LIMIT 1")
-            .arg(s.competition));
-    m_q.open();
-    const QDate d = m_q.isEmpty() ? QDate() : Query::variantDate(m_q.cell(0, 0));
-    m_q.close();
-    return d;
+            .arg(s.competition)));
 }
 
 QStringList LeagueStore::teamNames()
@@ -155,81 +167,51 @@ QHash<qint64, QString> LeagueStore::teamNamesByKey()
 
 QList<int> LeagueStore::competitionsNamed(const QString& name)
 {
-    m_q.close();
-    m_q.setSql(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = ? COLLATE %1 ORDER BY ID_SUTAZ")
-                   .arg(QLatin1String(kSlovakCollation)));
-    m_q.setParams({name});
-    m_q.open();
     QList<int> keys;
-    for (m_q.first(); !m_q.eof(); m_q.next())
-        keys.append(int(m_q.asInteger(QStringLiteral("ID_SUTAZ"))));
-    m_q.close();
+    for (qint64 key :
+         integers(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = ? COLLATE %1 ORDER BY ID_SUTAZ")
+                      .arg(QLatin1String(kSlovakCollation)),
+                  {name}))
+        keys.append(int(key));
     return keys;
 }
 
 QString LeagueStore::competitionName(Scope s)
 {
-    m_q.close();
-    m_q.setSql(QStringLiteral("SELECT NAZOV FROM SUTAZ WHERE ID_SUTAZ = ?"));
-    m_q.setParams({s.competition});
-    m_q.open();
-    const QString name = m_q.asString(QStringLiteral("NAZOV"));
-    m_q.close();
-    return name;
+    return Query::variantText(
+        scalar(QStringLiteral("SELECT NAZOV FROM SUTAZ WHERE ID_SUTAZ = ?"), {s.competition}));
 }
 
 QList<qint64> LeagueStore::membersNamed(Scope s, const QString& name)
 {
-    m_q.close();
-    m_q.setSql(QStringLiteral("SELECT MUZSTVA.ID_MUZSTVO FROM MUZSTVA, SUTAZ_MUZSTVA WHERE "
-                              "SUTAZ_MUZSTVA.ID_SUTAZ = ? AND SUTAZ_MUZSTVA.ID_MUZSTVO = MUZSTVA.ID_MUZSTVO "
-                              "AND MUZSTVA.NAZOV = ? COLLATE %1")
-                   .arg(QLatin1String(kSlovakCollation)));
-    m_q.setParams({s.competition, name});
-    m_q.open();
-    QList<qint64> keys;
-    for (m_q.first(); !m_q.eof(); m_q.next())
-        keys.append(m_q.asInteger(QStringLiteral("ID_MUZSTVO")));
-    m_q.close();
-    return keys;
+    return integers(
+        QStringLiteral("SELECT MUZSTVA.ID_MUZSTVO FROM MUZSTVA, SUTAZ_MUZSTVA WHERE "
+                       "SUTAZ_MUZSTVA.ID_SUTAZ = ? AND SUTAZ_MUZSTVA.ID_MUZSTVO = MUZSTVA.ID_MUZSTVO "
+                       "AND MUZSTVA.NAZOV = ? COLLATE %1")
+            .arg(QLatin1String(kSlovakCollation)),
+        {s.competition, name});
 }
 
 bool LeagueStore::exists(Scope s)
 {
-    m_q.close();
-    m_q.setSql(QStringLiteral("SELECT COUNT(*) AS POCET FROM SUTAZ WHERE ID_SUTAZ = ?"));
-    m_q.setParams({s.competition});
-    m_q.open();
-    const bool found = m_q.asInteger(QStringLiteral("POCET")) > 0;
-    m_q.close();
-    return found;
+    return Query::variantInteger(scalar(
+               QStringLiteral("SELECT COUNT(*) AS POCET FROM SUTAZ WHERE ID_SUTAZ = ?"), {s.competition})) >
+           0;
 }
 
 QList<qint64> LeagueStore::memberKeys(Scope s)
 {
-    m_q.close();
-    m_q.setSql(
+    return integers(
         QStringLiteral("SELECT DISTINCT SUTAZ_MUZSTVA.ID_MUZSTVO FROM SUTAZ_MUZSTVA JOIN MUZSTVA ON "
                        "MUZSTVA.ID_MUZSTVO = SUTAZ_MUZSTVA.ID_MUZSTVO WHERE SUTAZ_MUZSTVA.ID_SUTAZ = ? "
-                       "ORDER BY SUTAZ_MUZSTVA.ID_MUZSTVO"));
-    m_q.setParams({s.competition});
-    m_q.open();
-    QList<qint64> keys;
-    for (m_q.first(); !m_q.eof(); m_q.next())
-        keys.append(m_q.asInteger(QStringLiteral("ID_MUZSTVO")));
-    m_q.close();
-    return keys;
+                       "ORDER BY SUTAZ_MUZSTVA.ID_MUZSTVO"),
+        {s.competition});
 }
 
 qint64 LeagueStore::matchCount(Scope s)
 {
-    m_q.close();
-    m_q.setSql(QStringLiteral("SELECT COUNT(*) AS POCET FROM VYSLEDKY WHERE ID_SUTAZ = ?"));
-    m_q.setParams({s.competition});
-    m_q.open();
-    const qint64 n = m_q.asInteger(QStringLiteral("POCET"));
-    m_q.close();
-    return n;
+    return Query::variantInteger(
+        scalar(QStringLiteral("SELECT COUNT(*) AS POCET FROM VYSLEDKY WHERE ID_SUTAZ = ?"), {s.competition}));
 }
 
 void LeagueStore::insertMatches(Scope s, const QList<NewMatch>& matches)
@@ -268,13 +250,8 @@ void LeagueStore::lockForWriting(Scope s)
 
 QString LeagueStore::ruleText(Scope s)
 {
-    m_q.close();
-    m_q.setSql(QStringLiteral("SELECT PORADIE FROM SUTAZ WHERE ID_SUTAZ = ?"));
-    m_q.setParams({s.competition});
-    m_q.open();
-    const QString text = m_q.isEmpty() ? QString() : m_q.asString(QStringLiteral("PORADIE"));
-    m_q.close();
-    return text;
+    return Query::variantText(
+        scalar(QStringLiteral("SELECT PORADIE FROM SUTAZ WHERE ID_SUTAZ = ?"), {s.competition}));
 }
 
 void LeagueStore::saveRuleText(Scope s, const QString& text)

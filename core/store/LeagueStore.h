@@ -123,6 +123,11 @@ public:
     Query& query() const { return m_q; }
 
 private:
+    // The first column of the first row; null when there is none.
+    QVariant scalar(const QString& sql, const QVariantList& params = {});
+    // The first column of every row, as integers.
+    QList<qint64> integers(const QString& sql, const QVariantList& params = {});
+
     Query& m_q;
     QString m_settingsFolder;
 };
