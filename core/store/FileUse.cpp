@@ -46,18 +46,19 @@ QString beingReplacedText()
                           "Skúste to o chvíľu znova.");
 }
 
-// Takes the lock, waiting up to the busy timeout when `wait`; false when another copy holds it.
-bool take(int fd, int how, bool wait)
+enum class Taken { Yes, HeldElsewhere, Unsupported };
+
+// Takes the lock, waiting up to the busy timeout when `wait`.
+Taken take(int fd, int how, bool wait)
 {
     QDeadlineTimer limit(wait ? Connection::kBusyTimeoutMs : 0);
     for (;;) {
         if (::flock(fd, how | LOCK_NB) == 0)
-            return true;
+            return Taken::Yes;
         if (errno != EWOULDBLOCK && errno != EINTR)
-            throw AppError(QStringLiteral("Databázový súbor sa nedá zamknúť: %1")
-                               .arg(QString::fromLocal8Bit(std::strerror(errno))));
+            return Taken::Unsupported;
         if (limit.hasExpired())
-            return false;
+            return Taken::HeldElsewhere;
         QThread::msleep(5);
     }
 }
@@ -100,15 +101,12 @@ FileUse::FileUse(const QString& databasePath, Mode mode) : m_mode(mode)
         m_key = key;
         return;
     }
-    bool got = false;
-    try {
-        got = take(fd, mode == Mode::Shared ? LOCK_SH : LOCK_EX, mode != Mode::Alone);
-    } catch (...) {
+    const Taken taken = take(fd, mode == Mode::Shared ? LOCK_SH : LOCK_EX, mode != Mode::Alone);
+    if (taken != Taken::Yes) {
         ::close(fd);
-        throw;
-    }
-    if (!got) {
-        ::close(fd);
+        // A file system without such locks (some network shares) is used as before, unlocked.
+        if (taken == Taken::Unsupported)
+            return;
         throw AppError(mode == Mode::Alone ? openElsewhereText() : beingReplacedText());
     }
     Hold h;

@@ -26,8 +26,9 @@ public:
         AloneWhenFree,
     };
 
-    // Throws AppError with words for the user when the lock cannot be had. A folder where the
-    // lock file cannot be made (read-only) is used without it: nobody replaces a file there.
+    // Throws AppError with words for the user when another copy holds the lock. A file whose
+    // lock file cannot be made (a read-only folder; a replacement there is refused) or locked
+    // (a file system without such locks) is used without it, as before.
     FileUse(const QString& databasePath, Mode mode);
     ~FileUse();
     FileUse(const FileUse&) = delete;
