@@ -401,7 +401,7 @@ void addMatchFragment(Publication& publication)
     publication.fragment = matchFragment(publication.sections);
 }
 
-Publication loadPublication(LeagueStore store, Scope scope, const QString& competition, Output what,
+Publication loadPublication(const LeagueStore& store, Scope scope, const QString& competition, Output what,
                             const QDate& date, const Scoring& scoring, const TieRule* rule, qint64 team)
 {
     switch (what) {

@@ -139,7 +139,7 @@ void addMatchFragment(Publication& publication);
 
 // Reads what the output needs for the scope through the store and builds it (the table with
 // the scoring values given). team: the team of a card.
-Publication loadPublication(LeagueStore store, Scope scope, const QString& competition, Output what,
+Publication loadPublication(const LeagueStore& store, Scope scope, const QString& competition, Output what,
                             const QDate& date, const Scoring& scoring, const TieRule* rule = nullptr,
                             qint64 team = 0);
 

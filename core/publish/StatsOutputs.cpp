@@ -242,7 +242,7 @@ SeasonData loadSeasonData(LeagueStore store, Scope scope, const Scoring& scoring
 Publication statsPublication(LeagueStore store, Scope scope, const QString& competition, Output what,
                              const Scoring& scoring, qint64 team, const TieRule* rule)
 {
-    const SeasonData d = loadSeasonData(store, scope, scoring, rule);
+    const SeasonData d = loadSeasonData(std::move(store), scope, scoring, rule);
     switch (what) {
     case Output::FormTable:
         return formTablePublication(d.table, teamForm(d.matches), competition);

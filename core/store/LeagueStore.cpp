@@ -28,7 +28,7 @@ QVariant LeagueStore::scalar(const QString& sql, const QVariantList& params)
     m_q.setSql(sql);
     m_q.setParams(params);
     m_q.open();
-    const QVariant v = m_q.isEmpty() ? QVariant() : m_q.cell(0, 0);
+    QVariant v = m_q.isEmpty() ? QVariant() : m_q.cell(0, 0);
     m_q.close();
     return v;
 }
