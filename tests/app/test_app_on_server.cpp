@@ -398,8 +398,9 @@ void TestAppServer::backupIsADownloadIntoAFolder()
 
     auto choose = [&](QFileDialog* d) {
         QCOMPARE(d->fileMode(), QFileDialog::Directory);
+        // The folder itself, with no name typed: selectFile would go to its parent and type the
+        // name only while the name field has no focus, which depends on when the dialog got it.
         d->setDirectory(folder);
-        d->selectFile(folder);
         static_cast<QDialog*>(d)->accept();
     };
     // The two entries differ: asked again, then the same twice saves.
