@@ -1,7 +1,8 @@
 // The output of the publishing commands: format and destination.
 #include "tools/AdminPublish.h"
 
-#include "core/publish/Outputs.h"
+#include "core/publish/FragmentRenderer.h"
+#include "core/publish/PageRenderer.h"
 #include "core/publish/PrintDocument.h"
 #include "core/store/Database.h"
 #include "core/store/LeagueStore.h"
@@ -53,9 +54,9 @@ int writePublication(const QCommandLineParser& parser, const Publication& public
     if (format == QLatin1String("pdf"))
         bytes = publicationPdf(publication, Clock::now().date());
     else if (format == QLatin1String("page"))
-        bytes = crlfUtf8(standalonePage(publication.title(), publication.fragment));
+        bytes = crlfUtf8(standalonePage(publication));
     else
-        bytes = crlfUtf8(publication.fragment);
+        bytes = crlfUtf8(htmlFragment(publication));
 
     if (!parser.isSet(kOutput)) {
         if (std::fwrite(bytes.constData(), 1, size_t(bytes.size()), stdout) != size_t(bytes.size()) ||

@@ -1,6 +1,8 @@
 // `ligovka-admin table|results|schedule` with --format and --output: the same outputs as the
 // window, written whole or not at all.
+#include "core/publish/FragmentRenderer.h"
 #include "core/publish/Outputs.h"
+#include "core/publish/PageRenderer.h"
 #include "core/table/HtmlFragment.h"
 #include "tests/common/ProgramRun.h"
 #include "tests/common/PublishFixture.h"
@@ -64,14 +66,14 @@ private slots:
 
         ProgramRun r = admin(args);
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, crlfUtf8(p.fragment));
+        QCOMPARE(r.out, crlfUtf8(htmlFragment(p)));
         QVERIFY2(r.errText().isEmpty(), qPrintable(r.errText()));
 
         const QString page = m_folder->file(QStringLiteral("vystup.html"));
         r = admin(args + QStringList{"--format", "page", "--output", page});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.isEmpty());
-        QCOMPARE(readAll(page), crlfUtf8(standalonePage(p.title(), p.fragment)));
+        QCOMPARE(readAll(page), crlfUtf8(standalonePage(p.title(), htmlFragment(p))));
 
         const QString pdf = m_folder->file(QStringLiteral("vystup.pdf"));
         r = admin(args + QStringList{"--format", "pdf", "--output", pdf});
