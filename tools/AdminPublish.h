@@ -6,6 +6,7 @@
 
 class Connection;
 struct Publication;
+enum class Output;
 
 // The competition's name as stored, for the title of a page or a PDF.
 QString competitionName(Connection& connection, int competitionId);
@@ -20,3 +21,8 @@ int checkPublishFormat(const QCommandLineParser& parser);
 // file: through a temporary file renamed at the end, so a failure leaves no partial file.
 // Returns the exit code.
 int writePublication(const QCommandLineParser& parser, const Publication& publication);
+
+// A command that publishes one output alone, as its entry in the outputs table describes it:
+// --competition, --date for an output of one day, --team for one of a team, --format, --output.
+// Returns the exit code.
+int publishOutput(const QStringList& args, Output what);

@@ -2,7 +2,6 @@
 #include "core/publish/Outputs.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
-#include "core/table/Standings.h"
 #include "core/table/TieRule.h"
 #include "tools/Admin.h"
 #include "tools/AdminPublish.h"
@@ -32,11 +31,11 @@ int adminTable(const QStringList& args)
         return code;
 
     const QString v = parser.value(viewOption);
-    int view = kOverall;
+    Output what = Output::TableOverall;
     if (v == QLatin1String("home"))
-        view = kHome;
+        what = Output::TableHome;
     else if (v == QLatin1String("away"))
-        view = kAway;
+        what = Output::TableAway;
     else if (v != QLatin1String("overall"))
         return adminFail(QStringLiteral("Neznámy pohľad %1: použite overall, home alebo away.").arg(v), 2);
     if (!parser.isSet(competitionOption))
@@ -54,8 +53,8 @@ int adminTable(const QStringList& args)
         return 1;
     Query q(connection);
     LeagueStore store(q, QDir(folder).absolutePath() + QLatin1Char('/'));
-    const Standings table =
-        openedTable(store, {competitionId}, store.scoring({competitionId}), view, rule ? &*rule : nullptr);
-    return writePublication(parser,
-                            tablePublication(table, view, competitionName(connection, competitionId)));
+    const Scoring scoring = store.scoring({competitionId});
+    return writePublication(parser, loadPublication(store, {competitionId},
+                                                    competitionName(connection, competitionId), what, QDate(),
+                                                    scoring, rule ? &*rule : nullptr));
 }
