@@ -95,6 +95,8 @@ private slots:
         QTest::newRow("table away") << int(Output::TableAway) << "table-away.html";
         QTest::newRow("results") << int(Output::Results) << "results.html";
         QTest::newRow("schedule") << int(Output::Schedule) << "schedule.html";
+        QTest::newRow("form table") << int(Output::FormTable) << "form-table.html";
+        QTest::newRow("cross table") << int(Output::CrossTable) << "cross-table.html";
     }
     void fragmentsMatchGoldenFiles()
     {
