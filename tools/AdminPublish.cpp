@@ -130,23 +130,31 @@ int publishOutput(const QStringList& args, Output what)
     if (output.forTeam && !parser.isSet(teamOption))
         return adminFail(QStringLiteral("Chýba --team NÁZOV."), 2);
 
+    return publishFromFolder(parser, parser.value(competitionOption), what,
+                             {date, parser.value(teamOption), nullptr});
+}
+
+int publishFromFolder(const QCommandLineParser& parser, const QString& competition, Output what,
+                      const PublishChoices& choices)
+{
+    const OutputEntry& output = outputEntry(what);
     const QString folder = adminFolder(parser);
     Connection connection;
     if (!openAdminDatabase(connection, folder))
         return 1;
-    const int competitionId = competitionIdByName(connection, parser.value(competitionOption));
+    const int competitionId = competitionIdByName(connection, competition);
     if (competitionId == 0)
         return 1;
     qint64 team = 0;
-    if (output.forTeam && (team = teamIdByName(connection, competitionId, parser.value(teamOption))) == 0)
+    if (output.forTeam && (team = teamIdByName(connection, competitionId, choices.team)) == 0)
         return 1;
     Query q(connection);
     // The points from the folder's settings, read only for an output that counts them.
     LeagueStore store(q, QDir(folder).absolutePath() + QLatin1Char('/'));
     const Scoring scoring = output.scored ? store.scoring({competitionId}) : Scoring();
     return writePublication(parser, loadPublication(store, {competitionId},
-                                                    competitionName(connection, competitionId), what, date,
-                                                    scoring, nullptr, team));
+                                                    competitionName(connection, competitionId), what,
+                                                    choices.date, scoring, choices.rule, team));
 }
 
 int adminResults(const QStringList& args)

@@ -4,8 +4,11 @@
 #include <QCommandLineParser>
 #include <QList>
 
+#include <QDate>
+
 class Connection;
 struct Publication;
+struct TieRule;
 enum class Output;
 
 // The competition's name as stored, for the title of a page or a PDF.
@@ -26,3 +29,16 @@ int writePublication(const QCommandLineParser& parser, const Publication& public
 // --competition, --date for an output of one day, --team for one of a team, --format, --output.
 // Returns the exit code.
 int publishOutput(const QStringList& args, Output what);
+
+// What a command chose for its output besides the competition.
+struct PublishChoices
+{
+    QDate date;                    // of an output for one day
+    QString team;                  // of an output for one team, by name
+    const TieRule* rule = nullptr; // in place of the competition's own rule
+};
+
+// Opens the folder's installation, looks the competition (and the team) up by name and writes
+// the output built for them, as publishOutput does after its checks. Returns the exit code.
+int publishFromFolder(const QCommandLineParser& parser, const QString& competition, Output what,
+                      const PublishChoices& choices);

@@ -1,12 +1,8 @@
 // `ligovka-admin table`: a competition's table as the export window gives it.
 #include "core/publish/Outputs.h"
-#include "core/store/Database.h"
-#include "core/store/Installation.h"
 #include "core/table/TieRule.h"
 #include "tools/Admin.h"
 #include "tools/AdminPublish.h"
-
-#include <QDir>
 
 int adminTable(const QStringList& args)
 {
@@ -43,18 +39,6 @@ int adminTable(const QStringList& args)
     std::optional<TieRule> rule;
     if (parser.isSet(tiebreakOption) && !(rule = presetByKey(parser.value(tiebreakOption))))
         return 1;
-    const QString folder = adminFolder(parser);
-
-    Connection connection;
-    if (!openAdminDatabase(connection, folder))
-        return 1;
-    const int competitionId = competitionIdByName(connection, parser.value(competitionOption));
-    if (competitionId == 0)
-        return 1;
-    Query q(connection);
-    LeagueStore store(q, QDir(folder).absolutePath() + QLatin1Char('/'));
-    const Scoring scoring = store.scoring({competitionId});
-    return writePublication(parser, loadPublication(store, {competitionId},
-                                                    competitionName(connection, competitionId), what, QDate(),
-                                                    scoring, rule ? &*rule : nullptr));
+    return publishFromFolder(parser, parser.value(competitionOption), what,
+                             {QDate(), QString(), rule ? &*rule : nullptr});
 }
