@@ -103,8 +103,8 @@ struct Publication
     QStringList headers;
     QList<bool> centred; // per column; the others align left
     QList<int> widths;   // relative widths of the columns on paper
-    // On a screen: the columns of the whole output; of a standings table only those after the
-    // table's own.
+    // On a screen: the columns of the whole output (a block with columns of its own has its
+    // own); of a standings table only those after the table's own.
     ScreenColumns screen;
     QList<PublishSection> sections;
     // Lines under the table: which order decided among teams level on points, and why.
