@@ -109,9 +109,11 @@ private slots:
 
             QStringList args{command, "--competition", SmallLeague::name(), "--folder", m_folder->path()};
             if (o.forDay)
-                args << "--date" << "2026-08-08";
+                args << "--date"
+                     << "2026-08-08";
             if (o.forTeam)
-                args << "--team" << "šk čierna";
+                args << "--team"
+                     << "šk čierna";
             const ProgramRun r = admin(args);
             QVERIFY2(r.errText().isEmpty(), qPrintable(r.errText()));
             QCOMPARE(r.exitCode, 0);
