@@ -2,6 +2,8 @@
 
 #include "charts/UStatistiky.h"
 
+#include "core/publish/FragmentRenderer.h"
+#include "core/publish/OutputTable.h"
 #include "core/publish/PrintDocument.h"
 #include "core/publish/SaveFailure.h"
 #include "core/records/ChangeWatcher.h"
@@ -87,10 +89,8 @@ TfVystupy::TfVystupy(QWidget* parent)
     Label1 = new QLabel(QStringLiteral("Č&o:"), this);
     CB1 = new QComboBox(this);
     CB1->setObjectName(QStringLiteral("CB1"));
-    for (Output o : {Output::TableOverall, Output::TableHome, Output::TableAway, Output::Results,
-                     Output::Schedule, Output::FormTable, Output::CrossTable, Output::TeamCard,
-                     Output::PositionsChart, Output::PointsChart})
-        CB1->addItem(outputName(o), int(o));
+    for (const OutputEntry& o : outputTable())
+        CB1->addItem(QString::fromUtf8(o.name), int(o.what));
     Label1->setBuddy(CB1);
 
     Label2 = new QLabel(QStringLiteral("&Dátum:"), this);
@@ -204,7 +204,7 @@ TfVystupy::TfVystupy(QWidget* parent)
     connectGuarded(btnObrazok, &QPushButton::clicked, this, [this] { btnObrazokClick(); });
     connectGuarded(btnStatistiky, &QPushButton::clicked, this, [this] { btnStatistikyClick(); });
     connectGuarded(CB2, &QComboBox::currentIndexChanged, this, [this] {
-        if (chosen() == Output::TeamCard)
+        if (outputEntry(chosen()).forTeam)
             ukaz();
     });
     connectGuarded(btnSpat, &QPushButton::clicked, this, [this] { btnSpatClick(); });
@@ -261,6 +261,7 @@ void TfVystupy::hideEvent(QHideEvent* event)
         if (m_reading) {
             m_reading.reset();
             m_publication.reset();
+            m_fragment.reset();
         }
     }
 }
@@ -317,21 +318,19 @@ Output TfVystupy::chosen() const
 
 void TfVystupy::CB1Change(int)
 {
-    const bool day = chosen() == Output::Results;
-    DateEdit1->setEnabled(day);
-    Label2->setEnabled(day);
-    const bool team = chosen() == Output::TeamCard;
-    CB2->setEnabled(team);
-    Label3->setEnabled(team);
-    const bool chart = chosen() == Output::PositionsChart || chosen() == Output::PointsChart;
+    const OutputEntry& output = outputEntry(chosen());
+    DateEdit1->setEnabled(output.forDay);
+    Label2->setEnabled(output.forDay);
+    CB2->setEnabled(output.forTeam);
+    Label3->setEnabled(output.forTeam);
     for (QWidget* w : std::initializer_list<QWidget*>{Label4, SpinSirka, SpinVyska})
-        w->setEnabled(chart);
+        w->setEnabled(output.chart);
     ukaz();
 }
 
 void TfVystupy::DateEdit1Change()
 {
-    if (chosen() == Output::Results)
+    if (outputEntry(chosen()).forDay)
         ukaz();
 }
 
@@ -367,7 +366,7 @@ void TfVystupy::ukaz(bool whole)
     m_slices->stop();
     m_publication.reset();
     m_reading.reset();
-    m_fragmentDue = false;
+    m_fragment.reset();
     if (ActiveCompetitionId == 0) {
         ukazChybu(QStringLiteral("Nie je vybraná žiadna súťaž."));
         return;
@@ -375,7 +374,7 @@ void TfVystupy::ukaz(bool whole)
     LeagueStore store(dm->Work2, ProgramFolder);
     try {
         // A long fixture list shows its first days at once; the rest is read by the first slice.
-        if (!whole && chosen() == Output::Schedule) {
+        if (!whole && outputEntry(chosen()).inParts) {
             m_publication = scheduleOpening(store, {ActiveCompetitionId}, ActiveCompetitionName, kWholeRows);
             if (m_publication)
                 m_reading = std::make_unique<ScheduleReading>(dm->ADOConnection1, Scope{ActiveCompetitionId},
@@ -439,6 +438,7 @@ bool TfVystupy::citaj(int rows)
     } catch (const AppError& e) {
         m_reading.reset();
         m_publication.reset();
+        m_fragment.reset();
         ukazChybu(e.message());
         return false;
     }
@@ -446,7 +446,7 @@ bool TfVystupy::citaj(int rows)
     const int kept = m_shownSections;
     const bool unchanged = m_publication->sections.first(kept) == whole.sections.mid(0, kept);
     m_publication = std::move(whole);
-    m_fragmentDue = true;
+    m_fragment.reset();
     // Changed in the meantime, by another program copy: the days shown are shown anew.
     if (!unchanged) {
         const int top = Preview1->verticalScrollBar()->value();
@@ -456,20 +456,16 @@ bool TfVystupy::citaj(int rows)
     return true;
 }
 
-bool TfVystupy::dokonciSoZlomkom()
+const QStringList& TfVystupy::zlomok()
 {
-    if (!dokonci())
-        return false;
-    if (m_fragmentDue) {
-        addMatchFragment(*m_publication);
-        m_fragmentDue = false;
-    }
-    return true;
+    if (!m_fragment)
+        m_fragment = htmlFragment(*m_publication);
+    return *m_fragment;
 }
 
 const std::optional<Publication>& TfVystupy::publication()
 {
-    dokonciSoZlomkom();
+    dokonci();
     return m_publication;
 }
 
@@ -496,20 +492,20 @@ void TfVystupy::ukazChybu(const QString& text)
 
 void TfVystupy::btnKopirujClick()
 {
-    if (!dokonciSoZlomkom())
+    if (!dokonci())
         return;
     if (m_publication->chart && m_publication->sections.isEmpty()) {
         // A chart goes out as a picture, for a document, and as its HTML, for a web page.
         auto* mime = new QMimeData;
         mime->setImageData(QImage::fromData(chartFile(*m_publication->chart, QStringLiteral("png"),
                                                       QSize(SpinSirka->value(), SpinVyska->value()))));
-        mime->setHtml(crlfText(m_publication->fragment));
-        mime->setText(crlfText(m_publication->fragment));
+        mime->setHtml(crlfText(zlomok()));
+        mime->setText(crlfText(zlomok()));
         QGuiApplication::clipboard()->setMimeData(mime);
         noticeDone(QStringLiteral("Obrázok a HTML sú v schránke"));
         return;
     }
-    QGuiApplication::clipboard()->setText(crlfText(m_publication->fragment));
+    QGuiApplication::clipboard()->setText(crlfText(zlomok()));
     noticeDone(QStringLiteral("HTML je v schránke"));
 }
 

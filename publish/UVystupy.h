@@ -86,14 +86,14 @@ private:
     // Reads up to `rows` more of the output shown from its first part, and once all is read
     // takes the whole output; false when nothing is left to read or reading failed.
     bool citaj(int rows);
-    // The output whole and with its HTML fragment: copying it needs one.
-    bool dokonciSoZlomkom();
+    // The HTML fragment of the output read whole, made when it is first copied.
+    const QStringList& zlomok();
 
     std::optional<Publication> m_publication;
     // While set, m_publication holds only the first days of a fixture list, and this reads it whole.
     std::unique_ptr<ScheduleReading> m_reading;
-    // A fixture list so read is taken without its HTML fragment, made when it is first copied.
-    bool m_fragmentDue = false;
+    // The fragment of m_publication once copied: a long fixture list takes a while to make it.
+    std::optional<QStringList> m_fragment;
     int m_shownSections = 0; // of m_publication, in the preview
     QTimer* m_slices;
     LiveRefresh* m_live;

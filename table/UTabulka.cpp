@@ -2,6 +2,7 @@
 
 #include "charts/UStatistiky.h"
 
+#include "core/publish/FragmentRenderer.h"
 #include "core/publish/Outputs.h"
 #include "core/records/ChangeWatcher.h"
 #include "core/table/HtmlFragment.h"

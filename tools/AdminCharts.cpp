@@ -1,4 +1,4 @@
-// `ligovka-admin chart`, `crosstable`, `form` and `team`: the season's story of a competition.
+// `ligovka-admin chart`: the charts of a competition's season as pictures, or their data.
 #include "core/publish/ChartPainter.h"
 #include "core/publish/StatsOutputs.h"
 #include "core/store/Database.h"
@@ -21,64 +21,12 @@ LeagueStore storeOf(const QCommandLineParser& parser, Query& q)
     return LeagueStore(q, QDir(adminFolder(parser)).absolutePath() + QLatin1Char('/'));
 }
 
-// A member team of the competition by name, compared as the program compares names; 0 after
-// printing why there is none.
-qint64 teamIdByName(Connection& connection, int competitionId, const QString& name)
-{
-    Query q(connection);
-    const QList<qint64> found = LeagueStore(q).membersNamed({competitionId}, name);
-    if (found.size() != 1) {
-        adminFail(found.isEmpty() ? QStringLiteral("Mužstvo „%1“ v súťaži nehrá.").arg(name)
-                                  : QStringLiteral("Mužstiev s názvom „%1“ je v súťaži viac.").arg(name));
-        return 0;
-    }
-    return found.constFirst();
-}
-
 int writeBytes(const QString& path, const QByteArray& bytes)
 {
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
         return adminFail(QStringLiteral("Súbor %1 sa nepodarilo zapísať.").arg(path));
     return 0;
-}
-
-// The publishing commands of the season's story share everything but the output and its options.
-int publishStats(const QStringList& args, const QString& command, const QString& description, Output what)
-{
-    QCommandLineParser parser;
-    parser.setApplicationDescription(description);
-    parser.addOption(folderOption());
-    parser.addOption(kCompetition);
-    const QCommandLineOption teamOption(QStringLiteral("team"), QStringLiteral("Názov mužstva."),
-                                        QStringLiteral("NÁZOV"));
-    if (what == Output::TeamCard)
-        parser.addOption(teamOption);
-    parser.addOptions(publishOptions());
-    if (const int code = parseAdminArguments(parser, command, args); code >= 0)
-        return code;
-    if (const int code = checkPublishFormat(parser); code >= 0)
-        return code;
-    if (!parser.isSet(kCompetition))
-        return adminFail(QStringLiteral("Chýba --competition NÁZOV."), 2);
-    if (what == Output::TeamCard && !parser.isSet(teamOption))
-        return adminFail(QStringLiteral("Chýba --team NÁZOV."), 2);
-
-    Connection connection;
-    if (!openAdminDatabase(connection, adminFolder(parser)))
-        return 1;
-    const int competitionId = competitionIdByName(connection, parser.value(kCompetition));
-    if (competitionId == 0)
-        return 1;
-    qint64 team = 0;
-    if (what == Output::TeamCard &&
-        (team = teamIdByName(connection, competitionId, parser.value(teamOption))) == 0)
-        return 1;
-    Query q(connection);
-    LeagueStore store = storeOf(parser, q);
-    return writePublication(parser, statsPublication(store, {competitionId},
-                                                     competitionName(connection, competitionId), what,
-                                                     store.scoring({competitionId}), team));
 }
 
 } // namespace
@@ -141,27 +89,4 @@ int adminChart(const QStringList& args)
         d.progress, what == QLatin1String("points") ? ChartKind::Points : ChartKind::Positions, d.rounds);
     chart.title = competitionName(connection, competitionId) + QStringLiteral(" – ") + chart.title;
     return writeBytes(path, chartFile(chart, format, size));
-}
-
-int adminCrosstable(const QStringList& args)
-{
-    return publishStats(
-        args, QStringLiteral("crosstable"),
-        QStringLiteral("Vypíše krížovú tabuľku súťaže: domáci v riadkoch, hostia v stĺpcoch."),
-        Output::CrossTable);
-}
-
-int adminForm(const QStringList& args)
-{
-    return publishStats(args, QStringLiteral("form"),
-                        QStringLiteral("Vypíše tabuľku súťaže s formou: posledných päť výsledkov mužstva."),
-                        Output::FormTable);
-}
-
-int adminTeam(const QStringList& args)
-{
-    return publishStats(
-        args, QStringLiteral("team"),
-        QStringLiteral("Vypíše kartu mužstva: bilanciu, série, najvyššie výsledky a zápasy so súpermi."),
-        Output::TeamCard);
 }

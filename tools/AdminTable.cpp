@@ -1,13 +1,8 @@
 // `ligovka-admin table`: a competition's table as the export window gives it.
 #include "core/publish/Outputs.h"
-#include "core/store/Database.h"
-#include "core/store/Installation.h"
-#include "core/table/Standings.h"
 #include "core/table/TieRule.h"
 #include "tools/Admin.h"
 #include "tools/AdminPublish.h"
-
-#include <QDir>
 
 int adminTable(const QStringList& args)
 {
@@ -32,11 +27,11 @@ int adminTable(const QStringList& args)
         return code;
 
     const QString v = parser.value(viewOption);
-    int view = kOverall;
+    Output what = Output::TableOverall;
     if (v == QLatin1String("home"))
-        view = kHome;
+        what = Output::TableHome;
     else if (v == QLatin1String("away"))
-        view = kAway;
+        what = Output::TableAway;
     else if (v != QLatin1String("overall"))
         return adminFail(QStringLiteral("Neznámy pohľad %1: použite overall, home alebo away.").arg(v), 2);
     if (!parser.isSet(competitionOption))
@@ -44,18 +39,6 @@ int adminTable(const QStringList& args)
     std::optional<TieRule> rule;
     if (parser.isSet(tiebreakOption) && !(rule = presetByKey(parser.value(tiebreakOption))))
         return 1;
-    const QString folder = adminFolder(parser);
-
-    Connection connection;
-    if (!openAdminDatabase(connection, folder))
-        return 1;
-    const int competitionId = competitionIdByName(connection, parser.value(competitionOption));
-    if (competitionId == 0)
-        return 1;
-    Query q(connection);
-    LeagueStore store(q, QDir(folder).absolutePath() + QLatin1Char('/'));
-    const Standings table =
-        openedTable(store, {competitionId}, store.scoring({competitionId}), view, rule ? &*rule : nullptr);
-    return writePublication(parser,
-                            tablePublication(table, view, competitionName(connection, competitionId)));
+    return publishFromFolder(parser, parser.value(competitionOption), what,
+                             {QDate(), QString(), rule ? &*rule : nullptr});
 }

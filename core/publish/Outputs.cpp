@@ -1,126 +1,27 @@
 #include "core/publish/Outputs.h"
 
-#include "core/publish/FragmentCells.h"
-#include "core/publish/StatsOutputs.h"
 #include "core/store/Database.h"
-#include "core/table/HtmlFragment.h"
 #include "core/util/Error.h"
 
 #include <QHash>
 #include <QLocale>
 #include <QSet>
 
-// The look of the table's fragment, so that every output pastes into the same page style.
-const QString kTableLine =
-    QStringLiteral(R"(<table border="1" cellpadding="2" cellspacing="1" style="border-collapse: )"
-                   R"(collapse; border-color:#000000;" width="556" height="37">)");
-
-QString rowColour(int i)
-{
-    // Row 1 white, then alternating with light grey, as in the grid.
-    return i % 2 == 1 ? QStringLiteral("#FFFFFF") : QStringLiteral("#D7D7D7");
-}
-
-QString headerCell(int width, const QString& text)
-{
-    return QStringLiteral(
-               R"(<td width="%1" height="2" align="center" bgcolor="#FFB871"><b><font face="Verdana" )"
-               R"(size="1">%2</font></b></td>)")
-        .arg(width)
-        .arg(htmlCellText(text));
-}
-
-QString spanningHeaderCell(int columns, const QString& text)
-{
-    return QStringLiteral(R"(<td colspan="%1" height="2" align="center" bgcolor="#FFB871"><b><font )"
-                          R"(face="Verdana" size="1">%2</font></b></td>)")
-        .arg(columns)
-        .arg(htmlCellText(text));
-}
-
 namespace {
 
-QString dataCellOpening(int width, bool centred, const QString& colour)
-{
-    return QStringLiteral(R"(<td width="%1" height="3"%2 bgcolor="%3"><font face="Verdana" size="1">)")
-        .arg(width)
-        .arg(centred ? QStringLiteral(R"( align="center")") : QString())
-        .arg(colour);
-}
-
-QString dataCellWith(const QString& opening, const QString& text)
-{
-    const QString escaped = htmlCellText(text);
-    const QLatin1String closing("</font></td>");
-    QString cell;
-    cell.reserve(opening.size() + escaped.size() + closing.size());
-    cell.append(opening).append(escaped).append(closing);
-    return cell;
-}
-
-} // namespace
-
-QString dataCell(int width, bool centred, const QString& colour, const QString& text)
-{
-    return dataCellWith(dataCellOpening(width, centred, colour), text);
-}
-
-namespace {
-
-const int kMatchWidths[] = {250, 250, 56};
-
-// Home, away, score: one header row, then each section with its heading row and its matches.
-QStringList matchFragment(const QList<PublishSection>& sections)
-{
-    qsizetype rows = 0;
-    for (const PublishSection& s : sections)
-        rows += s.rows.size();
-    QStringList lines;
-    lines.reserve(6 + 3 * sections.size() + 5 * rows);
-    lines << kTableLine << QStringLiteral("<tr>");
-    const QStringList heads{QStringLiteral("Domáci"), QStringLiteral("Hostia"), QStringLiteral("Skóre")};
-    for (int c = 0; c < 3; ++c)
-        lines.append(headerCell(kMatchWidths[c], heads.at(c)));
-    lines.append(QStringLiteral("</tr>"));
-    // Each cell's opening depends only on its column and its row's colour: made once each.
-    QString openings[2][3];
-    for (int odd = 0; odd < 2; ++odd)
-        for (int c = 0; c < 3; ++c)
-            openings[odd][c] = dataCellOpening(kMatchWidths[c], c == 2, rowColour(odd));
-    const QString rowStart = QStringLiteral("<tr>");
-    const QString rowEnd = QStringLiteral("</tr>");
-    for (const PublishSection& s : sections) {
-        lines << rowStart << spanningHeaderCell(3, s.heading) << rowEnd;
-        for (int i = 0; i < s.rows.size(); ++i) {
-            const QString(&opening)[3] = openings[(i + 1) % 2];
-            const QStringList& row = s.rows.at(i);
-            lines.append(rowStart);
-            for (int c = 0; c < 3; ++c)
-                lines.append(dataCellWith(opening[c], row.value(c)));
-            lines.append(rowEnd);
-        }
-    }
-    lines.append(QStringLiteral("</table>"));
-    return lines;
-}
-
-// Home, away, score on paper; without the fragment, which only a whole output has.
+// Home, away, score.
 Publication matchColumns(const QString& competition, const QString& what, QList<PublishSection> sections)
 {
     Publication p;
     p.competition = competition;
     p.what = what;
+    p.layout = Layout::Matches;
     p.headers = {QStringLiteral("DOMÁCI"), QStringLiteral("HOSTIA"), QStringLiteral("SKÓRE")};
     p.centred = {false, false, true};
     p.widths = {40, 40, 20};
+    p.screen = {{QStringLiteral("Domáci"), QStringLiteral("Hostia"), QStringLiteral("Skóre")},
+                {250, 250, 56}};
     p.sections = std::move(sections);
-    return p;
-}
-
-Publication matchPublication(const QString& competition, const QString& what, QList<PublishSection> sections)
-{
-    Publication p = matchColumns(competition, what, std::move(sections));
-    addMatchFragment(p);
     return p;
 }
 
@@ -128,37 +29,6 @@ QStringList matchRow(const MatchLine& m)
 {
     return {m.home, m.away, m.score};
 }
-
-} // namespace
-
-QString outputName(Output what)
-{
-    switch (what) {
-    case Output::TableOverall:
-        return QStringLiteral("Tabuľka – celkom");
-    case Output::TableHome:
-        return QStringLiteral("Tabuľka – doma");
-    case Output::TableAway:
-        return QStringLiteral("Tabuľka – vonku");
-    case Output::Results:
-        return QStringLiteral("Výsledky dňa");
-    case Output::Schedule:
-        return QStringLiteral("Rozpis súťaže");
-    case Output::FormTable:
-        return QStringLiteral("Tabuľka s formou");
-    case Output::CrossTable:
-        return QStringLiteral("Krížová tabuľka");
-    case Output::TeamCard:
-        return QStringLiteral("Karta mužstva");
-    case Output::PositionsChart:
-        return QStringLiteral("Graf poradia po kolách");
-    case Output::PointsChart:
-        return QStringLiteral("Graf bodov po kolách");
-    }
-    return {};
-}
-
-namespace {
 
 // A row of the store's match list (columns by position, as it names them) as a line.
 MatchLine matchLineOf(const QVector<QVariant>& row)
@@ -281,7 +151,8 @@ Publication tablePublication(const Standings& table, int view, const QString& co
     const QList<QStringList> rows = table.gridTexts(view);
     p.sections = {PublishSection{QString(), rows, {}}};
     p.notes = tieNotes(table, view);
-    p.fragment = tableFragment(rows, table.scoring.PlusMinus, p.notes);
+    p.layout = Layout::Standings;
+    p.plusMinus = table.scoring.PlusMinus;
     return p;
 }
 
@@ -290,19 +161,6 @@ QStringList tieNotes(const Standings& table, int view)
     if (view != kOverall || !table.tie.applied)
         return {};
     return QStringList{tieHeading(table.rule, table.tie)} + table.tie.notes;
-}
-
-QStringList tableFragment(const QList<QStringList>& rows, bool plusMinus, const QStringList& notes)
-{
-    QStringList lines = htmlFragment(rows, plusMinus);
-    if (!notes.isEmpty()) {
-        QStringList escaped;
-        for (const QString& n : notes)
-            escaped.append(htmlCellText(n));
-        lines.append(QStringLiteral(R"(<p><font face="Verdana" size="1">%1</font></p>)")
-                         .arg(escaped.join(QStringLiteral("<br>"))));
-    }
-    return lines;
 }
 
 Publication resultsPublication(const QList<MatchLine>& matches, const QDate& date, const QString& competition)
@@ -315,8 +173,7 @@ Publication resultsPublication(const QList<MatchLine>& matches, const QDate& dat
     PublishSection s{publishDate(date), {}, {}};
     for (const MatchLine& m : day)
         s.rows.append(matchRow(m));
-    return matchPublication(competition, outputName(Output::Results) + QLatin1Char(' ') + publishDate(date),
-                            {s});
+    return matchColumns(competition, outputName(Output::Results) + QLatin1Char(' ') + publishDate(date), {s});
 }
 
 namespace {
@@ -338,20 +195,12 @@ QList<PublishSection> scheduleSections(const QList<MatchLine>& matches, bool rou
     return sections;
 }
 
-// The fixture list of these matches without its fragment.
-Publication scheduleColumns(const QList<MatchLine>& matches, const QString& competition)
-{
-    return matchColumns(competition, outputName(Output::Schedule),
-                        scheduleSections(matches, datesAreRounds(matches)));
-}
-
 } // namespace
 
 Publication schedulePublication(const QList<MatchLine>& matches, const QString& competition)
 {
-    Publication p = scheduleColumns(matches, competition);
-    addMatchFragment(p);
-    return p;
+    return matchColumns(competition, outputName(Output::Schedule),
+                        scheduleSections(matches, datesAreRounds(matches)));
 }
 
 std::optional<Publication> scheduleOpening(LeagueStore store, Scope scope, const QString& competition,
@@ -369,7 +218,7 @@ std::optional<Publication> scheduleOpening(LeagueStore store, Scope scope, const
         return std::nullopt;
     // Whether the dates are rounds is a question about every match: these are headed as if
     // what was read were all, which it is unless a team plays twice on a later day.
-    return scheduleColumns(first, competition);
+    return schedulePublication(first, competition);
 }
 
 ScheduleReading::ScheduleReading(Connection& connection, Scope scope, QString competition)
@@ -393,52 +242,5 @@ bool ScheduleReading::read(int rows)
 
 Publication ScheduleReading::publication() const
 {
-    return scheduleColumns(m_lines, m_competition);
-}
-
-void addMatchFragment(Publication& publication)
-{
-    publication.fragment = matchFragment(publication.sections);
-}
-
-Publication loadPublication(const LeagueStore& store, Scope scope, const QString& competition, Output what,
-                            const QDate& date, const Scoring& scoring, const TieRule* rule, qint64 team)
-{
-    switch (what) {
-    case Output::TableOverall:
-    case Output::TableHome:
-    case Output::TableAway: {
-        const int view = what == Output::TableHome ? kHome : what == Output::TableAway ? kAway : kOverall;
-        const Standings table = openedTable(store, scope, scoring, view, rule);
-        return tablePublication(table, view, competition);
-    }
-    case Output::Results:
-        return resultsPublication(loadMatchLinesOn(store, scope, date), date, competition);
-    case Output::Schedule:
-        return schedulePublication(loadMatchLines(store, scope), competition);
-    case Output::FormTable:
-    case Output::CrossTable:
-    case Output::TeamCard:
-    case Output::PositionsChart:
-    case Output::PointsChart:
-        return statsPublication(store, scope, competition, what, scoring, team, rule);
-    }
-    throw AppError(QStringLiteral("Neznámy výstup"));
-}
-
-QStringList standalonePage(const QString& title, const QStringList& fragment)
-{
-    const QString t = htmlCellText(title);
-    QStringList page{
-        QStringLiteral("<!DOCTYPE html>"),
-        QStringLiteral(R"(<html lang="sk">)"),
-        QStringLiteral("<head>"),
-        QStringLiteral(R"(<meta charset="utf-8">)"),
-        QStringLiteral(R"(<meta name="viewport" content="width=device-width, initial-scale=1">)"),
-        QStringLiteral("<title>%1</title>").arg(t),
-        QStringLiteral("</head>"),
-        QStringLiteral("<body>"),
-        QStringLiteral(R"(<h1 style="font-family: Verdana, sans-serif; font-size: 16px;">%1</h1>)").arg(t)};
-    page << fragment << QStringLiteral("</body>") << QStringLiteral("</html>");
-    return page;
+    return schedulePublication(m_lines, m_competition);
 }

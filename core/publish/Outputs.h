@@ -30,7 +30,7 @@ enum class Output {
     PointsChart
 };
 
-// The names the program shows for them, in the order of the Output values.
+// The name the program shows for it, from the outputs table.
 QString outputName(Output what);
 
 // One match as the lists show it.
@@ -60,31 +60,57 @@ bool datesAreRounds(const QList<MatchLine>& matches);
 // A date in the Slovak short form ("1. 8. 2026"), whatever the user's locale.
 QString publishDate(const QDate& date);
 
-// One block of a printed output: an optional heading row (a date or a round) and its rows.
-// A block is never split across pages.
+// The column headings as a screen shows them, short and in sentence case ("Domáci", "V"),
+// with their widths in pixels: what a web page lays out, where paper takes the headers and
+// the relative widths.
+struct ScreenColumns
+{
+    QStringList headers;
+    QList<int> widths;
+
+    bool operator==(const ScreenColumns&) const = default;
+};
+
+// One block of an output: an optional heading row (a date or a round) and its rows.
+// A printed block is never split across pages.
 struct PublishSection
 {
     QString heading;
     QList<QStringList> rows;
-    QStringList headers; // a block with columns of its own; empty: the publication's headers
+    QStringList headers;       // a block with columns of its own; empty: the publication's headers
+    ScreenColumns screen = {}; // of a block with columns of its own
 
     bool operator==(const PublishSection&) const = default;
 };
 
-// Everything an output shows, in the two forms it goes out in: the HTML fragment for a web
-// page and the sections for the preview, the printer and the PDF.
+// How a screen lays an output out; paper lays every one out from its sections alike.
+enum class Layout {
+    Standings,  // the league table in the table's own columns; a mark column goes last
+    Matches,    // one table: the column headings, then each section's heading row and rows
+    Blocks,     // each section a table of its own, with its heading and its columns; a chart last
+    CrossTable, // a team's position and name in one cell; a team's cell against itself marked
+    Chart,      // the chart alone
+};
+
+// Everything an output shows, as plain data: the renderers beside it make of it the HTML
+// fragment for a web page (FragmentRenderer.h), the standalone page (PageRenderer.h), the
+// preview and the printed pages (PrintDocument.h).
 struct Publication
 {
     QString competition;
     QString what; // "Tabuľka – celkom", "Výsledky dňa 1. 8. 2026", ...
+    Layout layout = Layout::Blocks;
     QStringList headers;
     QList<bool> centred; // per column; the others align left
     QList<int> widths;   // relative widths of the columns on paper
+    // On a screen: the columns of the whole output (a block with columns of its own has its
+    // own); of a standings table only those after the table's own.
+    ScreenColumns screen;
     QList<PublishSection> sections;
     // Lines under the table: which order decided among teams level on points, and why.
     QStringList notes;
-    QStringList fragment;
     int markColumn = -1;            // a column of form marks (V, R, P), drawn in their colours
+    bool plusMinus = false;         // a standings table with the "+/-" points
     std::optional<ChartData> chart; // drawn below the sections
 
     QString title() const;
@@ -97,14 +123,12 @@ Publication tablePublication(const Standings& table, int view, const QString& co
 // The lines under the overall table when a rule other than the default ordered it: the list
 // it used, then why teams level on points stand as they do. Empty otherwise.
 QStringList tieNotes(const Standings& table, int view);
-// The fragment of the table followed, when there are notes, by a paragraph with them.
-QStringList tableFragment(const QList<QStringList>& rows, bool plusMinus, const QStringList& notes);
 // Throws AppError when no match was played or scheduled on that date.
 Publication resultsPublication(const QList<MatchLine>& matches, const QDate& date,
                                const QString& competition);
 Publication schedulePublication(const QList<MatchLine>& matches, const QString& competition);
 // The first days of a long fixture list, for a preview that shows them while the rest is read:
-// the whole days among its first `rows` matches, without the fragment. Their headings are
+// the whole days among its first `rows` matches. Their headings are
 // those of the whole list unless a team plays twice on one of the later days: the days are
 // then no rounds, which only the whole list tells. Nothing when the list has no more than
 // `rows` matches, or its first day has more.
@@ -123,8 +147,7 @@ public:
 
     // Reads up to `rows` more matches; true while some are left.
     bool read(int rows);
-    // What was read, as schedulePublication makes it but for the HTML fragment, which takes
-    // longer to make than the rest and is wanted only when copied: addMatchFragment adds it.
+    // What was read, as schedulePublication makes it.
     Publication publication() const;
 
 private:
@@ -134,14 +157,9 @@ private:
     QList<MatchLine> m_lines;
 };
 
-// Adds the fragment of a fixture list or results made without it.
-void addMatchFragment(Publication& publication);
-
-// Reads what the output needs for the scope through the store and builds it (the table with
-// the scoring values given). team: the team of a card.
+// Reads what the output needs for the scope through the store and builds it with the builder
+// its entry in the outputs table names (OutputTable.h), the table with the scoring values
+// given. team: the team of a card.
 Publication loadPublication(const LeagueStore& store, Scope scope, const QString& competition, Output what,
                             const QDate& date, const Scoring& scoring, const TieRule* rule = nullptr,
                             qint64 team = 0);
-
-// The fragment as a complete UTF-8 HTML5 page, for a league without a content system.
-QStringList standalonePage(const QString& title, const QStringList& fragment);

@@ -1,25 +1,8 @@
 #include "core/publish/StatsOutputs.h"
 
-#include "core/publish/FragmentCells.h"
-#include "core/table/HtmlFragment.h"
 #include "core/util/Error.h"
 
-#include <QBuffer>
-#include <QImage>
-#include <QPainter>
-
 namespace {
-
-QString formCell(const QString& colour, const QString& form)
-{
-    QString marks;
-    for (QChar m : form)
-        marks += QStringLiteral(R"(<span style="background-color:%1;color:#FFFFFF;">&nbsp;%2&nbsp;</span> )")
-                     .arg(formColour(m).name(), m);
-    return QStringLiteral(R"(<td width="90" height="3" align="center" bgcolor="%1"><b><font face="Verdana" )"
-                          R"(size="1">%2</font></b></td>)")
-        .arg(colour, marks.trimmed());
-}
 
 QStringList recordRow(const QString& what, const TeamRecord& r)
 {
@@ -43,31 +26,6 @@ QString matchText(const TeamCard& card, const std::optional<PlayedMatch>& m,
              home ? QStringLiteral("doma") : QStringLiteral("vonku"), publishDate(m->date));
 }
 
-// A fragment table for one block of rows with its own heading and headers.
-void appendBlock(QStringList& lines, const QString& heading, const QStringList& headers,
-                 const QList<int>& widths, const QList<QStringList>& rows)
-{
-    lines << kTableLine << QStringLiteral("<tr>") << spanningHeaderCell(int(headers.size()), heading)
-          << QStringLiteral("</tr>") << QStringLiteral("<tr>");
-    for (int c = 0; c < headers.size(); ++c)
-        lines.append(headerCell(widths.value(c), headers.at(c)));
-    lines.append(QStringLiteral("</tr>"));
-    for (int i = 0; i < rows.size(); ++i) {
-        lines.append(QStringLiteral("<tr>"));
-        for (int c = 0; c < headers.size(); ++c)
-            lines.append(dataCell(widths.value(c), c > 0, rowColour(i + 1), rows.at(i).value(c)));
-        lines.append(QStringLiteral("</tr>"));
-    }
-    lines.append(QStringLiteral("</table>"));
-}
-
-QString chartImageLine(const ChartData& chart)
-{
-    const QByteArray png = chartFile(chart, QStringLiteral("png"), QSize(900, 560));
-    return QStringLiteral(R"(<img src="data:image/png;base64,%1" width="900" height="560" alt="%2">)")
-        .arg(QString::fromLatin1(png.toBase64()), htmlCellText(chart.title));
-}
-
 } // namespace
 
 QColor formColour(QChar mark)
@@ -88,21 +46,10 @@ Publication formTablePublication(const Standings& table, const QHash<qint64, QSt
     p.widths.append(16);
     p.centred.append(true);
     p.markColumn = int(p.headers.size()) - 1;
+    p.screen = {{QStringLiteral("Forma")}, {90}};
     QList<QStringList>& rows = p.sections.first().rows;
     for (int i = 0; i < rows.size(); ++i)
         rows[i].append(form.value(table.muzstva.at(i).id_muzstvo));
-    // The table's own fragment, with the form cell closing the header row and every team's row.
-    int row = -1;
-    for (int l = 0; l < p.fragment.size(); ++l) {
-        if (p.fragment.at(l) != QLatin1String("</tr>"))
-            continue;
-        const QString cell = row < 0
-                                 ? headerCell(90, QStringLiteral("Forma"))
-                                 : formCell(rowColour(row + 1), form.value(table.muzstva.at(row).id_muzstvo));
-        p.fragment.insert(l, cell);
-        ++l;
-        ++row;
-    }
     return p;
 }
 
@@ -111,38 +58,28 @@ Publication crossTablePublication(const CrossTable& t, const QString& competitio
     Publication p;
     p.competition = competition;
     p.what = outputName(Output::CrossTable);
+    p.layout = Layout::CrossTable;
     const int n = int(t.teams.size());
     p.headers = {QString(), QStringLiteral("DOMÁCI \\ HOSTIA")};
     p.widths = {3, 22};
     p.centred = {true, false};
+    // On a screen the position and the name share the first column.
+    p.screen = {{QStringLiteral("Domáci \\ Hostia")}, {180}};
     for (int c = 0; c < n; ++c) {
         p.headers.append(QString::number(c + 1));
         p.widths.append(6);
         p.centred.append(true);
+        p.screen.headers.append(QString::number(c + 1));
+        p.screen.widths.append(40);
     }
     PublishSection s;
-    QStringList lines{kTableLine, QStringLiteral("<tr>"),
-                      headerCell(180, QStringLiteral("Domáci \\ Hostia"))};
-    for (int c = 0; c < n; ++c)
-        lines.append(headerCell(40, QString::number(c + 1)));
-    lines.append(QStringLiteral("</tr>"));
     for (int h = 0; h < n; ++h) {
         QStringList row{QString::number(h + 1), t.names.at(h)};
-        lines << QStringLiteral("<tr>")
-              << dataCell(180, false, rowColour(h + 1),
-                          QString::number(h + 1) + QStringLiteral(". ") + t.names.at(h));
-        for (int a = 0; a < n; ++a) {
-            const QString text =
-                h == a ? QStringLiteral("×") : t.cells.at(h).at(a).join(QStringLiteral(", "));
-            row.append(text);
-            lines.append(dataCell(40, true, h == a ? QStringLiteral("#A0A0A0") : rowColour(h + 1), text));
-        }
-        lines.append(QStringLiteral("</tr>"));
+        for (int a = 0; a < n; ++a)
+            row.append(h == a ? QStringLiteral("×") : t.cells.at(h).at(a).join(QStringLiteral(", ")));
         s.rows.append(row);
     }
-    lines.append(QStringLiteral("</table>"));
     p.sections = {s};
-    p.fragment = lines;
     return p;
 }
 
@@ -151,6 +88,7 @@ Publication teamCardPublication(const TeamCard& card, const ChartData& position,
     Publication p;
     p.competition = competition;
     p.what = outputName(Output::TeamCard) + QStringLiteral(" – ") + card.name;
+    p.layout = Layout::Blocks;
     const QStringList recordHeads{QString(),
                                   QStringLiteral("ZÁPASY"),
                                   QStringLiteral("VÝHRY"),
@@ -165,7 +103,10 @@ Publication teamCardPublication(const TeamCard& card, const ChartData& position,
                            {recordRow(QStringLiteral("Doma"), card.home),
                             recordRow(QStringLiteral("Vonku"), card.away),
                             recordRow(QStringLiteral("Spolu"), card.all)},
-                           recordHeads};
+                           recordHeads,
+                           {{QString(), QStringLiteral("Zápasy"), QStringLiteral("V"), QStringLiteral("R"),
+                             QStringLiteral("P"), QStringLiteral("Skóre"), QStringLiteral("Body")},
+                            {90, 49, 33, 33, 31, 65, 49}}};
     if (card.deduction != 0)
         records.rows.append({QStringLiteral("Odpočet bodov"), QString(), QString(), QString(), QString(),
                              QString(), QString::number(-card.deduction)});
@@ -179,32 +120,16 @@ Publication teamCardPublication(const TeamCard& card, const ChartData& position,
          {QStringLiteral("Najdlhšia séria bez prehry"), QString::number(card.longestUnbeaten)},
          {QStringLiteral("Najvyššia výhra"), matchText(card, card.biggestWin, names)},
          {QStringLiteral("Najvyššia prehra"), matchText(card, card.biggestDefeat, names)}},
-        {QStringLiteral("ČO"), QStringLiteral("HODNOTA")}};
-    PublishSection against{QStringLiteral("Výsledky so súpermi"),
-                           {},
-                           {QStringLiteral("SÚPER"), QStringLiteral("DOMA"), QStringLiteral("VONKU")}};
+        {QStringLiteral("ČO"), QStringLiteral("HODNOTA")},
+        {{QStringLiteral("Čo"), QStringLiteral("Hodnota")}, {200, 300}}};
+    PublishSection against{
+        QStringLiteral("Výsledky so súpermi"),
+        {},
+        {QStringLiteral("SÚPER"), QStringLiteral("DOMA"), QStringLiteral("VONKU")},
+        {{QStringLiteral("Súper"), QStringLiteral("Doma"), QStringLiteral("Vonku")}, {250, 120, 120}}};
     for (const TeamCard::Opponent& o : card.opponents)
         against.rows.append({o.name, o.home.join(QStringLiteral(", ")), o.away.join(QStringLiteral(", "))});
     p.sections = {records, runs, against};
-
-    QStringList lines;
-    appendBlock(lines, records.heading,
-                {QStringLiteral("Zápasy"), QStringLiteral("Zápasy"), QStringLiteral("V"), QStringLiteral("R"),
-                 QStringLiteral("P"), QStringLiteral("Skóre"), QStringLiteral("Body")},
-                {90, 49, 33, 33, 31, 65, 49}, records.rows);
-    lines[lines.indexOf(headerCell(90, QStringLiteral("Zápasy")))] = headerCell(90, QString());
-    lines.append(QStringLiteral("<br>"));
-    appendBlock(lines, runs.heading, {QStringLiteral("Čo"), QStringLiteral("Hodnota")}, {200, 300},
-                runs.rows);
-    lines.append(QStringLiteral("<br>"));
-    appendBlock(lines, against.heading,
-                {QStringLiteral("Súper"), QStringLiteral("Doma"), QStringLiteral("Vonku")}, {250, 120, 120},
-                against.rows);
-    if (!position.lines.isEmpty()) {
-        lines.append(QStringLiteral("<br>"));
-        lines.append(chartImageLine(position));
-    }
-    p.fragment = lines;
     if (!position.lines.isEmpty())
         p.chart = position;
     return p;
@@ -215,8 +140,8 @@ Publication chartPublication(const ChartData& chart, const QString& what, const 
     Publication p;
     p.competition = competition;
     p.what = what;
+    p.layout = Layout::Chart;
     p.chart = chart;
-    p.fragment = {chartImageLine(chart)};
     return p;
 }
 

@@ -3,7 +3,7 @@
 #include "core/publish/Outputs.h"
 #include "core/publish/SeasonStats.h"
 
-// The season's story as publications, in the same two forms as the other outputs.
+// The season's story as publications, plain data as the other outputs.
 
 // The overall table with a "FORMA" column: each team's last five results, newest right.
 Publication formTablePublication(const Standings& table, const QHash<qint64, QString>& form,

@@ -1,4 +1,5 @@
 // The window "Výstupy": each choice in the preview, the date field, the copy, the PDF file.
+#include "core/publish/FragmentRenderer.h"
 #include "core/publish/Outputs.h"
 #include "core/publish/PrintDocument.h"
 #include "core/table/HtmlFragment.h"
@@ -147,9 +148,8 @@ private slots:
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(m_window->btnKopiruj, Qt::LeftButton);
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 crlfText(schedulePublication(loadMatchLines(LeagueStore(dm->Work1), Scope{int(c)}),
-                                              ActiveCompetitionName)
-                              .fragment));
+                 crlfText(htmlFragment(schedulePublication(
+                     loadMatchLines(LeagueStore(dm->Work1), Scope{int(c)}), ActiveCompetitionName))));
 
         // Another choice halfway: nothing of the fixture list is added to the table afterwards.
         m_window->CB1->setCurrentIndex(0);
@@ -204,7 +204,7 @@ private slots:
         QVERIFY2(first.contains(QStringLiteral("1. kolo – 1. 8. 2026")), qPrintable(first.left(200)));
         QGuiApplication::clipboard()->clear();
         QTest::mouseClick(m_window->btnKopiruj, Qt::LeftButton);
-        QCOMPARE(QGuiApplication::clipboard()->text(), crlfText(whole.fragment));
+        QCOMPARE(QGuiApplication::clipboard()->text(), crlfText(htmlFragment(whole)));
         QVERIFY(!m_window->Preview1->toPlainText().contains(QStringLiteral(". kolo – ")));
         QTRY_COMPARE(m_window->Preview1->toPlainText(), publicationDocument(whole)->toPlainText());
         QCOMPARE(m_window->publication()->sections.size(), whole.sections.size());
@@ -228,7 +228,7 @@ private slots:
         const QList<MatchLine> matches =
             loadMatchLines(LeagueStore(dm->Work1), Scope{int(m_league->competition)});
         QCOMPARE(QGuiApplication::clipboard()->text(),
-                 crlfText(schedulePublication(matches, SmallLeague::name()).fragment));
+                 crlfText(htmlFragment(schedulePublication(matches, SmallLeague::name()))));
     }
 
     void pdfIsWrittenWhereTheDialogSays()

@@ -1,6 +1,9 @@
 // `ligovka-admin table|results|schedule` with --format and --output: the same outputs as the
-// window, written whole or not at all.
+// window, written whole or not at all; every command of the outputs table.
+#include "core/publish/FragmentRenderer.h"
+#include "core/publish/OutputTable.h"
 #include "core/publish/Outputs.h"
+#include "core/publish/PageRenderer.h"
 #include "core/table/HtmlFragment.h"
 #include "tests/common/ProgramRun.h"
 #include "tests/common/PublishFixture.h"
@@ -64,14 +67,14 @@ private slots:
 
         ProgramRun r = admin(args);
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.out, crlfUtf8(p.fragment));
+        QCOMPARE(r.out, crlfUtf8(htmlFragment(p)));
         QVERIFY2(r.errText().isEmpty(), qPrintable(r.errText()));
 
         const QString page = m_folder->file(QStringLiteral("vystup.html"));
         r = admin(args + QStringList{"--format", "page", "--output", page});
         QCOMPARE(r.exitCode, 0);
         QVERIFY(r.out.isEmpty());
-        QCOMPARE(readAll(page), crlfUtf8(standalonePage(p.title(), p.fragment)));
+        QCOMPARE(readAll(page), crlfUtf8(standalonePage(p.title(), htmlFragment(p))));
 
         const QString pdf = m_folder->file(QStringLiteral("vystup.pdf"));
         r = admin(args + QStringList{"--format", "pdf", "--output", pdf});
@@ -86,6 +89,40 @@ private slots:
         // Nothing but the file is left in the folder.
         QCOMPARE(QDir(m_folder->path()).entryList(QStringList{"vystup*"}, QDir::Files),
                  (QStringList{"vystup.html", "vystup.pdf"}));
+    }
+
+    // Each output its entry gives a command of its own is that command's fragment, with the
+    // choices the entry asks for and no other.
+    void commandsOfTheOutputsTable()
+    {
+        int commands = 0;
+        for (const OutputEntry& o : outputTable()) {
+            if (!o.command)
+                continue;
+            ++commands;
+            const QString command = QString::fromUtf8(o.command);
+            const ProgramRun help = admin({command, "--help"});
+            QCOMPARE(help.exitCode, 0);
+            QVERIFY2(help.outText().contains(QString::fromUtf8(o.description)), o.command);
+            QCOMPARE(help.outText().contains(QStringLiteral("--date")), o.forDay);
+            QCOMPARE(help.outText().contains(QStringLiteral("--team")), o.forTeam);
+
+            QStringList args{command, "--competition", SmallLeague::name(), "--folder", m_folder->path()};
+            if (o.forDay)
+                args << "--date"
+                     << "2026-08-08";
+            if (o.forTeam)
+                args << "--team"
+                     << "šk čierna";
+            const ProgramRun r = admin(args);
+            QVERIFY2(r.errText().isEmpty(), qPrintable(r.errText()));
+            QCOMPARE(r.exitCode, 0);
+            const Publication p = loadPublication(LeagueStore(dm->Work1), Scope{int(m_league->competition)},
+                                                  SmallLeague::name(), o.what, QDate(2026, 8, 8),
+                                                  readScoring(ProgramFolder), nullptr, m_league->teams.at(2));
+            QCOMPARE(r.out, crlfUtf8(htmlFragment(p)));
+        }
+        QVERIFY(commands > 0);
     }
 
     void refusals_data()

@@ -1,7 +1,9 @@
 // What a competition publishes: the fragments against golden files, the rounds, the refusals,
 // the standalone page, and the PDF as a reader of the printed page sees it.
 #include "core/planning/Fixtures.h"
+#include "core/publish/FragmentRenderer.h"
 #include "core/publish/Outputs.h"
+#include "core/publish/PageRenderer.h"
 #include "core/publish/PrintDocument.h"
 #include "core/publish/SaveFailure.h"
 #include "core/table/HtmlFragment.h"
@@ -93,6 +95,8 @@ private slots:
         QTest::newRow("table away") << int(Output::TableAway) << "table-away.html";
         QTest::newRow("results") << int(Output::Results) << "results.html";
         QTest::newRow("schedule") << int(Output::Schedule) << "schedule.html";
+        QTest::newRow("form table") << int(Output::FormTable) << "form-table.html";
+        QTest::newRow("cross table") << int(Output::CrossTable) << "cross-table.html";
     }
     void fragmentsMatchGoldenFiles()
     {
@@ -100,7 +104,7 @@ private slots:
         QFETCH(QString, file);
         const SmallLeague league;
         const Publication p = load(league.competition, Output(what), QDate(2026, 8, 1));
-        const QByteArray bytes = crlfUtf8(p.fragment);
+        const QByteArray bytes = crlfUtf8(htmlFragment(p));
         if (qEnvironmentVariableIsSet("LIGOVKA_WRITE_GOLDEN")) {
             QFile out(QStringLiteral(LIGOVKA_GOLDEN "/") + file);
             QVERIFY(out.open(QIODevice::WriteOnly));
@@ -353,7 +357,7 @@ private slots:
             const Output what = view == kHome   ? Output::TableHome
                                 : view == kAway ? Output::TableAway
                                                 : Output::TableOverall;
-            QCOMPARE(load(league.competition, what).fragment, htmlFragment(t.gridTexts(view), true));
+            QCOMPARE(htmlFragment(load(league.competition, what)), htmlFragment(t.gridTexts(view), true));
         }
     }
 
@@ -427,8 +431,8 @@ private slots:
                 QCOMPARE(QStringList({alone[i].home, alone[i].away, alone[i].score}),
                          QStringList({fromAll[i].home, fromAll[i].away, fromAll[i].score}));
         }
-        QCOMPARE(load(league.competition, Output::Results, QDate(2026, 8, 8)).fragment,
-                 resultsPublication(all, QDate(2026, 8, 8), SmallLeague::name()).fragment);
+        QCOMPARE(htmlFragment(load(league.competition, Output::Results, QDate(2026, 8, 8))),
+                 htmlFragment(resultsPublication(all, QDate(2026, 8, 8), SmallLeague::name())));
 
         // Nothing played yet: the first match's day; no match at all: today.
         TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = NULL WHERE ID_SUTAZ = ?"),
@@ -455,7 +459,7 @@ private slots:
         QCOMPARE(p.sections.value(0).heading, QStringLiteral("1. 8. 2026"));
         QCOMPARE(p.sections.value(1).heading, QStringLiteral("8. 8. 2026"));
         QCOMPARE(p.sections.value(1).rows.size(), 3);
-        QVERIFY(p.fragment.contains(QStringLiteral(
+        QVERIFY(htmlFragment(p).contains(QStringLiteral(
             R"(<td colspan="3" height="2" align="center" bgcolor="#FFB871"><b><font face="Verdana" size="1">8. 8. 2026</font></b></td>)")));
     }
 
@@ -463,7 +467,8 @@ private slots:
     {
         const SmallLeague league;
         const Publication p = load(league.competition, Output::Results, QDate(2026, 8, 1));
-        const QByteArray page = crlfUtf8(::standalonePage(p.title() + QStringLiteral(" <&>"), p.fragment));
+        const QByteArray page =
+            crlfUtf8(::standalonePage(p.title() + QStringLiteral(" <&>"), htmlFragment(p)));
         if (qEnvironmentVariableIsSet("LIGOVKA_WRITE_GOLDEN")) {
             QFile out(QStringLiteral(LIGOVKA_GOLDEN "/results-page.html"));
             QVERIFY(out.open(QIODevice::WriteOnly));
@@ -471,7 +476,7 @@ private slots:
         }
         QCOMPARE(page, golden(QStringLiteral("results-page.html")));
         QVERIFY(page.startsWith("<!DOCTYPE html>\r\n"));
-        QVERIFY(page.contains(crlfUtf8(p.fragment)));
+        QVERIFY(page.contains(crlfUtf8(htmlFragment(p))));
         QVERIFY(page.endsWith("</html>\r\n"));
     }
 

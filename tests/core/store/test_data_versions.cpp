@@ -1,5 +1,6 @@
 // Schema versions: a file of the release before them opens, gains every step and shows the same
 // tables; a new file is current; a file of a newer program and a failed step change nothing.
+#include "core/publish/FragmentRenderer.h"
 #include "core/publish/Outputs.h"
 #include "core/records/RecordVersion.h"
 #include "core/store/Database.h"
@@ -209,7 +210,7 @@ private slots:
         const Standings t = openedTable(LeagueStore(members), Scope{int(id)}, Scoring{}, view);
         const QByteArray expected = readFile(QDir(kOldRelease).filePath(golden));
         QVERIFY(!expected.isEmpty());
-        QCOMPARE(crlfUtf8(tablePublication(t, view, competition).fragment), expected);
+        QCOMPARE(crlfUtf8(htmlFragment(tablePublication(t, view, competition))), expected);
     }
 
     // The release before the keys of saves: the upgraded database keeps a save's key with the
