@@ -298,7 +298,7 @@ bool TfMain::FormShow()
         reportError(e.message());
     }
     NastavPrava();
-    BrowseMode = 0;
+    BrowseMode = BrowseList::None;
     const QDateTime now = Clock::now();
     Label2->setText(DateText(now));
     Label3->setText(TimeText(now));
@@ -439,7 +439,7 @@ void TfMain::execWindow(QDialog* window)
     window->exec();
 }
 
-void TfMain::showBrowse(int mode)
+void TfMain::showBrowse(BrowseList mode)
 {
     if (!m_browse)
         return;
@@ -449,23 +449,23 @@ void TfMain::showBrowse(int mode)
 
 void TfMain::Sa1Click()
 {
-    showBrowse(2);
+    showBrowse(BrowseList::Competitions);
     NacitajComboMain();
 }
 
 void TfMain::Mu1Click()
 {
-    showBrowse(1);
+    showBrowse(BrowseList::Teams);
 }
 
 void TfMain::Zpasy1Click()
 {
-    showBrowse(3);
+    showBrowse(BrowseList::Matches);
 }
 
 void TfMain::Korekcia1Click()
 {
-    showBrowse(4);
+    showBrowse(BrowseList::Corrections);
 }
 
 void TfMain::abuka1Click()

@@ -169,7 +169,7 @@ void BM_AggregateBare(benchmark::State& state)
 
 QString listStatement(const Store& s)
 {
-    return browseStatement(3, initialSort(3), s.archive);
+    return browseStatement(BrowseList::Matches, initialSort(BrowseList::Matches), s.archive);
 }
 
 void BM_MatchList(benchmark::State& state)

@@ -83,7 +83,7 @@ void TestRecordsLive::listKeepsItsRecordAndScroll()
     EditorFixture f;
     const Season s(60);
     dm->Zmeny.start();
-    BrowseMode = 3;
+    BrowseMode = BrowseList::Matches;
     TBrowseGrid grid;
     BrowseGrid = &grid;
     grid.show();
