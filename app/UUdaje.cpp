@@ -110,9 +110,8 @@ void bezSpojenia(const std::function<void()>& work)
         try {
             const FileUse use(ProgramFolder + kDatabaseFile, FileUse::Mode::Shared);
             QByteArray key = installedPassword(ProgramFolder);
-            if (!dm->ADOConnection1.open(ProgramFolder + kDatabaseFile, key))
-                why = dm->ADOConnection1.openError();
-            wipeSecret(key);
+            const auto wipe = qScopeGuard([&key] { wipeSecret(key); });
+            dm->ADOConnection1.open(ProgramFolder + kDatabaseFile, key);
         } catch (const AppError& e) {
             why = e.message();
         }

@@ -146,8 +146,7 @@ void openSource(Source& s, bool demo, int matches, int teams = kTeams, int compe
     QDir().mkpath(folder);
     createInstallation(folder, QByteArrayLiteral("Heslo-na-meranie-1"), demo);
     s.data = std::make_unique<Tdm>();
-    if (!openInstalledDatabase(s.data->ADOConnection1, folder))
-        qFatal("the %s file did not open", s.name);
+    openInstallation(s.data->ADOConnection1, folder);
     if (!demo)
         makeArchive(s.data->ADOConnection1, matches, teams, competitions);
     // The active competition is the one the main window puts first, as after a start.

@@ -425,7 +425,7 @@ void TestAppServer::backupIsADownloadIntoAFolder()
     // The copy is a local installation of its own under the password typed.
     QVERIFY(serverSetting(folder).isEmpty());
     Connection copy;
-    QVERIFY(copy.open(QDir(folder).filePath(kDatabaseFile), password.toUtf8()));
+    QVERIFY_THROWS_NO_EXCEPTION(copy.open(QDir(folder).filePath(kDatabaseFile), password.toUtf8()));
     Query q(copy);
     q.setSql(QStringLiteral("SELECT NAZOV FROM MUZSTVA ORDER BY NAZOV COLLATE SLOVAK"));
     q.open();
