@@ -110,8 +110,8 @@ QString pickFolder(QWidget* parent, const FilePick& pick)
     dialog.setOption(QFileDialog::ShowDirsOnly);
     dialog.setAcceptMode(QFileDialog::AcceptOpen);
     dialog.setFileMode(QFileDialog::Directory);
-    const QString path = run(dialog, pick, QStringLiteral("Názov priečinka:"), QStringLiteral("Typ:"),
-                             QStringLiteral("&Vybrať"));
+    QString path = run(dialog, pick, QStringLiteral("Názov priečinka:"), QStringLiteral("Typ:"),
+                       QStringLiteral("&Vybrať"));
     if (!path.isEmpty() && pick.folder)
         *pick.folder = path;
     return path;
