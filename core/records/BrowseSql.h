@@ -33,7 +33,8 @@ struct BrowseColumn
     bool hidden;
 };
 
-// For BrowseList::None (or a number that names no list) each of these gives nothing.
+// For BrowseList::None, or a number that names no list, these give nothing; browseStatement
+// throws AppError.
 QString browseCaption(BrowseList mode);
 SortState initialSort(BrowseList mode);
 // The field that identifies a row of the list.

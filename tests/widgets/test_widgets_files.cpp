@@ -55,16 +55,20 @@ private Q_SLOTS:
         const int none = int(Ending::WhenNone), listed = int(Ending::UnlessListed);
         const QStringList csv{QStringLiteral("csv")}, pdf{QStringLiteral("pdf")};
         const QStringList pictures{QStringLiteral("png"), QStringLiteral("svg")};
-        QTest::newRow("a bare name gets the type's") << none << kCsv << csv << 0 << "zapasy" << "zapasy.csv";
-        QTest::newRow("another ending stays") << none << kCsv << csv << 0 << "zapasy.txt" << "zapasy.txt";
+        QTest::newRow("a bare name gets the type's") << none << kCsv << csv << 0 << "zapasy"
+                                                     << "zapasy.csv";
+        QTest::newRow("another ending stays") << none << kCsv << csv << 0 << "zapasy.txt"
+                                              << "zapasy.txt";
         QTest::newRow("PDF: another ending gets .pdf") << listed << kPdf << pdf << 0 << "rozpis.txt"
                                                        << "rozpis.txt.pdf";
-        QTest::newRow("PDF: its own ending in capitals stays")
-            << listed << kPdf << pdf << 0 << "ROZPIS.PDF" << "ROZPIS.PDF";
+        QTest::newRow("PDF: its own ending in capitals stays") << listed << kPdf << pdf << 0 << "ROZPIS.PDF"
+                                                               << "ROZPIS.PDF";
         QTest::newRow("picture: the ending of the type chosen")
-            << listed << kPictures << pictures << 1 << "graf.txt" << "graf.txt.svg";
+            << listed << kPictures << pictures << 1 << "graf.txt"
+            << "graf.txt.svg";
         QTest::newRow("picture: either own ending stays")
-            << listed << kPictures << pictures << 0 << "graf.svg" << "graf.svg";
+            << listed << kPictures << pictures << 0 << "graf.svg"
+            << "graf.svg";
     }
 
     void savedNameGetsItsEnding()
@@ -92,17 +96,20 @@ private Q_SLOTS:
     {
         QString accept, cancel, name;
         bool native = true, confirms = true;
-        QVERIFY(driveModal<QFileDialog>([&] { pickFileToOpen(nullptr, {.title = QStringLiteral("Import zápasov"),
-                                                                      .objectName = QStringLiteral("dlgSubor"),
-                                                                      .filters = kCsv}); },
-                                        [&](QFileDialog* d) {
-                                            accept = d->labelText(QFileDialog::Accept);
-                                            cancel = d->labelText(QFileDialog::Reject);
-                                            name = d->objectName();
-                                            native = !d->testOption(QFileDialog::DontUseNativeDialog);
-                                            confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
-                                            d->reject();
-                                        }));
+        QVERIFY(driveModal<QFileDialog>(
+            [&] {
+                pickFileToOpen(nullptr, {.title = QStringLiteral("Import zápasov"),
+                                         .objectName = QStringLiteral("dlgSubor"),
+                                         .filters = kCsv});
+            },
+            [&](QFileDialog* d) {
+                accept = d->labelText(QFileDialog::Accept);
+                cancel = d->labelText(QFileDialog::Reject);
+                name = d->objectName();
+                native = !d->testOption(QFileDialog::DontUseNativeDialog);
+                confirms = !d->testOption(QFileDialog::DontConfirmOverwrite);
+                d->reject();
+            }));
         QCOMPARE(accept, QStringLiteral("&Otvoriť"));
         QCOMPARE(cancel, QStringLiteral("&Zrušiť"));
         QCOMPARE(name, QStringLiteral("dlgSubor"));
@@ -116,7 +123,9 @@ private Q_SLOTS:
     {
         QTemporaryDir dir;
         QString remembered;
-        const FilePick pick{.title = QStringLiteral("Export"), .filters = kCsv, .suffixes = {QStringLiteral("csv")},
+        const FilePick pick{.title = QStringLiteral("Export"),
+                            .filters = kCsv,
+                            .suffixes = {QStringLiteral("csv")},
                             .folder = &remembered};
         QString opensIn;
         QVERIFY(driveModal<QFileDialog>([&] { pickFileToSave(nullptr, pick); },
