@@ -89,10 +89,10 @@ StartResult startLigovka(const QString& programDir)
     fRozpis = new TfRozpis(fMain);
     fVystupy = new TfVystupy(fMain);
 
-    setRecordEditor(1, fPriOprMuzstvo);
-    setRecordEditor(2, fPriOprSutaz);
-    setRecordEditor(3, fPriOprZapas);
-    setRecordEditor(4, fKorekcia);
+    setRecordEditor(BrowseList::Teams, fPriOprMuzstvo);
+    setRecordEditor(BrowseList::Competitions, fPriOprSutaz);
+    setRecordEditor(BrowseList::Matches, fPriOprZapas);
+    setRecordEditor(BrowseList::Corrections, fKorekcia);
     fMain->setWindows(BrowseGrid, fTabulka, fNastavenie);
     fMain->setPlanningWindow(fRozpis);
     fMain->setPublishWindow(fVystupy);
@@ -107,7 +107,8 @@ StartResult startLigovka(const QString& programDir)
 
 void endLigovka()
 {
-    for (int mode = 1; mode <= 4; ++mode)
+    for (BrowseList mode :
+         {BrowseList::Teams, BrowseList::Competitions, BrowseList::Matches, BrowseList::Corrections})
         setRecordEditor(mode, nullptr);
     delete fMain; // the windows it owns go with it
     fMain = nullptr;

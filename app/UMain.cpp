@@ -233,6 +233,7 @@ bool TfMain::FormShow()
     }
     // 3. The database; without it there is nothing to do.
     bool connected = false;
+    QString why; // why the database did not open
     m_userEnded = false;
     if (const QString server = serverSetting(ProgramFolder); !server.isEmpty()) {
         m_author = IniFile(ProgramFolder + kInstallFile)
@@ -250,8 +251,13 @@ bool TfMain::FormShow()
             if (const auto settings = readInstallSettings(ProgramFolder)) {
                 m_keyText = settings->keyText;
                 m_author = settings->author;
-                connected =
-                    dm->ADOConnection1.open(ProgramFolder + kDatabaseFile, Decode(settings->enciphered));
+                QByteArray key = Decode(settings->enciphered);
+                try {
+                    dm->ADOConnection1.open(ProgramFolder + kDatabaseFile, std::move(key));
+                    connected = true;
+                } catch (const AppError& e) {
+                    why = e.message();
+                }
                 OPENSSL_cleanse(m_keyText.data(), size_t(m_keyText.size()));
                 m_keyText.clear();
             }
@@ -261,7 +267,6 @@ bool TfMain::FormShow()
     }
     if (!connected) {
         // The cause goes with it: a full disk or a missing right is not a lost season.
-        QString why = dm->ADOConnection1.openError();
         if (why.isEmpty())
             why = IniFile(ProgramFolder + kInstallFile).readError();
         MessageBox::error(this, QStringLiteral("Nepodarilo sa pripojiť k datábaze !\n%1%2Program sa ukončí")
@@ -298,7 +303,7 @@ bool TfMain::FormShow()
         reportError(e.message());
     }
     NastavPrava();
-    BrowseMode = 0;
+    BrowseMode = BrowseList::None;
     const QDateTime now = Clock::now();
     Label2->setText(DateText(now));
     Label3->setText(TimeText(now));
@@ -310,12 +315,17 @@ bool TfMain::FormShow()
 bool TfMain::PripojServer(const QString& server)
 {
     for (;;) {
-        if (dm->ADOConnection1.openServer(server))
+        QString why;
+        try {
+            dm->ADOConnection1.openServer(server);
             return true;
+        } catch (const AppError& e) {
+            why = e.message();
+        }
         // The reason names the server; trying again is worth it once it is up or the network is back.
         const QString text = QStringLiteral("Nepodarilo sa pripojiť k databáze na serveri.\n%1\n\n"
                                             "Skúsiť to znova, alebo ukončiť program?")
-                                 .arg(dm->ADOConnection1.openError());
+                                 .arg(why);
         if (MessageBox::choice(this, text, QStringLiteral("&Skúsiť znova"), QStringLiteral("&Ukončiť"),
                                QStringLiteral("Server")) != MessageBox::Yes)
             return false;
@@ -439,7 +449,7 @@ void TfMain::execWindow(QDialog* window)
     window->exec();
 }
 
-void TfMain::showBrowse(int mode)
+void TfMain::showBrowse(BrowseList mode)
 {
     if (!m_browse)
         return;
@@ -449,23 +459,23 @@ void TfMain::showBrowse(int mode)
 
 void TfMain::Sa1Click()
 {
-    showBrowse(2);
+    showBrowse(BrowseList::Competitions);
     NacitajComboMain();
 }
 
 void TfMain::Mu1Click()
 {
-    showBrowse(1);
+    showBrowse(BrowseList::Teams);
 }
 
 void TfMain::Zpasy1Click()
 {
-    showBrowse(3);
+    showBrowse(BrowseList::Matches);
 }
 
 void TfMain::Korekcia1Click()
 {
-    showBrowse(4);
+    showBrowse(BrowseList::Corrections);
 }
 
 void TfMain::abuka1Click()

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/BrowseList.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QLabel>
@@ -133,7 +135,7 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
 
 private:
-    void showBrowse(int mode);
+    void showBrowse(BrowseList mode);
     // Shows a window of the menu modally and gives the keyboard back to the main window.
     void execWindow(QDialog* window);
     void buildDataMenu();

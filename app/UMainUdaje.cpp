@@ -151,16 +151,18 @@ void TfMain::Obnovit1Click()
     const QString file = list.vybranySubor();
     QByteArray password = installedPassword(ProgramFolder);
     const auto guard = qScopeGuard([&password] { wipeSecret(password); });
-    DatabaseCounts copy;
-    if (!checkRestorable(file, password, &copy).isEmpty()) {
+    std::optional<DatabaseCounts> copy = restorableWith(file, password);
+    if (!copy) {
         // A copy made before a password change: its own password opens it.
         wipeSecret(password);
         TfHeslo ask(TfHeslo::Zaloha, this);
         if (ask.exec() != QDialog::Accepted)
             return;
         password = ask.vezmiHeslo();
-        if (const QString why = checkRestorable(file, password, &copy); !why.isEmpty()) {
-            MessageBox::error(this, why + QStringLiteral(" Nič som nezmenil."));
+        try {
+            copy = checkRestorable(file, password);
+        } catch (const AppError& e) {
+            MessageBox::error(this, e.message() + QStringLiteral(" Nič som nezmenil."));
             return;
         }
     }
@@ -169,7 +171,7 @@ void TfMain::Obnovit1Click()
                                                   "Súčasná databáza sa predtým uloží do priečinka zalohy.\n\n"
                                                   "Nahradiť údaje zálohou?")
                                        .arg(countsText(now), QDir::toNativeSeparators(file),
-                                            countsText(copy))) != MessageBox::Yes)
+                                            countsText(*copy))) != MessageBox::Yes)
         return;
     bezSpojenia([&] { restoreDatabase(ProgramFolder, file, password); });
     // The restored file has its own competitions: the first in name order becomes active.

@@ -8,8 +8,8 @@
 #include "core/store/Installation.h"
 #include "core/table/Standings.h"
 #include "core/util/Error.h"
-#include "publish/SlovakDialogs.h"
 #include "widgets/Edits.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/Fonts.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
@@ -18,7 +18,6 @@
 #include "widgets/Udm.h"
 #include "widgets/WindowMakeup.h"
 
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -30,7 +29,6 @@
 #include <QSaveFile>
 #include <QScopeGuard>
 #include <QShowEvent>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -84,64 +82,24 @@ QString countText(qint64 n)
     return n < 0 ? QStringLiteral("–") : QString::number(n);
 }
 
-// Qt's own dialog, so that every text on it is Slovak, opening where the user picked last (the
-// documents folder the first time). The path chosen, or empty when the user cancelled.
-QString pickPath(QFileDialog& dialog, const QString& nameLabel, const QString& typeLabel,
-                 const QString& accept, const QString& suggested = {})
-{
-    dialog.setObjectName(QStringLiteral("dlgSubor"));
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Priečinok:"));
-    dialog.setLabelText(QFileDialog::FileName, nameLabel);
-    dialog.setLabelText(QFileDialog::FileType, typeLabel);
-    dialog.setLabelText(QFileDialog::Accept, accept);
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Zrušiť"));
-    slovakFileDialog(dialog);
-    dialog.setDirectory(lastFolder.isEmpty()
-                            ? QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)
-                            : lastFolder);
-    if (!suggested.isEmpty())
-        dialog.selectFile(suggested);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    return dialog.selectedFiles().constFirst();
-}
-
 } // namespace
 
 QString vyberSubor(QWidget* parent, const QString& title, const QString& filter, const QString& suffix,
                    bool save, const QString& suggested)
 {
-    QFileDialog dialog(parent, title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // Its own question about an existing file would have English buttons: the caller asks.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-    dialog.setFileMode(save ? QFileDialog::AnyFile : QFileDialog::ExistingFile);
-    dialog.setNameFilter(filter);
-    if (save)
-        dialog.setDefaultSuffix(suffix);
-    QString path = pickPath(dialog, QStringLiteral("Názov súboru:"), QStringLiteral("Typ súboru:"),
-                            save ? QStringLiteral("&Uložiť") : QStringLiteral("&Otvoriť"), suggested);
-    if (path.isEmpty())
-        return {};
-    if (save && QFileInfo(path).suffix().isEmpty())
-        path += QLatin1Char('.') + suffix;
-    lastFolder = QFileInfo(path).absolutePath();
-    return path;
+    const FilePick pick{.title = title,
+                        .objectName = QStringLiteral("dlgSubor"),
+                        .filters = filter.split(QStringLiteral(";;")),
+                        .suffixes = {suffix},
+                        .suggested = suggested,
+                        .folder = &lastFolder};
+    return save ? pickFileToSave(parent, pick) : pickFileToOpen(parent, pick);
 }
 
 QString vyberPriecinok(QWidget* parent, const QString& title)
 {
-    QFileDialog dialog(parent, title);
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::ShowDirsOnly);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::Directory);
-    QString path = pickPath(dialog, QStringLiteral("Názov priečinka:"), QStringLiteral("Typ:"),
-                            QStringLiteral("&Vybrať"));
-    if (!path.isEmpty())
-        lastFolder = path;
-    return path;
+    return pickFolder(parent,
+                      {.title = title, .objectName = QStringLiteral("dlgSubor"), .folder = &lastFolder});
 }
 
 void bezSpojenia(const std::function<void()>& work)
@@ -152,9 +110,8 @@ void bezSpojenia(const std::function<void()>& work)
         try {
             const FileUse use(ProgramFolder + kDatabaseFile, FileUse::Mode::Shared);
             QByteArray key = installedPassword(ProgramFolder);
-            if (!dm->ADOConnection1.open(ProgramFolder + kDatabaseFile, key))
-                why = dm->ADOConnection1.openError();
-            wipeSecret(key);
+            const auto wipe = qScopeGuard([&key] { wipeSecret(key); });
+            dm->ADOConnection1.open(ProgramFolder + kDatabaseFile, key);
         } catch (const AppError& e) {
             why = e.message();
         }

@@ -146,8 +146,7 @@ void openSource(Source& s, bool demo, int matches, int teams = kTeams, int compe
     QDir().mkpath(folder);
     createInstallation(folder, QByteArrayLiteral("Heslo-na-meranie-1"), demo);
     s.data = std::make_unique<Tdm>();
-    if (!openInstalledDatabase(s.data->ADOConnection1, folder))
-        qFatal("the %s file did not open", s.name);
+    openInstallation(s.data->ADOConnection1, folder);
     if (!demo)
         makeArchive(s.data->ADOConnection1, matches, teams, competitions);
     // The active competition is the one the main window puts first, as after a start.
@@ -376,14 +375,14 @@ void plainPdf(const Publication& p)
 
 // The browse window on its list: statement, score rule, grid model, the page the grid paints.
 // The model is the window's own, made with it and kept bound between openings as the window does.
-void browseList(BrowseModel& model, int mode, int competition)
+void browseList(BrowseModel& model, BrowseList mode, int competition)
 {
     dm->DS.setDataSet(&dm->Work1);
     model.bind(&dm->DS, mode);
     dm->Work1.close();
     dm->Work1.setSql(browseStatement(mode, initialSort(mode), competition));
     dm->Work1.open();
-    if (mode == 3)
+    if (mode == BrowseList::Matches)
         dm->Work1Uprav();
     positionOnKey(dm->Work1, keyField(mode), QStringLiteral("0"));
     const int rows = std::min(dm->Work1.recordCount(), 30);
@@ -485,7 +484,7 @@ void registerSteps(Source& s)
                                             "list corrections"};
         add(
             s, names[mode],
-            [mode, id, model = std::make_shared<BrowseModel>()] { browseList(*model, mode, id); },
+            [mode, id, model = std::make_shared<BrowseModel>()] { browseList(*model, BrowseList(mode), id); },
             [mode, id] { bareRowsKept(bareListStatement(mode, id)); },
             [mode, id] { bareRows(bareListStatement(mode, id, false)); });
     }
@@ -623,7 +622,7 @@ void registerSteps(Source& s)
                 Query& list = dm->Work1;
                 if (!list.active() || list.fieldIndex(field) < 0 || list.recNo() != 0) {
                     list.close();
-                    list.setSql(browseStatement(mode, initialSort(mode), id));
+                    list.setSql(browseStatement(BrowseList(mode), initialSort(BrowseList(mode)), id));
                     list.open();
                 }
                 RowMatcher matches;

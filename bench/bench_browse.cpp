@@ -49,8 +49,8 @@ void BM_BrowseMatchList(benchmark::State& state)
 {
     BrowseModel model;
     dm->DS.setDataSet(&dm->Work1);
-    model.bind(&dm->DS, 3);
-    const QString sql = browseStatement(3, initialSort(3), g_competition);
+    model.bind(&dm->DS, BrowseList::Matches);
+    const QString sql = browseStatement(BrowseList::Matches, initialSort(BrowseList::Matches), g_competition);
     dm->Work1.setSql(sql);
     dm->Work1.open();
     dm->Work1.last();
@@ -60,7 +60,7 @@ void BM_BrowseMatchList(benchmark::State& state)
         dm->Work1.setSql(sql);
         dm->Work1.open();
         dm->Work1Uprav();
-        positionOnKey(dm->Work1, keyField(3), lastKey);
+        positionOnKey(dm->Work1, keyField(BrowseList::Matches), lastKey);
         // The page the grid paints around the current row.
         const int top = std::max(0, dm->Work1.recNo() - 15);
         for (int r = top; r <= dm->Work1.recNo(); ++r)
@@ -71,14 +71,15 @@ void BM_BrowseMatchList(benchmark::State& state)
     }
     state.counters["rows"] = dm->Work1.recordCount();
     dm->Work1.close();
-    model.bind(nullptr, 3);
+    model.bind(nullptr, BrowseList::Matches);
     dm->DS.setDataSet(nullptr);
 }
 
 // The same statement, every row stepped and every column read, nothing kept.
 void BM_BareStatement(benchmark::State& state)
 {
-    const QByteArray sql = browseStatement(3, initialSort(3), g_competition).toUtf8();
+    const QByteArray sql =
+        browseStatement(BrowseList::Matches, initialSort(BrowseList::Matches), g_competition).toUtf8();
     sqlite3* db = dm->ADOConnection1.handle();
     int rows = 0;
     for (auto _ : state) {
@@ -115,8 +116,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     createInstallation(folder.path(), QByteArrayLiteral("Heslo-na-meranie-1"), false);
     dm = new Tdm;
-    if (!openInstalledDatabase(dm->ADOConnection1, folder.path()))
-        return 1;
+    openInstallation(dm->ADOConnection1, folder.path());
     fill();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

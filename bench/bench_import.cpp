@@ -34,8 +34,7 @@ void BM_Import2000(benchmark::State& state)
         QTemporaryDir dir;
         createInstallation(dir.path(), QByteArrayLiteral("Heslo-na-meranie-1"), false);
         Connection c;
-        if (!openInstalledDatabase(c, dir.path()))
-            std::abort();
+        openInstallation(c, dir.path());
         c.execute(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES ('Sezóna', 0)"));
         const int id = int(c.lastInsertId());
         state.ResumeTiming();

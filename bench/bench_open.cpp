@@ -4,6 +4,7 @@
 #include "core/records/EditorData.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
+#include "core/util/Error.h"
 
 #include <QTemporaryDir>
 #include <atomic>
@@ -21,8 +22,11 @@ void BM_OpenWhileAnotherWrites(benchmark::State& state)
     std::atomic<qint64> failures{0};
     std::thread writer([&] {
         Connection c;
-        if (!openInstalledDatabase(c, folder.path()))
+        try {
+            openInstallation(c, folder.path());
+        } catch (const AppError&) {
             return;
+        }
         Query q(c);
         EditorData::Match m;
         m.date = QDate(2027, 3, 1);
@@ -39,8 +43,11 @@ void BM_OpenWhileAnotherWrites(benchmark::State& state)
     });
     for (auto _ : state) {
         Connection c;
-        if (!openInstalledDatabase(c, folder.path()))
+        try {
+            openInstallation(c, folder.path());
+        } catch (const AppError&) {
             state.SkipWithError("the file did not open");
+        }
         Query q(c);
         q.setSql(QStringLiteral("SELECT count(*) AS N FROM VYSLEDKY"));
         q.open();

@@ -83,8 +83,7 @@ int main(int argc, char** argv)
     QTemporaryDir folder;
     createInstallation(folder.path(), QByteArrayLiteral("Heslo-na-meranie-1"), false);
     dm = new Tdm;
-    if (!openInstalledDatabase(dm->ADOConnection1, folder.path()))
-        return 1;
+    openInstallation(dm->ADOConnection1, folder.path());
     fill();
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();

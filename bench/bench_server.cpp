@@ -109,14 +109,12 @@ Store& store(bool server)
         s->c.connectServer(conninfo);
         initServerDatabase(s->c, false);
         s->c.close();
-        if (!s->c.openServer(conninfo))
-            std::abort();
+        s->c.openServer(conninfo);
         fill(s->c, *s);
         s->c.execute(QStringLiteral("ANALYZE"));
     } else {
         createInstallation(s->dir.path(), QByteArrayLiteral("Heslo-na-meranie-1"), false);
-        if (!openInstalledDatabase(s->c, s->dir.path()))
-            std::abort();
+        openInstallation(s->c, s->dir.path());
         fill(s->c, *s);
     }
     return *s;
@@ -169,7 +167,7 @@ void BM_AggregateBare(benchmark::State& state)
 
 QString listStatement(const Store& s)
 {
-    return browseStatement(3, initialSort(3), s.archive);
+    return browseStatement(BrowseList::Matches, initialSort(BrowseList::Matches), s.archive);
 }
 
 void BM_MatchList(benchmark::State& state)

@@ -34,8 +34,7 @@ Season& season()
             std::abort();
         s->folder = QDir(s->dir.path()).absolutePath() + QLatin1Char('/');
         createInstallation(s->dir.path(), QByteArrayLiteral("Heslo-na-meranie-1"), false);
-        if (!openInstalledDatabase(s->connection, s->dir.path()))
-            std::abort();
+        openInstallation(s->connection, s->dir.path());
         Connection& c = s->connection;
         Transaction t(c);
         QList<qint64> teams;

@@ -20,7 +20,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(textMatches(value, QString()));
     FUZZ_CHECK(textMatches(value + typed, value));
     for (int mode = -1; mode <= 5; ++mode)
-        searchInputFor(mode, QString::fromUtf8(parts.at(2)));
+        searchInputFor(BrowseList(mode), QString::fromUtf8(parts.at(2)));
 
     if (size >= 2 * sizeof(double)) {
         double a = 0, b = 0;

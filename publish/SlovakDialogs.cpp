@@ -4,8 +4,6 @@
 #include <QComboBox>
 #include <QDialogButtonBox>
 #include <QEvent>
-#include <QFileDialog>
-#include <QFileIconProvider>
 #include <QGroupBox>
 #include <QHash>
 #include <QLabel>
@@ -14,19 +12,6 @@
 #include <QTimer>
 
 namespace {
-
-// The type column of the file list: Qt names the kinds of files in English.
-class SlovakFileTypes : public QFileIconProvider
-{
-public:
-    QString type(const QFileInfo& info) const override
-    {
-        if (info.isDir())
-            return QStringLiteral("Priečinok");
-        const QString suffix = info.suffix();
-        return suffix.isEmpty() ? QStringLiteral("Súbor") : QStringLiteral("Súbor %1").arg(suffix.toUpper());
-    }
-};
 
 // Keeps a widget hidden that its dialog shows again whenever it picks a printer.
 class StayHidden : public QObject
@@ -84,14 +69,6 @@ void translate(QWidget& dialog)
 }
 
 } // namespace
-
-void slovakFileDialog(QFileDialog& dialog)
-{
-    // One for the whole run: the dialog's file list reads it from its own thread and may
-    // still do so while the dialog is being destroyed.
-    static SlovakFileTypes types;
-    dialog.setIconProvider(&types);
-}
 
 void slovakPrintDialog(QPrintDialog& dialog)
 {

@@ -11,6 +11,7 @@
 #include "core/util/Clock.h"
 #include "core/util/Error.h"
 #include "publish/SlovakDialogs.h"
+#include "widgets/FileDialogs.h"
 #include "widgets/Fonts.h"
 #include "widgets/Images.h"
 #include "widgets/LiveRefresh.h"
@@ -27,7 +28,6 @@
 #include <QComboBox>
 #include <QDateEdit>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGuiApplication>
@@ -47,7 +47,6 @@
 #include <QScrollBar>
 #include <QShowEvent>
 #include <QSpinBox>
-#include <QStandardPaths>
 #include <QStyle>
 #include <QTextBrowser>
 #include <QTextDocument>
@@ -511,50 +510,18 @@ void TfVystupy::btnKopirujClick()
 
 namespace {
 // The folder the last PDF went to, for as long as the program runs.
-QString& lastPdfFolder()
-{
-    static QString folder;
-    return folder;
-}
-
-// Where the dialog opens: the last folder used, else the documents folder, never the folder
-// the program happened to be started in.
-QString pdfFolder()
-{
-    if (!lastPdfFolder().isEmpty() && QFileInfo(lastPdfFolder()).isDir())
-        return lastPdfFolder();
-    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    return QFileInfo(documents).isDir() ? documents : QDir::homePath();
-}
+QString lastPdfFolder;
 } // namespace
 
 QString TfVystupy::vyberSubor(const QString& suggested)
 {
-    // Qt's own dialog, not the desktop's, so that every text on it is ours and Slovak.
-    QFileDialog dialog(this, QStringLiteral("Uložiť PDF"));
-    dialog.setObjectName(QStringLiteral("dlgUlozPdf"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    // Its own question about an existing file would have English buttons: we ask below.
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    dialog.setNameFilter(QStringLiteral("Dokument PDF (*.pdf)"));
-    dialog.setDefaultSuffix(QStringLiteral("pdf"));
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Priečinok:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Názov súboru:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Typ súboru:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Uložiť"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Zrušiť"));
-    slovakFileDialog(dialog);
-    dialog.setDirectory(pdfFolder());
-    dialog.selectFile(suggested);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    QString path = dialog.selectedFiles().constFirst();
-    lastPdfFolder() = QFileInfo(path).absolutePath();
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive))
-        path += QStringLiteral(".pdf");
-    return path;
+    return pickFileToSave(this, {.title = QStringLiteral("Uložiť PDF"),
+                                 .objectName = QStringLiteral("dlgUlozPdf"),
+                                 .filters = {QStringLiteral("Dokument PDF (*.pdf)")},
+                                 .suffixes = {QStringLiteral("pdf")},
+                                 .ending = Ending::UnlessListed,
+                                 .suggested = suggested,
+                                 .folder = &lastPdfFolder});
 }
 
 void TfVystupy::btnPdfClick()
@@ -609,33 +576,13 @@ void TfVystupy::btnTlacClick()
 
 QString TfVystupy::vyberObrazok(const QString& suggested)
 {
-    QFileDialog dialog(this, QStringLiteral("Uložiť obrázok"));
-    dialog.setObjectName(QStringLiteral("dlgUlozObrazok"));
-    dialog.setOption(QFileDialog::DontUseNativeDialog);
-    dialog.setOption(QFileDialog::DontConfirmOverwrite);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    const QString png = QStringLiteral("Obrázok PNG (*.png)");
-    const QString svg = QStringLiteral("Obrázok SVG (*.svg)");
-    dialog.setNameFilters({png, svg});
-    dialog.setDefaultSuffix(QStringLiteral("png"));
-    dialog.setLabelText(QFileDialog::LookIn, QStringLiteral("Priečinok:"));
-    dialog.setLabelText(QFileDialog::FileName, QStringLiteral("Názov súboru:"));
-    dialog.setLabelText(QFileDialog::FileType, QStringLiteral("Typ súboru:"));
-    dialog.setLabelText(QFileDialog::Accept, QStringLiteral("&Uložiť"));
-    dialog.setLabelText(QFileDialog::Reject, QStringLiteral("&Zrušiť"));
-    slovakFileDialog(dialog);
-    dialog.setDirectory(QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation));
-    dialog.selectFile(suggested);
-    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
-        return {};
-    QString path = dialog.selectedFiles().constFirst();
-    const QString suffix =
-        dialog.selectedNameFilter() == svg ? QStringLiteral(".svg") : QStringLiteral(".png");
-    if (!path.endsWith(QStringLiteral(".png"), Qt::CaseInsensitive) &&
-        !path.endsWith(QStringLiteral(".svg"), Qt::CaseInsensitive))
-        path += suffix;
-    return path;
+    return pickFileToSave(
+        this, {.title = QStringLiteral("Uložiť obrázok"),
+               .objectName = QStringLiteral("dlgUlozObrazok"),
+               .filters = {QStringLiteral("Obrázok PNG (*.png)"), QStringLiteral("Obrázok SVG (*.svg)")},
+               .suffixes = {QStringLiteral("png"), QStringLiteral("svg")},
+               .ending = Ending::UnlessListed,
+               .suggested = suggested});
 }
 
 void TfVystupy::btnObrazokClick()

@@ -5,7 +5,7 @@
 
 BrowseModel::BrowseModel(QObject* parent) : QIdentityProxyModel(parent) {}
 
-void BrowseModel::bind(DataSource* source, int mode)
+void BrowseModel::bind(DataSource* source, BrowseList mode)
 {
     // Qt's proxy connects and later disconnects a dozen of the source's signals by name, which
     // costs more than a short list: the source already bound stays, and the new list resets.
@@ -23,7 +23,7 @@ void BrowseModel::bind(DataSource* source, int mode)
         m_moved = connect(source, &DataSource::currentRowChanged, this, &BrowseModel::currentRowMoved);
 }
 
-void BrowseModel::setColumns(int mode)
+void BrowseModel::setColumns(BrowseList mode)
 {
     m_mode = mode;
     m_columns = browseColumns(mode);

@@ -16,8 +16,8 @@ public:
 
     // Binds to a data source (nullptr unbinds) and sets the columns of the list `mode`; binding
     // the source already bound resets the model to the new columns.
-    void bind(DataSource* source, int mode);
-    int mode() const { return m_mode; }
+    void bind(DataSource* source, BrowseList mode);
+    BrowseList mode() const { return m_mode; }
 
     // The query field shown in a column.
     QString fieldName(int column) const;
@@ -29,11 +29,11 @@ public:
     static inline const QString kIndicator = QStringLiteral("\u25B6");
 
 private:
-    void setColumns(int mode);
+    void setColumns(BrowseList mode);
     void currentRowMoved(int row);
 
     QPointer<DataSource> m_source;
-    int m_mode = 0;
+    BrowseList m_mode = BrowseList::None;
     QList<BrowseColumn> m_columns;
     bool m_hasDate = false; // only lists with a date column need each cell's field name
     int m_indicatorRow = -1;

@@ -8,13 +8,20 @@ namespace {
 std::array<QPointer<QDialog>, 5> g_editors;
 }
 
-void setRecordEditor(int mode, QDialog* editor)
+namespace {
+bool hasEditor(BrowseList mode)
 {
-    if (mode >= 1 && mode <= 4)
+    return int(mode) >= int(BrowseList::Teams) && int(mode) <= int(BrowseList::Corrections);
+}
+} // namespace
+
+void setRecordEditor(BrowseList mode, QDialog* editor)
+{
+    if (hasEditor(mode))
         g_editors[size_t(mode)] = editor;
 }
 
-QDialog* recordEditor(int mode)
+QDialog* recordEditor(BrowseList mode)
 {
-    return mode >= 1 && mode <= 4 ? g_editors[size_t(mode)].data() : nullptr;
+    return hasEditor(mode) ? g_editors[size_t(mode)].data() : nullptr;
 }

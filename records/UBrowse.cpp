@@ -47,10 +47,10 @@ private:
 };
 
 // Widths of the columns for which the list gives none.
-int defaultWidth(int mode, const QString& field)
+int defaultWidth(BrowseList mode, const QString& field)
 {
     if (field == QLatin1String("NAZOV"))
-        return mode == 1 ? 440 : 300;
+        return mode == BrowseList::Teams ? 440 : 300;
     if (field == QLatin1String("POCET"))
         return 130;
     return 110;
@@ -169,7 +169,7 @@ void TBrowseGrid::FormShow()
 
 void TBrowseGrid::NastavTlacidla()
 {
-    const bool addAndDelete = BrowseMode != 4;
+    const bool addAndDelete = BrowseMode != BrowseList::Corrections;
     // What the login may not change stays visible but disabled, and its bubble says why.
     const BrowseButtons allowed = browseButtons(dm->Prava, BrowseMode, ActiveCompetitionId);
     Button1->setEnabled(addAndDelete && allowed.add.isEmpty());
@@ -190,7 +190,7 @@ void TBrowseGrid::ZobrazGrid(const QString& key)
     dm->Work1.close();
     dm->Work1.setSql(browseStatement(BrowseMode, m_sort, ActiveCompetitionId));
     dm->Work1.open();
-    if (BrowseMode == 3)
+    if (BrowseMode == BrowseList::Matches)
         dm->Work1Uprav();
     setUpColumns();
     positionOnKey(dm->Work1, keyField(BrowseMode), key);
@@ -302,7 +302,7 @@ void TBrowseGrid::openEditor()
 
 void TBrowseGrid::Button1Click()
 {
-    if (BrowseMode == 4)
+    if (BrowseMode == BrowseList::Corrections)
         return;
     IsNewRecord = true;
     RecordSaved = false;
@@ -323,7 +323,7 @@ void TBrowseGrid::Button2Click()
 
 void TBrowseGrid::Button3Click()
 {
-    if (BrowseMode == 4)
+    if (BrowseMode == BrowseList::Corrections)
         return;
     if (dm->Work1.isEmpty()) {
         MessageBox::error(this, kNoRecord);
@@ -331,7 +331,7 @@ void TBrowseGrid::Button3Click()
     }
     const QString question = deleteQuestion(BrowseMode, dm->Work1);
     CurrentRecordId = dm->Work1.asString(keyField(BrowseMode));
-    if (BrowseMode == 1) {
+    if (BrowseMode == BrowseList::Teams) {
         const QString refusal = teamDeleteRefusal(dm->Work2, parseRecordKey(CurrentRecordId));
         if (!refusal.isEmpty()) {
             MessageBox::error(this, refusal);
@@ -396,7 +396,7 @@ void TBrowseGrid::ObnovZoznam()
     const auto repaint = qScopeGuard([this] { DBGrid1->setUpdatesEnabled(true); });
     list.close();
     list.open(); // the same statement: the same order, the same competition
-    if (BrowseMode == 3)
+    if (BrowseMode == BrowseList::Matches)
         dm->Work1Uprav();
     titles->restoreState(columns);
     positionOnKey(list, keyField(BrowseMode), key);

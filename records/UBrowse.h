@@ -12,7 +12,7 @@ class QStyleOptionViewItem;
 class QTableView;
 
 // The records list: teams, competitions, the active competition's matches or its point
-// deductions (BrowseMode 1 to 4), with "Pridaj", "Uprav", "Vymaž" and "Hľadaj". It keeps
+// deductions (BrowseMode), with "Pridaj", "Uprav", "Vymaž" and "Hľadaj". It keeps
 // dm->Work1 open on the list while shown; the editors and the search work on that row.
 class TBrowseGrid : public QDialog
 {

@@ -143,8 +143,10 @@ bool openAdminDatabase(Connection& connection, const QString& folder)
         adminFail(QStringLiteral("Priečinok %1 neexistuje.").arg(folder));
         return false;
     }
-    if (const QString why = openInstallation(connection, folder); !why.isEmpty()) {
-        adminFail(why);
+    try {
+        openInstallation(connection, folder);
+    } catch (const AppError& e) {
+        adminFail(e.message());
         return false;
     }
     return true;

@@ -104,8 +104,7 @@ int adminRestore(const QStringList& args)
     }
     QByteArray password = installedPassword(folder);
     const auto guard = qScopeGuard([&password] { wipeSecret(password); });
-    DatabaseCounts counts;
-    if (!checkRestorable(file, password, &counts).isEmpty()) {
+    if (!restorableWith(file, password)) {
         wipeSecret(password);
         if (!readPassword(QStringLiteral("Heslo zálohy: "), password) || password.isEmpty())
             return adminFail(

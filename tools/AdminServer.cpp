@@ -116,11 +116,9 @@ int adminServerUpload(const QStringList& args)
     if (!QFileInfo(folder).isDir())
         return adminFail(QStringLiteral("Priečinok %1 neexistuje.").arg(folder));
     Connection file;
-    if (const QString why = openInstallationFile(file, folder); !why.isEmpty())
-        return adminFail(why);
+    openInstallationFile(file, folder);
     Connection target;
-    if (!target.openServer(server))
-        return adminFail(target.openError());
+    target.openServer(server);
     uploadToServer(file, target);
     QTextStream(stdout) << "Na server " << target.location() << " sa nahrali záznamy zo súboru "
                         << file.location() << " (" << counts(target) << ").\n";
@@ -145,9 +143,11 @@ int adminServerDownload(const QStringList& args)
     if (!readPassword(QStringLiteral("Heslo nového súboru: "), password) || password.isEmpty())
         return adminFail(QStringLiteral("Heslo je prázdne: zadajte ho na prvom riadku štandardného vstupu."));
     Connection source;
-    if (!source.openServer(server)) {
+    try {
+        source.openServer(server);
+    } catch (const AppError&) {
         wipeSecret(password);
-        return adminFail(source.openError());
+        throw;
     }
     downloadFromServer(source, folder, std::move(password));
     QTextStream(stdout) << "Vytvorená databáza " << QDir(folder).filePath(kDatabaseFile) << " a nastavenia "

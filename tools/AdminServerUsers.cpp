@@ -45,10 +45,13 @@ std::optional<QList<qint64>> competitionIds(Connection& c, const QStringList& na
 bool openServer(Connection& c, const QCommandLineParser& parser)
 {
     const QString server = adminServer(parser, adminFolder(parser));
-    if (c.openServer(server))
-        return true;
-    adminFail(c.openError());
-    return false;
+    try {
+        c.openServer(server);
+    } catch (const AppError& e) {
+        adminFail(e.message());
+        return false;
+    }
+    return true;
 }
 
 // Opens the server and finds the competitions the option names; nothing after printing why

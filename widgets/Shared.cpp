@@ -3,7 +3,7 @@
 int ActiveCompetitionId = 0;
 QString ActiveCompetitionName;
 int ActiveTeamCount = 0;
-int BrowseMode = 0;
+BrowseList BrowseMode = BrowseList::None;
 QString ProgramFolder;
 
 bool IsNewRecord = false;

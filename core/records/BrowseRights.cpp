@@ -2,20 +2,20 @@
 
 #include "core/records/Rights.h"
 
-BrowseButtons browseButtons(const Rights& rights, int mode, qint64 competition)
+BrowseButtons browseButtons(const Rights& rights, BrowseList mode, qint64 competition)
 {
     switch (mode) {
-    case 1:
+    case BrowseList::Teams:
         return {rights.whyNot(Action::AddTeam), rights.whyNot(Action::ChangeTeam),
                 rights.whyNot(Action::ChangeTeam)};
-    case 2: {
+    case BrowseList::Competitions: {
         const QString why = rights.whyNot(Action::ChangeCompetition);
         return {why, why, why};
     }
-    case 3:
+    case BrowseList::Matches:
         return {rights.whyNot(Action::Fixtures, competition), rights.whyNot(Action::Result, competition),
                 rights.whyNot(Action::Fixtures, competition)};
-    case 4: {
+    case BrowseList::Corrections: {
         const QString why = rights.whyNot(Action::Deduction, competition);
         return {why, why, why};
     }

@@ -43,69 +43,64 @@ BrowseColumn hidden(const char* field)
 
 } // namespace
 
-bool isBrowseMode(int mode)
-{
-    return mode >= 1 && mode <= 4;
-}
-
-QString browseCaption(int mode)
+QString browseCaption(BrowseList mode)
 {
     switch (mode) {
-    case 1:
+    case BrowseList::Teams:
         return QStringLiteral(" Mužstvá");
-    case 2:
+    case BrowseList::Competitions:
         return QStringLiteral(" Súťaže");
-    case 3:
+    case BrowseList::Matches:
         return QStringLiteral(" Zápasy");
-    case 4:
+    case BrowseList::Corrections:
         return QStringLiteral(" Korekcia");
     default:
         return {};
     }
 }
 
-SortState initialSort(int mode)
+SortState initialSort(BrowseList mode)
 {
     switch (mode) {
-    case 1:
+    case BrowseList::Teams:
         return {QStringLiteral("NAZOV"), QStringLiteral("ID_MUZSTVO"), kAsc};
-    case 2:
+    case BrowseList::Competitions:
         return {QStringLiteral("NAZOV"), QStringLiteral("ID_SUTAZ"), kAsc};
-    case 3:
+    case BrowseList::Matches:
         return {QStringLiteral("DATUM"), QStringLiteral("ID"), kAsc};
-    case 4:
+    case BrowseList::Corrections:
         return {QStringLiteral("NAZOV"), QStringLiteral("NAZOV"), kAsc};
     default:
         return {};
     }
 }
 
-QString keyField(int mode)
+QString keyField(BrowseList mode)
 {
     switch (mode) {
-    case 1:
-    case 4:
+    case BrowseList::Teams:
+    case BrowseList::Corrections:
         return QStringLiteral("ID_MUZSTVO");
-    case 2:
+    case BrowseList::Competitions:
         return QStringLiteral("ID_SUTAZ");
-    case 3:
+    case BrowseList::Matches:
         return QStringLiteral("ID");
     default:
         return {};
     }
 }
 
-QList<BrowseColumn> browseColumns(int mode)
+QList<BrowseColumn> browseColumns(BrowseList mode)
 {
     switch (mode) {
-    case 1:
+    case BrowseList::Teams:
         return {shown("NAZOV", QStringLiteral("NÁZOV MUŽSTVA"), 0, Qt::AlignLeft), hidden("ID_MUZSTVO"),
                 hidden("VERZIA")};
-    case 2:
+    case BrowseList::Competitions:
         return {shown("NAZOV", QStringLiteral("NÁZOV SÚŤAŽE"), 0, Qt::AlignLeft),
                 shown("POCET", QStringLiteral("POČET MUŽSTIEV"), 0, Qt::AlignRight), hidden("ID_SUTAZ"),
                 hidden("VERZIA")};
-    case 3:
+    case BrowseList::Matches:
         return {shown("DATUM", QStringLiteral("DÁTUM"), 65, Qt::AlignLeft),
                 shown("DOMACI", QStringLiteral("DOMÁCI"), 163, Qt::AlignLeft),
                 shown("HOSTIA", QStringLiteral("HOSTIA"), 163, Qt::AlignLeft),
@@ -117,7 +112,7 @@ QList<BrowseColumn> browseColumns(int mode)
                 hidden("KONTUMACIA"),
                 hidden("ID"),
                 hidden("VERZIA")};
-    case 4:
+    case BrowseList::Corrections:
         return {shown("NAZOV", QStringLiteral("NÁZOV MUŽSTVA"), 0, Qt::AlignLeft),
                 shown("KOREKCIA", QStringLiteral("KOREKCIA"), 0, Qt::AlignRight), hidden("ID_MUZSTVO"),
                 hidden("VERZIA")};
@@ -140,15 +135,15 @@ QString orderTail(const SortState& sort)
            orderTerm(sort.SecondSortField, sort.SortDirection) + QLatin1Char(' ');
 }
 
-QString browseStatement(int mode, const SortState& sort, int activeCompetitionId)
+QString browseStatement(BrowseList mode, const SortState& sort, int activeCompetitionId)
 {
     const QString competition = QString::number(activeCompetitionId);
     switch (mode) {
-    case 1:
+    case BrowseList::Teams:
         return QStringLiteral("SELECT NAZOV,ID_MUZSTVO,VERZIA FROM MUZSTVA  ORDER BY  ") + orderTail(sort);
-    case 2:
+    case BrowseList::Competitions:
         return QStringLiteral("SELECT NAZOV,POCET,ID_SUTAZ,VERZIA FROM SUTAZ ORDER BY  ") + orderTail(sort);
-    case 3:
+    case BrowseList::Matches:
         // The score is NULL when either goal count is missing: || passes NULL on.
         // The names come from one join; a team that is gone leaves its name empty.
         return QStringLiteral(
@@ -160,7 +155,7 @@ QString browseStatement(int mode, const SortState& sort, int activeCompetitionId
                    "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
                    "WHERE (VYSLEDKY.ID_SUTAZ=") +
                competition + QStringLiteral(") ORDER BY  ") + orderTail(sort);
-    case 4:
+    case BrowseList::Corrections:
         return QStringLiteral("SELECT "
                               "MUZSTVA.NAZOV,SUTAZ_MUZSTVA.KOREKCIA,SUTAZ_MUZSTVA.ID_MUZSTVO,SUTAZ_MUZSTVA."
                               "VERZIA AS VERZIA "
@@ -168,11 +163,11 @@ QString browseStatement(int mode, const SortState& sort, int activeCompetitionId
                               "ON SUTAZ_MUZSTVA.ID_MUZSTVO=MUZSTVA.ID_MUZSTVO WHERE ID_SUTAZ=") +
                competition + QStringLiteral("  ORDER BY  ") + orderTail(sort);
     default:
-        throw AppError(QStringLiteral("Neznámy zoznam %1").arg(mode));
+        throw AppError(QStringLiteral("Neznámy zoznam %1").arg(int(mode)));
     }
 }
 
-bool applyTitleClick(int mode, SortState& sort, const QString& clicked)
+bool applyTitleClick(BrowseList mode, SortState& sort, const QString& clicked)
 {
     const QList<BrowseColumn> columns = browseColumns(mode);
     const BrowseColumn* column = findColumn(columns, clicked);
@@ -198,16 +193,16 @@ bool applyTitleClick(int mode, SortState& sort, const QString& clicked)
     return true;
 }
 
-QStringList browseTables(int mode)
+QStringList browseTables(BrowseList mode)
 {
     switch (mode) {
-    case 1:
+    case BrowseList::Teams:
         return {QStringLiteral("MUZSTVA")};
-    case 2:
+    case BrowseList::Competitions:
         return {QStringLiteral("SUTAZ")};
-    case 3:
+    case BrowseList::Matches:
         return {QStringLiteral("VYSLEDKY"), QStringLiteral("MUZSTVA")};
-    case 4:
+    case BrowseList::Corrections:
         return {QStringLiteral("SUTAZ_MUZSTVA"), QStringLiteral("MUZSTVA")};
     default:
         return {};
@@ -242,16 +237,16 @@ qint64 parseRecordKey(const QString& key)
     return key.toLongLong();
 }
 
-QString deleteQuestion(int mode, const Query& list)
+QString deleteQuestion(BrowseList mode, const Query& list)
 {
     switch (mode) {
-    case 1:
+    case BrowseList::Teams:
         return QStringLiteral("Naozaj vymazať mužstvo ") + list.asString(QStringLiteral("NAZOV")) +
                QStringLiteral(" ?");
-    case 2:
+    case BrowseList::Competitions:
         return QStringLiteral("Naozaj vymazať súťaž ") + list.asString(QStringLiteral("NAZOV")) +
                QStringLiteral(" ?\r\nPozor, budú vymazané aj všetky zápasy pre túto súťaž !!!");
-    case 3:
+    case BrowseList::Matches:
         return QStringLiteral("Naozaj vymazať zápas ") + list.asString(QStringLiteral("DOMACI")) +
                QStringLiteral(" - ") + list.asString(QStringLiteral("HOSTIA")) + QStringLiteral(" ?");
     default:
@@ -259,17 +254,17 @@ QString deleteQuestion(int mode, const Query& list)
     }
 }
 
-QStringList deleteStatements(int mode, const QString& key)
+QStringList deleteStatements(BrowseList mode, const QString& key)
 {
     const QString id = QString::number(parseRecordKey(key));
     switch (mode) {
-    case 1:
+    case BrowseList::Teams:
         return {QStringLiteral("DELETE FROM MUZSTVA WHERE ID_MUZSTVO=") + id};
-    case 2:
+    case BrowseList::Competitions:
         return {QStringLiteral("DELETE FROM SUTAZ WHERE ID_SUTAZ=") + id,
                 QStringLiteral("DELETE FROM VYSLEDKY WHERE ID_SUTAZ=") + id,
                 QStringLiteral("DELETE FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ=") + id};
-    case 3:
+    case BrowseList::Matches:
         return {QStringLiteral("DELETE FROM VYSLEDKY WHERE ID=") + id};
     default:
         return {};
@@ -317,7 +312,7 @@ QString teamDeleteRefusal(Query& q, qint64 team)
              competitions.size() == 1 ? QStringLiteral("súťaže") : QStringLiteral("súťaží"));
 }
 
-void deleteRecord(Query& command, int mode, const QString& key, qint64 version)
+void deleteRecord(Query& command, BrowseList mode, const QString& key, qint64 version)
 {
     const QStringList statements = deleteStatements(mode, key);
     if (statements.isEmpty())
@@ -326,7 +321,7 @@ void deleteRecord(Query& command, int mode, const QString& key, qint64 version)
     Transaction transaction(command.connection());
     // A team that plays stays: deleting it would leave its matches and memberships nameless
     // while the opponents keep their points.
-    if (mode == 1) {
+    if (mode == BrowseList::Teams) {
         const QString refusal = teamDeleteRefusal(command, parseRecordKey(key));
         if (!refusal.isEmpty())
             throw AppError(refusal);
@@ -336,9 +331,9 @@ void deleteRecord(Query& command, int mode, const QString& key, qint64 version)
     const qint64 id = parseRecordKey(key);
     command.close();
     const SaveOutcome outcome = deleteChecked(command.connection(),
-                                              mode == 1   ? RecordKey::team(id)
-                                              : mode == 2 ? RecordKey::competition(id)
-                                                          : RecordKey::match(id),
+                                              mode == BrowseList::Teams          ? RecordKey::team(id)
+                                              : mode == BrowseList::Competitions ? RecordKey::competition(id)
+                                                                                 : RecordKey::match(id),
                                               version);
     if (!outcome.saved())
         throw AppError(conflictText(outcome) + QStringLiteral(" Nič sa nevymazalo."));

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/BrowseList.h"
+
 #include <QColor>
 #include <QList>
 #include <QString>
@@ -31,26 +33,26 @@ struct BrowseColumn
     bool hidden;
 };
 
-// Mode 1 teams, 2 competitions, 3 matches, 4 point deductions. Anything else is no list.
-bool isBrowseMode(int mode);
-QString browseCaption(int mode);
-SortState initialSort(int mode);
+// For BrowseList::None, or a number that names no list, these give nothing; browseStatement
+// throws AppError.
+QString browseCaption(BrowseList mode);
+SortState initialSort(BrowseList mode);
 // The field that identifies a row of the list.
-QString keyField(int mode);
-QList<BrowseColumn> browseColumns(int mode);
+QString keyField(BrowseList mode);
+QList<BrowseColumn> browseColumns(BrowseList mode);
 // The column of a list by field name (case-insensitive); nullptr when it has none.
 const BrowseColumn* findColumn(const QList<BrowseColumn>& columns, const QString& field);
 
 // "NAZOV COLLATE SLOVAK ASC, ID_MUZSTVO ASC ": names collate as Slovak, the rest as stored.
 QString orderTail(const SortState& sort);
 // The tables whose changes a list shows (the teams' names also in the matches and deductions).
-QStringList browseTables(int mode);
+QStringList browseTables(BrowseList mode);
 // The statement of a list. Only fixed texts and the competition's number go into it.
-QString browseStatement(int mode, const SortState& sort, int activeCompetitionId);
+QString browseStatement(BrowseList mode, const SortState& sort, int activeCompetitionId);
 
 // A click on the title of the column showing `field`. Returns false when the order stays
 // (the score column, or a field the list does not sort by).
-bool applyTitleClick(int mode, SortState& sort, const QString& field);
+bool applyTitleClick(BrowseList mode, SortState& sort, const QString& field);
 
 // Makes the position of the query the row whose key field reads `key`; "0" keeps the first
 // row. A key that is not there leaves the last row current with the end flag set.
@@ -59,10 +61,10 @@ void positionOnKey(Query& query, const QString& keyFieldName, const QString& key
 // The key as the decimal integer it must be; throws AppError for anything else.
 qint64 parseRecordKey(const QString& key);
 
-// The question "Vymaž" asks about the current row of the list; empty for mode 4.
-QString deleteQuestion(int mode, const Query& list);
+// The question "Vymaž" asks about the current row of the list; empty for the deductions.
+QString deleteQuestion(BrowseList mode, const Query& list);
 // The statements that delete the record `key` of the list, in order.
-QStringList deleteStatements(int mode, const QString& key);
+QStringList deleteStatements(BrowseList mode, const QString& key);
 // "1 zápas", "3 zápasy", "18 zápasov".
 QString matchCountText(qint64 n);
 // Why the team may not be deleted (the competitions it is a member of or has played in, with
@@ -71,7 +73,7 @@ QString teamDeleteRefusal(Query& q, qint64 team);
 // Runs them through `command` as one transaction (a team that plays is refused with the
 // text of teamDeleteRefusal): all of them or none. The record goes only while it still has the
 // version the list showed (column VERZIA); otherwise AppError says who changed or deleted it.
-void deleteRecord(Query& command, int mode, const QString& key, qint64 version);
+void deleteRecord(Query& command, BrowseList mode, const QString& key, qint64 version);
 
 // Fill and text colour of a grid cell.
 struct CellColours

@@ -5,18 +5,18 @@
 
 #include <cmath>
 
-SearchInput searchInputFor(int mode, const QString& field)
+SearchInput searchInputFor(BrowseList mode, const QString& field)
 {
     const auto is = [&field](const char* name) {
         return field.compare(QLatin1String(name), Qt::CaseInsensitive) == 0;
     };
     switch (mode) {
-    case 1:
+    case BrowseList::Teams:
         return SearchInput::Text;
-    case 2:
-    case 4:
+    case BrowseList::Competitions:
+    case BrowseList::Corrections:
         return is("POCET") || is("KOREKCIA") ? SearchInput::Number : SearchInput::Text;
-    case 3:
+    case BrowseList::Matches:
         return is("DATUM") ? SearchInput::Date : SearchInput::Text;
     default:
         return SearchInput::None;

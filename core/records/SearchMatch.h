@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/records/BrowseList.h"
+
 #include <QDate>
 #include <QDateTime>
 #include <QString>
@@ -13,7 +15,7 @@ class Query;
 enum class SearchInput { None, Text, Number, Date };
 
 // The input the search dialog shows for the list `mode` and the searched field.
-SearchInput searchInputFor(int mode, const QString& field);
+SearchInput searchInputFor(BrowseList mode, const QString& field);
 
 // Only a to z are raised to capitals; every other character stays as it is.
 QString upperAsciiLetters(const QString& text);

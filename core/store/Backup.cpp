@@ -233,7 +233,9 @@ struct OpenedCopy
             return;
         }
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
-        if (!c.open(copy, password)) {
+        try {
+            c.open(copy, password);
+        } catch (const AppError&) {
             error = QStringLiteral("Súbor %1 nie je databáza Ligovky alebo má iné heslo.").arg(file);
             return;
         }
@@ -407,11 +409,10 @@ QList<BackupInfo> listBackups(const QString& folder, const QByteArray& password)
         BackupInfo info;
         info.path = dir.filePath(name);
         info.taken = t;
-        DatabaseCounts counts;
-        if (checkRestorable(info.path, password, &counts).isEmpty()) {
-            info.teams = counts.teams;
-            info.competitions = counts.competitions;
-            info.matches = counts.matches;
+        if (const std::optional<DatabaseCounts> counts = restorableWith(info.path, password)) {
+            info.teams = counts->teams;
+            info.competitions = counts->competitions;
+            info.matches = counts->matches;
         }
         out.append(info);
     }
@@ -420,12 +421,20 @@ QList<BackupInfo> listBackups(const QString& folder, const QByteArray& password)
     return out;
 }
 
-QString checkRestorable(const QString& file, const QByteArray& password, DatabaseCounts* counts)
+DatabaseCounts checkRestorable(const QString& file, const QByteArray& password)
 {
     OpenedCopy copy(file, password);
-    if (copy.error.isEmpty() && counts)
-        *counts = countRecords(copy.c);
-    return copy.error;
+    if (!copy.error.isEmpty())
+        throw AppError(copy.error);
+    return countRecords(copy.c);
+}
+
+std::optional<DatabaseCounts> restorableWith(const QString& file, const QByteArray& password)
+{
+    OpenedCopy copy(file, password);
+    if (!copy.error.isEmpty())
+        return std::nullopt;
+    return countRecords(copy.c);
 }
 
 void restoreDatabase(const QString& folder, const QString& file, const QByteArray& filePassword)
@@ -441,8 +450,7 @@ void restoreDatabase(const QString& folder, const QString& file, const QByteArra
     const auto wipe = qScopeGuard([&key] { OPENSSL_cleanse(key.data(), size_t(key.size())); });
 
     Connection current;
-    if (!current.open(db, key))
-        throw AppError(current.openError());
+    current.open(db, key);
     automaticBackup(current, folder);
     const QString building = dir.filePath(kDbBuilding);
     auto cleanup = qScopeGuard([&building] { removeWithCompanions(building); });
@@ -474,8 +482,7 @@ void changePassword(const QString& folder, const QByteArray& current, const QByt
         throw AppError(QStringLiteral("Súčasné heslo nesedí."));
 
     Connection c;
-    if (!c.open(db, current))
-        throw AppError(c.openError());
+    c.open(db, current);
     automaticBackup(c, folder);
     auto cleanup = qScopeGuard([&dir] {
         removeWithCompanions(dir.filePath(kDbBuilding));

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <optional>
 
 class Connection;
 
@@ -53,9 +54,12 @@ struct DatabaseCounts
 };
 DatabaseCounts countRecords(Connection& c);
 
-// Checks that file is a whole Ligovka database that opens with password. Empty when it is;
-// otherwise why not, in words for the user.
-QString checkRestorable(const QString& file, const QByteArray& password, DatabaseCounts* counts = nullptr);
+// Checks that file is a whole Ligovka database that opens with password, and says what it holds.
+// Throws AppError saying why not, in words for the user.
+DatabaseCounts checkRestorable(const QString& file, const QByteArray& password);
+// The same without the reason: nothing when the file does not open with the password, as a copy
+// made before a password change does not.
+std::optional<DatabaseCounts> restorableWith(const QString& file, const QByteArray& password);
 
 // Puts the database in file (opened with filePassword) in place of folder/Rurudi.mdb, under
 // the installation's own password. The current database is first copied to zalohy/; the

@@ -269,8 +269,8 @@ QString openFailure(sqlite3* db, int rc)
 }
 
 // Reads every page once: a file cut short or spoiled after its first page is found at the
-// open, not in the middle of the user's work.
-QString checkPages(sqlite3* db)
+// open, not in the middle of the user's work. Throws AppError.
+void checkPages(sqlite3* db)
 {
     sqlite3_stmt* st = nullptr;
     int rc = sqlite3_prepare_v2(db, "PRAGMA quick_check", -1, &st, nullptr);
@@ -279,17 +279,17 @@ QString checkPages(sqlite3* db)
         ok = qstricmp(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)), "ok") == 0;
     sqlite3_finalize(st);
     if (ok)
-        return {};
+        return;
     const char* file = sqlite3_db_filename(db, "main");
     const QString path = file ? QFile::decodeName(file) : QString();
     if (rc == SQLITE_ROW)
-        return damagedDatabaseText(path);
-    return rc == SQLITE_NOTADB ? damagedDatabaseText(path) : sqliteFailureText(db, rc, path);
+        throw AppError(damagedDatabaseText(path));
+    throw AppError(rc == SQLITE_NOTADB ? damagedDatabaseText(path) : sqliteFailureText(db, rc, path));
 }
 
-// Reads the schema: a wrong key shows only when the first page is read. Empty when every
-// table and column is there.
-QString checkTables(sqlite3* db)
+// Reads the schema: a wrong key shows only when the first page is read. Throws AppError unless
+// every table and column is there.
+void checkTables(sqlite3* db)
 {
     for (const auto& [table, columns] : expectedColumns()) {
         const QByteArray sql = QStringLiteral("PRAGMA table_info(\"%1\")").arg(table).toUtf8();
@@ -303,15 +303,14 @@ QString checkTables(sqlite3* db)
         }
         sqlite3_finalize(st);
         if (rc != SQLITE_DONE)
-            return openFailure(db, rc);
+            throw AppError(openFailure(db, rc));
         if (found.isEmpty())
-            return QStringLiteral("V databáze chýba tabuľka %1.").arg(table);
+            throw AppError(QStringLiteral("V databáze chýba tabuľka %1.").arg(table));
         for (const QString& column : columns) {
             if (!found.contains(column))
-                return QStringLiteral("V databáze chýba stĺpec %1.%2.").arg(table, column);
+                throw AppError(QStringLiteral("V databáze chýba stĺpec %1.%2.").arg(table, column));
         }
     }
-    return {};
 }
 
 // Readers no longer wait for a writer, and a crash leaves a log that the next open replays.
@@ -380,25 +379,22 @@ void Connection::configure()
     sqlite3_create_collation_v2(m_db, kSlovakCollation, SQLITE_UTF8, m_slovak, compareSlovak, deleteCollator);
 }
 
-bool Connection::open(const QString& path, QByteArray key)
+void Connection::open(const QString& path, QByteArray key)
 {
     close();
-    m_openError.clear();
     const QByteArray file = QFile::encodeName(QFileInfo(path).absoluteFilePath());
     keepPrivate(file);
     // Refused before SQLite sees the file: a FIFO would block the open, and a read-only file
     // would get side files that only its owner's hands remove.
-    m_openError = databaseFileTrouble(path);
-    if (!m_openError.isEmpty()) {
+    if (const QString trouble = databaseFileTrouble(path); !trouble.isEmpty()) {
         OPENSSL_cleanse(key.data(), size_t(key.size()));
-        return false;
+        throw AppError(trouble);
     }
     try {
         m_use = std::make_unique<FileUse>(path, FileUse::Mode::Shared);
-    } catch (const AppError& e) {
+    } catch (const AppError&) {
         OPENSSL_cleanse(key.data(), size_t(key.size()));
-        m_openError = e.message();
-        return false;
+        throw;
     }
     const QList<bool> sideFiles = sideFilesPresent(file);
     sqlite3* db = nullptr;
@@ -406,31 +402,29 @@ bool Connection::open(const QString& path, QByteArray key)
     if (rc == SQLITE_OK)
         rc = sqlite3_key(db, key.constData(), int(key.size()));
     OPENSSL_cleanse(key.data(), size_t(key.size()));
-    if (rc == SQLITE_OK) {
+    try {
+        if (rc != SQLITE_OK)
+            throw AppError(sqliteFailureText(db, rc, path));
         // Another copy may be writing right now: the first read waits for it too.
         sqlite3_busy_handler(db, &Connection::waitWhileBusy, this);
-        m_openError = checkTables(db);
-        if (m_openError.isEmpty())
-            m_openError = checkPages(db);
-    } else {
-        m_openError = sqliteFailureText(db, rc, path);
-    }
-    if (!m_openError.isEmpty()) {
+        checkTables(db);
+        checkPages(db);
+    } catch (const AppError&) {
         sqlite3_close_v2(db);
         removeSideFilesMadeSince(file, sideFiles);
         m_use.reset();
-        return false;
+        throw;
     }
     useWriteAheadLog(db, false);
     m_db = db;
     configure();
     // A file of an older release gains what this program needs before anything reads it.
-    if (QString why = upgradeSchema(*this); !why.isEmpty()) {
+    try {
+        upgradeSchema(*this);
+    } catch (const AppError&) {
         close();
-        m_openError = std::move(why);
-        return false;
+        throw;
     }
-    return true;
 }
 
 void Connection::create(const QString& path, QByteArray key)
@@ -474,7 +468,7 @@ ServerLoginPrompt& loginPrompt()
 }
 
 // The server's side of checkTables: the same tables and columns, read from its catalogue.
-QString checkServerTables(Connection& c)
+void checkServerTables(Connection& c)
 {
     Query q(c);
     q.setSql(QStringLiteral(
@@ -486,15 +480,14 @@ QString checkServerTables(Connection& c)
         found[q.asString(QStringLiteral("T"))].append(q.asString(QStringLiteral("C")));
     for (const auto& [table, columns] : expectedColumns()) {
         if (!found.contains(table))
-            return QStringLiteral("V databáze na serveri chýba tabuľka %1. Pripravte ju príkazom "
-                                  "„ligovka-admin server init“.")
-                .arg(table);
+            throw AppError(QStringLiteral("V databáze na serveri chýba tabuľka %1. Pripravte ju príkazom "
+                                          "„ligovka-admin server init“.")
+                               .arg(table));
         for (const QString& column : columns) {
             if (!found.value(table).contains(column))
-                return QStringLiteral("V databáze chýba stĺpec %1.%2.").arg(table, column);
+                throw AppError(QStringLiteral("V databáze chýba stĺpec %1.%2.").arg(table, column));
         }
     }
-    return {};
 }
 
 } // namespace
@@ -508,27 +501,20 @@ void Connection::connectServer(const QString& conninfo)
 {
     close();
     auto store = std::make_unique<ServerStore>();
-    if (QString why = store->open(conninfo, loginPrompt()); !why.isEmpty())
-        throw AppError(why);
+    store->open(conninfo, loginPrompt());
     m_server = std::move(store);
 }
 
-bool Connection::openServer(const QString& conninfo)
+void Connection::openServer(const QString& conninfo)
 {
-    m_openError.clear();
     try {
         connectServer(conninfo);
-        m_openError = checkServerTables(*this);
-    } catch (const AppError& e) {
-        m_openError = e.message();
-    }
-    if (m_openError.isEmpty())
-        m_openError = upgradeSchema(*this);
-    if (!m_openError.isEmpty()) {
+        checkServerTables(*this);
+        upgradeSchema(*this);
+    } catch (const AppError&) {
         close();
-        return false;
+        throw;
     }
-    return true;
 }
 
 QString Connection::location() const

@@ -39,15 +39,13 @@ public:
     // once, so that a wrong key or a file that is not ours fails here. The key bytes are wiped
     // afterwards. A file of an older schema version is upgraded (SchemaVersions.h); one of a newer
     // program is refused. While another copy of the program replaces the file (FileUse.h), the
-    // open waits for it. Returns false on any failure (openError() says why) and leaves the
+    // open waits for it. Any failure throws AppError, in words for the user, and leaves the
     // connection closed.
-    bool open(const QString& path, QByteArray key);
-    // Why the last open() failed, in words for the user; empty after a success.
-    const QString& openError() const { return m_openError; }
+    void open(const QString& path, QByteArray key);
     // Connects to a server (a libpq connection string or "service=NAME"), checks its tables and
-    // upgrades an older schema as open() does. The login prompt is asked when the server wants a
-    // password that the setting and ~/.pgpass do not give.
-    bool openServer(const QString& conninfo);
+    // upgrades an older schema as open() does, failing as it does. The login prompt is asked when
+    // the server wants a password that the setting and ~/.pgpass do not give.
+    void openServer(const QString& conninfo);
     // Connects to a server without looking at its tables: for setting up an empty database.
     // Throws AppError when the server cannot be reached.
     void connectServer(const QString& conninfo);
@@ -91,7 +89,6 @@ private:
     std::unique_ptr<FileUse> m_use; // the file's lock beside it, while it is open
     std::unique_ptr<ServerStore> m_server;
     SlovakCollation* m_slovak = nullptr; // owned by SQLite, which deletes it on closing
-    QString m_openError;
     qint64 m_busySince = 0;
 };
 

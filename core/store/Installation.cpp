@@ -416,58 +416,40 @@ void createInstallation(const QString& folder, QByteArray password,
     syncPath(nativePath(dir.absolutePath()), true);
 }
 
-QString openInstallation(Connection& c, const QString& folder)
+void openInstallation(Connection& c, const QString& folder)
 {
     if (const QString server = serverSetting(folder); !server.isEmpty())
-        return c.openServer(server) ? QString() : c.openError();
-    return openInstallationFile(c, folder);
+        c.openServer(server);
+    else
+        openInstallationFile(c, folder);
 }
 
-QString openInstallationFile(Connection& c, const QString& folder)
+void openInstallationFile(Connection& c, const QString& folder)
 {
     const QDir dir(folder);
     const QString dbPath = dir.filePath(kDatabaseFile);
     const QString iniPath = dir.filePath(kInstallFile);
     completePendingSwitch(folder);
     if (!QFileInfo::exists(dbPath))
-        return QStringLiteral("Súbor %1 neexistuje.").arg(dbPath);
+        throw AppError(QStringLiteral("Súbor %1 neexistuje.").arg(dbPath));
     if (!QFileInfo::exists(iniPath))
-        return QStringLiteral("Súbor %1 neexistuje.").arg(iniPath);
+        throw AppError(QStringLiteral("Súbor %1 neexistuje.").arg(iniPath));
     // The password read and the file opened belong to one password change, not one each.
-    std::optional<FileUse> use;
-    try {
-        use.emplace(dbPath, FileUse::Mode::Shared);
-    } catch (const AppError& e) {
-        return e.message();
-    }
+    const FileUse use(dbPath, FileUse::Mode::Shared);
     IniFile ini(iniPath);
     if (!ini.readError().isEmpty())
-        return ini.readError();
+        throw AppError(ini.readError());
     for (const char* key : {"Heslo", "Kluc"}) {
         if (!ini.hasKey(QStringLiteral("Databaza"), QLatin1String(key)))
-            return QStringLiteral("V súbore %1 chýba kľúč %2 v sekcii [Databaza].")
-                .arg(iniPath, QLatin1String(key));
+            throw AppError(QStringLiteral("V súbore %1 chýba kľúč %2 v sekcii [Databaza].")
+                               .arg(iniPath, QLatin1String(key)));
     }
     const auto s = readInstallSettings(folder);
     QByteArray password;
     try {
         password = decodePassword(s->enciphered, s->keyText);
     } catch (const AppError&) {
-        return QStringLiteral("Kľúč Heslo v súbore %1 je poškodený.").arg(iniPath);
+        throw AppError(QStringLiteral("Kľúč Heslo v súbore %1 je poškodený.").arg(iniPath));
     }
-    if (!c.open(dbPath, password))
-        return c.openError();
-    return {};
-}
-
-bool openInstalledDatabase(Connection& c, const QString& folder)
-{
-    if (const QString server = serverSetting(folder); !server.isEmpty())
-        return c.openServer(server);
-    completePendingSwitch(folder);
-    const FileUse use(QDir(folder).filePath(kDatabaseFile), FileUse::Mode::Shared);
-    const auto s = readInstallSettings(folder);
-    if (!s)
-        return false;
-    return c.open(QDir(folder).filePath(kDatabaseFile), decodePassword(s->enciphered, s->keyText));
+    c.open(dbPath, std::move(password)); // wiped there
 }

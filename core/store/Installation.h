@@ -50,20 +50,15 @@ void createInstallation(const QString& folder, QByteArray password, bool demo);
 void createInstallation(const QString& folder, QByteArray password,
                         const std::function<void(Connection&)>& fill);
 
-// Opens folder/Rurudi.mdb with the password of folder/Instalacia.ini. Empty when it opened,
-// otherwise what stands in the way, in words for the user: no database, settings missing or
-// damaged (which key), or a password that does not open the file.
-QString openInstallation(Connection& c, const QString& folder);
+// Opens folder/Rurudi.mdb with the password of folder/Instalacia.ini, or the server its settings
+// name. Throws AppError saying what stands in the way, in words for the user: no database,
+// settings missing or damaged (which key), a password that does not open the file, another
+// copy that replaces the file for longer than the busy timeout.
+void openInstallation(Connection& c, const QString& folder);
 
 // The same for the folder's own file, even when its settings name a server: what a copy to the
 // server reads.
-QString openInstallationFile(Connection& c, const QString& folder);
-
-// Opens folder/Rurudi.mdb with the password deciphered from the installation settings.
-// False when the settings are missing or the database does not open; a corrupted
-// enciphered password, or another copy that replaces the file for longer than the busy
-// timeout, throws AppError.
-bool openInstalledDatabase(Connection& c, const QString& folder);
+void openInstallationFile(Connection& c, const QString& folder);
 
 // Random text of letters and digits from the system's secure generator.
 QByteArray randomAlnum(int length);

@@ -254,31 +254,30 @@ void applyAllSchemaSteps(Connection& c)
     applyStepsAfter(c, 0);
 }
 
-QString upgradeSchema(Connection& c)
+void upgradeSchema(Connection& c)
 {
-    const auto newer = [](int version) {
-        return QStringLiteral("Databázu upravila novšia verzia Ligovky (verzia databázy %1, tento program "
-                              "pozná najviac verziu %2). Otvorte ju novšou Ligovkou.")
-            .arg(version)
-            .arg(currentSchemaVersion());
-    };
+    int version = 0;
     try {
-        int version = schemaVersion(c);
-        if (version > currentSchemaVersion())
-            return newer(version);
-        if (version == currentSchemaVersion())
-            return {};
-        Transaction t(c);
-        // Another copy may have upgraded the file while this one waited for the write lock.
         version = schemaVersion(c);
-        if (version > currentSchemaVersion())
-            return newer(version);
-        if (!hasVersionTable(c))
-            createVersionTable(c);
-        applyStepsAfter(c, version);
-        t.commit();
-        return {};
+        if (version < currentSchemaVersion()) {
+            Transaction t(c);
+            // Another copy may have upgraded the file while this one waited for the write lock.
+            version = schemaVersion(c);
+            if (version <= currentSchemaVersion()) {
+                if (!hasVersionTable(c))
+                    createVersionTable(c);
+                applyStepsAfter(c, version);
+                t.commit();
+            }
+        }
     } catch (const AppError& e) {
-        return QStringLiteral("Databázu sa nepodarilo upraviť pre túto verziu programu: %1").arg(e.message());
+        throw AppError(
+            QStringLiteral("Databázu sa nepodarilo upraviť pre túto verziu programu: %1").arg(e.message()));
     }
+    if (version > currentSchemaVersion())
+        throw AppError(
+            QStringLiteral("Databázu upravila novšia verzia Ligovky (verzia databázy %1, tento program "
+                           "pozná najviac verziu %2). Otvorte ju novšou Ligovkou.")
+                .arg(version)
+                .arg(currentSchemaVersion()));
 }

@@ -26,10 +26,9 @@ int currentSchemaVersion();
 int schemaVersion(Connection& c);
 
 // Brings the open file to currentSchemaVersion(): the missing steps in order, in one
-// transaction, so a failure leaves the file as it was. Empty when the file is (now) current;
-// otherwise why it cannot be used, in words for the user (a file of a newer program, or a step
-// that failed).
-QString upgradeSchema(Connection& c);
+// transaction, so a failure leaves the file as it was. Throws AppError when the file cannot be
+// used, in words for the user (a file of a newer program, or a step that failed).
+void upgradeSchema(Connection& c);
 
 // Runs every step on a file that has just got the tables of version 0, inside the caller's
 // transaction: a new file is built by the same steps an old one is upgraded with.

@@ -203,7 +203,7 @@ void ServerStore::close()
     m_listening.clear();
 }
 
-QString ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prompt)
+void ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prompt)
 {
     close();
     // libpq takes the setting first, then its service file, then the environment: a check of the
@@ -243,25 +243,25 @@ QString ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prom
             OPENSSL_cleanse(login.password.data(), size_t(login.password.size()));
             login.password.clear();
             if (!prompt(host, why, login) || login.password.isEmpty())
-                return QStringLiteral("Prihlásenie na server %1 bolo zrušené.").arg(host);
+                throw AppError(QStringLiteral("Prihlásenie na server %1 bolo zrušené.").arg(host));
             why = QStringLiteral("Meno alebo heslo nesedí.");
             continue;
         }
         OPENSSL_cleanse(login.password.data(), size_t(login.password.size()));
-        return QStringLiteral("Server %1 je nedostupný: %2.").arg(host, connectFailure(english));
+        throw AppError(QStringLiteral("Server %1 je nedostupný: %2.").arg(host, connectFailure(english)));
     }
     OPENSSL_cleanse(login.password.data(), size_t(login.password.size()));
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
     try {
         execute(QStringLiteral("SET DateStyle = ISO; SET client_min_messages = warning"), {});
         if (QByteArray(PQparameterStatus(m_conn, "server_encoding")) != "UTF8")
-            return QStringLiteral("Databáza na serveri %1 nemá kódovanie UTF8; Ligovka potrebuje UTF8.")
-                .arg(host());
-    } catch (const AppError& e) {
+            throw AppError(
+                QStringLiteral("Databáza na serveri %1 nemá kódovanie UTF8; Ligovka potrebuje UTF8.")
+                    .arg(host()));
+    } catch (const AppError&) {
         close();
-        return e.message();
+        throw;
     }
-    return {};
 }
 
 QByteArray ServerStore::serverText(const QString& sql)

@@ -60,9 +60,9 @@ public:
     ServerStore& operator=(const ServerStore&) = delete;
 
     // Connects with a libpq connection string or "service=NAME". A TCP host is reached over TLS
-    // with its certificate checked unless the setting says otherwise. Empty on success, else why
+    // with its certificate checked unless the setting says otherwise. Throws AppError saying why
     // not, in Slovak, naming the server.
-    QString open(const QString& conninfo, const ServerLoginPrompt& prompt);
+    void open(const QString& conninfo, const ServerLoginPrompt& prompt);
     void close();
     bool connected() const { return m_conn != nullptr; }
     // The libpq connection, for measuring a bare statement beside the store's own work.

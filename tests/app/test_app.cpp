@@ -126,7 +126,7 @@ void TestApp::init()
     ActiveCompetitionId = 0;
     ActiveCompetitionName.clear();
     ActiveTeamCount = 0;
-    BrowseMode = -1;
+    BrowseMode = BrowseList(-1);
     MessageBox::reset();
 }
 
@@ -154,7 +154,7 @@ void TestApp::firstStartCreatesSettings()
     QFile ini(f.file(kSettingsFile));
     QVERIFY(ini.open(QIODevice::ReadOnly));
     QCOMPARE(QString::fromUtf8(ini.readAll()), QStringLiteral("[Body]\nW=3\nT=1\nL=0\nPlusMinus=1\n"));
-    QCOMPARE(BrowseMode, 0);
+    QCOMPARE(BrowseMode, BrowseList::None);
     QCOMPARE(MessageBox::count(), 0);
 }
 
@@ -333,14 +333,14 @@ void TestApp::competitionsMenuReloadsList()
     TestFolder::insertCompetition(QStringLiteral("Nová liga"), {});
     for (auto [action, mode] : {std::pair{m_main->Mu1, 1}, {m_main->Zpasy1, 3}, {m_main->Korekcia1, 4}}) {
         action->trigger();
-        QCOMPARE(BrowseMode, mode);
+        QCOMPARE(BrowseMode, BrowseList(mode));
         QCOMPARE(m_main->ComboBox1->count(), 0); // not reloaded
     }
     m_main->abuka1->trigger();
     m_main->Nastavenie2->trigger();
     QCOMPARE(m_main->ComboBox1->count(), 0);
     m_main->Sa1->trigger();
-    QCOMPARE(BrowseMode, 2);
+    QCOMPARE(BrowseMode, BrowseList::Competitions);
     QCOMPARE(browse.shown, 4);
     QCOMPARE(table.shown, 1);
     QCOMPARE(settings.shown, 1);
@@ -681,7 +681,7 @@ void TestApp::listFailureAtStartUpIsReported()
     QVERIFY(m_main->FormShow());
     QCOMPARE(MessageBox::lastCaption(), QStringLiteral("Turnajka"));
     QCOMPARE(m_main->Label2->text(), QStringLiteral("Pondelok   5.Marec 2012"));
-    QCOMPARE(BrowseMode, 0);
+    QCOMPARE(BrowseMode, BrowseList::None);
 }
 
 void TestApp::settingsDialogFill_data()

@@ -65,7 +65,7 @@ void writeFile(const QString& path, const QByteArray& bytes)
 bool opensWith(const QString& file, const QByteArray& password)
 {
     Connection c;
-    return c.open(file, password);
+    return thrownMessage([&] { c.open(file, password); }).isEmpty();
 }
 
 } // namespace
@@ -143,7 +143,7 @@ void TestAppData::backupByHandLandsWhereChosen()
     QCOMPARE(DlgOK->message(), QStringLiteral("Záloha bola uložená"));
     // The suffix is added, and the copy opens with the database's password.
     Connection copy;
-    QVERIFY(copy.open(target + QStringLiteral(".mdb"), TestFolder::password()));
+    QVERIFY_THROWS_NO_EXCEPTION(copy.open(target + QStringLiteral(".mdb"), TestFolder::password()));
     Query q(copy);
     q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM VYSLEDKY"));
     q.open();

@@ -52,7 +52,7 @@ struct Records
 // Shows the browse list of a mode with the column of `field` selected.
 TBrowseGrid* browse(QWidget* owner, int mode, const QString& field = {})
 {
-    BrowseMode = mode;
+    BrowseMode = BrowseList(mode);
     auto* grid = new TBrowseGrid(owner);
     BrowseGrid = grid;
     grid->show();
@@ -287,7 +287,7 @@ void TestAppLanguage::cleanup()
     BrowseGrid = nullptr;
     fHladaj = nullptr;
     fMain = nullptr;
-    BrowseMode = -1;
+    BrowseMode = BrowseList(-1);
     Clock::setFixed({});
     m_fixture.reset();
 }

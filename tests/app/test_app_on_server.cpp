@@ -302,7 +302,7 @@ void TestAppServer::readerSeesWhatIsNotAllowed()
     for (QAction* a : {m_main->Sa1, m_main->Mu1, m_main->Zpasy1, m_main->abuka1, m_main->Vystupy1})
         QVERIFY2(a->isEnabled(), qPrintable(a->objectName()));
     for (int mode : {1, 2, 3, 4}) {
-        BrowseMode = mode;
+        BrowseMode = BrowseList(mode);
         TBrowseGrid grid;
         grid.FormShow();
         for (QPushButton* b : {grid.Button1, grid.Button2, grid.Button3})
@@ -342,7 +342,7 @@ void TestAppServer::editorOfOneCompetition()
     // matches and deductions of his competition are his.
     for (const Expected& e : {Expected{1, true, false, false}, Expected{2, false, false, false},
                               Expected{3, true, true, true}, Expected{4, false, true, false}}) {
-        BrowseMode = e.mode;
+        BrowseMode = BrowseList(e.mode);
         TBrowseGrid grid;
         grid.FormShow();
         QCOMPARE(grid.Button1->isEnabled(), e.add);
@@ -425,7 +425,7 @@ void TestAppServer::backupIsADownloadIntoAFolder()
     // The copy is a local installation of its own under the password typed.
     QVERIFY(serverSetting(folder).isEmpty());
     Connection copy;
-    QVERIFY(copy.open(QDir(folder).filePath(kDatabaseFile), password.toUtf8()));
+    QVERIFY_THROWS_NO_EXCEPTION(copy.open(QDir(folder).filePath(kDatabaseFile), password.toUtf8()));
     Query q(copy);
     q.setSql(QStringLiteral("SELECT NAZOV FROM MUZSTVA ORDER BY NAZOV COLLATE SLOVAK"));
     q.open();
@@ -573,7 +573,7 @@ void TestAppServer::rightsChangedReachTheOpenProgram()
     ServerRights::grant(admin, login, Role::Editor, {league}, {});
     QTRY_VERIFY(m_main->Rozpis1->isEnabled());
     QCOMPARE(m_main->lblPrava->text(), QStringLiteral("Rola: editor aktívnej súťaže"));
-    BrowseMode = 3;
+    BrowseMode = BrowseList::Matches;
     TBrowseGrid grid;
     grid.FormShow();
     QVERIFY(grid.Button1->isEnabled());

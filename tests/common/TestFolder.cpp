@@ -171,8 +171,9 @@ TestFolder::TestFolder(bool demo, bool openDm) : m_ownsDm(openDm)
     if (openDm) {
         delete dm;
         dm = new Tdm;
-        if (!openInstalledDatabase(dm->ADOConnection1, m_dir.path()))
-            qFatal("the test database does not open: %s", qPrintable(dm->ADOConnection1.openError()));
+        if (const QString why = thrownMessage([this] { openInstallation(dm->ADOConnection1, m_dir.path()); });
+            !why.isEmpty())
+            qFatal("the test database does not open: %s", qPrintable(why));
         ProgramFolder = QDir(m_dir.path()).absolutePath() + QLatin1Char('/');
     }
 }
@@ -239,4 +240,14 @@ qint64 TestFolder::insertMatch(qint64 competition, const QString& isoDate, qint6
                        "VALUES (?, ?, ?, ?, ?, ?, ?)"),
         {competition, isoDate, home, away, homeGoals, awayGoals, forfeit ? 1 : 0});
     return dm->ADOConnection1.lastInsertId();
+}
+
+QString thrownMessage(const std::function<void()>& work)
+{
+    try {
+        work();
+    } catch (const AppError& e) {
+        return e.message();
+    }
+    return {};
 }

@@ -2,8 +2,12 @@
 
 #include <QString>
 #include <QTemporaryDir>
+#include <functional>
 
 class Connection;
+
+// The message of the AppError that `work` throws; empty when it throws none.
+QString thrownMessage(const std::function<void()>& work);
 
 // A temporary program folder with a fresh encrypted database made by the same code as
 // `ligovka-admin create`. With openDm it also creates the data module, opens it and points

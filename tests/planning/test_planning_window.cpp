@@ -366,12 +366,12 @@ void TestRozpis::road()
     // The match list shows the fixtures with empty scores.
     BrowseGrid = new TBrowseGrid;
     fPriOprZapas = new TfPriOprZapas(BrowseGrid);
-    setRecordEditor(3, fPriOprZapas);
+    setRecordEditor(BrowseList::Matches, fPriOprZapas);
     auto cleanupWindows = qScopeGuard([] {
         delete BrowseGrid;
         BrowseGrid = nullptr;
     });
-    BrowseMode = 3;
+    BrowseMode = BrowseList::Matches;
     BrowseGrid->show();
     QCOMPARE(dm->Work1.recordCount(), 12);
     const int score = dm->Work1.fieldIndex(QStringLiteral("SKORE"));

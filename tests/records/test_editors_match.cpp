@@ -194,7 +194,7 @@ void connectThrough(const LosingProxy& proxy, const QString& server)
     QString setting = server;
     setting.replace(QRegularExpression(QStringLiteral("host=\\S+")), QStringLiteral("host=") + proxy.dir());
     dm->ADOConnection1.close();
-    QVERIFY2(dm->ADOConnection1.openServer(setting), qPrintable(dm->ADOConnection1.openError()));
+    QVERIFY_THROWS_NO_EXCEPTION(dm->ADOConnection1.openServer(setting));
 }
 
 } // namespace

@@ -40,7 +40,7 @@ template <class Editor, class Fill> bool edit(QPushButton* open, Fill fill, QPus
 void showList(int mode)
 {
     BrowseGrid->hide();
-    BrowseMode = mode;
+    BrowseMode = BrowseList(mode);
     BrowseGrid->show();
 }
 
@@ -66,10 +66,10 @@ void TestRoad::oneSeason()
     fPriOprSutaz = new TfPriOprSutaz(BrowseGrid);
     fPriOprZapas = new TfPriOprZapas(BrowseGrid);
     fKorekcia = new TfKorekcia(BrowseGrid);
-    setRecordEditor(1, fPriOprMuzstvo);
-    setRecordEditor(2, fPriOprSutaz);
-    setRecordEditor(3, fPriOprZapas);
-    setRecordEditor(4, fKorekcia);
+    setRecordEditor(BrowseList::Teams, fPriOprMuzstvo);
+    setRecordEditor(BrowseList::Competitions, fPriOprSutaz);
+    setRecordEditor(BrowseList::Matches, fPriOprZapas);
+    setRecordEditor(BrowseList::Corrections, fKorekcia);
     auto cleanup = qScopeGuard([] {
         delete BrowseGrid;
         BrowseGrid = nullptr;

@@ -133,7 +133,7 @@ void TestRecordsBrowse::init()
     BrowseGrid = m_grid.get();
     m_editor = std::make_unique<FakeEditor>();
     for (int mode = 1; mode <= 4; ++mode)
-        setRecordEditor(mode, m_editor.get());
+        setRecordEditor(BrowseList(mode), m_editor.get());
 }
 
 void TestRecordsBrowse::cleanup()
@@ -150,7 +150,7 @@ void TestRecordsBrowse::cleanup()
 
 void TestRecordsBrowse::showList(int mode)
 {
-    BrowseMode = mode;
+    BrowseMode = BrowseList(mode);
     m_grid->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
 }

@@ -57,8 +57,8 @@ struct OtherCopy
     Connection c;
     explicit OtherCopy(const TestFolder& f)
     {
-        if (!openInstalledDatabase(c, f.path()))
-            qFatal("the second copy does not open: %s", qPrintable(c.openError()));
+        if (const QString why = thrownMessage([&] { openInstallation(c, f.path()); }); !why.isEmpty())
+            qFatal("the second copy does not open: %s", qPrintable(why));
     }
 };
 
@@ -83,7 +83,7 @@ void TestRecordsLive::listKeepsItsRecordAndScroll()
     EditorFixture f;
     const Season s(60);
     dm->Zmeny.start();
-    BrowseMode = 3;
+    BrowseMode = BrowseList::Matches;
     TBrowseGrid grid;
     BrowseGrid = &grid;
     grid.show();

@@ -94,7 +94,7 @@ void TestRecordsSearch::cleanup()
 // Shows the list with `field` selected and the dialog over it (not modal: the test drives it).
 void TestRecordsSearch::openSearch(int mode, const QString& field)
 {
-    BrowseMode = mode;
+    BrowseMode = BrowseList(mode);
     m_grid->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_grid.get()));
     m_grid->DBGrid1->setCurrentIndex(m_grid->DBGrid1->model()->index(0, dm->Work1.fieldIndex(field)));

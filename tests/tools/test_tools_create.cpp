@@ -154,10 +154,10 @@ private Q_SLOTS:
         QVERIFY(!settings->enciphered.contains(QStringLiteral("Tajné")));
 
         Connection c;
-        QVERIFY(c.open(dir.filePath(kDatabaseFile), QByteArray("Tajné heslo 7")));
+        QVERIFY_THROWS_NO_EXCEPTION(c.open(dir.filePath(kDatabaseFile), QByteArray("Tajné heslo 7")));
         QCOMPARE(count(c, "MUZSTVA"), 0); // no demo without --demo
         c.close();
-        QVERIFY(openInstalledDatabase(c, dir.path()));
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
     }
 
     void refusesPasswordWithBlanksAtItsEnds()
@@ -175,7 +175,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         QCOMPARE(admin({"--folder", dir.path(), "--demo"}).exitCode, 0);
         Connection c;
-        QVERIFY(openInstalledDatabase(c, dir.path()));
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         QCOMPARE(count(c, "MUZSTVA"), 10);
         Query q(c);
         q.setSql(QStringLiteral("SELECT sum(KONTUMACIA) AS F, sum(HOME_GOAL IS NULL) AS U, "
@@ -261,7 +261,7 @@ private Q_SLOTS:
             f.write(QByteArray(8192, 'x'));
         } else {
             Connection c;
-            QVERIFY(openInstalledDatabase(c, dir.path()));
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
             c.execute(QStringLiteral(
                 "CREATE TABLE S2 (ID_SUTAZ INTEGER PRIMARY KEY AUTOINCREMENT, NAZOV VARCHAR(50));"
                 "INSERT INTO S2 SELECT ID_SUTAZ, NAZOV FROM SUTAZ;"
@@ -303,7 +303,7 @@ private Q_SLOTS:
                 left.removeIf([](const QString& n) { return temporary.match(n).hasMatch(); });
                 QCOMPARE(left, (QStringList{kInstallFile, kDatabaseFile}));
                 Connection c;
-                QVERIFY(openInstalledDatabase(c, dir.path()));
+                QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
                 QCOMPARE(integrity(c), QStringLiteral("ok"));
                 QCOMPARE(count(c, "MUZSTVA"), 10);
                 continue;
@@ -314,7 +314,7 @@ private Q_SLOTS:
                      qPrintable(left.join(QLatin1Char(' ')) + QLatin1Char(' ') + again.err));
             QCOMPARE(files(dir.path()), (QStringList{kInstallFile, kDatabaseFile}));
             Connection c;
-            QVERIFY(openInstalledDatabase(c, dir.path()));
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
             QCOMPARE(count(c, "MUZSTVA"), 0);
         }
         QVERIFY2(cutShort > 0, "no kill fell inside a create");
@@ -357,10 +357,10 @@ private Q_SLOTS:
             QVERIFY(winner >= 0);
             QCOMPARE(files(dir.path()), (QStringList{kInstallFile, kDatabaseFile}));
             Connection c;
-            QVERIFY(
+            QVERIFY_THROWS_NO_EXCEPTION(
                 c.open(dir.filePath(kDatabaseFile), QByteArray("Heslo-cislo-") + QByteArray::number(winner)));
             c.close();
-            QVERIFY(openInstalledDatabase(c, dir.path()));
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         }
     }
 };

@@ -103,7 +103,7 @@ QByteArray asSlovakSpreadsheet(const QByteArray& csv)
 int writeMatches(const QString& folder, int count)
 {
     Connection c;
-    if (!openInstalledDatabase(c, folder))
+    if (!thrownMessage([&] { openInstallation(c, folder); }).isEmpty())
         return 3;
     // Halfway it says so and waits for the word to go on, so that a copy surely falls inside
     // the writing, however fast the machine.
@@ -208,7 +208,7 @@ private Q_SLOTS:
             QCOMPARE(QFileInfo(target).permissions() & (QFile::ReadGroup | QFile::ReadOther),
                      QFile::Permissions());
             Connection c;
-            QVERIFY(c.open(target, kPassword));
+            QVERIFY_THROWS_NO_EXCEPTION(c.open(target, kPassword));
             QCOMPARE(integrity(c), QStringLiteral("ok"));
             seen.append(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")) - 90);
             if (i == 0) // the first copy is of the half; now the writing goes on beside the copies
@@ -274,7 +274,7 @@ private Q_SLOTS:
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QVERIFY(r.out.contains("10 mužstiev"));
         Connection c;
-        QCOMPARE(openInstallation(c, dir.path()), QString());
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA")), 10);
         // The database replaced was kept among the copies.
         QCOMPARE(QDir(dir.filePath(kBackupFolder)).entryList(QDir::Files).size(), 1);
@@ -306,7 +306,7 @@ private Q_SLOTS:
             ::kill(pid_t(p.processId()), SIGKILL);
             QVERIFY(p.waitForFinished(30000));
             Connection c;
-            QCOMPARE(openInstallation(c, dir.path()), QString());
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
             QCOMPARE(integrity(c), QStringLiteral("ok"));
             const qint64 teams = scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA"));
             QVERIFY(teams == 0 || teams == 10);
@@ -347,25 +347,26 @@ private Q_SLOTS:
         r = admin({"passwd", "--folder", dir.path()}, kPassword + "\n medzera\n medzera\n");
         QCOMPARE(r.exitCode, 1);
         Connection c;
-        QVERIFY(c.open(dir.filePath(kDatabaseFile), kPassword)); // nothing changed so far
+        QVERIFY_THROWS_NO_EXCEPTION(c.open(dir.filePath(kDatabaseFile), kPassword)); // nothing changed so far
         c.close();
 
         r = admin({"passwd", "--folder", dir.path()}, kPassword + "\nNove-heslo-2\nNove-heslo-2\n");
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QVERIFY(!r.out.contains("Nove-heslo") && !r.err.contains("Nove-heslo"));
         QVERIFY(!readAll(dir.filePath(kInstallFile)).contains("Nove-heslo"));
-        QVERIFY(!c.open(dir.filePath(kDatabaseFile), kPassword));
-        QVERIFY(c.open(dir.filePath(kDatabaseFile), "Nove-heslo-2"));
+        QVERIFY_THROWS_EXCEPTION(AppError, c.open(dir.filePath(kDatabaseFile), kPassword));
+        QVERIFY_THROWS_NO_EXCEPTION(c.open(dir.filePath(kDatabaseFile), "Nove-heslo-2"));
         QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 90);
         // A deleted key is not handed out again after the change either.
         QVERIFY(scalar(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'VYSLEDKY'")) >= 90);
         c.close();
-        QCOMPARE(openInstallation(c, dir.path()), QString());
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         // The copy taken before the change keeps the old password.
         const QStringList copies = QDir(dir.filePath(kBackupFolder)).entryList(QDir::Files);
         QCOMPARE(copies.size(), 1);
         c.close();
-        QVERIFY(c.open(QDir(dir.filePath(kBackupFolder)).filePath(copies.first()), kPassword));
+        QVERIFY_THROWS_NO_EXCEPTION(
+            c.open(QDir(dir.filePath(kBackupFolder)).filePath(copies.first()), kPassword));
     }
 
     void killedPasswordChangeOpensWithOldOrNew()
@@ -394,14 +395,14 @@ private Q_SLOTS:
             ::kill(pid_t(p.processId()), SIGKILL);
             QVERIFY(p.waitForFinished(30000));
             Connection c;
-            QCOMPARE(openInstallation(c, dir.path()), QString());
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
             QCOMPARE(integrity(c), QStringLiteral("ok"));
             QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 90);
             c.close();
-            if (c.open(dir.filePath(kDatabaseFile), kPassword)) {
+            if (thrownMessage([&] { c.open(dir.filePath(kDatabaseFile), kPassword); }).isEmpty()) {
                 ++oldOnes;
             } else {
-                QVERIFY(c.open(dir.filePath(kDatabaseFile), "Nove-heslo-2"));
+                QVERIFY_THROWS_NO_EXCEPTION(c.open(dir.filePath(kDatabaseFile), "Nove-heslo-2"));
                 ++newOnes;
             }
         };
@@ -454,7 +455,7 @@ private Q_SLOTS:
         qint64 id = 0, slovakId = 0;
         {
             Connection c;
-            QVERIFY(openInstalledDatabase(c, dir.path()));
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
             id = addCompetition(c, QStringLiteral("Sezóna"));
             slovakId = addCompetition(c, QStringLiteral("Sezóna z tabuľkového procesora"));
         }
@@ -473,7 +474,7 @@ private Q_SLOTS:
         QVERIFY2(r.exitCode == 0, r.err.constData()); // the teams are known now: only made members
 
         Connection c;
-        QVERIFY(openInstalledDatabase(c, dir.path()));
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         QCOMPARE(scalar(c, QStringLiteral("SELECT POCET FROM SUTAZ WHERE ID_SUTAZ = ?"), {id}), teams);
         QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA")), teams);
         QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY WHERE ID_SUTAZ = ?"), {id}),
@@ -570,7 +571,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         TestFolder::install(dir.path(), false);
         Connection c;
-        QVERIFY(openInstalledDatabase(c, dir.path()));
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         const qint64 id = addCompetition(c, QStringLiteral("S"));
         const ImportPlan plan = planImport(c, int(id), file);
         if (!fileError.isEmpty()) {
@@ -607,7 +608,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         TestFolder::install(dir.path(), false);
         Connection c;
-        QVERIFY(openInstalledDatabase(c, dir.path()));
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         const qint64 id = addCompetition(c, QStringLiteral("S"));
         importMatches(c, int(id),
                       QByteArray("Hostia\tGóly domácich\tDomáci\tGóly hostí\tDátum\tKontumácia\n"
@@ -658,7 +659,7 @@ private Q_SLOTS:
             QCOMPARE(QString::fromUtf8(py.readAllStandardOutput()), QString::fromUtf8(text.mid(3)));
         }
         Connection c;
-        QVERIFY(openInstalledDatabase(c, dir.path()));
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         const qint64 copy = addCompetition(c, QStringLiteral("Kópia"));
         importMatches(c, int(copy), readAll(dir.filePath(QStringLiteral("matches.csv"))), true);
         QCOMPARE(matchLines(c, copy), matchLines(c, 1));

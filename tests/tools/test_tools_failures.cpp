@@ -193,7 +193,7 @@ private Q_SLOTS:
         {
             // A competition without matches, for the fixtures runs.
             Connection c;
-            QVERIFY(openInstalledDatabase(c, folder));
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, folder));
             c.execute(
                 QStringLiteral("DELETE FROM VYSLEDKY WHERE ID_SUTAZ = (SELECT ID_SUTAZ FROM SUTAZ WHERE "
                                "NAZOV = ?)"),
@@ -298,7 +298,7 @@ private Q_SLOTS:
         const QString install = QDir(folder).filePath(kInstallFile);
         setMode(install, 0644);
         Connection c;
-        QCOMPARE(openInstallation(c, folder), QString());
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, folder));
         const mode_t old = ::umask(022);
         IniFile(QDir(folder).filePath(kSettingsFile))
             .writeInteger(QStringLiteral("Body"), QStringLiteral("W"), 3);

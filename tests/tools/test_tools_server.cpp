@@ -187,9 +187,9 @@ private Q_SLOTS:
             admin(QStringList{QStringLiteral("server"), QStringLiteral("upload")} + inFolder);
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
         Connection local;
-        QCOMPARE(openInstallationFile(local, file.path()), QString());
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallationFile(local, file.path()));
         Connection remote;
-        QVERIFY(remote.openServer(server));
+        QVERIFY_THROWS_NO_EXCEPTION(remote.openServer(server));
         QVERIFY(!dump(local).isEmpty());
         QCOMPARE(dump(remote), dump(local));
     }
@@ -268,11 +268,11 @@ private Q_SLOTS:
         qint64 goneOnServer = 0;
         {
             Connection local;
-            QCOMPARE(openInstallation(local, file.path()), QString());
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(local, file.path()));
             records = dump(local);
             QVERIFY(records.size() > 10);
             Connection remote;
-            QVERIFY(remote.openServer(server));
+            QVERIFY_THROWS_NO_EXCEPTION(remote.openServer(server));
             QCOMPARE(dump(remote), records);
             // Taken back on the server: the downloaded file must not hand it out either.
             goneOnServer = addTeam(remote, QStringLiteral("Vymazané na serveri"));
@@ -288,7 +288,7 @@ private Q_SLOTS:
         QVERIFY(!r.out.contains("Heslo kópie"));
         {
             Connection downloaded;
-            QCOMPARE(openInstallation(downloaded, copy.path()), QString());
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(downloaded, copy.path()));
             QCOMPARE(dump(downloaded), records);
             QVERIFY(addTeam(downloaded, QStringLiteral("Nové po stiahnutí")) > goneOnServer);
             downloaded.execute(QStringLiteral("DELETE FROM MUZSTVA WHERE NAZOV = ?"),
@@ -336,10 +336,9 @@ private Q_SLOTS:
         QVERIFY(!r.out.contains(password) && !r.err.contains(password));
         {
             Connection c;
-            QVERIFY2(
+            QVERIFY_THROWS_NO_EXCEPTION(
                 c.openServer(server + QStringLiteral(" host=localhost user=%1 password=%2 sslrootcert=%3")
-                                          .arg(jana, QString::fromUtf8(password), env("LIGOVKA_TEST_CA"))),
-                qPrintable(c.openError()));
+                                          .arg(jana, QString::fromUtf8(password), env("LIGOVKA_TEST_CA"))));
             const Rights rights = currentRights(c);
             QCOMPARE(rights.role, Role::Editor);
             QCOMPARE(rights.competitions.size(), 1);
@@ -378,7 +377,7 @@ private Q_SLOTS:
         owner.connectServer(server);
         QVERIFY(ServerRights::loginExists(owner, jana));
         Connection c;
-        QVERIFY(!c.openServer(server + QStringLiteral(" user=") + jana));
+        QVERIFY_THROWS_EXCEPTION(AppError, c.openServer(server + QStringLiteral(" user=") + jana));
     }
 
     void grantRefusals_data()
@@ -473,7 +472,7 @@ private Q_SLOTS:
         QStringList before;
         if (initialised) {
             Connection c;
-            QVERIFY(c.openServer(server));
+            QVERIFY_THROWS_NO_EXCEPTION(c.openServer(server));
             before = dump(c);
         }
         const ProgramRun r =
@@ -515,7 +514,7 @@ private Q_SLOTS:
             Connection c;
             c.connectServer(server);
             initServerDatabase(c, true);
-            QVERIFY(c.openServer(server));
+            QVERIFY_THROWS_NO_EXCEPTION(c.openServer(server));
             records = dump(c);
         }
         const QStringList args{QStringLiteral("server"), QStringLiteral("download"),
@@ -523,7 +522,7 @@ private Q_SLOTS:
         const QByteArray input = QByteArrayLiteral("Heslo-kopie-1\n");
         auto whole = [&](const QString& folder) {
             Connection c;
-            QCOMPARE(openInstallation(c, folder), QString());
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, folder));
             QCOMPARE(dump(c), records);
         };
         // How long one whole download takes now, on this machine as busy as it is.
@@ -613,7 +612,7 @@ private Q_SLOTS:
         QCOMPARE(QDir(copy.path()).entryList(QDir::Files), before);
         if (installed) {
             Connection c;
-            QCOMPARE(openInstallation(c, copy.path()), QString());
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, copy.path()));
             QVERIFY(dump(c).isEmpty());
         }
     }

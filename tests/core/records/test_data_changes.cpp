@@ -55,8 +55,8 @@ struct OtherCopy
     Connection c;
     explicit OtherCopy(const TestFolder& f)
     {
-        if (!openInstalledDatabase(c, f.path()))
-            qFatal("the second copy does not open: %s", qPrintable(c.openError()));
+        if (const QString why = thrownMessage([&] { openInstallation(c, f.path()); }); !why.isEmpty())
+            qFatal("the second copy does not open: %s", qPrintable(why));
     }
     SaveOutcome saveScore(const League& l, int home)
     {
@@ -182,7 +182,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(reconnected(), kWithinMs);
             QTRY_VERIFY_WITH_TIMEOUT(heard.hasAnything(), kWithinMs);
         } else {
-            QVERIFY(openInstalledDatabase(dm->ADOConnection1, f.path()));
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(dm->ADOConnection1, f.path()));
             dm->Zmeny.check(); // what the file holds now is where the watcher starts from
         }
         heard.batches.clear();

@@ -262,7 +262,7 @@ private slots:
         const ActionCase a = actionCase(action);
 
         Connection officer;
-        QVERIFY2(officer.openServer(as(folder, kind)), qPrintable(officer.openError()));
+        QVERIFY_THROWS_NO_EXCEPTION(officer.openServer(as(folder, kind)));
         const Target core = target(league, own, 0);
         QCOMPARE(currentRights(officer).allows(a.right, core.competition), allowed);
         QCOMPARE(currentRights(officer).whyNot(a.right, core.competition).isEmpty(), allowed);
@@ -311,7 +311,7 @@ private slots:
             said));
         // The reader of the second league reads there, and still changes nothing.
         Connection reader;
-        QVERIFY2(reader.openServer(as(second, QStringLiteral("reader"))), qPrintable(reader.openError()));
+        QVERIFY_THROWS_NO_EXCEPTION(reader.openServer(as(second, QStringLiteral("reader"))));
         QCOMPARE(currentRights(reader).role, Role::Reader);
     }
 
@@ -380,7 +380,7 @@ private slots:
         const League league;
         grantAll(league);
         Connection officer;
-        QVERIFY(officer.openServer(as(folder, QStringLiteral("editor"))));
+        QVERIFY_THROWS_NO_EXCEPTION(officer.openServer(as(folder, QStringLiteral("editor"))));
         Query q(officer);
         QVERIFY(updateMatch(q, league.matches[0][0],
                             Match{QDate(2026, 8, 2), league.teams[0], league.teams[1], 5, 0, false}, 1)
@@ -409,7 +409,7 @@ private slots:
         }
         delete dm;
         dm = new Tdm;
-        QVERIFY2(dm->ADOConnection1.openServer(folder.server()), qPrintable(dm->ADOConnection1.openError()));
+        QVERIFY_THROWS_NO_EXCEPTION(dm->ADOConnection1.openServer(folder.server()));
         QCOMPARE(schemaVersion(dm->ADOConnection1), currentSchemaVersion());
         grantAll(league);
         QString said;

@@ -20,12 +20,12 @@ QStringList column(Query& q, const QString& field)
     return out;
 }
 
-void openList(int mode, const SortState& sort, int competition)
+void openList(BrowseList mode, const SortState& sort, int competition)
 {
     dm->Work1.close();
     dm->Work1.setSql(browseStatement(mode, sort, competition));
     dm->Work1.open();
-    if (mode == 3)
+    if (mode == BrowseList::Matches)
         dm->Work1Uprav();
 }
 
@@ -113,19 +113,20 @@ void TestRecordsRules::statementsOrderRows_data()
             out << QString::fromUtf8(x);
         return out;
     };
-    QTest::newRow("teams in Slovak order")
-        << 1 << initialSort(1) << "NAZOV" << L({"Cabaj", "Čierna", "Dolany", "senec", "Šaľa", "Žilina"});
+    QTest::newRow("teams in Slovak order") << 1 << initialSort(BrowseList::Teams) << "NAZOV"
+                                           << L({"Cabaj", "Čierna", "Dolany", "senec", "Šaľa", "Žilina"});
     QTest::newRow("teams reversed") << 1 << S("NAZOV", "ID_MUZSTVO", "DESC") << "NAZOV"
                                     << L({"Žilina", "Šaľa", "senec", "Dolany", "Čierna", "Cabaj"});
-    QTest::newRow("competitions") << 2 << initialSort(2) << "NAZOV" << L({"Čaša pohár", "Liga"});
+    QTest::newRow("competitions") << 2 << initialSort(BrowseList::Competitions) << "NAZOV"
+                                  << L({"Čaša pohár", "Liga"});
     QTest::newRow("competitions by team count")
         << 2 << S("POCET", "ID_SUTAZ", "ASC") << "POCET" << L({"2", "4"});
     QTest::newRow("matches by date then id")
-        << 3 << initialSort(3) << "HOSTIA" << L({"senec", "Žilina", "Cabaj"});
+        << 3 << initialSort(BrowseList::Matches) << "HOSTIA" << L({"senec", "Žilina", "Cabaj"});
     QTest::newRow("matches by home id then date")
         << 3 << S("HOME", "DATUM", "DESC") << "DOMACI" << L({"Žilina", "Čierna", "Cabaj"});
     QTest::newRow("corrections by name")
-        << 4 << initialSort(4) << "NAZOV" << L({"Cabaj", "Čierna", "senec", "Žilina"});
+        << 4 << initialSort(BrowseList::Corrections) << "NAZOV" << L({"Cabaj", "Čierna", "senec", "Žilina"});
     QTest::newRow("corrections by correction then name")
         << 4 << S("KOREKCIA", "NAZOV", "DESC") << "NAZOV" << L({"Čierna", "Žilina", "senec", "Cabaj"});
 }
@@ -137,11 +138,11 @@ void TestRecordsRules::statementsOrderRows()
     QFETCH(QString, field);
     QFETCH(QStringList, expected);
     League f;
-    openList(mode, sort, int(f.liga));
+    openList(BrowseList(mode), sort, int(f.liga));
     QCOMPARE(column(dm->Work1, field), expected);
     // Every column the grid knows about is there, in the list's field order.
     QStringList fields;
-    for (const BrowseColumn& c : browseColumns(mode))
+    for (const BrowseColumn& c : browseColumns(BrowseList(mode)))
         fields << c.field;
     QCOMPARE(dm->Work1.fieldNames(), fields);
 }
@@ -149,7 +150,7 @@ void TestRecordsRules::statementsOrderRows()
 void TestRecordsRules::matchListScoreAndNames()
 {
     League f;
-    openList(3, initialSort(3), int(f.liga));
+    openList(BrowseList::Matches, initialSort(BrowseList::Matches), int(f.liga));
     QCOMPARE(column(dm->Work1, QStringLiteral("ID")),
              (QStringList{QString::number(f.m2), QString::number(f.m3), QString::number(f.m1)}));
     const int skore = dm->Work1.fieldIndex(QStringLiteral("SKORE"));
@@ -159,16 +160,16 @@ void TestRecordsRules::matchListScoreAndNames()
 
     // A deleted team leaves an empty name in the matches and in the corrections.
     TestFolder::exec(QStringLiteral("DELETE FROM MUZSTVA WHERE ID_MUZSTVO = ?"), {f.senec});
-    openList(3, initialSort(3), int(f.liga));
+    openList(BrowseList::Matches, initialSort(BrowseList::Matches), int(f.liga));
     QCOMPARE(dm->Work1.cellText(0, dm->Work1.fieldIndex(QStringLiteral("HOSTIA"))), QString());
-    openList(4, initialSort(4), int(f.liga));
+    openList(BrowseList::Corrections, initialSort(BrowseList::Corrections), int(f.liga));
     QCOMPARE(dm->Work1.recordCount(), 4);
     QCOMPARE(dm->Work1.cellText(0, 0), QString());
 
     // No active competition: both of its lists are empty.
-    openList(3, initialSort(3), 0);
+    openList(BrowseList::Matches, initialSort(BrowseList::Matches), 0);
     QVERIFY(dm->Work1.isEmpty() && dm->Work1.eof());
-    openList(4, initialSort(4), 0);
+    openList(BrowseList::Corrections, initialSort(BrowseList::Corrections), 0);
     QVERIFY(dm->Work1.isEmpty());
 }
 
@@ -216,7 +217,7 @@ void TestRecordsRules::titleClick()
     QFETCH(SortState, after);
     QFETCH(bool, changed);
     SortState sort = before;
-    QCOMPARE(applyTitleClick(mode, sort, clicked), changed);
+    QCOMPARE(applyTitleClick(BrowseList(mode), sort, clicked), changed);
     QCOMPARE(sort.SortField, after.SortField);
     QCOMPARE(sort.SecondSortField, after.SecondSortField);
     QCOMPARE(sort.SortDirection, after.SortDirection);
@@ -245,7 +246,7 @@ void TestRecordsRules::positionOnKey()
     League f;
     if (empty)
         TestFolder::exec(QStringLiteral("DELETE FROM MUZSTVA"));
-    openList(1, initialSort(1), 0);
+    openList(BrowseList::Teams, initialSort(BrowseList::Teams), 0);
     const QStringList keys = column(dm->Work1, QStringLiteral("ID_MUZSTVO"));
     if (key == QLatin1String("third"))
         key = keys.at(2);
@@ -275,26 +276,27 @@ void TestRecordsRules::recordKeyMustBeDecimal()
     QFETCH(QString, key);
     QFETCH(bool, valid);
     if (valid) {
-        QCOMPARE(deleteStatements(3, key),
+        QCOMPARE(deleteStatements(BrowseList::Matches, key),
                  QStringList{QStringLiteral("DELETE FROM VYSLEDKY WHERE ID=") + key});
     } else {
-        QVERIFY_THROWS_EXCEPTION(AppError, deleteStatements(3, key));
-        QVERIFY_THROWS_EXCEPTION(AppError, deleteStatements(2, key));
+        QVERIFY_THROWS_EXCEPTION(AppError, deleteStatements(BrowseList::Matches, key));
+        QVERIFY_THROWS_EXCEPTION(AppError, deleteStatements(BrowseList::Competitions, key));
     }
 }
 
 void TestRecordsRules::deleteQuestions()
 {
     League f;
-    openList(1, initialSort(1), 0);
-    QCOMPARE(deleteQuestion(1, dm->Work1), QStringLiteral("Naozaj vymazať mužstvo Cabaj ?"));
-    openList(2, initialSort(2), 0);
+    openList(BrowseList::Teams, initialSort(BrowseList::Teams), 0);
+    QCOMPARE(deleteQuestion(BrowseList::Teams, dm->Work1), QStringLiteral("Naozaj vymazať mužstvo Cabaj ?"));
+    openList(BrowseList::Competitions, initialSort(BrowseList::Competitions), 0);
     QCOMPARE(
-        deleteQuestion(2, dm->Work1),
+        deleteQuestion(BrowseList::Competitions, dm->Work1),
         QStringLiteral("Naozaj vymazať súťaž Čaša pohár ?\r\nPozor, budú vymazané aj všetky zápasy pre túto "
                        "súťaž !!!"));
-    openList(3, initialSort(3), int(f.liga));
-    QCOMPARE(deleteQuestion(3, dm->Work1), QStringLiteral("Naozaj vymazať zápas Čierna - senec ?"));
+    openList(BrowseList::Matches, initialSort(BrowseList::Matches), int(f.liga));
+    QCOMPARE(deleteQuestion(BrowseList::Matches, dm->Work1),
+             QStringLiteral("Naozaj vymazať zápas Čierna - senec ?"));
 }
 
 void TestRecordsRules::deleteRemovesWhatEachModeOwns()
@@ -302,7 +304,7 @@ void TestRecordsRules::deleteRemovesWhatEachModeOwns()
     League f;
     // A team that plays is refused with the competitions and its matches in each, and nothing goes.
     try {
-        deleteRecord(dm->Command1, 1, QString::number(f.cabaj), 1);
+        deleteRecord(dm->Command1, BrowseList::Teams, QString::number(f.cabaj), 1);
         QFAIL("a team with matches was deleted");
     } catch (const AppError& e) {
         QCOMPARE(e.message(), QStringLiteral("Mužstvo Cabaj hrá v súťažiach Čaša pohár (1 zápas), Liga (2 "
@@ -324,7 +326,7 @@ void TestRecordsRules::deleteRemovesWhatEachModeOwns()
     // A team in no competition and with no match goes alone.
     const qint64 unused = TestFolder::insertTeam(QStringLiteral("Voľné"));
     QCOMPARE(teamDeleteRefusal(dm->Work2, unused), QString());
-    deleteRecord(dm->Command1, 1, QString::number(unused), 1);
+    deleteRecord(dm->Command1, BrowseList::Teams, QString::number(unused), 1);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM MUZSTVA")), 6);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ_MUZSTVA")), 6);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 4);
@@ -333,7 +335,7 @@ void TestRecordsRules::deleteRemovesWhatEachModeOwns()
     TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 9, VERZIA = VERZIA + 1 WHERE ID = ?"),
                      {f.m1});
     try {
-        deleteRecord(dm->Command1, 3, QString::number(f.m1), 1);
+        deleteRecord(dm->Command1, BrowseList::Matches, QString::number(f.m1), 1);
         QFAIL("a match changed meanwhile was deleted");
     } catch (const AppError& e) {
         QVERIFY2(e.message().startsWith(QStringLiteral("Záznam medzitým zmenil(a) ")),
@@ -341,10 +343,10 @@ void TestRecordsRules::deleteRemovesWhatEachModeOwns()
         QVERIFY(e.message().endsWith(QStringLiteral("Nič sa nevymazalo.")));
     }
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 4);
-    deleteRecord(dm->Command1, 3, QString::number(f.m1), 2);
+    deleteRecord(dm->Command1, BrowseList::Matches, QString::number(f.m1), 2);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 3);
     // A competition takes its matches and memberships, and nothing of the other one.
-    deleteRecord(dm->Command1, 2, QString::number(f.liga), 1);
+    deleteRecord(dm->Command1, BrowseList::Competitions, QString::number(f.liga), 1);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ")), 1);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM VYSLEDKY WHERE ID_SUTAZ = %1").arg(f.liga)), 0);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = %1").arg(f.liga)), 0);
@@ -357,13 +359,14 @@ void TestRecordsRules::competitionDeleteIsAllOrNothing()
     League f;
     // The membership delete fails: the competition and its matches must come back.
     TestFolder::addRefusal(QStringLiteral("stop"), QStringLiteral("DELETE"), QStringLiteral("SUTAZ_MUZSTVA"));
-    QVERIFY_THROWS_EXCEPTION(AppError, deleteRecord(dm->Command1, 2, QString::number(f.liga), 1));
+    QVERIFY_THROWS_EXCEPTION(
+        AppError, deleteRecord(dm->Command1, BrowseList::Competitions, QString::number(f.liga), 1));
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ")), 2);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 4);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ_MUZSTVA")), 6);
     // And the connection is usable again, outside any transaction.
     TestFolder::dropRefusal(QStringLiteral("stop"), QStringLiteral("SUTAZ_MUZSTVA"));
-    deleteRecord(dm->Command1, 2, QString::number(f.liga), 1);
+    deleteRecord(dm->Command1, BrowseList::Competitions, QString::number(f.liga), 1);
     QCOMPARE(count(QStringLiteral("SELECT count(*) FROM SUTAZ")), 1);
 }
 
@@ -506,7 +509,7 @@ void TestRecordsRules::inputPerColumn()
     QFETCH(int, mode);
     QFETCH(QString, field);
     QFETCH(int, input);
-    QCOMPARE(int(searchInputFor(mode, field)), input);
+    QCOMPARE(int(searchInputFor(BrowseList(mode), field)), input);
 }
 
 void TestRecordsRules::searchStep_data()
@@ -537,7 +540,7 @@ void TestRecordsRules::searchStep()
     QFETCH(int, row);
     QFETCH(bool, eof);
     League f;
-    openList(1, initialSort(1), 0);
+    openList(BrowseList::Teams, initialSort(BrowseList::Teams), 0);
     dm->Work1.setRecNo(start);
     if (startAtEnd)
         dm->Work1.next();

@@ -142,7 +142,7 @@ void TestData::lastInsertIdIsThisConnections()
 {
     TestFolder f;
     Connection other;
-    QVERIFY(openInstalledDatabase(other, f.path()));
+    QVERIFY_THROWS_NO_EXCEPTION(openInstallation(other, f.path()));
     dm->ADOConnection1.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES ('mine')"));
     const qint64 mine = dm->ADOConnection1.lastInsertId();
     other.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES ('theirs')"));
@@ -196,9 +196,9 @@ void openServerFailure(const QString& what)
             expected = QStringLiteral("chýba stĺpec MUZSTVA.ID_MUZSTVO");
         }
     }
-    QVERIFY(!c.openServer(server));
+    const QString why = thrownMessage([&] { c.openServer(server); });
     QVERIFY(!c.connected());
-    QVERIFY2(c.openError().contains(expected), qPrintable(c.openError()));
+    QVERIFY2(why.contains(expected), qPrintable(why));
 }
 
 } // namespace
@@ -220,7 +220,7 @@ void TestData::openFailures()
         file.write(QByteArray(4096, 'x'));
     }
     Connection c;
-    QVERIFY(!c.open(f.file(kDatabaseFile), key));
+    QVERIFY_THROWS_EXCEPTION(AppError, c.open(f.file(kDatabaseFile), key));
     QVERIFY(!c.connected());
     if (what == QLatin1String("missing"))
         QVERIFY(!QFile::exists(f.file(kDatabaseFile))); // opening never creates the file
@@ -366,7 +366,7 @@ void TestData::writerWaitsForAnotherCopy()
     TestFolder f;
     // Another copy of the program holds the file locked for writing for a moment.
     Connection other;
-    QVERIFY(openInstalledDatabase(other, f.path()));
+    QVERIFY_THROWS_NO_EXCEPTION(openInstallation(other, f.path()));
     other.beginTransaction();
     other.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES ('druhý')"));
     std::thread release([&other] {
@@ -385,7 +385,7 @@ void TestData::openingWaitsForAnotherCopy()
 {
     TestFolder f(false, false);
     Connection other;
-    QVERIFY(openInstalledDatabase(other, f.path()));
+    QVERIFY_THROWS_NO_EXCEPTION(openInstallation(other, f.path()));
     // The server's readers do not wait for a writer; a lock on the version table stands in.
     if (other.isServer()) {
         other.beginTransaction();
@@ -399,9 +399,10 @@ void TestData::openingWaitsForAnotherCopy()
         other.commit();
     });
     Connection c;
-    const bool opened = openInstalledDatabase(c, f.path()); // a second copy starting meanwhile
+    // A second copy starting meanwhile.
+    const QString why = thrownMessage([&] { openInstallation(c, f.path()); });
     release.join();
-    QVERIFY(opened);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
 }
 
 // Vectors made with the openssl command line (enc -aes-128-cbc -nopad, key = iv = the key

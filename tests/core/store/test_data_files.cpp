@@ -81,7 +81,7 @@ void TestDataFiles::twoWritersLoseNothing()
     QFETCH(int, count);
     TestFolder f(false, false);
     Connection c;
-    QVERIFY(openInstalledDatabase(c, f.path()));
+    QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, f.path()));
     c.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES ('A'), ('B'), ('C')"));
     c.execute(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES ('Liga', 3)"));
     c.close();
@@ -100,7 +100,7 @@ void TestDataFiles::twoWritersLoseNothing()
     while (writers[0].state() != QProcess::NotRunning || writers[1].state() != QProcess::NotRunning) {
         QVERIFY2(!bound.hasExpired(), "the writers did not finish in two minutes");
         Connection reader;
-        QVERIFY2(openInstalledDatabase(reader, f.path()), qPrintable(reader.openError()));
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(reader, f.path()));
         QVERIFY(scalar(reader, QStringLiteral("SELECT count(*) FROM SUTAZ")) >= 1);
         ++opensWhileWriting;
         for (QProcess& w : writers)
@@ -119,7 +119,7 @@ void TestDataFiles::twoWritersLoseNothing()
         confirmed += ids;
     }
 
-    QVERIFY(openInstalledDatabase(c, f.path()));
+    QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, f.path()));
     QCOMPARE(integrity(c), QStringLiteral("ok"));
     const QString table =
         command == QLatin1String("inserts") ? QStringLiteral("VYSLEDKY") : QStringLiteral("SUTAZ");
@@ -170,7 +170,7 @@ void TestDataFiles::crashedWriterLogIsReplayed()
     QVERIFY2(out.contains("wal\n50\n"), out.constData());
 
     Connection c;
-    QVERIFY(openInstalledDatabase(c, f.path()));
+    QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, f.path()));
     QCOMPARE(integrity(c), QStringLiteral("ok"));
     QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA")), 50);
     QCOMPARE(scalar(c, QStringLiteral("SELECT max(ID_MUZSTVO) FROM MUZSTVA")), ids.last());
@@ -196,7 +196,7 @@ void TestDataFiles::replacingWhileAnotherCopyWrites()
     const QString backup = saved.filePath(QStringLiteral("kopia.mdb"));
     {
         Connection c;
-        QVERIFY(openInstalledDatabase(c, f.path()));
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, f.path()));
         c.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES ('A'), ('B')"));
         c.execute(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES ('Liga', 2)"));
         writeBackup(c, password, backup); // what a restore puts back: the teams, no match
@@ -271,7 +271,7 @@ void TestDataFiles::replacingWhileAnotherCopyWrites()
         QCOMPARE(confirmed.size(), 100);
 
         Connection c;
-        QCOMPARE(openInstallation(c, f.path()), QString());
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, f.path()));
         QCOMPARE(integrity(c), QStringLiteral("ok"));
         QSet<qint64> stored;
         Query q(c);
@@ -289,7 +289,7 @@ void TestDataFiles::replacingWhileAnotherCopyWrites()
     QVERIFY(refused > 0);
     if (!restore) {
         Connection c;
-        QVERIFY(c.open(f.file(kDatabaseFile), password));
+        QVERIFY_THROWS_NO_EXCEPTION(c.open(f.file(kDatabaseFile), password));
     }
 }
 
@@ -298,9 +298,9 @@ void TestDataFiles::filesAreOwnerOnly()
     const mode_t before = ::umask(0);
     TestFolder f(false, false);
     Connection c;
-    const bool opened = openInstalledDatabase(c, f.path());
+    const QString why = thrownMessage([&] { openInstallation(c, f.path()); });
     ::umask(before);
-    QVERIFY(opened);
+    QVERIFY2(why.isEmpty(), qPrintable(why));
     c.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES ('A')"));
     const QString db = f.file(kDatabaseFile);
     for (const QString& path :
@@ -310,7 +310,7 @@ void TestDataFiles::filesAreOwnerOnly()
 
     // A file left readable by others, say by an older version, is closed up when opened.
     QVERIFY(::chmod(QFile::encodeName(db).constData(), 0644) == 0);
-    QVERIFY(openInstalledDatabase(c, f.path()));
+    QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, f.path()));
     QCOMPARE(mode(db), 0600);
 }
 

@@ -181,17 +181,17 @@ private slots:
         QTemporaryDir dir;
         Connection c;
         if (TestFolder::onServer()) {
-            QVERIFY2(c.openServer(release == 0 ? firstReleaseOnServer() : versionOneOnServer()),
-                     qPrintable(c.openError()));
+            QVERIFY_THROWS_NO_EXCEPTION(
+                c.openServer(release == 0 ? firstReleaseOnServer() : versionOneOnServer()));
         } else if (release == 0) {
             QVERIFY(copyOldRelease(dir));
             QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kOldPassword, kHasVersionTable), qint64(0));
-            QVERIFY2(openInstalledDatabase(c, dir.path()), qPrintable(c.openError()));
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         } else {
             QVERIFY(copyOldRelease(dir, kVersionOneRelease));
             QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kVersionOnePassword, "SELECT CISLO FROM VERZIA"),
                      qint64(1));
-            QVERIFY2(openInstalledDatabase(c, dir.path()), qPrintable(c.openError()));
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         }
         // Every record starts at version 1, and the history starts empty: the upgrade itself
         // is no officer's change.
@@ -220,12 +220,12 @@ private slots:
         QTemporaryDir dir;
         Connection c;
         if (TestFolder::onServer()) {
-            QVERIFY2(c.openServer(versionFiveOnServer()), qPrintable(c.openError()));
+            QVERIFY_THROWS_NO_EXCEPTION(c.openServer(versionFiveOnServer()));
         } else {
             QVERIFY(copyOldRelease(dir, kVersionFiveRelease));
             QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kVersionFivePassword, "SELECT CISLO FROM VERZIA"),
                      qint64(5));
-            QVERIFY2(openInstalledDatabase(c, dir.path()), qPrintable(c.openError()));
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         }
         QCOMPARE(schemaVersion(c), currentSchemaVersion());
         const qint64 teams = scalar(c, QStringLiteral("SELECT COUNT(*) FROM MUZSTVA"));
@@ -259,12 +259,12 @@ private slots:
         TestFolder f(false, false);
         {
             Connection c;
-            QVERIFY(openInstalledDatabase(c, f.path()));
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, f.path()));
             c.execute(QStringLiteral("UPDATE VERZIA SET CISLO = ?"), {currentSchemaVersion() + 1});
         }
         Connection c;
-        QVERIFY(!openInstalledDatabase(c, f.path()));
-        QVERIFY2(c.openError().contains(QStringLiteral("novšia verzia Ligovky")), qPrintable(c.openError()));
+        const QString why = thrownMessage([&] { openInstallation(c, f.path()); });
+        QVERIFY2(why.contains(QStringLiteral("novšia verzia Ligovky")), qPrintable(why));
         QVERIFY(!c.connected());
     }
 
@@ -274,15 +274,14 @@ private slots:
         TestFolder f(false, false);
         {
             Connection c;
-            QVERIFY(openInstalledDatabase(c, f.path()));
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, f.path()));
             // Version 0 again, but with the column step 1 adds: its ALTER TABLE fails after the
             // version table was made in the same transaction.
             c.execute(QStringLiteral("DROP TABLE VERZIA"));
         }
         Connection c;
-        QVERIFY(!openInstalledDatabase(c, f.path()));
-        QVERIFY2(c.openError().startsWith(QStringLiteral("Databázu sa nepodarilo upraviť")),
-                 qPrintable(c.openError()));
+        const QString why = thrownMessage([&] { openInstallation(c, f.path()); });
+        QVERIFY2(why.startsWith(QStringLiteral("Databázu sa nepodarilo upraviť")), qPrintable(why));
         if (TestFolder::onServer()) {
             Connection raw;
             raw.connectServer(f.server());

@@ -28,8 +28,10 @@ int main(int argc, char** argv)
     const QString command = hold ? QStringLiteral("inserts") : args.at(0);
     const int n = args.at(2).toInt();
     Connection c;
-    if (!openInstalledDatabase(c, args.at(1))) {
-        std::fprintf(stderr, "open: %s\n", qPrintable(c.openError()));
+    try {
+        openInstallation(c, args.at(1));
+    } catch (const AppError& e) {
+        std::fprintf(stderr, "open: %s\n", qPrintable(e.message()));
         return 1;
     }
     // Waits for the test's word to go on.
