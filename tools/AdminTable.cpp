@@ -32,7 +32,7 @@ int adminTable(const QStringList& args)
         return code;
 
     const QString v = parser.value(viewOption);
-    int view = kOverall;
+    TableView view = kOverall;
     if (v == QLatin1String("home"))
         view = kHome;
     else if (v == QLatin1String("away"))

@@ -24,6 +24,11 @@ struct PlayedMatch
     qint64 awayGoals = 0;
     bool forfeit = false;
     bool played = true;
+
+    MatchResult result() const
+    {
+        return {homeGoals, awayGoals, forfeit ? Decided::Forfeit : Decided::Regulation, {}};
+    }
 };
 
 // The matches of a scope as the store gives them (every one, the pending ones too, in the order

@@ -2,6 +2,7 @@
 
 #include "core/publish/FragmentCells.h"
 #include "core/table/HtmlFragment.h"
+#include "core/table/TableColumns.h"
 #include "core/util/Error.h"
 
 #include <QBuffer>
@@ -21,15 +22,21 @@ QString formCell(const QString& colour, const QString& form)
         .arg(colour, marks.trimmed());
 }
 
-QStringList recordRow(const QString& what, const TeamRecord& r)
+// A line of a team's record, its cells those of the record's columns in a table row.
+QStringList recordRow(const QString& what, const TeamRecord& r, const TableColumns& columns)
 {
-    return {what,
-            QString::number(r.played),
-            QString::number(r.won),
-            QString::number(r.drawn),
-            QString::number(r.lost),
-            QString::number(r.scored) + QStringLiteral(" : ") + QString::number(r.conceded),
-            QString::number(r.points)};
+    Tmuzstva row;
+    row.zapasy = r.played;
+    row.vysledky.at(std::size_t(RowOutcome::Win)) = r.won;
+    row.vysledky.at(std::size_t(RowOutcome::Draw)) = r.drawn;
+    row.vysledky.at(std::size_t(RowOutcome::Loss)) = r.lost;
+    row.strelene = int(r.scored);
+    row.obdrzane = int(r.conceded);
+    row.body = r.points;
+    QStringList cells{what};
+    for (const TableColumn& c : columns)
+        cells.append(c.text(row, kOverall, QString()));
+    return cells;
 }
 
 QString matchText(const TeamCard& card, const std::optional<PlayedMatch>& m,
@@ -151,24 +158,30 @@ Publication teamCardPublication(const TeamCard& card, const ChartData& position,
     Publication p;
     p.competition = competition;
     p.what = outputName(Output::TeamCard) + QStringLiteral(" – ") + card.name;
-    const QStringList recordHeads{QString(),
-                                  QStringLiteral("ZÁPASY"),
-                                  QStringLiteral("VÝHRY"),
-                                  QStringLiteral("REMÍZY"),
-                                  QStringLiteral("PREHRY"),
-                                  QStringLiteral("SKÓRE"),
-                                  QStringLiteral("BODY")};
-    p.headers = recordHeads;
-    p.widths = {16, 12, 12, 12, 12, 14, 10};
-    p.centred = {false, true, true, true, true, true, true};
+    const TableColumns columns = recordColumns(tableColumns(Scoring{}));
+    QStringList recordHeads{QString()};
+    QStringList recordFragmentHeads{QString()};
+    p.widths = {16};
+    QList<int> fragmentWidths{90};
+    p.centred = {false};
     PublishSection records{QStringLiteral("Bilancia"),
-                           {recordRow(QStringLiteral("Doma"), card.home),
-                            recordRow(QStringLiteral("Vonku"), card.away),
-                            recordRow(QStringLiteral("Spolu"), card.all)},
-                           recordHeads};
+                           {recordRow(QStringLiteral("Doma"), card.home, columns),
+                            recordRow(QStringLiteral("Vonku"), card.away, columns),
+                            recordRow(QStringLiteral("Spolu"), card.all, columns)},
+                           {}};
+    QStringList deduction{QStringLiteral("Odpočet bodov")};
+    for (const TableColumn& c : columns) {
+        recordHeads.append(c.heading);
+        recordFragmentHeads.append(c.fragmentHeading);
+        p.widths.append(c.recordPaperWidth);
+        fragmentWidths.append(c.fragmentWidth);
+        p.centred.append(true);
+        deduction.append(c.kind == TableColumnKind::Points ? QString::number(-card.deduction) : QString());
+    }
+    p.headers = recordHeads;
+    records.headers = recordHeads;
     if (card.deduction != 0)
-        records.rows.append({QStringLiteral("Odpočet bodov"), QString(), QString(), QString(), QString(),
-                             QString(), QString::number(-card.deduction)});
+        records.rows.append(deduction);
     QHash<qint64, QString> names;
     for (const TeamCard::Opponent& o : card.opponents)
         names.insert(o.team, o.name);
@@ -188,11 +201,7 @@ Publication teamCardPublication(const TeamCard& card, const ChartData& position,
     p.sections = {records, runs, against};
 
     QStringList lines;
-    appendBlock(lines, records.heading,
-                {QStringLiteral("Zápasy"), QStringLiteral("Zápasy"), QStringLiteral("V"), QStringLiteral("R"),
-                 QStringLiteral("P"), QStringLiteral("Skóre"), QStringLiteral("Body")},
-                {90, 49, 33, 33, 31, 65, 49}, records.rows);
-    lines[lines.indexOf(headerCell(90, QStringLiteral("Zápasy")))] = headerCell(90, QString());
+    appendBlock(lines, records.heading, recordFragmentHeads, fragmentWidths, records.rows);
     lines.append(QStringLiteral("<br>"));
     appendBlock(lines, runs.heading, {QStringLiteral("Čo"), QStringLiteral("Hodnota")}, {200, 300},
                 runs.rows);
@@ -231,7 +240,7 @@ SeasonData loadSeasonData(LeagueStore store, Scope scope, const Scoring& scoring
     d.table.vycisti();
     for (const PlayedMatch& m : d.matches)
         if (m.played)
-            d.table.applyMatch(m.home, m.away, m.homeGoals, m.awayGoals, kOverall);
+            d.table.applyMatch(m.home, m.away, m.result(), kOverall);
     orderTable(d.table, d.matches, QDate());
     d.progress = seasonProgress(d.members, d.matches);
     // Rounds as the fixture list counts them: from every match, played or not.

@@ -363,9 +363,9 @@ private:
                     continue;
                 Mini& h = mini[homeRow];
                 Mini& a = mini[awayRow];
-                const quint8 r = Zisti_vysledok(m.homeGoals, m.awayGoals);
-                h.points += r == 1 ? m_scoring.W : (r == 0 ? m_scoring.T : m_scoring.L);
-                a.points += r == 2 ? m_scoring.W : (r == 0 ? m_scoring.T : m_scoring.L);
+                const Outcome r = Zisti_vysledok(m.homeGoals, m.awayGoals);
+                h.points += pointsFor(m_scoring, rowOutcome(r, true));
+                a.points += pointsFor(m_scoring, rowOutcome(r, false));
                 h.scored += m.homeGoals;
                 h.conceded += m.awayGoals;
                 a.scored += m.awayGoals;
@@ -399,7 +399,7 @@ private:
         case C::Strelene:
             return {t.strelene};
         case C::Vyhry:
-            return {t.vyhry};
+            return {t.wins()};
         case C::VyhryVonku:
             return {m_awayWins.value(t.id_muzstvo)};
         default:

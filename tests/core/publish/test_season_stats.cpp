@@ -91,7 +91,7 @@ Standings tableUpTo(const Standings& loaded, const QList<PlayedMatch>& matches, 
     t.vycisti();
     for (const PlayedMatch& m : matches)
         if (m.played && m.date <= day)
-            t.applyMatch(m.home, m.away, m.homeGoals, m.awayGoals, kOverall);
+            t.applyMatch(m.home, m.away, m.result(), kOverall);
     orderTable(t, matches, day);
     return t;
 }
