@@ -158,6 +158,7 @@ Publication teamCardPublication(const TeamCard& card, const ChartData& position,
     Publication p;
     p.competition = competition;
     p.what = outputName(Output::TeamCard) + QStringLiteral(" – ") + card.name;
+    // A record counts no "+/-" points, so the scoring's choice of them does not matter here.
     const TableColumns columns = recordColumns(tableColumns(Scoring{}));
     QStringList recordHeads{QString()};
     QStringList recordFragmentHeads{QString()};
