@@ -23,7 +23,9 @@ Standings playedTable()
         t.muzstva[i].id_muzstvo = 7 + i;
     t.muzstva[0].nazov = QStringLiteral("Prvý");
     t.muzstva[0].korekcia = 2;
-    const auto result = [](qint64 home, qint64 away) { return MatchResult{home, away, Decided::Regulation, {}}; };
+    const auto result = [](qint64 home, qint64 away) {
+        return MatchResult{home, away, Decided::Regulation, {}};
+    };
     t.applyMatch(7, 8, result(4, 1), kOverall);
     t.applyMatch(9, 7, result(0, 2), kOverall);
     t.applyMatch(7, 9, result(1, 1), kOverall);
