@@ -194,7 +194,7 @@ TeamCard teamCard(const Standings& ordered, const QList<PlayedMatch>& matches, q
         const qint64 conceded = home ? m.awayGoals : m.homeGoals;
         for (TeamRecord* r : {home ? &card.home : &card.away, &card.all}) {
             ++r->played;
-            (outcome == RowOutcome::Win ? r->won : outcome == RowOutcome::Draw ? r->drawn : r->lost) += 1;
+            r->results.add(outcome);
             r->scored += scored;
             r->conceded += conceded;
             r->points += pointsFor(s, outcome);

@@ -77,9 +77,7 @@ CrossTable crossTable(const Standings& ordered, const QList<PlayedMatch>& matche
 struct TeamRecord
 {
     int played = 0;
-    int won = 0;
-    int drawn = 0;
-    int lost = 0;
+    OutcomeCounts results; // the matches by the team's outcome
     qint64 scored = 0;
     qint64 conceded = 0;
     qint64 points = 0;

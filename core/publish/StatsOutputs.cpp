@@ -27,9 +27,7 @@ QStringList recordRow(const QString& what, const TeamRecord& r, const TableColum
 {
     Tmuzstva row;
     row.zapasy = r.played;
-    row.vysledky.at(std::size_t(RowOutcome::Win)) = r.won;
-    row.vysledky.at(std::size_t(RowOutcome::Draw)) = r.drawn;
-    row.vysledky.at(std::size_t(RowOutcome::Loss)) = r.lost;
+    row.vysledky = r.results;
     row.strelene = int(r.scored);
     row.obdrzane = int(r.conceded);
     row.body = r.points;

@@ -48,5 +48,17 @@ RowOutcome rowOutcome(Outcome outcome, bool home);
 // The points a side gets for its outcome.
 qint64 pointsFor(const Scoring& scoring, RowOutcome outcome);
 
-// A row's counts of its results, by outcome.
-using OutcomeCounts = std::array<int, kRowOutcomes>;
+// A row's matches counted by their outcome.
+class OutcomeCounts
+{
+public:
+    int count(RowOutcome o) const { return m_counts.at(std::size_t(o)); }
+    void add(RowOutcome o) { ++m_counts.at(std::size_t(o)); }
+
+    int wins() const { return count(RowOutcome::Win); }
+    int draws() const { return count(RowOutcome::Draw); }
+    int losses() const { return count(RowOutcome::Loss); }
+
+private:
+    std::array<int, kRowOutcomes> m_counts{};
+};

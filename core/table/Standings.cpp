@@ -149,7 +149,7 @@ void Standings::applySide(int row, qint64 scored, qint64 conceded, RowOutcome ou
     t.zapasy += 1;
     t.strelene += int(scored);
     t.obdrzane += int(conceded);
-    t.vysledky.at(std::size_t(outcome)) += 1;
+    t.vysledky.add(outcome);
     t.body += gained;
     if (scoring.PlusMinus)
         t.plus_minus += plusMinus;

@@ -23,17 +23,17 @@ struct Tmuzstva
     int id_muzstvo = 0;
     QString nazov;
     int zapasy = 0;
-    OutcomeCounts vysledky{}; // the matches by the row's outcome
+    OutcomeCounts vysledky; // the matches by the row's outcome
     int strelene = 0;
     int obdrzane = 0;
     qint64 body = 0;
     int korekcia = 0; // points deducted in this competition
     qint64 plus_minus = 0;
 
-    int count(RowOutcome o) const { return vysledky.at(std::size_t(o)); }
-    int wins() const { return count(RowOutcome::Win); }
-    int draws() const { return count(RowOutcome::Draw); }
-    int losses() const { return count(RowOutcome::Loss); }
+    int count(RowOutcome o) const { return vysledky.count(o); }
+    int wins() const { return vysledky.wins(); }
+    int draws() const { return vysledky.draws(); }
+    int losses() const { return vysledky.losses(); }
 };
 
 // The tables a competition's league table and its outputs are read from: a change to one of them
