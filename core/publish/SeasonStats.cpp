@@ -39,8 +39,8 @@ void orderTable(Standings& table, const QList<PlayedMatch>& matches, const QDate
     table.matches.clear();
     table.matches.reserve(matches.size());
     for (const PlayedMatch& m : matches)
-        table.matches.append(TieMatch{m.home, m.away, m.homeGoals, m.awayGoals,
-                                      m.played && (!upTo.isValid() || m.date <= upTo)});
+        table.matches.append(
+            TieMatch{m.home, m.away, m.result(), m.played && (!upTo.isValid() || m.date <= upTo)});
     table.order(kOverall);
 }
 
@@ -70,7 +70,7 @@ SeasonProgress seasonProgress(const Standings& members, const QList<PlayedMatch>
         const PlayedMatch& m = matches.at(k);
         if (m.played)
             played.append(k);
-        running.matches.append(TieMatch{m.home, m.away, m.homeGoals, m.awayGoals, false});
+        running.matches.append(TieMatch{m.home, m.away, m.result(), false});
     }
     for (qsizetype first = 0; first < played.size();) {
         const QDate day = matches.at(played.at(first)).date;

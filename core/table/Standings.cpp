@@ -110,16 +110,14 @@ void Standings::applyMatches(const QList<MatchRecord>& played, TableView view)
     for (const MatchRecord& r : played) {
         const QVariant& hg = r.homeGoals;
         const QVariant& ag = r.awayGoals;
-        TieMatch m{r.home, r.away,
-                   hg.isNull() ? 0 : storedNumber(Query::variantInteger(hg), kMaxGoals, goals),
-                   ag.isNull() ? 0 : storedNumber(Query::variantInteger(ag), kMaxGoals, goals),
-                   !hg.isNull() && !ag.isNull()};
+        const MatchResult result{hg.isNull() ? 0 : storedNumber(Query::variantInteger(hg), kMaxGoals, goals),
+                                 ag.isNull() ? 0 : storedNumber(Query::variantInteger(ag), kMaxGoals, goals),
+                                 r.forfeit ? Decided::Forfeit : Decided::Regulation,
+                                 {}};
+        const TieMatch m{r.home, r.away, result, !hg.isNull() && !ag.isNull()};
         // A match counts only with both goal counts.
         if (m.played)
-            applyMatch(
-                m.home, m.away,
-                MatchResult{m.homeGoals, m.awayGoals, r.forfeit ? Decided::Forfeit : Decided::Regulation, {}},
-                view);
+            applyMatch(m.home, m.away, m.result, view);
         matches.append(m);
     }
     m_rowOfTeam.clear();
