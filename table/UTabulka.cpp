@@ -34,16 +34,6 @@ const QColor kHeaderText(0x00, 0x00, 0x80);
 const QColor kOddRow(0xFF, 0xFF, 0xFF);
 const QColor kEvenRow(0xD7, 0xD7, 0xD7);
 
-struct ColumnSetup
-{
-    int width;
-    const char* header;
-};
-
-const ColumnSetup kColumns[] = {{35, ""},       {200, "MUŽSTVO"}, {55, "ZÁPASY"},
-                                {55, "VÝHRY"},  {55, "REMÍZY"},   {55, "PREHRY"},
-                                {100, "SKÓRE"}, {60, "BODY"},     {60, "+/-"}};
-
 QPushButton* viewButton(QWidget* parent, const QString& name, const QString& caption, int left)
 {
     auto* b = new QPushButton(caption, parent);
@@ -58,7 +48,9 @@ QPushButton* viewButton(QWidget* parent, const QString& name, const QString& cap
 
 } // namespace
 
-TfTabulka::TfTabulka(QWidget* parent) : QDialog(parent), m_live(new LiveRefresh(this, [this] { Obnov(); }))
+TfTabulka::TfTabulka(QWidget* parent)
+    : QDialog(parent), m_columns(tableColumns(m_table.scoring)),
+      m_live(new LiveRefresh(this, [this] { Obnov(); }))
 {
     setObjectName(QStringLiteral("fTabulka"));
     setWindowTitle(QStringLiteral("  Tabuľka"));
@@ -184,10 +176,10 @@ void TfTabulka::Button3Click()
     computeView(kOverall);
 }
 
-void TfTabulka::computeView(int view)
+void TfTabulka::computeView(TableView view)
 {
     static const char* const suffix[] = {"", " - Doma  ", " - Vonku  ", " - Celkom  "};
-    Panel1->setText(ActiveCompetitionName + QString::fromUtf8(suffix[view]));
+    Panel1->setText(ActiveCompetitionName + QString::fromUtf8(suffix[int(view)]));
     m_table.vycisti();
     // The user sees the finished table only; after a failure the grid stays hidden.
     SG->hide();
@@ -213,15 +205,16 @@ void TfTabulka::showNotes(const QStringList& notes)
     Label1->setVisible(!notes.isEmpty());
 }
 
-void TfTabulka::NastavSG(int view)
+void TfTabulka::NastavSG(TableView view)
 {
     if (view >= kHome && view <= kOverall) {
-        const int columns = m_table.scoring.PlusMinus ? 9 : 8;
+        m_columns = tableColumns(m_table.scoring);
+        const int columns = int(m_columns.size());
         SG->setColCount(columns);
         for (int c = 0; c < columns; ++c)
-            SG->setColWidth(c, kColumns[c].width);
+            SG->setColWidth(c, m_columns.at(c).gridWidth);
         for (int c = 1; c < columns; ++c)
-            SG->setCell(c, 0, QString::fromUtf8(kColumns[c].header));
+            SG->setCell(c, 0, m_columns.at(c).heading);
     }
     // One row per team that was loaded, however many the competition declares.
     SG->setRowCount(int(m_table.muzstva.size()) + 1);
@@ -243,10 +236,12 @@ void TfTabulka::SGDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Re
         canvas.setFont(uiFontPoints(QStringLiteral("MS Sans Serif"), 8));
         canvas.setPen(Qt::black);
         r.setTop(r.top() + 2);
-        if (ACol == 0) {
+        const ColumnAlign column =
+            ACol < m_columns.size() ? m_columns.at(ACol).gridAlign : ColumnAlign::Centre;
+        if (column == ColumnAlign::Right) {
             r.setRight(r.right() - 2);
             align |= Qt::AlignRight;
-        } else if (ACol == 1) {
+        } else if (column == ColumnAlign::Left) {
             r.setLeft(r.left() + 2);
             align |= Qt::AlignLeft;
         } else {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/table/Standings.h"
+#include "core/table/TableColumns.h"
 
 #include <QDialog>
 
@@ -33,18 +34,18 @@ public:
     void Button3Click();
     void Button4Click();
     void Button5Click();
-    void NastavSG(int view);
+    void NastavSG(TableView view);
     // Another program copy saved a result, a deduction or a name of this competition: the view
     // shown is computed again and stays scrolled as it was.
     void Obnov();
     void SGDrawCell(QPainter& canvas, int ACol, int ARow, const QRect& Rect);
 
     void vycisti() { m_table.vycisti(); }
-    void utried(int view) { m_table.utried(view); }
-    static quint8 Zisti_vysledok(qint64 a, qint64 b) { return ::Zisti_vysledok(a, b); }
+    void utried(TableView view) { m_table.utried(view); }
+    static Outcome Zisti_vysledok(qint64 a, qint64 b) { return ::Zisti_vysledok(a, b); }
 
     const Standings& standings() const { return m_table; }
-    int view() const { return m_view; }
+    TableView view() const { return m_view; }
     // The grid's data rows as the export reads them.
     QList<QStringList> gridRows() const;
 
@@ -53,11 +54,12 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    void computeView(int view);
+    void computeView(TableView view);
     void showNotes(const QStringList& notes);
 
     Standings m_table;
-    int m_view = kOverall;
+    TableView m_view = kOverall;
+    TableColumns m_columns; // the grid's, as NastavSG set them
     LiveRefresh* m_live;
 };
 

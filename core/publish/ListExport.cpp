@@ -2,6 +2,7 @@
 
 #include "core/store/Database.h"
 #include "core/table/Standings.h"
+#include "core/table/TableColumns.h"
 #include "core/util/Error.h"
 
 #include <QDate>
@@ -65,22 +66,16 @@ ExportSheet matchesSheet(LeagueStore store, Scope scope)
     return s;
 }
 
-ExportSheet tableSheet(const Standings& table, int view)
+ExportSheet tableSheet(const Standings& table, TableView view)
 {
-    ExportSheet s{QStringLiteral("Tabuľka"),
-                  {QStringLiteral("Poradie"), QStringLiteral("Mužstvo"), QStringLiteral("Zápasy"),
-                   QStringLiteral("Výhry"), QStringLiteral("Remízy"), QStringLiteral("Prehry"),
-                   QStringLiteral("Strelené góly"), QStringLiteral("Obdržané góly"), QStringLiteral("Body")},
-                  {}};
-    if (table.scoring.PlusMinus)
-        s.header.append(QStringLiteral("+/-"));
+    const TableColumns columns = tableColumns(table.scoring);
+    ExportSheet s{QStringLiteral("Tabuľka"), {}, {}};
+    for (const TableColumn& c : columns)
+        s.header.append(c.exportHeadings);
     for (int i = 0; i < table.muzstva.size(); ++i) {
-        const Tmuzstva& t = table.muzstva.at(i);
-        QVariantList row{i + 1,      t.nazov,    t.zapasy,
-                         t.vyhry,    t.remizy,   t.prehry,
-                         t.strelene, t.obdrzane, Standings::points(t, view)};
-        if (table.scoring.PlusMinus)
-            row.append(t.plus_minus);
+        QVariantList row;
+        for (const TableColumn& c : columns)
+            row.append(c.values(table.muzstva.at(i), view, i + 1));
         s.rows.append(row);
     }
     return s;

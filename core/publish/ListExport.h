@@ -9,6 +9,7 @@
 #include <QVariant>
 
 class Standings;
+enum class TableView;
 
 // A list for a spreadsheet: a header row and rows of values (QDate for dates, integers for
 // numbers, text, or null for an empty cell).
@@ -24,7 +25,7 @@ ExportSheet teamsSheet(LeagueStore store);
 // A competition's matches by date, with the columns an import reads back.
 ExportSheet matchesSheet(LeagueStore store, Scope scope);
 // A league table as the window shows it.
-ExportSheet tableSheet(const Standings& table, int view);
+ExportSheet tableSheet(const Standings& table, TableView view);
 
 // CSV as a Slovak spreadsheet opens it with its letters right: UTF-8 with its mark, ";",
 // CR LF, dates as d.M.yyyy.

@@ -7,7 +7,9 @@ namespace {
 
 Publication table(const OutputRequest& r)
 {
-    const int view = r.what == Output::TableHome ? kHome : r.what == Output::TableAway ? kAway : kOverall;
+    const TableView view = r.what == Output::TableHome   ? kHome
+                           : r.what == Output::TableAway ? kAway
+                                                         : kOverall;
     return tablePublication(openedTable(r.store, r.scope, r.scoring, view, r.rule), view, r.competition);
 }
 

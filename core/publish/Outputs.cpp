@@ -1,6 +1,7 @@
 #include "core/publish/Outputs.h"
 
 #include "core/store/Database.h"
+#include "core/table/TableColumns.h"
 #include "core/util/Error.h"
 
 #include <QHash>
@@ -125,28 +126,17 @@ QString Publication::title() const
     return competition + QStringLiteral(" – ") + what;
 }
 
-Publication tablePublication(const Standings& table, int view, const QString& competition)
+Publication tablePublication(const Standings& table, TableView view, const QString& competition)
 {
     Publication p;
     p.competition = competition;
     p.what = outputName(view == kHome   ? Output::TableHome
                         : view == kAway ? Output::TableAway
                                         : Output::TableOverall);
-    p.headers = {QString(),
-                 QStringLiteral("MUŽSTVO"),
-                 QStringLiteral("ZÁPASY"),
-                 QStringLiteral("VÝHRY"),
-                 QStringLiteral("REMÍZY"),
-                 QStringLiteral("PREHRY"),
-                 QStringLiteral("SKÓRE"),
-                 QStringLiteral("BODY")};
-    // The name gets the room a long club name needs; the numbers what their headers need.
-    p.widths = {5, 35, 9, 8, 9, 9, 10, 7};
-    p.centred = {true, false, true, true, true, true, true, true};
-    if (table.scoring.PlusMinus) {
-        p.headers.append(QStringLiteral("+/-"));
-        p.widths.append(8);
-        p.centred.append(true);
+    for (const TableColumn& c : tableColumns(table.scoring)) {
+        p.headers.append(c.heading);
+        p.widths.append(c.paperWidth);
+        p.centred.append(c.centred);
     }
     const QList<QStringList> rows = table.gridTexts(view);
     p.sections = {PublishSection{QString(), rows, {}}};
@@ -156,7 +146,7 @@ Publication tablePublication(const Standings& table, int view, const QString& co
     return p;
 }
 
-QStringList tieNotes(const Standings& table, int view)
+QStringList tieNotes(const Standings& table, TableView view)
 {
     if (view != kOverall || !table.tie.applied)
         return {};

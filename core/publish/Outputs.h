@@ -118,11 +118,11 @@ struct Publication
 };
 
 // The table of the view, with the grid's columns and texts; its fragment is the export's.
-Publication tablePublication(const Standings& table, int view, const QString& competition);
+Publication tablePublication(const Standings& table, TableView view, const QString& competition);
 
 // The lines under the overall table when a rule other than the default ordered it: the list
 // it used, then why teams level on points stand as they do. Empty otherwise.
-QStringList tieNotes(const Standings& table, int view);
+QStringList tieNotes(const Standings& table, TableView view);
 // Throws AppError when no match was played or scheduled on that date.
 Publication resultsPublication(const QList<MatchLine>& matches, const QDate& date,
                                const QString& competition);

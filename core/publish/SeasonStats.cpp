@@ -39,8 +39,8 @@ void orderTable(Standings& table, const QList<PlayedMatch>& matches, const QDate
     table.matches.clear();
     table.matches.reserve(matches.size());
     for (const PlayedMatch& m : matches)
-        table.matches.append(TieMatch{m.home, m.away, m.homeGoals, m.awayGoals,
-                                      m.played && (!upTo.isValid() || m.date <= upTo)});
+        table.matches.append(
+            TieMatch{m.home, m.away, m.result(), m.played && (!upTo.isValid() || m.date <= upTo)});
     table.order(kOverall);
 }
 
@@ -70,14 +70,14 @@ SeasonProgress seasonProgress(const Standings& members, const QList<PlayedMatch>
         const PlayedMatch& m = matches.at(k);
         if (m.played)
             played.append(k);
-        running.matches.append(TieMatch{m.home, m.away, m.homeGoals, m.awayGoals, false});
+        running.matches.append(TieMatch{m.home, m.away, m.result(), false});
     }
     for (qsizetype first = 0; first < played.size();) {
         const QDate day = matches.at(played.at(first)).date;
         qsizetype end = first;
         for (; end < played.size() && matches.at(played.at(end)).date == day; ++end) {
             const PlayedMatch& m = matches.at(played.at(end));
-            running.applyMatch(m.home, m.away, m.homeGoals, m.awayGoals, kOverall);
+            running.applyMatch(m.home, m.away, m.result(), kOverall);
             running.matches[played.at(end)].played = true;
         }
         // Ordered from the rows in their loaded order, as the table of these matches would
@@ -117,13 +117,10 @@ QStringList matchdayLabels(const QList<QDate>& days, bool rounds)
 
 namespace {
 
-// 0 win, 1 draw, 2 loss of the team in the match.
-int outcomeFor(const PlayedMatch& m, qint64 team)
+// The match as the team's row counts it.
+RowOutcome outcomeFor(const PlayedMatch& m, qint64 team)
 {
-    const quint8 r = Zisti_vysledok(m.homeGoals, m.awayGoals);
-    if (r == 0)
-        return 1;
-    return (r == 1) == (m.home == team) ? 0 : 2;
+    return rowOutcome(Zisti_vysledok(m.homeGoals, m.awayGoals), m.home == team);
 }
 
 } // namespace
@@ -137,7 +134,7 @@ QHash<qint64, QString> teamForm(const QList<PlayedMatch>& matches, int count)
             continue;
         for (qint64 team : {m.home, m.away}) {
             QString& f = form[team];
-            f.append(kMarks[outcomeFor(m, team)]);
+            f.append(kMarks[std::size_t(outcomeFor(m, team))]);
             if (f.size() > count)
                 f.remove(0, 1);
         }
@@ -192,18 +189,18 @@ TeamCard teamCard(const Standings& ordered, const QList<PlayedMatch>& matches, q
         if (!m.played || (m.home != team && m.away != team))
             continue;
         const bool home = m.home == team;
-        const int outcome = outcomeFor(m, team);
+        const RowOutcome outcome = outcomeFor(m, team);
         const qint64 scored = home ? m.homeGoals : m.awayGoals;
         const qint64 conceded = home ? m.awayGoals : m.homeGoals;
         for (TeamRecord* r : {home ? &card.home : &card.away, &card.all}) {
             ++r->played;
-            (outcome == 0 ? r->won : outcome == 1 ? r->drawn : r->lost) += 1;
+            r->results.add(outcome);
             r->scored += scored;
             r->conceded += conceded;
-            r->points += outcome == 0 ? s.W : outcome == 1 ? s.T : s.L;
+            r->points += pointsFor(s, outcome);
         }
-        wins = outcome == 0 ? wins + 1 : 0;
-        unbeaten = outcome != 2 ? unbeaten + 1 : 0;
+        wins = outcome == RowOutcome::Win ? wins + 1 : 0;
+        unbeaten = outcome != RowOutcome::Loss ? unbeaten + 1 : 0;
         card.longestWins = std::max(card.longestWins, wins);
         card.longestUnbeaten = std::max(card.longestUnbeaten, unbeaten);
         const qint64 margin = scored - conceded;

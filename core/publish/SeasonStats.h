@@ -24,6 +24,11 @@ struct PlayedMatch
     qint64 awayGoals = 0;
     bool forfeit = false;
     bool played = true;
+
+    MatchResult result() const
+    {
+        return {homeGoals, awayGoals, forfeit ? Decided::Forfeit : Decided::Regulation, {}};
+    }
 };
 
 // The matches of a scope as the store gives them (every one, the pending ones too, in the order
@@ -72,9 +77,7 @@ CrossTable crossTable(const Standings& ordered, const QList<PlayedMatch>& matche
 struct TeamRecord
 {
     int played = 0;
-    int won = 0;
-    int drawn = 0;
-    int lost = 0;
+    OutcomeCounts results; // the matches by the team's outcome
     qint64 scored = 0;
     qint64 conceded = 0;
     qint64 points = 0;

@@ -1,18 +1,23 @@
 #include "core/publish/StatsOutputs.h"
 
+#include "core/table/TableColumns.h"
 #include "core/util/Error.h"
 
 namespace {
 
-QStringList recordRow(const QString& what, const TeamRecord& r)
+// A line of a team's record, its cells those of the record's columns in a table row.
+QStringList recordRow(const QString& what, const TeamRecord& r, const TableColumns& columns)
 {
-    return {what,
-            QString::number(r.played),
-            QString::number(r.won),
-            QString::number(r.drawn),
-            QString::number(r.lost),
-            QString::number(r.scored) + QStringLiteral(" : ") + QString::number(r.conceded),
-            QString::number(r.points)};
+    Tmuzstva row;
+    row.zapasy = r.played;
+    row.vysledky = r.results;
+    row.strelene = int(r.scored);
+    row.obdrzane = int(r.conceded);
+    row.body = r.points;
+    QStringList cells{what};
+    for (const TableColumn& c : columns)
+        cells.append(c.text(row, kOverall, QString()));
+    return cells;
 }
 
 QString matchText(const TeamCard& card, const std::optional<PlayedMatch>& m,
@@ -89,27 +94,31 @@ Publication teamCardPublication(const TeamCard& card, const ChartData& position,
     p.competition = competition;
     p.what = outputName(Output::TeamCard) + QStringLiteral(" – ") + card.name;
     p.layout = Layout::Blocks;
-    const QStringList recordHeads{QString(),
-                                  QStringLiteral("ZÁPASY"),
-                                  QStringLiteral("VÝHRY"),
-                                  QStringLiteral("REMÍZY"),
-                                  QStringLiteral("PREHRY"),
-                                  QStringLiteral("SKÓRE"),
-                                  QStringLiteral("BODY")};
-    p.headers = recordHeads;
-    p.widths = {16, 12, 12, 12, 12, 14, 10};
-    p.centred = {false, true, true, true, true, true, true};
+    // A record counts no "+/-" points, so the scoring's choice of them does not matter here.
+    const TableColumns columns = recordColumns(tableColumns(Scoring{}));
+    QStringList recordHeads{QString()};
+    ScreenColumns recordScreen{{QString()}, {90}};
+    p.widths = {16};
+    p.centred = {false};
     PublishSection records{QStringLiteral("Bilancia"),
-                           {recordRow(QStringLiteral("Doma"), card.home),
-                            recordRow(QStringLiteral("Vonku"), card.away),
-                            recordRow(QStringLiteral("Spolu"), card.all)},
-                           recordHeads,
-                           {{QString(), QStringLiteral("Zápasy"), QStringLiteral("V"), QStringLiteral("R"),
-                             QStringLiteral("P"), QStringLiteral("Skóre"), QStringLiteral("Body")},
-                            {90, 49, 33, 33, 31, 65, 49}}};
+                           {recordRow(QStringLiteral("Doma"), card.home, columns),
+                            recordRow(QStringLiteral("Vonku"), card.away, columns),
+                            recordRow(QStringLiteral("Spolu"), card.all, columns)},
+                           {}};
+    QStringList deduction{QStringLiteral("Odpočet bodov")};
+    for (const TableColumn& c : columns) {
+        recordHeads.append(c.heading);
+        recordScreen.headers.append(c.fragmentHeading);
+        recordScreen.widths.append(c.fragmentWidth);
+        p.widths.append(c.recordPaperWidth);
+        p.centred.append(true);
+        deduction.append(c.kind == TableColumnKind::Points ? QString::number(-card.deduction) : QString());
+    }
+    p.headers = recordHeads;
+    records.headers = recordHeads;
+    records.screen = recordScreen;
     if (card.deduction != 0)
-        records.rows.append({QStringLiteral("Odpočet bodov"), QString(), QString(), QString(), QString(),
-                             QString(), QString::number(-card.deduction)});
+        records.rows.append(deduction);
     QHash<qint64, QString> names;
     for (const TeamCard::Opponent& o : card.opponents)
         names.insert(o.team, o.name);
@@ -156,7 +165,7 @@ SeasonData loadSeasonData(LeagueStore store, Scope scope, const Scoring& scoring
     d.table.vycisti();
     for (const PlayedMatch& m : d.matches)
         if (m.played)
-            d.table.applyMatch(m.home, m.away, m.homeGoals, m.awayGoals, kOverall);
+            d.table.applyMatch(m.home, m.away, m.result(), kOverall);
     orderTable(d.table, d.matches, QDate());
     d.progress = seasonProgress(d.members, d.matches);
     // Rounds as the fixture list counts them: from every match, played or not.

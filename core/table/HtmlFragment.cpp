@@ -4,59 +4,62 @@
 
 namespace {
 
-struct Column
+// The cells as the league's page has always had them: the place bold and followed by a dot,
+// and its heading with the font's attributes in their own order.
+QString headerLine(const TableColumn& c)
 {
-    const char* header;  // header cell line
-    const char* opening; // data cell up to the colour
-    const char* middle;  // after the colour, up to the text
-    const char* closing;
-};
+    const QString font = c.kind == TableColumnKind::Place ? QStringLiteral(R"(size="1" face="Verdana")")
+                                                          : QStringLiteral(R"(face="Verdana" size="1")");
+    return QStringLiteral(
+               R"(<td width="%1" height="2" align="center" bgcolor="#FFB871"><b><font %2>%3</font></b></td>)")
+        .arg(QString::number(c.fragmentWidth), font, c.fragmentHeading);
+}
 
-// clang-format off
-const Column kColumns[] = {
-    {R"(<td width="46" height="2" align="center" bgcolor="#FFB871"><b><font size="1" face="Verdana">Poradie</font></b></td>)",
-     R"(<td width="46" height="3" align="center" bgcolor=")", R"("><b><font face="Verdana" size="1">)", R"(.</font></b></td>)"},
-    {R"(<td width="250" height="2" align="center" bgcolor="#FFB871"><b><font face="Verdana" size="1">Mužstvo</font></b></td>)",
-     R"(<td width="250" height="3" bgcolor=")", R"("><font face="Verdana" size="1">)", R"(</font></td>)"},
-    {R"(<td width="49" height="2" align="center" bgcolor="#FFB871"><b><font face="Verdana" size="1">Zápasy</font></b></td>)",
-     R"(<td width="49" height="3" align="center" bgcolor=")", R"("><font face="Verdana" size="1">)", R"(</font></td>)"},
-    {R"(<td width="33" height="2" align="center" bgcolor="#FFB871"><b><font face="Verdana" size="1">V</font></b></td>)",
-     R"(<td width="33" height="3" align="center" bgcolor=")", R"("><font face="Verdana" size="1">)", R"(</font></td>)"},
-    {R"(<td width="33" height="2" align="center" bgcolor="#FFB871"><b><font face="Verdana" size="1">R</font></b></td>)",
-     R"(<td width="33" height="3" align="center" bgcolor=")", R"("><font face="Verdana" size="1">)", R"(</font></td>)"},
-    {R"(<td width="31" height="2" align="center" bgcolor="#FFB871"><b><font face="Verdana" size="1">P</font></b></td>)",
-     R"(<td width="31" height="3" align="center" bgcolor=")", R"("><font face="Verdana" size="1">)", R"(</font></td>)"},
-    {R"(<td width="65" height="2" align="center" bgcolor="#FFB871"><b><font face="Verdana" size="1">Skóre</font></b></td>)",
-     R"(<td width="65" height="3" align="center" bgcolor=")", R"("><font face="Verdana" size="1">)", R"(</font></td>)"},
-    {R"(<td width="49" height="2" align="center" bgcolor="#FFB871"><b><font face="Verdana" size="1">Body</font></b></td>)",
-     R"(<td width="49" height="3" align="center" bgcolor=")", R"("><font face="Verdana" size="1">)", R"(</font></td>)"},
-    {R"(<td width="49" height="2" align="center" bgcolor="#FFB871"><b><font face="Verdana" size="1">+/- Body</font></b></td>)",
-     R"(<td width="49" height="3" align="center" bgcolor=")", R"("><font face="Verdana" size="1">)", R"(</font></td>)"},
-};
-// clang-format on
+QString dataOpening(const TableColumn& c)
+{
+    return QStringLiteral(R"(<td width="%1" height="3"%2 bgcolor=")")
+        .arg(QString::number(c.fragmentWidth), c.centred ? QStringLiteral(R"( align="center")") : QString());
+}
 
 } // namespace
 
 QStringList htmlFragment(const QList<QStringList>& rows, bool plusMinus)
 {
-    const int columns = plusMinus ? 9 : 8;
+    Scoring scoring;
+    scoring.PlusMinus = plusMinus;
+    return htmlFragment(rows, tableColumns(scoring));
+}
+
+QStringList htmlFragment(const QList<QStringList>& rows, const TableColumns& columns)
+{
+    const qsizetype n = columns.size();
+    QStringList openings;
+    QStringList middles;
+    QStringList closings;
+    for (const TableColumn& c : columns) {
+        const bool place = c.kind == TableColumnKind::Place;
+        openings.append(dataOpening(c));
+        middles.append(place ? QStringLiteral(R"("><b><font face="Verdana" size="1">)")
+                             : QStringLiteral(R"("><font face="Verdana" size="1">)"));
+        closings.append(place ? QStringLiteral(".</font></b></td>") : QStringLiteral("</font></td>"));
+    }
     QStringList lines;
-    lines.reserve(5 + columns + rows.size() * (columns + 2));
+    lines.reserve(5 + n + rows.size() * (n + 2));
     lines.append(
         QStringLiteral(R"(<table border="1" cellpadding="2" cellspacing="1" style="border-collapse: )"
                        R"(collapse; border-color:#000000;" width="556" height="37">)"));
     lines.append(QStringLiteral("<tr>"));
-    for (int c = 0; c < columns; ++c)
-        lines.append(QString::fromUtf8(kColumns[c].header));
+    for (const TableColumn& c : columns)
+        lines.append(headerLine(c));
     lines.append(QStringLiteral("</tr>"));
     for (int i = 0; i < rows.size(); ++i) {
         // Row 1 white, then alternating with light grey, as in the grid.
         const QString colour = (i + 1) % 2 == 1 ? QStringLiteral("#FFFFFF") : QStringLiteral("#D7D7D7");
         const QStringList& cells = rows.at(i);
         lines.append(QStringLiteral("<tr>"));
-        for (int c = 0; c < columns; ++c)
-            lines.append(QLatin1String(kColumns[c].opening) + colour + QLatin1String(kColumns[c].middle) +
-                         htmlCellText(cells.value(c)) + QLatin1String(kColumns[c].closing));
+        for (int c = 0; c < n; ++c)
+            lines.append(openings.at(c) + colour + middles.at(c) + htmlCellText(cells.value(c)) +
+                         closings.at(c));
         lines.append(QStringLiteral("</tr>"));
     }
     lines.append(QStringLiteral("</table>"));

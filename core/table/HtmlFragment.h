@@ -1,14 +1,18 @@
 #pragma once
 
+#include "core/table/TableColumns.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
 #include <QStringList>
 
-// The lines of the HTML table fragment for the grid's data rows (position, name, ...,
-// points and, with plusMinus, the "+/-" points), as the league pastes it into its web page.
-// Cell texts are HTML-escaped so that a team name shows as typed and cannot add markup, and
-// every control character in them (a line break too) becomes a blank.
+// The lines of the HTML table fragment for the grid's data rows, a cell for each column, as the
+// league pastes it into its web page. Cell texts are HTML-escaped so that a team name shows as
+// typed and cannot add markup, and every control character in them (a line break too) becomes
+// a blank.
+QStringList htmlFragment(const QList<QStringList>& rows, const TableColumns& columns);
+// The same with football's columns, with or without the "+/-" points.
 QStringList htmlFragment(const QList<QStringList>& rows, bool plusMinus);
 
 // A cell text as HTML shows it as typed: markup characters escaped, and every control

@@ -1,6 +1,7 @@
 #include "core/table/Standings.h"
 
 #include "core/store/Database.h"
+#include "core/table/TableColumns.h"
 #include "core/util/Error.h"
 
 #include <utility>
@@ -25,15 +26,6 @@ qint64 storedNumber(qint64 value, qint64 max, const QString& what)
 }
 
 } // namespace
-
-quint8 Zisti_vysledok(qint64 a, qint64 b)
-{
-    if (a > b)
-        return 1;
-    if (a < b)
-        return 2;
-    return 0;
-}
 
 QStringList standingsTables()
 {
@@ -88,7 +80,8 @@ void saveTieRule(LeagueStore store, Scope scope, const TieRule& rule)
 void Standings::vycisti()
 {
     for (Tmuzstva& r : muzstva) {
-        r.zapasy = r.vyhry = r.remizy = r.prehry = r.strelene = r.obdrzane = 0;
+        r.zapasy = r.strelene = r.obdrzane = 0;
+        r.vysledky = {};
         r.body = r.plus_minus = 0;
     }
     tie = TieOutcome{};
@@ -104,7 +97,7 @@ int Standings::rowOf(qint64 teamId) const
     return -1;
 }
 
-void Standings::applyMatches(const QList<MatchRecord>& played, int view)
+void Standings::applyMatches(const QList<MatchRecord>& played, TableView view)
 {
     // The rows do not move while matches are applied, so each team's row is looked up once:
     // the first row with that id, as a search from row 1 upward finds it.
@@ -117,37 +110,35 @@ void Standings::applyMatches(const QList<MatchRecord>& played, int view)
     for (const MatchRecord& r : played) {
         const QVariant& hg = r.homeGoals;
         const QVariant& ag = r.awayGoals;
-        TieMatch m{r.home, r.away,
-                   hg.isNull() ? 0 : storedNumber(Query::variantInteger(hg), kMaxGoals, goals),
-                   ag.isNull() ? 0 : storedNumber(Query::variantInteger(ag), kMaxGoals, goals),
-                   !hg.isNull() && !ag.isNull()};
+        const MatchResult result{hg.isNull() ? 0 : storedNumber(Query::variantInteger(hg), kMaxGoals, goals),
+                                 ag.isNull() ? 0 : storedNumber(Query::variantInteger(ag), kMaxGoals, goals),
+                                 r.forfeit ? Decided::Forfeit : Decided::Regulation,
+                                 {}};
+        const TieMatch m{r.home, r.away, result, !hg.isNull() && !ag.isNull()};
         // A match counts only with both goal counts.
         if (m.played)
-            applyMatch(m.home, m.away, m.homeGoals, m.awayGoals, view);
+            applyMatch(m.home, m.away, m.result, view);
         matches.append(m);
     }
     m_rowOfTeam.clear();
 }
 
-void Standings::applyMatch(qint64 home, qint64 away, qint64 homeGoals, qint64 awayGoals, int view)
+void Standings::applyMatch(qint64 home, qint64 away, const MatchResult& result, TableView view)
 {
-    const quint8 r = Zisti_vysledok(homeGoals, awayGoals);
-    const Scoring& s = scoring;
+    const Outcome r = Zisti_vysledok(result);
+    const RowOutcome ho = rowOutcome(r, true);
+    const RowOutcome ao = rowOutcome(r, false);
     // Every match is measured against a home win: the home side falls short of W by what
     // the away side gains over it.
-    const qint64 h = r == 1 ? s.W : (r == 0 ? s.T : s.L);
-    const qint64 a = r == 2 ? s.W : (r == 0 ? s.T : s.L);
-    if (view == kHome || view == kOverall) {
-        const int outcome = r == 1 ? 0 : (r == 0 ? 1 : 2);
-        applySide(rowOf(home), homeGoals, awayGoals, outcome, h, h - s.W);
-    }
-    if (view == kAway || view == kOverall) {
-        const int outcome = r == 2 ? 0 : (r == 0 ? 1 : 2);
-        applySide(rowOf(away), awayGoals, homeGoals, outcome, a, s.W - h);
-    }
+    const qint64 h = pointsFor(scoring, ho);
+    const qint64 a = pointsFor(scoring, ao);
+    if (view == kHome || view == kOverall)
+        applySide(rowOf(home), result.home, result.away, ho, h, h - scoring.W);
+    if (view == kAway || view == kOverall)
+        applySide(rowOf(away), result.away, result.home, ao, a, scoring.W - h);
 }
 
-void Standings::applySide(int row, qint64 scored, qint64 conceded, int outcome, qint64 gained,
+void Standings::applySide(int row, qint64 scored, qint64 conceded, RowOutcome outcome, qint64 gained,
                           qint64 plusMinus)
 {
     if (row < 0)
@@ -156,18 +147,13 @@ void Standings::applySide(int row, qint64 scored, qint64 conceded, int outcome, 
     t.zapasy += 1;
     t.strelene += int(scored);
     t.obdrzane += int(conceded);
-    if (outcome == 0)
-        t.vyhry += 1;
-    else if (outcome == 1)
-        t.remizy += 1;
-    else
-        t.prehry += 1;
+    t.vysledky.add(outcome);
     t.body += gained;
     if (scoring.PlusMinus)
         t.plus_minus += plusMinus;
 }
 
-qint64 Standings::points(const Tmuzstva& row, int view)
+qint64 Standings::points(const Tmuzstva& row, TableView view)
 {
     return view == kOverall ? row.body - row.korekcia : row.body;
 }
@@ -175,7 +161,7 @@ qint64 Standings::points(const Tmuzstva& row, int view)
 namespace {
 
 // Whether row b ranks before row a.
-bool ranksBefore(const Tmuzstva& b, const Tmuzstva& a, int view)
+bool ranksBefore(const Tmuzstva& b, const Tmuzstva& a, TableView view)
 {
     const qint64 kb = Standings::points(b, view);
     const qint64 ka = Standings::points(a, view);
@@ -190,7 +176,7 @@ bool ranksBefore(const Tmuzstva& b, const Tmuzstva& a, int view)
 
 } // namespace
 
-void Standings::utried(int view)
+void Standings::utried(TableView view)
 {
     // An exchange sort on purpose: rows tied in every criterion end in the order this sort
     // leaves them, which is the order the league has always published.
@@ -201,36 +187,31 @@ void Standings::utried(int view)
                 std::swap(muzstva[i], muzstva[j]);
 }
 
-void Standings::order(int view)
+void Standings::order(TableView view)
 {
     utried(view);
     tie = view == kOverall ? applyTieRule(muzstva, matches, rule, scoring) : TieOutcome{};
 }
 
-QList<QStringList> Standings::gridTexts(int view) const
+QList<QStringList> Standings::gridTexts(TableView view) const
 {
+    const TableColumns columns = tableColumns(scoring);
     QList<QStringList> rows;
     rows.reserve(muzstva.size());
     for (int i = 0; i < muzstva.size(); ++i) {
         const Tmuzstva& t = muzstva.at(i);
         const QString shared = view == kOverall ? tie.places.value(i) : QString();
-        QStringList cells = {shared.isEmpty() ? QString::number(i + 1) : shared,
-                             t.nazov,
-                             QString::number(t.zapasy),
-                             QString::number(t.vyhry),
-                             QString::number(t.remizy),
-                             QString::number(t.prehry),
-                             QString::number(t.strelene) + QStringLiteral(" : ") +
-                                 QString::number(t.obdrzane),
-                             QString::number(points(t, view))};
-        if (scoring.PlusMinus)
-            cells.append(QString::number(t.plus_minus));
+        const QString place = shared.isEmpty() ? QString::number(i + 1) : shared;
+        QStringList cells;
+        cells.reserve(columns.size());
+        for (const TableColumn& c : columns)
+            cells.append(c.text(t, view, place));
         rows.append(cells);
     }
     return rows;
 }
 
-void Standings::computeView(const QList<MatchRecord>& played, int view)
+void Standings::computeView(const QList<MatchRecord>& played, TableView view)
 {
     vycisti();
     applyMatches(played, view);
@@ -238,7 +219,7 @@ void Standings::computeView(const QList<MatchRecord>& played, int view)
 }
 
 Standings openedTable(const QList<MemberRecord>& members, const TieRule& storedRule,
-                      const QList<MatchRecord>& matches, const Scoring& scoring, int view,
+                      const QList<MatchRecord>& matches, const Scoring& scoring, TableView view,
                       const TieRule* rule)
 {
     Standings t;
@@ -251,7 +232,8 @@ Standings openedTable(const QList<MemberRecord>& members, const TieRule& storedR
     return t;
 }
 
-Standings openedTable(LeagueStore store, Scope scope, const Scoring& scoring, int view, const TieRule* rule)
+Standings openedTable(LeagueStore store, Scope scope, const Scoring& scoring, TableView view,
+                      const TieRule* rule)
 {
     return openedTable(store.members(scope), loadTieRule(store, scope), store.matches(scope), scoring, view,
                        rule);

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/LeagueStore.h"
+#include "core/table/MatchResult.h"
 #include "core/table/TieRule.h"
 
 #include <QHash>
@@ -9,8 +10,11 @@
 #include <QStringList>
 #include <QVector>
 
-// View numbers of the league table.
-enum TableView { kHome = 1, kAway = 2, kOverall = 3 };
+// The views of the league table: the home matches only, the away matches only, or all.
+enum class TableView { Home = 1, Away = 2, Overall = 3 };
+inline constexpr TableView kHome = TableView::Home;
+inline constexpr TableView kAway = TableView::Away;
+inline constexpr TableView kOverall = TableView::Overall;
 
 // One row of the league table. The counters are 32-bit and the points 64-bit, so that no
 // total of a long season (or a large value of W in the settings) wraps around.
@@ -19,22 +23,22 @@ struct Tmuzstva
     int id_muzstvo = 0;
     QString nazov;
     int zapasy = 0;
-    int vyhry = 0;
-    int remizy = 0;
-    int prehry = 0;
+    OutcomeCounts vysledky; // the matches by the row's outcome
     int strelene = 0;
     int obdrzane = 0;
     qint64 body = 0;
     int korekcia = 0; // points deducted in this competition
     qint64 plus_minus = 0;
+
+    int count(RowOutcome o) const { return vysledky.count(o); }
+    int wins() const { return vysledky.wins(); }
+    int draws() const { return vysledky.draws(); }
+    int losses() const { return vysledky.losses(); }
 };
 
 // The tables a competition's league table and its outputs are read from: a change to one of them
 // (in that competition, or a team's name) means they are to be read again.
 QStringList standingsTables();
-
-// 1 when a > b (home win), 2 when a < b (away win), 0 for a draw.
-quint8 Zisti_vysledok(qint64 a, qint64 b);
 
 // The league table of one competition: its rows in table order and the scoring values.
 // Rows keep their order from one view to the next, as the exchange sort is not stable and
@@ -59,28 +63,28 @@ public:
 
     // Keeps every match (the pending ones too) for the rule and applies every counted one (both
     // goal counts present) to the rows as the view requires.
-    void applyMatches(const QList<MatchRecord>& matches, int view);
-    // One match; a side whose team is not a row changes nothing.
-    void applyMatch(qint64 home, qint64 away, qint64 homeGoals, qint64 awayGoals, int view);
+    void applyMatches(const QList<MatchRecord>& matches, TableView view);
+    // One played match; a side whose team is not a row changes nothing.
+    void applyMatch(qint64 home, qint64 away, const MatchResult& result, TableView view);
 
     // Exchange sort by the view's key, then goal difference, then goals scored.
-    void utried(int view);
+    void utried(TableView view);
     // utried, and in the overall view the competition's rule for teams level on points.
-    void order(int view);
+    void order(TableView view);
 
     // The key the rows are ordered by and the points shown: the deduction counts only in
     // the overall view.
-    static qint64 points(const Tmuzstva& row, int view);
+    static qint64 points(const Tmuzstva& row, TableView view);
 
-    // Texts of the grid's data rows 1..n: position, name, matches, wins, draws, losses,
-    // score, points and, with PlusMinus, the "+/-" points.
-    QList<QStringList> gridTexts(int view) const;
+    // Texts of the grid's data rows 1..n, a cell for each of tableColumns(scoring).
+    QList<QStringList> gridTexts(TableView view) const;
 
     // vycisti, applyMatches and order: one view computed as its button does.
-    void computeView(const QList<MatchRecord>& matches, int view);
+    void computeView(const QList<MatchRecord>& matches, TableView view);
 
 private:
-    void applySide(int row, qint64 scored, qint64 conceded, int outcome, qint64 gained, qint64 plusMinus);
+    void applySide(int row, qint64 scored, qint64 conceded, RowOutcome outcome, qint64 gained,
+                   qint64 plusMinus);
     int rowOf(qint64 teamId) const;
 
     QHash<qint64, int> m_rowOfTeam; // first row of each team id, valid while applying
@@ -90,10 +94,10 @@ private:
 // for home or away, after that view's button: tied rows come out in the window's order.
 // With rule, that rule orders the overall view in place of the stored one.
 Standings openedTable(const QList<MemberRecord>& members, const TieRule& storedRule,
-                      const QList<MatchRecord>& matches, const Scoring& scoring, int view,
+                      const QList<MatchRecord>& matches, const Scoring& scoring, TableView view,
                       const TieRule* rule = nullptr);
 // The same read through the store: the members, the rule and the matches of the scope.
-Standings openedTable(LeagueStore store, Scope scope, const Scoring& scoring, int view,
+Standings openedTable(LeagueStore store, Scope scope, const Scoring& scoring, TableView view,
                       const TieRule* rule = nullptr);
 
 // The rule stored for the scope.

@@ -282,7 +282,7 @@ public:
             if (!m.played)
                 continue;
             m_matchesOfHome[m.home].append(i);
-            if (m.awayGoals > m.homeGoals)
+            if (Zisti_vysledok(m.result) == Outcome::AwayWin)
                 ++m_awayWins[m.away];
         }
     }
@@ -363,14 +363,14 @@ private:
                     continue;
                 Mini& h = mini[homeRow];
                 Mini& a = mini[awayRow];
-                const quint8 r = Zisti_vysledok(m.homeGoals, m.awayGoals);
-                h.points += r == 1 ? m_scoring.W : (r == 0 ? m_scoring.T : m_scoring.L);
-                a.points += r == 2 ? m_scoring.W : (r == 0 ? m_scoring.T : m_scoring.L);
-                h.scored += m.homeGoals;
-                h.conceded += m.awayGoals;
-                a.scored += m.awayGoals;
-                a.conceded += m.homeGoals;
-                a.awayScored += m.awayGoals;
+                const Outcome r = Zisti_vysledok(m.result);
+                h.points += pointsFor(m_scoring, rowOutcome(r, true));
+                a.points += pointsFor(m_scoring, rowOutcome(r, false));
+                h.scored += m.result.home;
+                h.conceded += m.result.away;
+                a.scored += m.result.away;
+                a.conceded += m.result.home;
+                a.awayScored += m.result.away;
             }
         }
         return mini;
@@ -399,7 +399,7 @@ private:
         case C::Strelene:
             return {t.strelene};
         case C::Vyhry:
-            return {t.vyhry};
+            return {t.wins()};
         case C::VyhryVonku:
             return {m_awayWins.value(t.id_muzstvo)};
         default:

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/table/MatchResult.h"
+
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -85,8 +87,7 @@ struct TieMatch
 {
     qint64 home = 0;
     qint64 away = 0;
-    qint64 homeGoals = 0;
-    qint64 awayGoals = 0;
+    MatchResult result;
     bool played = true;
 };
 

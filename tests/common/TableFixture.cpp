@@ -24,7 +24,7 @@ void writeScoring(const Scoring& s)
     ini.writeBool(QStringLiteral("Body"), QStringLiteral("PlusMinus"), s.PlusMinus);
 }
 
-Standings opened(qint64 competition, int view)
+Standings opened(qint64 competition, TableView view)
 {
     return openedTable(LeagueStore(dm->Work2), Scope{int(competition)}, readScoring(ProgramFolder), view);
 }

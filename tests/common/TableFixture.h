@@ -13,7 +13,7 @@ void setDeduction(qint64 competition, qint64 team, const QVariant& points);
 // Writes section "Body" of ProgramFolder + "Nastavenie.ini".
 void writeScoring(const Scoring& s);
 // The table as the window holds it after opening and pressing the view's button.
-Standings opened(qint64 competition, int view = kOverall);
+Standings opened(qint64 competition, TableView view = kOverall);
 QList<qint64> ids(const Standings& t);
 QStringList names(const Standings& t);
 

@@ -272,18 +272,18 @@ private slots:
         for (QPushButton* b : fTabulka->findChildren<QPushButton*>())
             QVERIFY2(!b->isDefault() && !b->autoDefault(), qPrintable(b->objectName()));
         QTest::mouseClick(fTabulka->Button2, Qt::LeftButton);
-        QCOMPARE(fTabulka->view(), int(kAway));
+        QCOMPARE(fTabulka->view(), kAway);
         fTabulka->SG->setFocus();
         QTest::keyClick(fTabulka->SG, Qt::Key_Return);
         QTest::keyClick(fTabulka->SG, Qt::Key_Enter);
-        QCOMPARE(fTabulka->view(), int(kAway));
+        QCOMPARE(fTabulka->view(), kAway);
         QVERIFY(fTabulka->isVisible());
         fTabulka->Button1->setFocus();
         QTest::keyClick(fTabulka->Button1, Qt::Key_Return);
-        QCOMPARE(fTabulka->view(), int(kHome));
+        QCOMPARE(fTabulka->view(), kHome);
         fTabulka->Button3->setFocus();
         QTest::keyClick(fTabulka->Button3, Qt::Key_Enter);
-        QCOMPARE(fTabulka->view(), int(kOverall));
+        QCOMPARE(fTabulka->view(), kOverall);
     }
 
     // A name that looks like markup is shown as typed.

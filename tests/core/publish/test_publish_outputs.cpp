@@ -352,7 +352,7 @@ private slots:
     void tableIsTheExportsFragment()
     {
         const SmallLeague league;
-        for (int view : {kOverall, kHome, kAway}) {
+        for (TableView view : {kOverall, kHome, kAway}) {
             const Standings t = TableFixture::opened(league.competition, view);
             const Output what = view == kHome   ? Output::TableHome
                                 : view == kAway ? Output::TableAway

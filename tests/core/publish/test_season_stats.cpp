@@ -91,7 +91,7 @@ Standings tableUpTo(const Standings& loaded, const QList<PlayedMatch>& matches, 
     t.vycisti();
     for (const PlayedMatch& m : matches)
         if (m.played && m.date <= day)
-            t.applyMatch(m.home, m.away, m.homeGoals, m.awayGoals, kOverall);
+            t.applyMatch(m.home, m.away, m.result(), kOverall);
     orderTable(t, matches, day);
     return t;
 }
@@ -285,7 +285,8 @@ private slots:
 
         const TeamCard c = teamCard(TableFixture::opened(s.competition), played, s.teams.at(0));
         const auto record = [](const TeamRecord& r) {
-            return QList<qint64>{r.played, r.won, r.drawn, r.lost, r.scored, r.conceded, r.points};
+            return QList<qint64>{r.played, r.results.wins(), r.results.draws(), r.results.losses(),
+                                 r.scored, r.conceded,       r.points};
         };
         QCOMPARE(record(c.home), (QList<qint64>{4, 2, 2, 0, 10, 3, 8}));
         QCOMPARE(record(c.away), (QList<qint64>{3, 2, 0, 1, 4, 5, 6}));

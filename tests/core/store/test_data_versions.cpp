@@ -159,7 +159,7 @@ private slots:
     {
         QTest::addColumn<int>("release");
         QTest::addColumn<QString>("competition");
-        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("viewNumber");
         QTest::addColumn<QString>("golden");
         for (int release : {0, 1}) {
             const QByteArray v = "v" + QByteArray::number(release) + ": ";
@@ -176,7 +176,8 @@ private slots:
     {
         QFETCH(int, release);
         QFETCH(QString, competition);
-        QFETCH(int, view);
+        QFETCH(int, viewNumber);
+        const auto view = TableView(viewNumber);
         QFETCH(QString, golden);
         QTemporaryDir dir;
         Connection c;

@@ -36,7 +36,7 @@ Standings twoTeams(const Scoring& s)
 // wins, draws, losses, points, "+/-" points
 QList<qint64> outcome(const Tmuzstva& r)
 {
-    return {r.vyhry, r.remizy, r.prehry, r.body, r.plus_minus};
+    return {r.wins(), r.draws(), r.losses(), r.body, r.plus_minus};
 }
 
 qint64 rowOfTeam(const Standings& t, qint64 id)
@@ -90,10 +90,10 @@ private slots:
 
     void zistiVysledok()
     {
-        QCOMPARE(Zisti_vysledok(2, 1), quint8(1));
-        QCOMPARE(Zisti_vysledok(0, 3), quint8(2));
-        QCOMPARE(Zisti_vysledok(2, 2), quint8(0));
-        QCOMPARE(Zisti_vysledok(300, 299), quint8(1)); // beyond 8 bits still compared
+        QCOMPARE(Zisti_vysledok(2, 1), Outcome::HomeWin);
+        QCOMPARE(Zisti_vysledok(0, 3), Outcome::AwayWin);
+        QCOMPARE(Zisti_vysledok(2, 2), Outcome::Draw);
+        QCOMPARE(Zisti_vysledok(300, 299), Outcome::HomeWin); // beyond 8 bits still compared
     }
 
     void sidesOfMatch_data()
@@ -129,9 +129,9 @@ private slots:
         QFETCH(QList<qint64>, home);
         QFETCH(QList<qint64>, away);
         const QList<qint64> untouched{0, 0, 0, 0, 0};
-        for (int view : {int(kHome), int(kAway), int(kOverall)}) {
+        for (TableView view : {kHome, kAway, kOverall}) {
             Standings t = twoTeams(scoring);
-            t.applyMatch(7, 9, homeGoals, awayGoals, view);
+            t.applyMatch(7, 9, MatchResult{homeGoals, awayGoals, Decided::Regulation, {}}, view);
             const Tmuzstva& h = t.muzstva.at(0);
             const Tmuzstva& a = t.muzstva.at(1);
             const bool homeSide = view != kAway;
@@ -166,9 +166,9 @@ private slots:
         QCOMPARE(ids(t), (QList<qint64>{a, b}));
         const Tmuzstva& ra = t.muzstva.at(0);
         const Tmuzstva& rb = t.muzstva.at(1);
-        QCOMPARE((QList<int>{ra.zapasy, ra.vyhry, ra.remizy, ra.prehry, ra.strelene, ra.obdrzane}),
+        QCOMPARE((QList<int>{ra.zapasy, ra.wins(), ra.draws(), ra.losses(), ra.strelene, ra.obdrzane}),
                  (QList<int>{2, 1, 1, 0, 4, 1}));
-        QCOMPARE((QList<int>{rb.zapasy, rb.vyhry, rb.remizy, rb.prehry, rb.strelene, rb.obdrzane}),
+        QCOMPARE((QList<int>{rb.zapasy, rb.wins(), rb.draws(), rb.losses(), rb.strelene, rb.obdrzane}),
                  (QList<int>{2, 1, 0, 1, 2, 3}));
         QCOMPARE(ra.body, 4);
         QCOMPARE(rb.body, 3);
@@ -222,7 +222,7 @@ private slots:
 
     void orderCriteria_data()
     {
-        QTest::addColumn<int>("view");
+        QTest::addColumn<int>("viewNumber");
         QTest::addColumn<QList<QList<int>>>("rows"); // id, body, deduction, scored, conceded
         QTest::addColumn<QList<qint64>>("order");
         using R = QList<QList<int>>;
@@ -244,7 +244,8 @@ private slots:
     // Points of the view, then goal difference, then goals scored.
     void orderCriteria()
     {
-        QFETCH(int, view);
+        QFETCH(int, viewNumber);
+        const auto view = TableView(viewNumber);
         QFETCH(QList<QList<int>>, rows);
         QFETCH(QList<qint64>, order);
         Standings t;
@@ -338,7 +339,7 @@ private slots:
         const Standings s = opened(c);
         const Tmuzstva& ra = s.muzstva.at(rowOfTeam(s, a));
         QCOMPARE(ra.zapasy, 271);
-        QCOMPARE(ra.vyhry, 270);
+        QCOMPARE(ra.wins(), 270);
         QCOMPARE(ra.obdrzane, 300);
         QCOMPARE(ra.body, 810);
         QCOMPARE(s.muzstva.at(rowOfTeam(s, b)).strelene, 300);

@@ -1,0 +1,104 @@
+#include "core/table/TableColumns.h"
+
+#include <algorithm>
+
+namespace {
+
+using K = TableColumnKind;
+
+TableColumn column(K kind, const char* heading, const char* fragmentHeading, QStringList exportHeadings,
+                   int gridWidth, int fragmentWidth, int paperWidth, int recordPaperWidth = 0)
+{
+    TableColumn c;
+    c.kind = kind;
+    c.heading = QString::fromUtf8(heading);
+    c.fragmentHeading = QString::fromUtf8(fragmentHeading);
+    c.exportHeadings = std::move(exportHeadings);
+    c.gridWidth = gridWidth;
+    c.fragmentWidth = fragmentWidth;
+    c.paperWidth = paperWidth;
+    c.recordPaperWidth = recordPaperWidth;
+    return c;
+}
+
+} // namespace
+
+QString TableColumn::text(const Tmuzstva& row, TableView view, const QString& place) const
+{
+    switch (kind) {
+    case K::Place:
+        return place;
+    case K::Team:
+        return row.nazov;
+    case K::Played:
+        return QString::number(row.zapasy);
+    case K::Wins:
+        return QString::number(row.wins());
+    case K::Draws:
+        return QString::number(row.draws());
+    case K::Losses:
+        return QString::number(row.losses());
+    case K::Score:
+        return QString::number(row.strelene) + QStringLiteral(" : ") + QString::number(row.obdrzane);
+    case K::Points:
+        return QString::number(Standings::points(row, view));
+    case K::PlusMinus:
+        return QString::number(row.plus_minus);
+    }
+    return {};
+}
+
+QVariantList TableColumn::values(const Tmuzstva& row, TableView view, int place) const
+{
+    switch (kind) {
+    case K::Place:
+        return {place};
+    case K::Team:
+        return {row.nazov};
+    case K::Played:
+        return {row.zapasy};
+    case K::Wins:
+        return {row.wins()};
+    case K::Draws:
+        return {row.draws()};
+    case K::Losses:
+        return {row.losses()};
+    case K::Score:
+        return {row.strelene, row.obdrzane};
+    case K::Points:
+        return {Standings::points(row, view)};
+    case K::PlusMinus:
+        return {row.plus_minus};
+    }
+    return {};
+}
+
+TableColumns tableColumns(const Scoring& scoring)
+{
+    // The name gets the room a long club name needs; the numbers what their headings need.
+    TableColumns columns{
+        column(K::Place, "", "Poradie", {QStringLiteral("Poradie")}, 35, 46, 5),
+        column(K::Team, "MUŽSTVO", "Mužstvo", {QStringLiteral("Mužstvo")}, 200, 250, 35),
+        column(K::Played, "ZÁPASY", "Zápasy", {QStringLiteral("Zápasy")}, 55, 49, 9, 12),
+        column(K::Wins, "VÝHRY", "V", {QStringLiteral("Výhry")}, 55, 33, 8, 12),
+        column(K::Draws, "REMÍZY", "R", {QStringLiteral("Remízy")}, 55, 33, 9, 12),
+        column(K::Losses, "PREHRY", "P", {QStringLiteral("Prehry")}, 55, 31, 9, 12),
+        column(K::Score, "SKÓRE", "Skóre", {QStringLiteral("Strelené góly"), QStringLiteral("Obdržané góly")},
+               100, 65, 10, 14),
+        column(K::Points, "BODY", "Body", {QStringLiteral("Body")}, 60, 49, 7, 10),
+    };
+    columns[0].gridAlign = ColumnAlign::Right;
+    columns[1].gridAlign = ColumnAlign::Left;
+    columns[1].centred = false;
+    if (scoring.PlusMinus)
+        columns.append(column(K::PlusMinus, "+/-", "+/- Body", {QStringLiteral("+/-")}, 60, 49, 8));
+    return columns;
+}
+
+TableColumns recordColumns(const TableColumns& columns)
+{
+    TableColumns record;
+    std::copy_if(columns.cbegin(), columns.cend(), std::back_inserter(record),
+                 [](const TableColumn& c) { return c.recordPaperWidth > 0; });
+    return record;
+}
