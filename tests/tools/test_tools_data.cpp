@@ -597,6 +597,11 @@ private Q_SLOTS:
             << QByteArray(
                    QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom).encode(slovak))
             << "" << QStringList{} << 1 << QStringList{"Košice", "Žilina"};
+        // Letter case apart, as the lists compare names; accents make another name, in Slovak order.
+        QTest::newRow("names as the lists compare them")
+            << QByteArray("Dátum;Domáci;Hostia\n1.1.2027;FK Žilina;Čadca\n2.1.2027;fk ŽILINA;čadca\n"
+                          "3.1.2027;FK Zilina;Cadca\n4.1.2027;Cadca;fk žilina\n")
+            << "" << QStringList{} << 4 << QStringList{"Cadca", "Čadca", "FK Zilina", "FK Žilina"};
         // Names that look the same are the same team, whatever invisible characters they carry.
         QString invisible =
             QStringLiteral("Dátum;Domáci;Hostia\n1.1.2027;Žilina;Košice\n"
