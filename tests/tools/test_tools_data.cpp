@@ -661,6 +661,37 @@ private Q_SLOTS:
         QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), stored);
     }
 
+    // A file of more new teams than a competition may have is refused with nothing stored; one
+    // fewer is stored whole, the competition's count with it.
+    void memberLimitBeforeWriting()
+    {
+        QTemporaryDir dir;
+        TestFolder::install(dir.path(), false);
+        Connection c;
+        QVERIFY(openInstalledDatabase(c, dir.path()));
+        auto newNames = [](int lines, int first) {
+            QByteArray out = "Dátum;Domáci;Hostia\n";
+            for (int i = 0; i < lines; ++i)
+                out += "1.1.2027;Nové " + QByteArray::number(first + 2 * i) + ";Nové " +
+                       QByteArray::number(first + 2 * i + 1) + "\n";
+            return out;
+        };
+        const qint64 id = addCompetition(c, QStringLiteral("S"));
+        try {
+            importMatches(c, int(id), newNames(50, 0), true);
+            QFAIL("100 teams in one competition");
+        } catch (const AppError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("100 mužstiev; najviac môže mať 99")),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA")), 0);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 0);
+        const ImportPlan stored = importMatches(c, int(id), newNames(49, 0) + "2.1.2027;Nové 0;Iné\n", true);
+        QCOMPARE(stored.newTeams.size(), 99);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT POCET FROM SUTAZ WHERE ID_SUTAZ = ?"), {id}), 99);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 50);
+    }
+
     // A two-digit year is the one within 50 years of today, as the clock has it.
     void twoDigitYears_data()
     {
