@@ -148,13 +148,36 @@ QString decodeMixed(const QByteArray& body, bool utf8Marked, CsvFile& file)
     return text;
 }
 
+// UTF-16 as Qt decodes it keeps a surrogate without its pair: such a unit is no character, so
+// it reads as U+FFFD and its line is named.
+void markLoneSurrogates(QString& text, CsvFile& file)
+{
+    int line = 1;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (ch.isSurrogate()) {
+            text[i] = QChar(QChar::ReplacementCharacter);
+            if (file.misfitLines.isEmpty() || file.misfitLines.constLast() != line)
+                file.misfitLines.append(line);
+        } else if (ch == QLatin1Char('\n') ||
+                   (ch == QLatin1Char('\r') && (i + 1 == n || text.at(i + 1) != QLatin1Char('\n')))) {
+            ++line;
+        }
+    }
+}
+
 QString decodeCsv(const QByteArray& bytes, CsvFile& file)
 {
     if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
         file.encoding = CsvEncoding::Utf16;
         QStringDecoder utf16(bytes.at(0) == '\xFF' ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
                              QStringDecoder::Flag::Stateless);
-        return utf16.decode(QByteArrayView(bytes).sliced(2));
+        QString text = utf16.decode(QByteArrayView(bytes).sliced(2));
+        markLoneSurrogates(text, file);
+        return text;
     }
     const bool utf8Marked = bytes.startsWith("\xEF\xBB\xBF");
     const QByteArray body = utf8Marked ? bytes.mid(3) : bytes;

@@ -597,6 +597,13 @@ private Q_SLOTS:
             << QByteArray(
                    QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom).encode(slovak))
             << "" << QStringList{} << 1 << QStringList{"Košice", "Žilina"};
+        QString broken = slovak + QStringLiteral("2.1.2027;Ko@ice;Žilina\r\n");
+        broken[broken.indexOf(QLatin1Char('@'))] = QChar(0xDC00); // half of a pair only
+        QTest::newRow("UTF-16 with a surrogate left alone")
+            << QByteArray(
+                   QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom).encode(broken))
+            << "" << QStringList{"3: riadok nie je v kódovaní UTF-16"} << 1
+            << QStringList{"Košice", "Žilina"};
         // Letter case apart, as the lists compare names; accents make another name, in Slovak order.
         QTest::newRow("names as the lists compare them")
             << QByteArray("Dátum;Domáci;Hostia\n1.1.2027;FK Žilina;Čadca\n2.1.2027;fk ŽILINA;čadca\n"
