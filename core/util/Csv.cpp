@@ -148,6 +148,14 @@ QString decodeMixed(const QByteArray& body, bool utf8Marked, CsvFile& file)
     return text;
 }
 
+// Whether a line ends at i, counted as the lines of a file are: "\r\n" once, at its "\n".
+bool endsLine(const QString& text, qsizetype i)
+{
+    const QChar ch = text.at(i);
+    return ch == QLatin1Char('\n') ||
+           (ch == QLatin1Char('\r') && (i + 1 == text.size() || text.at(i + 1) != QLatin1Char('\n')));
+}
+
 // UTF-16 as Qt decodes it keeps a surrogate without its pair: such a unit is no character, so
 // it reads as U+FFFD and its line is named.
 void markLoneSurrogates(QString& text, CsvFile& file)
@@ -162,8 +170,7 @@ void markLoneSurrogates(QString& text, CsvFile& file)
             text[i] = QChar(QChar::ReplacementCharacter);
             if (file.misfitLines.isEmpty() || file.misfitLines.constLast() != line)
                 file.misfitLines.append(line);
-        } else if (ch == QLatin1Char('\n') ||
-                   (ch == QLatin1Char('\r') && (i + 1 == n || text.at(i + 1) != QLatin1Char('\n')))) {
+        } else if (endsLine(text, i)) {
             ++line;
         }
     }
@@ -242,8 +249,7 @@ CsvFile readCsv(const QByteArray& bytes)
                     quoted = false;
                 }
             } else {
-                if (ch == QLatin1Char('\n') ||
-                    (ch == QLatin1Char('\r') && (i + 1 == n || text.at(i + 1) != QLatin1Char('\n'))))
+                if (endsLine(text, i))
                     ++line;
                 field.append(ch);
             }
