@@ -1,5 +1,6 @@
 // The main window's "Údaje" menu: backups by hand, restore, password change, import and export.
 #include "app/UMain.h"
+#include "app/UPriebeh.h"
 #include "app/UUdaje.h"
 #include "core/records/MatchImport.h"
 #include "core/store/Backup.h"
@@ -199,7 +200,13 @@ void TfMain::Import1Click()
     if (path.isEmpty())
         return;
     const QByteArray bytes = readFile(path);
-    const ImportPlan plan = planImport(dm->ADOConnection1, ActiveCompetitionId, bytes);
+    ImportPlan plan;
+    {
+        TfPriebeh checking(TfPriebeh::Riadky, this);
+        plan = planImport(dm->ADOConnection1, ActiveCompetitionId, bytes, checking.progress());
+    }
+    if (plan.cancelled)
+        return;
     if (!plan.fileError.isEmpty())
         throw AppError(plan.fileError + QStringLiteral(" Nič som neuložil."));
     TfImport preview(plan, path, this);
@@ -213,7 +220,23 @@ void TfMain::Import1Click()
             statusBar()->showMessage(QStringLiteral("Automatická záloha sa nepodarila: %1").arg(e.message()));
         }
     }
-    const ImportPlan stored = importMatches(dm->ADOConnection1, ActiveCompetitionId, bytes, true);
+    ImportPlan stored;
+    {
+        // The watcher of others' saves would read this import's rows before they are committed,
+        // and after "Zrušiť" count history that the roll-back takes away again.
+        const bool watching = dm->Zmeny.started();
+        dm->Zmeny.stop();
+        const auto watchAgain = qScopeGuard([watching] {
+            if (watching)
+                dm->Zmeny.start();
+        });
+        TfPriebeh storing(TfPriebeh::Zapasy, this);
+        stored = importMatches(dm->ADOConnection1, ActiveCompetitionId, bytes, true, storing.progress());
+    }
+    if (stored.cancelled) {
+        noticeOk(QStringLiteral("Import je zrušený; nič sa neuložilo"));
+        return;
+    }
     // New members raise the competition's count, which the table's rows follow.
     Query count(dm->ADOConnection1);
     count.setSql(QStringLiteral("SELECT POCET FROM SUTAZ WHERE ID_SUTAZ = ?"));

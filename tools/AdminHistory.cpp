@@ -20,6 +20,21 @@ QString tableWord(const QString& table)
     return table;
 }
 
+// Text from the records as a terminal shows it: a control character could move the cursor, clear
+// the screen or retitle the window (an escape sequence), a direction override could turn the
+// line around, a tab or a line break would split the columns. Each becomes a visible mark.
+QString printable(const QString& text)
+{
+    QString out = text;
+    for (QChar& ch : out) {
+        const QChar::Category c = ch.category();
+        if (c == QChar::Other_Control || c == QChar::Other_Format || c == QChar::Separator_Line ||
+            c == QChar::Separator_Paragraph)
+            ch = QChar::ReplacementCharacter;
+    }
+    return out;
+}
+
 } // namespace
 
 int adminHistory(const QStringList& args)
@@ -56,9 +71,9 @@ int adminHistory(const QStringList& args)
     QTextStream out(stdout);
     out << "Kedy\tKto\tZáznam\tZmena\tHodnoty\n";
     for (const History::Entry& e : History::entries(connection, competition, since)) {
-        out << e.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\t' << e.who << '\t'
-            << tableWord(e.table) << ' ' << e.record << '\t' << e.change << '\t' << History::describeChange(e)
-            << '\n';
+        out << e.when.toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) << '\t' << printable(e.who) << '\t'
+            << tableWord(e.table) << ' ' << e.record << '\t' << printable(e.change) << '\t'
+            << printable(History::describeChange(e)) << '\n';
     }
     return 0;
 }

@@ -69,8 +69,17 @@ QString withoutControlCharacters(const QString& name)
     QString out;
     out.reserve(name.size());
     for (const QChar ch : name) {
-        if (ch.category() != QChar::Other_Control)
+        switch (ch.category()) {
+        // Invisible: a soft hyphen, a zero-width space or a direction mark would make a name
+        // that looks like another one and is not, or hides what a printed name says.
+        case QChar::Other_Control:
+        case QChar::Other_Format:
+        case QChar::Separator_Line:
+        case QChar::Separator_Paragraph:
+            break;
+        default:
             out.append(ch);
+        }
     }
     return out;
 }

@@ -19,7 +19,8 @@ struct Team
     qint64 id = 0;
 };
 
-// A name as the editors store it: control characters (line breaks, tabs...) are removed.
+// A name as the editors and the import store it: control characters (line breaks, tabs...) and
+// invisible ones (soft hyphens, zero-width spaces, direction marks) are removed.
 QString withoutControlCharacters(const QString& name);
 
 // The two tables whose names must stay unique.

@@ -1,6 +1,8 @@
 #include "core/records/MatchImport.h"
 
+#include "core/records/EditorData.h"
 #include "core/store/Database.h"
+#include "core/util/Clock.h"
 #include "core/util/Csv.h"
 #include "core/util/Error.h"
 
@@ -9,7 +11,14 @@
 #include <QRegularExpression>
 #include <QSet>
 
+#include <map>
+#include <numeric>
+#include <tuple>
+
 namespace {
+
+// Lines checked or matches stored between two reports of progress.
+constexpr int kProgressStep = 250;
 
 enum ImportColumn { kColDate, kColHome, kColAway, kColHomeGoals, kColAwayGoals, kColForfeit, kColCount };
 
@@ -96,7 +105,15 @@ struct Team
     bool member;
 };
 
-// The stored teams, found by name as the program compares names (Slovak, letter case ignored).
+struct SortKeyLess
+{
+    bool operator()(const QCollatorSortKey& a, const QCollatorSortKey& b) const { return a.compare(b) < 0; }
+};
+
+// Names found by name as the program compares names (Slovak, letter case ignored). Two names
+// are the same exactly when their collation keys are, so a name is looked up by its key in an
+// ordered map: a file of tens of thousands of new names is checked in n log n, not name
+// against name.
 class TeamIndex
 {
 public:
@@ -109,38 +126,52 @@ public:
                                 "s.ID_MUZSTVO = m.ID_MUZSTVO) AS CLEN FROM MUZSTVA m ORDER BY m.ID_MUZSTVO"));
         q.setParams({competitionId});
         q.open();
+        m_teams.reserve(q.recordCount());
         for (int r = 0; r < q.recordCount(); ++r) {
             q.setRecNo(r);
             m_teams.append({q.asInteger(QStringLiteral("ID")), q.asString(QStringLiteral("NAZOV")),
                             q.asBoolean(QStringLiteral("CLEN"))});
+            // A member of that name first, else the oldest team of that name.
+            const auto [it, added] = m_byKey.try_emplace(key(m_teams.constLast().name), r);
+            if (!added && m_teams.constLast().member && !m_teams.at(it->second).member)
+                it->second = r;
         }
     }
 
-    // A member of that name first, else the oldest team of that name; null when none.
+    // The team a name stands for; null when none.
     const Team* find(const QString& name)
     {
-        const auto cached = m_found.constFind(name);
-        if (cached != m_found.constEnd())
-            return cached.value() < 0 ? nullptr : &m_teams.at(cached.value());
-        int best = -1;
-        for (int i = 0; i < m_teams.size(); ++i) {
-            if (m_collator.compare(m_teams.at(i).name, name) != 0)
-                continue;
-            if (best < 0 || (m_teams.at(i).member && !m_teams.at(best).member))
-                best = i;
-        }
-        m_found.insert(name, best);
-        return best < 0 ? nullptr : &m_teams.at(best);
+        const auto it = m_byKey.find(key(name));
+        return it == m_byKey.end() ? nullptr : &m_teams.at(it->second);
     }
 
-    bool same(const QString& a, const QString& b) const { return m_collator.compare(a, b) == 0; }
-    QCollator& collator() { return m_collator; }
+    // The collation key of a name, made once for each spelling the file uses.
+    QCollatorSortKey key(const QString& name)
+    {
+        auto it = m_keys.constFind(name);
+        if (it == m_keys.constEnd())
+            it = m_keys.insert(name, m_collator.sortKey(name));
+        return it.value();
+    }
 
 private:
     QCollator m_collator;
     QList<Team> m_teams;
-    QHash<QString, int> m_found;
+    std::map<QCollatorSortKey, int, SortKeyLess> m_byKey;
+    QHash<QString, QCollatorSortKey> m_keys;
 };
+
+// Names the plan adds, each once in the spelling it first came in, in Slovak order.
+using NameSet = std::map<QCollatorSortKey, QString, SortKeyLess>;
+
+QStringList inOrder(const NameSet& names)
+{
+    QStringList out;
+    out.reserve(qsizetype(names.size()));
+    for (const auto& entry : names)
+        out.append(entry.second);
+    return out;
+}
 
 QString matchKey(const QDate& d, const QString& home, const QString& away)
 {
@@ -148,13 +179,11 @@ QString matchKey(const QDate& d, const QString& home, const QString& away)
            away.toCaseFolded();
 }
 
-void addSorted(QStringList& list, const QString& name, TeamIndex& teams)
+// A team's name as a file writes it, as the editors would store it: blanks made single and
+// invisible characters gone, so that it is the same team as the name that looks the same.
+QString importedName(const QString& field)
 {
-    for (const QString& n : list) {
-        if (teams.same(n, name))
-            return;
-    }
-    list.append(name);
+    return EditorData::withoutControlCharacters(field.simplified()).simplified();
 }
 
 } // namespace
@@ -171,19 +200,41 @@ QDate parseImportDate(const QString& text)
         return QDate(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
     if (auto m = slashed.match(t); m.hasMatch()) {
         int year = m.captured(3).toInt();
-        if (m.captured(3).size() == 2)
-            year += 2000; // football data files write this century's seasons so
+        if (m.captured(3).size() == 2) {
+            // The century that puts the year within 50 years of today: football data files
+            // write "99" for a season long past and "27" for this one.
+            const int now = Clock::now().date().year();
+            year += now - now % 100;
+            if (year > now + 49)
+                year -= 100;
+            else if (year < now - 50)
+                year += 100;
+        }
         return QDate(year, m.captured(2).toInt(), m.captured(1).toInt());
     }
     return {};
 }
 
-ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file)
+ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file,
+                      const ImportProgress& progress)
 {
     ImportPlan plan;
     const CsvFile csv = readCsv(file);
     if (csv.records.isEmpty()) {
         plan.fileError = QStringLiteral("Súbor je prázdny.");
+        return plan;
+    }
+    if (csv.unclosedQuoteLine > 0) {
+        plan.fileError = QStringLiteral("Úvodzovky otvorené na riadku %1 sa do konca súboru nezatvárajú.")
+                             .arg(csv.unclosedQuoteLine);
+        return plan;
+    }
+    const QString encoding = csvEncodingName(csv.encoding);
+    const QSet<int> misfits(csv.misfitLines.cbegin(), csv.misfitLines.cend());
+    if (misfits.contains(csv.lines.constFirst())) {
+        plan.fileError = QStringLiteral("Hlavička (riadok %1) nie je v kódovaní %2 ako zvyšok súboru.")
+                             .arg(csv.lines.constFirst())
+                             .arg(encoding);
         return plan;
     }
     int at[kColCount];
@@ -233,14 +284,35 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file)
         }
     }
     QHash<QString, int> seen; // match key -> line of its first appearance in the file
+    NameSet newTeams, newMembers;
 
     int widest = 0;
     for (int col = 0; col < kColCount; ++col)
         widest = std::max(widest, at[col] + 1);
+    const qsizetype lines = csv.records.size() - 1;
     for (int r = 1; r < csv.records.size(); ++r) {
+        if (progress && r % kProgressStep == 0 && !progress(r - 1, lines)) {
+            plan.cancelled = true;
+            return plan;
+        }
         const QStringList& f = csv.records.at(r);
         const int line = csv.lines.at(r);
         auto refuse = [&](const QString& why) { plan.refused.append({line, why}); };
+        if (misfits.contains(line)) {
+            refuse(QStringLiteral("riadok nie je v kódovaní %1 ako zvyšok súboru").arg(encoding));
+            continue;
+        }
+        // A name never holds a line break: a quote that spans lines is one left open.
+        const qsizetype breaks =
+            std::accumulate(f.cbegin(), f.cend(), qsizetype(0), [](qsizetype n, const QString& v) {
+                return n + v.count(QLatin1Char('\n')) + v.count(QLatin1Char('\r')) -
+                       v.count(QStringLiteral("\r\n"));
+            });
+        if (breaks > 0) {
+            refuse(QStringLiteral("úvodzovky otvorené na tomto riadku sa zatvárajú až na riadku %1")
+                       .arg(line + breaks));
+            continue;
+        }
         if (f.size() < widest) {
             refuse(QStringLiteral("chýbajú stĺpce (%1 namiesto %2)").arg(f.size()).arg(widest));
             continue;
@@ -248,8 +320,8 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file)
         ImportedMatch m;
         m.line = line;
         m.date = parseImportDate(f.at(at[kColDate]));
-        m.home = f.at(at[kColHome]).simplified();
-        m.away = f.at(at[kColAway]).simplified();
+        m.home = importedName(f.at(at[kColHome]));
+        m.away = importedName(f.at(at[kColAway]));
         if (!m.date.isValid()) {
             refuse(QStringLiteral("neznámy dátum „%1“").arg(f.at(at[kColDate])));
             continue;
@@ -263,7 +335,9 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file)
             refuse(QStringLiteral("názov mužstva je dlhší ako 50 znakov"));
             continue;
         }
-        if (teams.same(m.home, m.away)) {
+        const QCollatorSortKey homeKey = teams.key(m.home);
+        const QCollatorSortKey awayKey = teams.key(m.away);
+        if (homeKey.compare(awayKey) == 0) {
             refuse(QStringLiteral("mužstvo hrá samo so sebou"));
             continue;
         }
@@ -285,11 +359,15 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file)
         }
         const Team* home = teams.find(m.home);
         const Team* away = teams.find(m.away);
-        // The stored spelling of a known team, so that the preview shows what the lists will.
-        if (home)
-            m.home = home->name;
-        if (away)
-            m.away = away->name;
+        // The stored spelling of a known team, so that the preview shows what the lists will;
+        // a new team's first spelling in the file, so that its lines are one team.
+        for (const auto& [team, name, nameKey] :
+             {std::tuple{home, &m.home, homeKey}, std::tuple{away, &m.away, awayKey}}) {
+            if (team)
+                *name = team->name;
+            else
+                *name = newTeams.try_emplace(nameKey, *name).first->second;
+        }
         const QString key = matchKey(m.date, m.home, m.away);
         if (const auto first = seen.constFind(key); first != seen.constEnd()) {
             refuse(QStringLiteral("ten istý zápas je už na riadku %1").arg(first.value()));
@@ -300,26 +378,27 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file)
             plan.skipped.append(m);
             continue;
         }
-        for (const auto& [team, name] : {std::pair{home, m.home}, std::pair{away, m.away}}) {
-            if (!team)
-                addSorted(plan.newTeams, name, teams);
-            else if (!team->member)
-                addSorted(plan.newMembers, team->name, teams);
+        for (const auto& [team, nameKey] : {std::pair{home, homeKey}, std::pair{away, awayKey}}) {
+            if (team && !team->member)
+                newMembers.try_emplace(nameKey, team->name);
         }
         plan.matches.append(m);
     }
-    auto slovakOrder = [&teams](const QString& a, const QString& b) {
-        return teams.collator().compare(a, b) < 0;
-    };
-    std::sort(plan.newTeams.begin(), plan.newTeams.end(), slovakOrder);
-    std::sort(plan.newMembers.begin(), plan.newMembers.end(), slovakOrder);
+    plan.newTeams = inOrder(newTeams);
+    plan.newMembers = inOrder(newMembers);
     return plan;
 }
 
-ImportPlan importMatches(Connection& c, int competitionId, const QByteArray& file, bool addTeams)
+ImportPlan importMatches(Connection& c, int competitionId, const QByteArray& file, bool addTeams,
+                         const ImportProgress& progress)
 {
     Transaction t(c);
-    ImportPlan plan = planImport(c, competitionId, file);
+    // While the file is checked again nothing is counted yet: the window shows it is busy.
+    ImportPlan plan =
+        planImport(c, competitionId, file,
+                   progress ? [&](qsizetype, qsizetype) { return progress(0, 0); } : ImportProgress());
+    if (plan.cancelled)
+        return plan;
     if (!plan.fileError.isEmpty())
         throw AppError(plan.fileError);
     if (!plan.refused.isEmpty())
@@ -329,32 +408,48 @@ ImportPlan importMatches(Connection& c, int competitionId, const QByteArray& fil
         throw AppError(QStringLiteral("Súbor uvádza mužstvá, ktoré v súťaži nie sú: %1.")
                            .arg((plan.newTeams + plan.newMembers).join(QStringLiteral(", "))));
 
-    for (const QString& name : plan.newTeams)
-        c.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES (?)"), {name});
-    TeamIndex teams(c, competitionId);
-    for (const QString& name : plan.newTeams + plan.newMembers) {
-        const Team* team = teams.find(name);
-        c.execute(QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) VALUES (?, ?)"),
-                  {competitionId, team->id});
-    }
-    if (!(plan.newTeams.isEmpty() && plan.newMembers.isEmpty())) {
+    const bool newcomers = !(plan.newTeams.isEmpty() && plan.newMembers.isEmpty());
+    if (newcomers) {
+        // Counted before anything is written: a file of thousands of new names is refused at
+        // once instead of after storing them all.
         Query q(c);
         q.setSql(QStringLiteral("SELECT count(*) AS N FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?"));
         q.setParams({competitionId});
         q.open();
-        const qint64 members = q.asInteger(QStringLiteral("N"));
+        const qint64 members =
+            q.asInteger(QStringLiteral("N")) + plan.newTeams.size() + plan.newMembers.size();
         if (members > 99)
             throw AppError(QStringLiteral("Súťaž by mala %1 mužstiev; najviac môže mať 99.").arg(members));
-        c.execute(QStringLiteral("UPDATE SUTAZ SET POCET = ?, VERZIA = VERZIA + 1 WHERE ID_SUTAZ = ?"),
-                  {members, competitionId});
+        for (const QString& name : plan.newTeams)
+            c.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES (?)"), {name});
     }
-    TeamIndex members(c, competitionId);
-    for (const ImportedMatch& m : plan.matches) {
+    TeamIndex teams(c, competitionId);
+    if (newcomers) {
+        for (const QString& name : plan.newTeams + plan.newMembers) {
+            c.execute(QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) VALUES (?, ?)"),
+                      {competitionId, teams.find(name)->id});
+        }
+        c.execute(QStringLiteral(
+                      "UPDATE SUTAZ SET POCET = (SELECT count(*) FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ = ?), "
+                      "VERZIA = VERZIA + 1 WHERE ID_SUTAZ = ?"),
+                  {competitionId, competitionId});
+    }
+    const qsizetype total = plan.matches.size();
+    for (qsizetype i = 0; i < total; ++i) {
+        if (progress && i % kProgressStep == 0 && !progress(i, total)) {
+            plan.cancelled = true;
+            return plan; // rolled back with the transaction
+        }
+        const ImportedMatch& m = plan.matches.at(i);
         c.execute(QStringLiteral(
                       "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA) "
                       "VALUES (?, ?, ?, ?, ?, ?, ?)"),
-                  {competitionId, m.date, members.find(m.home)->id, members.find(m.away)->id, m.homeGoals,
+                  {competitionId, m.date, teams.find(m.home)->id, teams.find(m.away)->id, m.homeGoals,
                    m.awayGoals, m.forfeit ? 1 : 0});
+    }
+    if (progress && !progress(total, total)) {
+        plan.cancelled = true;
+        return plan;
     }
     t.commit();
     return plan;

@@ -7,6 +7,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 class Connection;
 
 // One line of an import file as it will be stored.
@@ -35,17 +37,27 @@ struct ImportPlan
     QList<RefusedLine> refused;
     QStringList newTeams;   // not in the team list yet, Slovak order
     QStringList newMembers; // known teams that are not members of the competition yet
-    bool ok() const { return fileError.isEmpty() && refused.isEmpty(); }
+    bool cancelled = false; // stopped through its progress; nothing was written
+    bool ok() const { return fileError.isEmpty() && refused.isEmpty() && !cancelled; }
 };
 
+// Told how far a long import is (done of total; a total of 0 while it is not known yet), now and
+// then; returning false stops it.
+using ImportProgress = std::function<bool(qsizetype done, qsizetype total)>;
+
 // Reads a CSV file of matches (see readCsv) against a competition's stored matches and teams.
-ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file);
+// Progress counts the lines of the file checked.
+ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file,
+                      const ImportProgress& progress = {});
 
 // Stores the plan's matches in one transaction after planning the file again inside it, so that
 // what another copy wrote meanwhile is taken into account. New teams and non-members are
 // created and made members (the competition's team count follows) when allowed; otherwise, or
 // with any refused line, nothing is written and AppError says why. Returns the stored plan.
-ImportPlan importMatches(Connection& c, int competitionId, const QByteArray& file, bool addTeams);
+// Progress counts the matches stored; stopped, it returns a cancelled plan with nothing written.
+ImportPlan importMatches(Connection& c, int competitionId, const QByteArray& file, bool addTeams,
+                         const ImportProgress& progress = {});
 
-// A date as an import file may write it: d.M.yyyy, yyyy-MM-dd, dd/MM/yyyy or dd/MM/yy.
+// A date as an import file may write it: d.M.yyyy, yyyy-MM-dd, dd/MM/yyyy or dd/MM/yy (the
+// year within 50 years of the clock's today).
 QDate parseImportDate(const QString& text);

@@ -334,6 +334,10 @@ ServerStore::Result ServerStore::run(const QString& sql, const QVariantList& par
                 continue;
             types[size_t(i)] = parameterType(v);
             texts[size_t(i)] = parameterText(v);
+            // libpq takes a value up to its first NUL, and the server's text holds none: the
+            // rest would be lost without a word.
+            if (texts[size_t(i)].contains('\0'))
+                throw AppError(QStringLiteral("Text obsahuje znak NUL, ktorý server neuloží."));
             values[size_t(i)] = texts[size_t(i)].constData();
         }
         result.r.reset(

@@ -2,6 +2,8 @@
 
 #include <QStringDecoder>
 
+#include <algorithm>
+
 namespace {
 
 // Windows-1250 from 0x80 up; 0xFFFD where the code page has no character.
@@ -76,18 +78,142 @@ QByteArray toWindows1250(const QString& text)
     return out;
 }
 
+namespace {
+
+// The lines of a file as byte ranges, each with its line end, split as the reader counts lines:
+// at "\r\n", "\n" or a lone "\r".
+QList<QByteArrayView> physicalLines(const QByteArray& bytes)
+{
+    QList<QByteArrayView> out;
+    qsizetype start = 0;
+    const qsizetype n = bytes.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const char ch = bytes.at(i);
+        if (ch == '\n' || (ch == '\r' && (i + 1 == n || bytes.at(i + 1) != '\n'))) {
+            out.append(QByteArrayView(bytes).sliced(start, i + 1 - start));
+            start = i + 1;
+        }
+    }
+    if (start < n)
+        out.append(QByteArrayView(bytes).sliced(start));
+    return out;
+}
+
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<unsigned char>(c) < 0x80; });
+}
+
+bool isUtf8(QByteArrayView bytes)
+{
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    const QString text = utf8.decode(bytes); // decoding happens only when made a QString
+    return !utf8.hasError();
+}
+
+// The text of a file whose bytes are not all UTF-8. A spreadsheet saves a whole file in one
+// encoding, so a line decides nothing for the lines around it: the encoding most lines with
+// letters beyond ASCII are written in is the file's, and a line of the other one is named
+// instead of read as the wrong letters. A file with the UTF-8 mark is UTF-8 whatever its lines.
+QString decodeMixed(const QByteArray& body, bool utf8Marked, CsvFile& file)
+{
+    const QList<QByteArrayView> lines = physicalLines(body);
+    QList<char> kind(lines.size(), 'a'); // ASCII, UTF-8 or 1250
+    int utf8Lines = 0, otherLines = 0;
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        if (isAscii(lines.at(i)))
+            continue;
+        kind[i] = isUtf8(lines.at(i)) ? 'u' : 'w';
+        ++(kind[i] == 'u' ? utf8Lines : otherLines);
+    }
+    file.encoding = utf8Marked || utf8Lines > otherLines ? CsvEncoding::Utf8 : CsvEncoding::Windows1250;
+    QString text;
+    text.reserve(body.size());
+    for (qsizetype i = 0; i < lines.size(); ++i) {
+        QString line;
+        if (file.encoding == CsvEncoding::Utf8) {
+            QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+            line = utf8.decode(lines.at(i));
+        } else {
+            line = fromWindows1250(lines.at(i).toByteArray());
+        }
+        const bool fits = file.encoding == CsvEncoding::Utf8
+                              ? kind.at(i) != 'w'
+                              : kind.at(i) != 'u' && !line.contains(QChar(QChar::ReplacementCharacter));
+        if (!fits)
+            file.misfitLines.append(int(i) + 1);
+        text += line;
+    }
+    return text;
+}
+
+// Whether a line ends at i, counted as the lines of a file are: "\r\n" once, at its "\n".
+bool endsLine(const QString& text, qsizetype i)
+{
+    const QChar ch = text.at(i);
+    return ch == QLatin1Char('\n') ||
+           (ch == QLatin1Char('\r') && (i + 1 == text.size() || text.at(i + 1) != QLatin1Char('\n')));
+}
+
+// UTF-16 as Qt decodes it keeps a surrogate without its pair: such a unit is no character, so
+// it reads as U+FFFD and its line is named.
+void markLoneSurrogates(QString& text, CsvFile& file)
+{
+    int line = 1;
+    const qsizetype n = text.size();
+    for (qsizetype i = 0; i < n; ++i) {
+        const QChar ch = text.at(i);
+        if (ch.isHighSurrogate() && i + 1 < n && text.at(i + 1).isLowSurrogate()) {
+            ++i;
+        } else if (ch.isSurrogate()) {
+            text[i] = QChar(QChar::ReplacementCharacter);
+            if (file.misfitLines.isEmpty() || file.misfitLines.constLast() != line)
+                file.misfitLines.append(line);
+        } else if (endsLine(text, i)) {
+            ++line;
+        }
+    }
+}
+
+QString decodeCsv(const QByteArray& bytes, CsvFile& file)
+{
+    if (bytes.startsWith("\xFF\xFE") || bytes.startsWith("\xFE\xFF")) {
+        file.encoding = CsvEncoding::Utf16;
+        QStringDecoder utf16(bytes.at(0) == '\xFF' ? QStringDecoder::Utf16LE : QStringDecoder::Utf16BE,
+                             QStringDecoder::Flag::Stateless);
+        QString text = utf16.decode(QByteArrayView(bytes).sliced(2));
+        markLoneSurrogates(text, file);
+        return text;
+    }
+    const bool utf8Marked = bytes.startsWith("\xEF\xBB\xBF");
+    const QByteArray body = utf8Marked ? bytes.mid(3) : bytes;
+    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
+    QString text = utf8.decode(body);
+    if (!utf8.hasError())
+        return text;
+    return decodeMixed(body, utf8Marked, file);
+}
+
+} // namespace
+
+QString csvEncodingName(CsvEncoding encoding)
+{
+    switch (encoding) {
+    case CsvEncoding::Utf8:
+        return QStringLiteral("UTF-8");
+    case CsvEncoding::Windows1250:
+        return QStringLiteral("Windows-1250");
+    case CsvEncoding::Utf16:
+        return QStringLiteral("UTF-16");
+    }
+    return {};
+}
+
 CsvFile readCsv(const QByteArray& bytes)
 {
     CsvFile file;
-    QByteArray body = bytes;
-    if (body.startsWith("\xEF\xBB\xBF"))
-        body.remove(0, 3);
-    QStringDecoder utf8(QStringDecoder::Utf8, QStringDecoder::Flag::Stateless);
-    QString text = utf8.decode(body);
-    if (utf8.hasError()) {
-        file.utf8 = false;
-        text = fromWindows1250(body);
-    }
+    const QString text = decodeCsv(bytes, file);
     file.separator = pickSeparator(text);
 
     QStringList record;
@@ -123,7 +249,7 @@ CsvFile readCsv(const QByteArray& bytes)
                     quoted = false;
                 }
             } else {
-                if (ch == QLatin1Char('\n'))
+                if (endsLine(text, i))
                     ++line;
                 field.append(ch);
             }

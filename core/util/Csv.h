@@ -5,20 +5,29 @@
 #include <QString>
 #include <QStringList>
 
-// A CSV file as a spreadsheet saves it: UTF-8 (with or without its mark) or, when the bytes are
-// no UTF-8, Windows-1250; fields separated by ";", "," or a tab, whichever the first line uses
-// most; fields in double quotes may hold separators, line breaks and doubled quotes.
+enum class CsvEncoding { Utf8, Windows1250, Utf16 };
+
+// A CSV file as a spreadsheet saves it: UTF-16 with its byte order mark, UTF-8 (with or without
+// its mark) or Windows-1250, decided for the file as a whole; fields separated by ";", "," or a
+// tab, whichever the first line uses most; fields in double quotes may hold separators, line
+// breaks and doubled quotes.
 struct CsvFile
 {
     QList<QStringList> records;
     QList<int> lines; // the line of the file where each record starts, from 1
-    bool utf8 = true;
+    CsvEncoding encoding = CsvEncoding::Utf8;
+    // Lines whose bytes are not text of the file's encoding, in rising order (their characters
+    // read as U+FFFD): a 1250 line pasted into a UTF-8 file, or the reverse.
+    QList<int> misfitLines;
     QChar separator = QLatin1Char(';');
     // Set when a quoted field runs to the end of the file: the line where it opened.
     int unclosedQuoteLine = 0;
 };
 
 CsvFile readCsv(const QByteArray& bytes);
+
+// The encoding's name as a message gives it: "UTF-8", "Windows-1250", "UTF-16".
+QString csvEncodingName(CsvEncoding encoding);
 
 // Windows-1250 text as Unicode.
 QString fromWindows1250(const QByteArray& bytes);

@@ -1,6 +1,7 @@
 // The "Údaje" menu through its windows: a backup by hand, a restore, a password change, an
 // import and an export.
 #include "app/UMain.h"
+#include "app/UPriebeh.h"
 #include "app/UUdaje.h"
 #include "core/records/MatchImport.h"
 #include "core/store/Backup.h"
@@ -84,6 +85,9 @@ private Q_SLOTS:
     void passwordChange();
     void importPreviewThenWrite();
     void importRefusesBadLinesWithTheirNumbers();
+    void importProgressCounts_data();
+    void importProgressCounts();
+    void importCancelledWritesNothing();
     void exportedMatchesImportBack();
 
 private:
@@ -323,6 +327,82 @@ void TestAppData::importRefusesBadLinesWithTheirNumbers()
              qPrintable(rows));
     QCOMPARE(count(QStringLiteral("VYSLEDKY")), 1);
     QCOMPARE(count(QStringLiteral("MUZSTVA")), 2);
+}
+
+void TestAppData::importProgressCounts_data()
+{
+    QTest::addColumn<int>("counting");
+    QTest::addColumn<qint64>("done");
+    QTest::addColumn<qint64>("total");
+    QTest::addColumn<QString>("label");
+    // Thousands apart by a (non-breaking) space, as Slovak writes them.
+    QTest::newRow("matches stored") << int(TfPriebeh::Zapasy) << qint64(12000) << qint64(40000)
+                                    << QStringLiteral("Import zápasov: 12\u00A0000 z 40\u00A0000");
+    QTest::newRow("a million") << int(TfPriebeh::Zapasy) << qint64(999) << qint64(1000000)
+                               << QStringLiteral("Import zápasov: 999 z 1\u00A0000\u00A0000");
+    QTest::newRow("lines checked") << int(TfPriebeh::Riadky) << qint64(2500) << qint64(4000)
+                                   << QStringLiteral("Kontrolujem súbor: 2\u00A0500 z 4\u00A0000 riadkov");
+    QTest::newRow("not counted yet") << int(TfPriebeh::Zapasy) << qint64(0) << qint64(0)
+                                     << QStringLiteral("Import zápasov: kontrolujem súbor…");
+}
+
+void TestAppData::importProgressCounts()
+{
+    QFETCH(int, counting);
+    QFETCH(qint64, done);
+    QFETCH(qint64, total);
+    QFETCH(QString, label);
+    TfPriebeh w(TfPriebeh::Counting(counting), m_main);
+    QVERIFY(w.step(done, total));
+    QCOMPARE(w.labelText(), label);
+    auto* cancel = w.findChild<QPushButton*>(QStringLiteral("btnZrusit"));
+    QVERIFY(cancel);
+    QCOMPARE(cancel->text(), QStringLiteral("Zrušiť"));
+    w.show();
+    QTest::mouseClick(cancel, Qt::LeftButton);
+    QVERIFY(!w.step(done, total));
+}
+
+// "Zrušiť" while the matches are being stored leaves the records as they were.
+void TestAppData::importCancelledWritesNothing()
+{
+    const QString file = m_fixture->folder.file(QStringLiteral("dlhy.csv"));
+    QByteArray csv = "Dátum;Domáci;Hostia;Góly domácich;Góly hostí\n";
+    for (int i = 0; i < 10000; ++i)
+        csv += QDate(2030, 1, 1).addDays(i).toString(QStringLiteral("d.M.yyyy")).toUtf8() +
+               (i % 2 ? ";Senec;Nové Mesto;1;0\n" : ";Nové Mesto;Senec;2;2\n");
+    writeFile(file, csv);
+    const bool watching = dm->Zmeny.started();
+    // The check before the preview goes unseen; the storing shows itself at once.
+    TfPriebeh::ShowAfterMs = 3600 * 1000;
+    const auto back = qScopeGuard([] { TfPriebeh::ShowAfterMs = 500; });
+    QString label;
+    QVERIFY(driveModal<TfPriebeh>(
+        [&] {
+            QVERIFY(driveModal<TfImport>(
+                [&] {
+                    QVERIFY(
+                        driveModal<QFileDialog>([&] { m_main->Import1->trigger(); }, choose(file), 10000));
+                },
+                [&](TfImport* w) {
+                    QVERIFY(w->btnAno->isEnabled());
+                    TfPriebeh::ShowAfterMs = 0;
+                    QTest::mouseClick(w->btnAno, Qt::LeftButton);
+                },
+                30000));
+        },
+        [&](TfPriebeh* w) {
+            label = w->labelText();
+            QTest::mouseClick(w->findChild<QPushButton*>(QStringLiteral("btnZrusit")), Qt::LeftButton);
+        },
+        60000));
+    QVERIFY2(label.startsWith(QStringLiteral("Import zápasov: ")), qPrintable(label));
+    QCOMPARE(count(QStringLiteral("VYSLEDKY")), 1);
+    QCOMPARE(count(QStringLiteral("MUZSTVA")), 2);
+    QCOMPARE(count(QStringLiteral("SUTAZ_MUZSTVA")), 2);
+    QCOMPARE(MessageBox::count(), 0);
+    QCOMPARE(DlgOK->message(), QStringLiteral("Import je zrušený; nič sa neuložilo"));
+    QCOMPARE(dm->Zmeny.started(), watching);
 }
 
 void TestAppData::exportedMatchesImportBack()

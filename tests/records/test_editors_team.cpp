@@ -213,7 +213,8 @@ void TestTeamEditor::nameFieldAndKeys()
     QCOMPARE(EditorFixture::scalar("SELECT NAZOV FROM MUZSTVA").toString(), QStringLiteral("Klávesnica"));
 }
 
-// A pasted line break or tab never reaches a name, nor one that came into the file from outside.
+// A pasted line break, tab or invisible character (a soft hyphen, a zero-width space, a
+// direction override) never reaches a name, nor one that came into the file from outside.
 void TestTeamEditor::controlCharactersLeaveNames()
 {
     EditorFixture f;
@@ -223,7 +224,7 @@ void TestTeamEditor::controlCharactersLeaveNames()
         w.show();
         w.adpEdit1->setText(QStringLiteral("FK "));
         w.adpEdit1->end(false);
-        QGuiApplication::clipboard()->setText(QStringLiteral("Nová\r\nVes\t2\u0085"));
+        QGuiApplication::clipboard()->setText(QStringLiteral("No\u00ADvá\r\nVes\t2\u0085\u200B\u202E"));
         w.adpEdit1->paste();
         QCOMPARE(w.adpEdit1->text(), QStringLiteral("FK NováVes2"));
         QCOMPARE(w.adpEdit1->cursorPosition(), w.adpEdit1->text().size());
@@ -233,7 +234,7 @@ void TestTeamEditor::controlCharactersLeaveNames()
         QCOMPARE(EditorFixture::scalar("SELECT NAZOV FROM MUZSTVA").toString(),
                  QStringLiteral("FK NováVes2!"));
     }
-    const qint64 id = TestFolder::insertTeam(QStringLiteral("Z\r\nvonka"));
+    const qint64 id = TestFolder::insertTeam(QStringLiteral("Z\r\nvo\u2060nka"));
     EditorFixture::openList(teamsList(), QStringLiteral("ID_MUZSTVO"), id);
     IsNewRecord = false;
     CurrentRecordId = QString::number(id);

@@ -5,6 +5,7 @@
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
 #include "core/table/Standings.h"
+#include "core/util/Clock.h"
 #include "core/util/Csv.h"
 #include "core/util/Error.h"
 #include "tests/common/ProgramRun.h"
@@ -520,19 +521,20 @@ private Q_SLOTS:
         QTest::addColumn<QString>("fileError");
         QTest::addColumn<QStringList>("refused"); // "line: reason"
         QTest::addColumn<int>("stored");
-        QTest::newRow("empty") << QByteArray() << "prázdny" << QStringList{} << 0;
+        QTest::addColumn<QStringList>("newTeams"); // when given, the new teams exactly as stored
+        QTest::newRow("empty") << QByteArray() << "prázdny" << QStringList{} << 0 << QStringList{};
         QTest::newRow("no away column") << QByteArray("date,home,home_goals,away_goals\n2027-01-01,A,1,2\n")
-                                        << "chýba stĺpec „Hostia“" << QStringList{} << 0;
+                                        << "chýba stĺpec „Hostia“" << QStringList{} << 0 << QStringList{};
         QTest::newRow("only one goals column")
             << QByteArray("Dátum;Domáci;Hostia;Góly hostí\n1.1.2027;A;B;2\n") << "Góly domácich"
-            << QStringList{} << 0;
+            << QStringList{} << 0 << QStringList{};
         QTest::newRow("slovak header, other order, tab, quotes")
             << QByteArray("\xEF\xBB\xBFHOSTIA\t\"Góly Domácich\"\tdomaci\tGOLY HOSTI\tDatum\tKontumácia\n"
                           "\"B; s bodkočiarkou\"\t3\t\"A \"\"veľké\"\"\"\t0\t1. 2. 2027\táno\n")
-            << "" << QStringList{} << 1;
+            << "" << QStringList{} << 1 << QStringList{};
         QTest::newRow("football-data header, dd/MM/yy")
             << QByteArray("Div,Date,HomeTeam,AwayTeam,FTHG,FTAG\nE0,11/08/23,A,B,0,3\nE0,12/08/2023,B,A,,\n")
-            << "" << QStringList{} << 2;
+            << "" << QStringList{} << 2 << QStringList{};
         QTest::newRow("bad lines, each with its number")
             << QByteArray("date,home,away,home_goals,away_goals\n"
                           "2027-13-01,A,B,1,1\n"
@@ -552,14 +554,73 @@ private Q_SLOTS:
                            "6: chýba jeden z počtov gólov",
                            "7: chýbajú stĺpce",
                            "10: ten istý zápas je už na riadku 9"}
-            << 1;
-        QTest::newRow("quoted line break keeps line numbers")
+            << 1 << QStringList{};
+        QTest::newRow("a quote over a line break is one left open, line numbers kept")
             << QByteArray("date,home,away\n2027-01-01,\"A\nB\",C\n2027-01-02,C,C\n") << ""
-            << QStringList{"4: mužstvo hrá samo so sebou"} << 1;
+            << QStringList{"2: zatvárajú až na riadku 3", "4: mužstvo hrá samo so sebou"} << 0
+            << QStringList{};
+        QTest::newRow("an unclosed quote swallows no line into a name")
+            << QByteArray("Dátum;Domáci;Hostia\n7.5.2027;Juve;\"Lazio\n8.5.2027;Roma;Milan\"\n"
+                          "9.5.2027;Roma;Juve\n")
+            << "" << QStringList{"2: úvodzovky otvorené na tomto riadku sa zatvárajú až na riadku 3"} << 1
+            << QStringList{};
+        QTest::newRow("a quote open to the end of the file")
+            << QByteArray(
+                   "Dátum;Domáci;Hostia\n7.5.2027;Juve;Lazio\n8.5.2027;\"Roma;Milan\n9.5.2027;Roma;Juve\n")
+            << "Úvodzovky otvorené na riadku 3 sa do konca súboru nezatvárajú" << QStringList{} << 0
+            << QStringList{};
         QTest::newRow("windows-1250") << QByteArray("D\xE1tum;Dom\xE1"
                                                     "ci;Hostia\n1.1.2027;\x8Akoda;\x8E"
                                                     "ilina\n")
-                                      << "" << QStringList{} << 1;
+                                      << "" << QStringList{} << 1 << QStringList{"Škoda", "Žilina"};
+        QTest::newRow("one windows-1250 line in a UTF-8 file")
+            << QByteArray("Dátum;Domáci;Hostia\n1.1.2027;Žilina;Košice\n2.1.2027;\x8Eilina;Ko\x9A"
+                          "ice\n3.1.2027;Košice;Žilina\n")
+            << "" << QStringList{"3: riadok nie je v kódovaní UTF-8 ako zvyšok súboru"} << 2
+            << QStringList{"Košice", "Žilina"};
+        QTest::newRow("one UTF-8 line in a windows-1250 file")
+            << QByteArray("D\xE1tum;Dom\xE1"
+                          "ci;Hostia\n1.1.2027;\x8Eilina;Ko\x9A"
+                          "ice\n2.1.2027;Košice;Žilina\n3.1.2027;Ko\x9A"
+                          "ice;\x8Eilina\n")
+            << "" << QStringList{"3: riadok nie je v kódovaní Windows-1250 ako zvyšok súboru"} << 2
+            << QStringList{"Košice", "Žilina"};
+        QTest::newRow("a windows-1250 header in a UTF-8 file")
+            << QByteArray("D\xE1tum;Dom\xE1"
+                          "ci;Hostia\n1.1.2027;Žilina;Košice\n2.1.2027;Košice;Žilina\n")
+            << "Hlavička (riadok 1) nie je v kódovaní UTF-8" << QStringList{} << 0 << QStringList{};
+        const QString slovak = QStringLiteral("Dátum;Domáci;Hostia\r\n1.1.2027;Žilina;Košice\r\n");
+        QTest::newRow("UTF-16 little-endian with its mark")
+            << QByteArray(
+                   QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom).encode(slovak))
+            << "" << QStringList{} << 1 << QStringList{"Košice", "Žilina"};
+        QTest::newRow("UTF-16 big-endian with its mark")
+            << QByteArray(
+                   QStringEncoder(QStringEncoder::Utf16BE, QStringEncoder::Flag::WriteBom).encode(slovak))
+            << "" << QStringList{} << 1 << QStringList{"Košice", "Žilina"};
+        QString broken = slovak + QStringLiteral("2.1.2027;Ko@ice;Žilina\r\n");
+        broken[broken.indexOf(QLatin1Char('@'))] = QChar(0xDC00); // half of a pair only
+        QTest::newRow("UTF-16 with a surrogate left alone")
+            << QByteArray(
+                   QStringEncoder(QStringEncoder::Utf16LE, QStringEncoder::Flag::WriteBom).encode(broken))
+            << "" << QStringList{"3: riadok nie je v kódovaní UTF-16"} << 1
+            << QStringList{"Košice", "Žilina"};
+        // Letter case apart, as the lists compare names; accents make another name, in Slovak order.
+        QTest::newRow("names as the lists compare them")
+            << QByteArray("Dátum;Domáci;Hostia\n1.1.2027;FK Žilina;Čadca\n2.1.2027;fk ŽILINA;čadca\n"
+                          "3.1.2027;FK Zilina;Cadca\n4.1.2027;Cadca;fk žilina\n")
+            << "" << QStringList{} << 4 << QStringList{"Cadca", "Čadca", "FK Zilina", "FK Žilina"};
+        // Names that look the same are the same team, whatever invisible characters they carry.
+        QString invisible =
+            QStringLiteral("Dátum;Domáci;Hostia\n1.1.2027;Žilina;Košice\n"
+                           "2.1.2027;Ži\u00ADlina;Ko\u200Bšice\n3.1.2027;\u0001Košice\u202E;Žilina@\n"
+                           "4.1.2027;\u2060Žilina\uFEFF;Ko\u001Bšice\u0085\n");
+        invisible.replace(QLatin1Char('@'), QChar(0));
+        QTest::newRow("invisible and control characters")
+            << invisible.toUtf8() << "" << QStringList{} << 4 << QStringList{"Košice", "Žilina"};
+        QTest::newRow("a name of invisible characters only")
+            << QStringLiteral("Dátum;Domáci;Hostia\n1.1.2027;\u200B\u00AD;Košice\n").toUtf8() << ""
+            << QStringList{"2: chýba domáce mužstvo"} << 0 << QStringList{};
     }
 
     void malformedFiles()
@@ -568,12 +629,15 @@ private Q_SLOTS:
         QFETCH(QString, fileError);
         QFETCH(QStringList, refused);
         QFETCH(int, stored);
+        QFETCH(QStringList, newTeams);
         QTemporaryDir dir;
         TestFolder::install(dir.path(), false);
         Connection c;
         QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         const qint64 id = addCompetition(c, QStringLiteral("S"));
         const ImportPlan plan = planImport(c, int(id), file);
+        if (!newTeams.isEmpty())
+            QCOMPARE(plan.newTeams, newTeams);
         if (!fileError.isEmpty()) {
             QVERIFY2(plan.fileError.contains(fileError), qPrintable(plan.fileError));
             return;
@@ -596,11 +660,70 @@ private Q_SLOTS:
         }
         importMatches(c, int(id), file, true);
         QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), stored);
+        if (!newTeams.isEmpty())
+            QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA")), newTeams.size());
         // Imported twice: every match is already stored, none doubled.
         const ImportPlan again = importMatches(c, int(id), file, true);
         QCOMPARE(again.matches.size(), 0);
         QCOMPARE(again.skipped.size(), stored);
         QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), stored);
+    }
+
+    // A file of more new teams than a competition may have is refused with nothing stored; one
+    // fewer is stored whole, the competition's count with it.
+    void memberLimitBeforeWriting()
+    {
+        QTemporaryDir dir;
+        TestFolder::install(dir.path(), false);
+        Connection c;
+        QVERIFY(openInstalledDatabase(c, dir.path()));
+        auto newNames = [](int lines, int first) {
+            QByteArray out = "Dátum;Domáci;Hostia\n";
+            for (int i = 0; i < lines; ++i)
+                out += "1.1.2027;Nové " + QByteArray::number(first + 2 * i) + ";Nové " +
+                       QByteArray::number(first + 2 * i + 1) + "\n";
+            return out;
+        };
+        const qint64 id = addCompetition(c, QStringLiteral("S"));
+        try {
+            importMatches(c, int(id), newNames(50, 0), true);
+            QFAIL("100 teams in one competition");
+        } catch (const AppError& e) {
+            QVERIFY2(e.message().contains(QStringLiteral("100 mužstiev; najviac môže mať 99")),
+                     qPrintable(e.message()));
+        }
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA")), 0);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 0);
+        const ImportPlan stored = importMatches(c, int(id), newNames(49, 0) + "2.1.2027;Nové 0;Iné\n", true);
+        QCOMPARE(stored.newTeams.size(), 99);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT POCET FROM SUTAZ WHERE ID_SUTAZ = ?"), {id}), 99);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 50);
+    }
+
+    // A two-digit year is the one within 50 years of today, as the clock has it.
+    void twoDigitYears_data()
+    {
+        QTest::addColumn<int>("thisYear");
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QDate>("date");
+        QTest::newRow("a season long past") << 2027 << "01/05/99" << QDate(1999, 5, 1);
+        QTest::newRow("this season") << 2027 << "1/5/27" << QDate(2027, 5, 1);
+        QTest::newRow("49 years ahead") << 2027 << "01/05/76" << QDate(2076, 5, 1);
+        QTest::newRow("50 years back") << 2027 << "01/05/77" << QDate(1977, 5, 1);
+        QTest::newRow("a later today") << 2080 << "01/05/99" << QDate(2099, 5, 1);
+        QTest::newRow("across the century") << 2080 << "01/05/29" << QDate(2129, 5, 1);
+        QTest::newRow("four digits as written") << 2027 << "01/05/2099" << QDate(2099, 5, 1);
+    }
+
+    void twoDigitYears()
+    {
+        QFETCH(int, thisYear);
+        QFETCH(QString, text);
+        QFETCH(QDate, date);
+        Clock::setFixed(QDateTime(QDate(thisYear, 1, 5), QTime(12, 0)));
+        const QDate got = parseImportDate(text);
+        Clock::setFixed({});
+        QCOMPARE(got, date);
     }
 
     void quotedAndForfeitStored()

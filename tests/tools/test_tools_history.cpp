@@ -62,6 +62,28 @@ private slots:
         QCOMPARE(wrong.exitCode, 2);
         QVERIFY(wrong.errText().contains(QStringLiteral("RRRR-MM-DD")));
     }
+
+    // A name that came into the records with an escape sequence, a direction override or a line
+    // break prints as visible marks: the terminal is neither cleared, retitled nor misled.
+    void printsNoTerminalCodes()
+    {
+        TestFolder f;
+        TestFolder::insertTeam(
+            QStringLiteral("\x1b]0;titul\x07Zlý\x1b[2J\u009b31m\u202Eknaht\nďalej\tstĺpec\x7f"));
+        const ProgramRun all = admin({QStringLiteral("history"), QStringLiteral("--folder"), f.path()});
+        QCOMPARE(all.exitCode, 0);
+        const QString text = all.outText();
+        const QStringList lines = text.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QCOMPARE(lines.size(), 2);
+        QCOMPARE(lines.last().count(QLatin1Char('\t')), 4);
+        QVERIFY2(lines.last().contains(QStringLiteral("Zlý\uFFFD[2J")), qPrintable(lines.last()));
+        for (const QChar ch : text) {
+            const bool layout = ch == QLatin1Char('\n') || ch == QLatin1Char('\t');
+            QVERIFY2(layout ||
+                         (ch.category() != QChar::Other_Control && ch.category() != QChar::Other_Format),
+                     qPrintable(QStringLiteral("U+%1").arg(ch.unicode(), 4, 16, QLatin1Char('0'))));
+        }
+    }
 };
 
 QTEST_GUILESS_MAIN(TestToolsHistory)

@@ -136,6 +136,24 @@ void TestData::parametersAreValuesNotSql()
     q.setSql(QStringLiteral("SELECT count(*) AS N FROM SUTAZ"));
     q.open();
     QCOMPARE(q.asInteger(QStringLiteral("N")), 0);
+
+    // A text with a NUL is kept whole by the file; the server can keep no NUL and refuses it,
+    // instead of storing what stood before it.
+    const QString nul = QStringLiteral("Nul") + QChar(0) + QStringLiteral("ová");
+    try {
+        const qint64 kept = TestFolder::insertTeam(nul);
+        QVERIFY(!dm->ADOConnection1.isServer());
+        q.setSql(QStringLiteral("SELECT NAZOV FROM MUZSTVA WHERE ID_MUZSTVO = ?"));
+        q.addParam(kept);
+        q.open();
+        QCOMPARE(q.asString(QStringLiteral("NAZOV")), nul);
+    } catch (const AppError& e) {
+        QVERIFY2(dm->ADOConnection1.isServer(), qPrintable(e.message()));
+        QVERIFY2(e.message().contains(QStringLiteral("NUL")), qPrintable(e.message()));
+        q.setSql(QStringLiteral("SELECT count(*) AS N FROM MUZSTVA"));
+        q.open();
+        QCOMPARE(q.asInteger(QStringLiteral("N")), 1);
+    }
 }
 
 void TestData::lastInsertIdIsThisConnections()
