@@ -18,6 +18,7 @@
 #include "widgets/Udm.h"
 #include "widgets/WindowMakeup.h"
 
+#include <QDir>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>

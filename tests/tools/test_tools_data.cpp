@@ -676,7 +676,7 @@ private Q_SLOTS:
         QTemporaryDir dir;
         TestFolder::install(dir.path(), false);
         Connection c;
-        QVERIFY(openInstalledDatabase(c, dir.path()));
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         auto newNames = [](int lines, int first) {
             QByteArray out = "Dátum;Domáci;Hostia\n";
             for (int i = 0; i < lines; ++i)
