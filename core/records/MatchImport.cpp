@@ -248,8 +248,9 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file)
         ImportedMatch m;
         m.line = line;
         m.date = parseImportDate(f.at(at[kColDate]));
-        m.home = f.at(at[kColHome]).simplified();
-        m.away = f.at(at[kColAway]).simplified();
+        // A name the export marked so that no spreadsheet runs it reads back as it was.
+        m.home = csvPlainText(f.at(at[kColHome])).simplified();
+        m.away = csvPlainText(f.at(at[kColAway])).simplified();
         if (!m.date.isValid()) {
             refuse(QStringLiteral("neznámy dátum „%1“").arg(f.at(at[kColDate])));
             continue;

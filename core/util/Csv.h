@@ -20,6 +20,14 @@ struct CsvFile
 
 CsvFile readCsv(const QByteArray& bytes);
 
+// A text cell that a spreadsheet would run as a formula (one opening with "=", "+", "-", "@", a
+// tab or a CR) with an apostrophe before it, as spreadsheets mark a text. A text that already
+// opens with apostrophes before such a character gets one more, so that csvPlainText takes off
+// exactly what was added and every name reads back as it was written.
+QString csvSafeText(const QString& text);
+// A cell of a file as csvSafeText wrote it, back to the text.
+QString csvPlainText(const QString& cell);
+
 // Windows-1250 text as Unicode.
 QString fromWindows1250(const QByteArray& bytes);
 // Unicode as Windows-1250; characters it lacks become "?".
