@@ -35,6 +35,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         sheet.rows.append(row);
     }
     CsvFile again = readCsv(csvText(sheet));
+    FUZZ_CHECK(again.separator == QLatin1Char(';') || sheet.header.size() == 1);
+    // A single column may be read with another separator, so its cells are not the ones written.
+    if (sheet.header.size() == 1)
+        return 0;
     for (int i = 1; i < again.records.size(); ++i) {
         for (QString& f : again.records[i]) {
             const QString plain = csvPlainText(f);
@@ -42,8 +46,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             f = plain;
         }
     }
-    FUZZ_CHECK(again.separator == QLatin1Char(';') || sheet.header.size() == 1);
-    if (sheet.header.size() > 1)
-        FUZZ_CHECK(again.records == file.records);
+    FUZZ_CHECK(again.records == file.records);
     return 0;
 }
