@@ -66,6 +66,19 @@ QString connectFailure(const QByteArray& english)
     return QStringLiteral("spojenie sa nepodarilo");
 }
 
+// Whether the setting itself gives `keyword`; a bare database name gives none.
+bool settingGives(const QByteArray& conninfo, const char* keyword)
+{
+    char* error = nullptr;
+    PQconninfoOption* given = PQconninfoParse(conninfo.constData(), &error);
+    PQfreemem(error);
+    bool found = false;
+    for (PQconninfoOption* o = given; o && o->keyword; ++o)
+        found = found || (qstrcmp(o->keyword, keyword) == 0 && o->val);
+    PQconninfoFree(given);
+    return found;
+}
+
 QString shownHost(PGconn* c)
 {
     const char* h = c ? PQhost(c) : nullptr;
@@ -206,17 +219,26 @@ void ServerStore::close()
 QString ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prompt)
 {
     close();
-    // libpq takes the setting first, then its service file, then the environment: a check of the
-    // certificate asked for here yields to anything the officer wrote. A Unix socket ignores it.
-    if (!qEnvironmentVariableIsSet("PGSSLMODE"))
-        qputenv("PGSSLMODE", "verify-full");
+    // The server's certificate is checked unless the setting itself says otherwise. libpq takes
+    // a keyword given here first, then the service file, then PGSSLMODE (or PGREQUIRESSL): a
+    // variable left in the environment, or a service that PGSERVICE picks, would switch the check
+    // off without a word. So the check is given as a keyword, which the setting's own words
+    // (read after it) may change; a setting that names its service leaves the choice to that
+    // service, and the environment then says only what is set here. A Unix socket ignores it.
+    qputenv("PGSSLMODE", "verify-full");
     const QByteArray info = conninfo.trimmed().toUtf8();
+    const bool ownService = settingGives(info, "service");
     ServerLogin login;
     QString why;
     for (;;) {
         const QByteArray user = login.user.toUtf8();
-        std::vector<const char*> keys{"dbname", "application_name", "client_encoding", "connect_timeout"};
-        std::vector<const char*> values{info.constData(), "Ligovka", "UTF8", "10"};
+        std::vector<const char*> keys, values;
+        if (!ownService) {
+            keys.push_back("sslmode");
+            values.push_back("verify-full");
+        }
+        keys.insert(keys.end(), {"dbname", "application_name", "client_encoding", "connect_timeout"});
+        values.insert(values.end(), {info.constData(), "Ligovka", "UTF8", "10"});
         if (!login.password.isEmpty()) {
             keys.insert(keys.end(), {"user", "password"});
             values.insert(values.end(), {user.constData(), login.password.constData()});
