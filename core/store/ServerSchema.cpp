@@ -12,9 +12,6 @@ struct GroupNames
     QString admin, editor, reader;
 };
 
-// PostgreSQL cuts a longer name, and three cut names could end alike.
-constexpr qsizetype kMaxRoleName = 63;
-
 // Names for the group roles of the database (and schema) this connection works in. Role names
 // are the whole cluster's: they carry the database's name, and the schema's outside "public".
 GroupNames newGroupNames(Connection& c)
@@ -27,7 +24,7 @@ GroupNames newGroupNames(Connection& c)
     if (schema != QLatin1String("public"))
         base += QLatin1Char('_') + schema;
     const auto fits = [](const QString& b) {
-        return QStringLiteral("ligovka_%1_spravca").arg(b).toUtf8().size() <= kMaxRoleName;
+        return QStringLiteral("ligovka_%1_spravca").arg(b).toUtf8().size() <= ServerRights::kMaxRoleName;
     };
     if (!fits(base)) {
         // A long name is cut, and a piece of its digest keeps two cut names apart.

@@ -18,6 +18,10 @@ inline const QString kAdminKey = QStringLiteral("spravca");
 inline const QString kEditorKey = QStringLiteral("editor");
 inline const QString kReaderKey = QStringLiteral("citatel");
 
+// The longest role name in bytes: PostgreSQL cuts a longer one (NAMEDATALEN - 1), so a cut name
+// would stand for another role than the one meant.
+inline constexpr qsizetype kMaxRoleName = 63;
+
 // The schema step that makes the group roles, the tables of rights, the grants and the policies
 // (step 4). Who holds which role is changed by the functions of core/records/Rights.h.
 void install(Connection& c);

@@ -448,6 +448,62 @@ private Q_SLOTS:
         QCOMPARE(admin(serverCommand("users", server)).out, listed);
     }
 
+    void grantRefusesWhatNoLeagueRoleFits_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("setup"); // made first by the cluster's owner; %1 is the user
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the cluster's superuser")
+            << "postgres" << QString() << "je na serveri superpoužívateľ";
+        QTest::newRow("a superuser login") << loginName("sef") << "CREATE ROLE %1 LOGIN SUPERUSER"
+                                           << "je na serveri superpoužívateľ";
+        QTest::newRow("one with the owner's rights")
+            << loginName("majitel") << "CREATE ROLE %1 LOGIN IN ROLE postgres"
+            << "je vlastník databázy ligy";
+        QTest::newRow("one that bypasses row-level security")
+            << loginName("obchadza") << "CREATE ROLE %1 LOGIN BYPASSRLS"
+            << "výsadu BYPASSRLS";
+        QTest::newRow("a group") << loginName("skupina") << "CREATE ROLE %1 NOLOGIN"
+                                 << "nie je prihlasovacie meno";
+        QTest::newRow("a role of the server") << "pg_signal_backend" << QString() << "rola samotného servera";
+        QTest::newRow("a name the server keeps") << "pg_liga" << QString() << "rola samotného servera";
+        QTest::newRow("a word the server keeps") << "public" << QString() << "vyhradené slovo servera";
+        QTest::newRow("64 letters") << QString(64, QLatin1Char('a')) << QString() << "je pridlhé";
+        QTest::newRow("32 letters of two bytes")
+            << QString(32, QChar(0x10D)) << QString() << "najviac s 63 bajtmi";
+        QTest::newRow("a control character") << "eva\x01" << QString() << "riadiace alebo neviditeľné znaky";
+        QTest::newRow("a zero-width space")
+            << QStringLiteral("eva\u200B") << QString() << "riadiace alebo neviditeľné znaky";
+    }
+
+    // A role of the league goes only to an ordinary login: anything else is refused in Slovak, and
+    // nothing changes on the server.
+    void grantRefusesWhatNoLeagueRoleFits()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        const QString server = demoLeague();
+        Connection owner;
+        owner.connectServer(server);
+        if (!setup.isEmpty())
+            owner.execute(setup.arg(owner.server()->quoteIdentifier(user)));
+        const bool existed = ServerRights::loginExists(owner, user);
+        const QByteArray listed = admin(serverCommand("users", server)).out;
+        for (const char* role : {"admin", "editor", "reader"}) {
+            const ProgramRun r =
+                admin(serverCommand("grant", server,
+                                    {QStringLiteral("--user"), user, QStringLiteral("--role"), role}),
+                      "Heslo-1\n");
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.errText().contains(message), qPrintable(r.errText()));
+        }
+        QCOMPARE(admin(serverCommand("users", server)).out, listed);
+        QCOMPARE(ServerRights::loginExists(owner, user), existed);
+        // The same refusal for a caller of the core's function.
+        QVERIFY_THROWS_EXCEPTION(AppError, ServerRights::grant(owner, user, Role::Reader, {}, "Heslo-1"));
+    }
+
     void uploadRefusals_data()
     {
         QTest::addColumn<bool>("initialised");
