@@ -29,6 +29,17 @@ void install(Connection& c);
 // The schema step that lets editors (and admins) keep the keys of their saves (SaveKey, step 6).
 void allowSaveKeys(Connection& c);
 
+// The schema step that makes the server keep its records sound whoever writes them (step 7): a
+// match of a team with itself and negative goals are refused by constraints, a match or a
+// membership naming a team or a competition that is not there by a trigger. It also takes from
+// editors the table-wide DELETE on VYSLEDKY, whose LOCK TABLE would stop every other officer:
+// they delete a match through kDeleteMatch, which checks their competitions itself.
+void guardRecords(Connection& c);
+
+// The server's function that deletes one match at the version loaded, where the caller may:
+// `SELECT ZMAZ_ZAPAS(id, version)` gives the number of matches deleted.
+inline constexpr const char* kDeleteMatch = "ZMAZ_ZAPAS";
+
 // Whether a login (or any role) of that name exists on the cluster.
 bool loginExists(Connection& c, const QString& user);
 

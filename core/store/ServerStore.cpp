@@ -79,6 +79,30 @@ bool settingGives(const QByteArray& conninfo, const char* keyword)
     return found;
 }
 
+// What every connection of the program sets first. A statement waits at most this long for a
+// lock another connection holds (a row being saved, a table an admin locked by hand) and then
+// says so, instead of freezing the window without a word.
+constexpr int kLockWaitSeconds = 5;
+const QByteArray kSessionSetup =
+    "SET DateStyle = ISO; SET client_min_messages = warning; SET lock_timeout = '" +
+    QByteArray::number(kLockWaitSeconds) + "s'";
+
+// The rules the server keeps by itself (schema step 7), by the names its refusals carry.
+QString brokenRule(const char* constraint)
+{
+    static const std::pair<const char*, const char*> rules[] = {
+        {"vysledky_dve_muzstva", "mužstvo nemôže hrať samo so sebou"},
+        {"vysledky_goly", "počet gólov nemôže byť záporný"},
+        {"odkaz_muzstvo", "také mužstvo v databáze nie je"},
+        {"odkaz_sutaz", "taká súťaž v databáze nie je"},
+    };
+    for (const auto& [name, meaning] : rules) {
+        if (constraint && qstrcmp(constraint, name) == 0)
+            return QString::fromUtf8(meaning);
+    }
+    return {};
+}
+
 QString shownHost(PGconn* c)
 {
     const char* h = c ? PQhost(c) : nullptr;
@@ -275,7 +299,7 @@ QString ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prom
     OPENSSL_cleanse(login.password.data(), size_t(login.password.size()));
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
     try {
-        execute(QStringLiteral("SET DateStyle = ISO; SET client_min_messages = warning"), {});
+        execute(QString::fromLatin1(kSessionSetup), {});
         if (QByteArray(PQparameterStatus(m_conn, "server_encoding")) != "UTF8")
             return QStringLiteral("Databáza na serveri %1 nemá kódovanie UTF8; Ligovka potrebuje UTF8.")
                 .arg(host());
@@ -330,7 +354,7 @@ void ServerStore::ensureConnected()
         throw ServerUnreachable(unreachable(host()));
     ++m_connectionNumber;
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
-    QByteArray setup("SET DateStyle = ISO; SET client_min_messages = warning");
+    QByteArray setup = kSessionSetup;
     if (!m_listening.isEmpty())
         setup += "; LISTEN " + quoted(m_listening, true).toUtf8();
     Result r{std::unique_ptr<PGresult, ResultDeleter>(PQexec(m_conn, setup.constData()))};
@@ -396,8 +420,20 @@ void ServerStore::fail(const Result& r)
     if (code == "53100")
         throw ServerRefused(QStringLiteral("Serveru %1 došlo miesto na disku; nič sa neuložilo.").arg(host()),
                             code);
-    if (code == "40001" || code == "40P01" || code == "55P03")
+    if (code == "55P03")
+        throw ServerRefused(
+            QStringLiteral("Server %1 čakal na záznamy, ktoré práve drží iné spojenie, dlhšie ako "
+                           "%2 sekúnd; nič sa nezmenilo. Skúste to znova o chvíľu.")
+                .arg(host(), QString::number(kLockWaitSeconds)),
+            code);
+    if (code == "57014")
+        throw ServerRefused(QStringLiteral("Čakanie na server ste zrušili; nič sa nezmenilo."), code);
+    if (code == "40001" || code == "40P01")
         throw ServerRefused(QStringLiteral("Tie isté záznamy práve mení niekto iný; skúste to znova."), code);
+    if (const QString rule =
+            brokenRule(r.r ? PQresultErrorField(r.r.get(), PG_DIAG_CONSTRAINT_NAME) : nullptr);
+        !rule.isEmpty())
+        throw ServerRefused(QStringLiteral("Server zmenu odmietol: %1.").arg(rule), code);
     if (code.startsWith("23"))
         throw ServerRefused(QStringLiteral("Server zmenu odmietol: porušila by pravidlá databázy (kód %1).")
                                 .arg(QString::fromLatin1(code)),
