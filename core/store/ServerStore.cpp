@@ -3,13 +3,17 @@
 #include "core/util/Error.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtGlobal>
 #include <libpq-fe.h>
 #include <openssl/crypto.h>
 
+#include <cerrno>
 #include <charconv>
+#include <poll.h>
 #include <vector>
 
 namespace {
@@ -86,6 +90,15 @@ constexpr int kLockWaitSeconds = 5;
 const QByteArray kSessionSetup =
     "SET DateStyle = ISO; SET client_min_messages = warning; SET lock_timeout = '" +
     QByteArray::number(kLockWaitSeconds) + "s'";
+
+// A statement unanswered this long shows the windows' waiter.
+constexpr int kPatienceMs = 1000;
+
+ServerWaiter& serverWaiter()
+{
+    static ServerWaiter waiter;
+    return waiter;
+}
 
 // The rules the server keeps by itself (schema step 7), by the names its refusals carry.
 QString brokenRule(const char* constraint)
@@ -362,13 +375,56 @@ void ServerStore::ensureConnected()
         fail(r);
 }
 
+void ServerStore::setWaiter(ServerWaiter waiter)
+{
+    serverWaiter() = std::move(waiter);
+}
+
+ServerStore::Result ServerStore::answer()
+{
+    m_waiting = true;
+    const auto done = qScopeGuard([this] { m_waiting = false; });
+    const auto answered = [this] { return !PQconsumeInput(m_conn) || !PQisBusy(m_conn); };
+    QDeadlineTimer patience(kPatienceMs);
+    bool shown = false;
+    while (!answered()) {
+        if (!shown && patience.hasExpired() && serverWaiter()) {
+            shown = true;
+            serverWaiter()(answered, [this] {
+                if (PGcancel* cancel = PQgetCancel(m_conn)) {
+                    char error[256];
+                    PQcancel(cancel, error, int(sizeof error));
+                    PQfreeCancel(cancel);
+                }
+            });
+            continue;
+        }
+        pollfd socket{PQsocket(m_conn), POLLIN, 0};
+        const int wait = shown || !serverWaiter() ? -1 : int(std::max<qint64>(1, patience.remainingTime()));
+        if (::poll(&socket, 1, wait) < 0 && errno != EINTR)
+            break;
+    }
+    // Several statements give one answer each; as PQexec, the last one counts, or the one that failed.
+    Result result;
+    while (PGresult* r = PQgetResult(m_conn)) {
+        if (result.r && PQresultStatus(result.r.get()) == PGRES_FATAL_ERROR)
+            PQclear(r);
+        else
+            result.r.reset(r);
+    }
+    return result;
+}
+
 ServerStore::Result ServerStore::run(const QString& sql, const QVariantList& params)
 {
+    if (m_waiting)
+        throw AppError(QStringLiteral("Program ešte čaká na odpoveď servera; skúste to o chvíľu."));
     ensureConnected();
     const QByteArray text = serverText(sql);
     Result result;
     if (params.isEmpty()) {
-        result.r.reset(PQexec(m_conn, text.constData()));
+        if (PQsendQuery(m_conn, text.constData()))
+            result = answer();
     } else {
         const int n = int(params.size());
         std::vector<Oid> types(size_t(n), 0);
@@ -382,8 +438,8 @@ ServerStore::Result ServerStore::run(const QString& sql, const QVariantList& par
             texts[size_t(i)] = parameterText(v);
             values[size_t(i)] = texts[size_t(i)].constData();
         }
-        result.r.reset(
-            PQexecParams(m_conn, text.constData(), n, types.data(), values.data(), nullptr, nullptr, 0));
+        if (PQsendQueryParams(m_conn, text.constData(), n, types.data(), values.data(), nullptr, nullptr, 0))
+            result = answer();
     }
     const ExecStatusType status = PQresultStatus(result.r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
