@@ -17,6 +17,7 @@
 #include "records/UPriOprZapas.h"
 #include "table/UExport.h"
 #include "table/UTabulka.h"
+#include "widgets/ServerWait.h"
 #include "widgets/Shared.h"
 #include "widgets/SlotGuard.h"
 #include "widgets/Udm.h"
@@ -72,6 +73,8 @@ StartResult startLigovka(const QString& programDir)
     ProgramFolder = folder;
     // A server that wants a password the settings do not give asks the user in a dialog.
     Connection::setLoginPrompt(prihlasenieNaServer);
+    // A statement the server does not answer at once never freezes the windows.
+    installServerWait();
 
     // Every window once, in this order; the data module first, since the windows take
     // their queries from it. The modal windows belong to the main window.

@@ -22,7 +22,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     // The records written out as the export writes them read back the same, except for blanks
-    // around unquoted fields and empty records, which the reader drops.
+    // around unquoted fields and empty records, which the reader drops; a text cell that a
+    // spreadsheet would run comes back marked, and csvPlainText takes the mark off.
     ExportSheet sheet;
     if (file.records.isEmpty() || file.unclosedQuoteLine)
         return 0;
@@ -33,9 +34,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             row.append(f);
         sheet.rows.append(row);
     }
-    const CsvFile again = readCsv(csvText(sheet));
+    CsvFile again = readCsv(csvText(sheet));
     FUZZ_CHECK(again.separator == QLatin1Char(';') || sheet.header.size() == 1);
-    if (sheet.header.size() > 1)
-        FUZZ_CHECK(again.records == file.records);
+    // A single column may be read with another separator, so its cells are not the ones written.
+    if (sheet.header.size() == 1)
+        return 0;
+    for (int i = 1; i < again.records.size(); ++i) {
+        for (QString& f : again.records[i]) {
+            const QString plain = csvPlainText(f);
+            FUZZ_CHECK(csvSafeText(plain) == f);
+            f = plain;
+        }
+    }
+    FUZZ_CHECK(again.records == file.records);
     return 0;
 }

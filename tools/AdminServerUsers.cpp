@@ -99,6 +99,8 @@ int adminServerGrant(const QStringList& args)
     const std::optional<QList<qint64>> ids = openWithCompetitions(c, parser, competitions);
     if (!ids)
         return 1;
+    // Refused before a password is asked for a new login.
+    ServerRights::checkGrantee(c, name);
     QByteArray password;
     if (!ServerRights::loginExists(c, name)) {
         const bool read = readPassword(QStringLiteral("Heslo nového používateľa %1: ").arg(name), password);

@@ -1,6 +1,7 @@
 #include "core/publish/ChartPainter.h"
 
 #include "core/publish/SeasonStats.h"
+#include "core/util/Csv.h"
 #include "core/util/Error.h"
 
 #include <QBuffer>
@@ -49,8 +50,9 @@ QList<double> spreadLabels(QList<QPair<double, int>> wanted, double gap, double 
     return at;
 }
 
-QString csvField(const QString& text)
+QString csvField(const QString& name)
 {
+    QString text = csvSafeText(name);
     if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
         !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
         return text;

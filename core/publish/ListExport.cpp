@@ -3,6 +3,7 @@
 #include "core/store/Database.h"
 #include "core/table/Standings.h"
 #include "core/table/TableColumns.h"
+#include "core/util/Csv.h"
 #include "core/util/Error.h"
 
 #include <QDate>
@@ -17,6 +18,9 @@ QString cellText(const QVariant& v)
         return {};
     if (v.typeId() == QMetaType::QDate)
         return v.toDate().toString(QStringLiteral("d.M.yyyy"));
+    // Only texts: a number is written as the number it is, "-3" included.
+    if (v.typeId() == QMetaType::QString)
+        return csvSafeText(v.toString());
     return v.toString();
 }
 

@@ -180,10 +180,11 @@ QString matchKey(const QDate& d, const QString& home, const QString& away)
 }
 
 // A team's name as a file writes it, as the editors would store it: blanks made single and
-// invisible characters gone, so that it is the same team as the name that looks the same.
+// invisible characters gone, so that it is the same team as the name that looks the same. A name
+// the export marked so that no spreadsheet runs it reads back as it was.
 QString importedName(const QString& field)
 {
-    return EditorData::withoutControlCharacters(field.simplified()).simplified();
+    return EditorData::withoutControlCharacters(csvPlainText(field).simplified()).simplified();
 }
 
 } // namespace

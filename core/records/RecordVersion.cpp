@@ -2,6 +2,7 @@
 
 #include "core/records/History.h"
 #include "core/store/Database.h"
+#include "core/store/ServerSchema.h"
 #include "core/util/Error.h"
 
 #include <QRandomGenerator>
@@ -122,9 +123,22 @@ SaveOutcome deleteChecked(Connection& c, const RecordKey& key, qint64 loaded)
 {
     QVariantList params = key.values;
     params.append(loaded);
-    c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND VERZIA = ?").arg(key.table, keyCondition(key)),
-              params);
-    if (c.lastChanges() == 0)
+    qint64 deleted = 0;
+    if (c.isServer() && key.table == QLatin1String("VYSLEDKY")) {
+        // An editor holds no DELETE on the table, whose table-wide lock would stop everyone; the
+        // server's own function deletes where he may.
+        Query q(c);
+        q.setSql(QStringLiteral("SELECT %1(CAST(? AS INTEGER), CAST(? AS INTEGER)) AS N")
+                     .arg(QLatin1String(ServerRights::kDeleteMatch)));
+        q.setParams(params);
+        q.open();
+        deleted = q.asInteger(QStringLiteral("N"));
+    } else {
+        c.execute(QStringLiteral("DELETE FROM %1 WHERE %2 AND VERZIA = ?").arg(key.table, keyCondition(key)),
+                  params);
+        deleted = c.lastChanges();
+    }
+    if (deleted == 0)
         return refused(c, key, loaded);
     return {};
 }

@@ -230,19 +230,73 @@ Rights currentRights(Connection& c)
 
 namespace ServerRights {
 
+void checkGrantee(Connection& c, const QString& user)
+{
+    requireServer(c);
+    if (user.trimmed().isEmpty())
+        throw AppError(QStringLiteral("Chýba meno používateľa."));
+    if (std::any_of(user.cbegin(), user.cend(), [](QChar ch) {
+            return ch.category() == QChar::Other_Control || ch.category() == QChar::Other_Format;
+        }))
+        throw AppError(QStringLiteral("Meno používateľa obsahuje riadiace alebo neviditeľné znaky."));
+    // The server cuts a longer name, so a role would go to another name than the one given.
+    if (user.toUtf8().size() > kMaxRoleName)
+        throw AppError(
+            QStringLiteral("Meno používateľa „%1“ je pridlhé: server berie mená najviac s %2 bajtmi "
+                           "(písmeno s diakritikou zaberá dva).")
+                .arg(user, QString::number(kMaxRoleName)));
+    static const QStringList reserved = {QStringLiteral("public"), QStringLiteral("none"),
+                                         QStringLiteral("current_user"), QStringLiteral("current_role"),
+                                         QStringLiteral("session_user")};
+    if (reserved.contains(user, Qt::CaseInsensitive))
+        throw AppError(QStringLiteral("„%1“ je vyhradené slovo servera, nie meno používateľa.").arg(user));
+    if (user.startsWith(QLatin1String("pg_"), Qt::CaseInsensitive))
+        throw AppError(QStringLiteral("„%1“ je rola samotného servera, nie používateľ ligy.").arg(user));
+    if (groups(c).contains(user))
+        throw AppError(QStringLiteral("„%1“ je skupina práv Ligovky, nie používateľ.").arg(user));
+    // Roles made by the server's own set-up have the lowest numbers (below FirstNormalObjectId).
+    Query q(c);
+    q.setSql(QStringLiteral(
+        "SELECT CASE WHEN r.rolsuper THEN 1 ELSE 0 END AS SUPER, CASE WHEN r.oid < 16384 THEN 1 ELSE 0 END "
+        "AS "
+        "VSTAVANA, CASE WHEN r.rolbypassrls THEN 1 ELSE 0 END AS OBCHADZA, CASE WHEN r.rolcanlogin THEN 1 "
+        "ELSE 0 END AS PRIHLASENIE, CASE WHEN pg_has_role(r.oid, d.datdba, 'USAGE') OR COALESCE((SELECT "
+        "pg_has_role(r.oid, t.tableowner, 'USAGE') FROM pg_tables t WHERE t.schemaname = current_schema() "
+        "AND t.tablename = 'sutaz'), false) THEN 1 ELSE 0 END AS VLASTNIK "
+        "FROM pg_roles r JOIN pg_database d ON d.datname = current_database() WHERE r.rolname = ?"));
+    q.setParams({user});
+    q.open();
+    if (q.isEmpty())
+        return;
+    if (q.asInteger(QStringLiteral("SUPER")) == 1)
+        throw AppError(QStringLiteral("%1 je na serveri superpoužívateľ: smie všetko aj bez práv Ligovky, "
+                                      "rola ligy by ho nijako neobmedzila.")
+                           .arg(user));
+    if (q.asInteger(QStringLiteral("VSTAVANA")) == 1)
+        throw AppError(QStringLiteral("„%1“ je rola samotného servera, nie používateľ ligy.").arg(user));
+    if (q.asInteger(QStringLiteral("VLASTNIK")) == 1)
+        throw AppError(
+            QStringLiteral("%1 je vlastník databázy ligy (alebo má jeho práva): smie všetko aj bez "
+                           "práv Ligovky, rola ligy by ho nijako neobmedzila.")
+                .arg(user));
+    if (q.asInteger(QStringLiteral("OBCHADZA")) == 1)
+        throw AppError(QStringLiteral("%1 má na serveri výsadu BYPASSRLS, ktorá obchádza práva na súťaže; "
+                                      "rolu ligy mu udeliť nemožno.")
+                           .arg(user));
+    if (q.asInteger(QStringLiteral("PRIHLASENIE")) == 0)
+        throw AppError(
+            QStringLiteral("„%1“ na serveri nie je prihlasovacie meno, ale skupina rolí.").arg(user));
+}
+
 QString grant(Connection& c, const QString& user, Role role, const QList<qint64>& competitions,
               QByteArray password)
 {
     const auto wipe = qScopeGuard([&password] { OPENSSL_cleanse(password.data(), size_t(password.size())); });
-    requireServer(c);
-    if (user.trimmed().isEmpty())
-        throw AppError(QStringLiteral("Chýba meno používateľa."));
     if (role != Role::Editor && !competitions.isEmpty())
         throw AppError(QStringLiteral("Súťaže sa určujú len editorovi: %1 smie všetky súťaže rovnako.")
                            .arg(roleWord(role)));
+    checkGrantee(c, user);
     const Groups g = groups(c);
-    if (g.contains(user))
-        throw AppError(QStringLiteral("„%1“ je skupina práv Ligovky, nie používateľ.").arg(user));
     Transaction t(c);
     QString done;
     if (!loginExists(c, user)) {

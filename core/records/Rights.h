@@ -60,6 +60,12 @@ Rights currentRights(Connection& c);
 // are the store's (ServerSchema.h).
 namespace ServerRights {
 
+// Throws AppError saying why `user` cannot be given a role in this league: a name the server
+// cannot take (too long, control characters, one it keeps for itself), a role of the server
+// itself, a superuser or the league's owner (who pass every check anyway, so a role would only
+// mislead), a role that bypasses row-level security, or a group rather than a login. Reads only.
+void checkGrantee(Connection& c, const QString& user);
+
 // Makes `user` an admin, an editor or a reader of this league, in place of any role it had here.
 // An editor changes the named competitions (their keys), added to those granted before; every
 // competition when none is named. A missing login is created with the password, which goes to

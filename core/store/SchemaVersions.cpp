@@ -180,6 +180,15 @@ void addSaveKeys(Connection& c)
         ServerRights::allowSaveKeys(c);
 }
 
+// Step 7: the server keeps its records sound whoever writes them, and no editor may lock a whole
+// table (ServerSchema.h). The file's one user writes only through the program, which refuses the
+// same things itself: nothing changes there.
+void guardRecords(Connection& c)
+{
+    if (c.isServer())
+        ServerRights::guardRecords(c);
+}
+
 // Whether the database has the version table: each store keeps its own catalogue.
 bool hasVersionTable(Connection& c)
 {
@@ -229,6 +238,10 @@ const std::vector<SchemaStep>& schemaSteps()
          addChangeNotices},
         {6, "ULOZENIA: the key of each save, so that a retry after a lost answer never saves twice",
          addSaveKeys},
+        {7,
+         "CHECKs and reference triggers on VYSLEDKY, SUTAZ_MUZSTVA; editors delete matches through "
+         "ZMAZ_ZAPAS, without a right that locks a table (server only)",
+         guardRecords},
     };
     return steps;
 }

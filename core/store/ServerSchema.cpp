@@ -12,9 +12,6 @@ struct GroupNames
     QString admin, editor, reader;
 };
 
-// PostgreSQL cuts a longer name, and three cut names could end alike.
-constexpr qsizetype kMaxRoleName = 63;
-
 // Names for the group roles of the database (and schema) this connection works in. Role names
 // are the whole cluster's: they carry the database's name, and the schema's outside "public".
 GroupNames newGroupNames(Connection& c)
@@ -27,7 +24,7 @@ GroupNames newGroupNames(Connection& c)
     if (schema != QLatin1String("public"))
         base += QLatin1Char('_') + schema;
     const auto fits = [](const QString& b) {
-        return QStringLiteral("ligovka_%1_spravca").arg(b).toUtf8().size() <= kMaxRoleName;
+        return QStringLiteral("ligovka_%1_spravca").arg(b).toUtf8().size() <= ServerRights::kMaxRoleName;
     };
     if (!fits(base)) {
         // A long name is cut, and a piece of its digest keeps two cut names apart.
@@ -168,6 +165,86 @@ void allowSaveKeys(Connection& c)
                              " WITH CHECK (KTO = current_user);"
                              "GRANT SELECT, INSERT, UPDATE (ZAZNAM) ON ULOZENIA TO %1")
                   .arg(quoted(c, editor)));
+}
+
+void guardRecords(Connection& c)
+{
+    Query q(c);
+    q.setSql(QStringLiteral("SELECT ROLA, SKUPINA FROM ROLY WHERE ROLA IN (?, ?) ORDER BY ROLA"));
+    q.setParams({kAdminKey, kEditorKey});
+    q.open();
+    QString admin, editor;
+    for (; !q.eof(); q.next())
+        (q.asString(QStringLiteral("ROLA")) == kAdminKey ? admin : editor) =
+            q.asString(QStringLiteral("SKUPINA"));
+    q.close();
+    ServerStore& s = *c.server();
+    // Rows kept from before stay as they are (NOT VALID): an upgrade must not fail on a record an
+    // officer cannot see as wrong, and a row changed later is checked whole. A kept row that
+    // breaks a rule is refused only when someone saves it, with the rule it breaks.
+    c.execute(QStringLiteral(
+        "ALTER TABLE VYSLEDKY ADD CONSTRAINT VYSLEDKY_DVE_MUZSTVA CHECK (HOME <> AWAY) NOT VALID;"
+        "ALTER TABLE VYSLEDKY ADD CONSTRAINT VYSLEDKY_GOLY CHECK (HOME_GOAL >= 0 AND AWAY_GOAL >= 0) NOT "
+        "VALID"));
+    // A declared reference would refuse what the program allows: an admin deletes a team whose
+    // old matches stay nameless, and an old file uploaded by the owner may hold such rows. So a
+    // trigger checks what an officer writes: a new row, or a changed reference, must name a
+    // record that is there, held against a concurrent delete (FOR KEY SHARE, as a reference
+    // would). It runs with the owner's rights so that the lock needs no right of the officer's.
+    c.execute(QStringLiteral(
+        "CREATE FUNCTION ODKAZY_KONTROLA() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS $f$ BEGIN"
+        " IF pg_has_role(session_user, (SELECT relowner FROM pg_class WHERE oid = TG_RELID), 'USAGE') THEN"
+        "  RETURN NEW; END IF;"
+        " IF (TG_OP = 'INSERT' OR NEW.ID_SUTAZ IS DISTINCT FROM OLD.ID_SUTAZ) AND NOT EXISTS"
+        "  (SELECT 1 FROM SUTAZ WHERE ID_SUTAZ = NEW.ID_SUTAZ FOR KEY SHARE) THEN"
+        "  RAISE EXCEPTION 'no such competition' USING ERRCODE = 'foreign_key_violation',"
+        "  CONSTRAINT = 'odkaz_sutaz'; END IF;"
+        " IF TG_TABLE_NAME = 'vysledky' THEN"
+        "  IF ((TG_OP = 'INSERT' OR NEW.HOME IS DISTINCT FROM OLD.HOME) AND NEW.HOME IS NOT NULL AND NOT "
+        "EXISTS"
+        "   (SELECT 1 FROM MUZSTVA WHERE ID_MUZSTVO = NEW.HOME FOR KEY SHARE))"
+        "   OR ((TG_OP = 'INSERT' OR NEW.AWAY IS DISTINCT FROM OLD.AWAY) AND NEW.AWAY IS NOT NULL AND NOT "
+        "EXISTS"
+        "   (SELECT 1 FROM MUZSTVA WHERE ID_MUZSTVO = NEW.AWAY FOR KEY SHARE)) THEN"
+        "   RAISE EXCEPTION 'no such team' USING ERRCODE = 'foreign_key_violation', CONSTRAINT = "
+        "'odkaz_muzstvo';"
+        "  END IF;"
+        " ELSIF (TG_OP = 'INSERT' OR NEW.ID_MUZSTVO IS DISTINCT FROM OLD.ID_MUZSTVO) AND NOT EXISTS"
+        "  (SELECT 1 FROM MUZSTVA WHERE ID_MUZSTVO = NEW.ID_MUZSTVO FOR KEY SHARE) THEN"
+        "  RAISE EXCEPTION 'no such team' USING ERRCODE = 'foreign_key_violation', CONSTRAINT = "
+        "'odkaz_muzstvo';"
+        " END IF;"
+        " RETURN NEW; END $f$;"
+        "CREATE TRIGGER VYSLEDKY_ODKAZY BEFORE INSERT OR UPDATE ON VYSLEDKY FOR EACH ROW EXECUTE FUNCTION "
+        "ODKAZY_KONTROLA();"
+        "CREATE TRIGGER SUTAZ_MUZSTVA_ODKAZY BEFORE INSERT OR UPDATE ON SUTAZ_MUZSTVA FOR EACH ROW EXECUTE "
+        "FUNCTION ODKAZY_KONTROLA()"));
+    // An editor deletes a match of his competitions only, as the policy EDITOR_ZMAZANIE let him;
+    // an admin and the owner any match. The history's trigger names the login (session_user).
+    c.execute(
+        QStringLiteral(
+            "CREATE FUNCTION %1(zapas INTEGER, verzia_nacitana INTEGER) RETURNS INTEGER LANGUAGE plpgsql "
+            "SECURITY DEFINER AS $f$ DECLARE n INTEGER; BEGIN"
+            " DELETE FROM VYSLEDKY v WHERE v.ID = zapas AND v.VERZIA = verzia_nacitana AND ("
+            "  pg_has_role(session_user, (SELECT relowner FROM pg_class WHERE oid = 'vysledky'::regclass),"
+            "   'USAGE')"
+            "  OR pg_has_role(session_user, %2, 'USAGE')"
+            "  OR (pg_has_role(session_user, %3, 'USAGE') AND EXISTS (SELECT 1 FROM PRAVA P"
+            "   WHERE P.POUZIVATEL = session_user AND (P.ID_SUTAZ IS NULL OR P.ID_SUTAZ = v.ID_SUTAZ))));"
+            " GET DIAGNOSTICS n = ROW_COUNT; RETURN n; END $f$;"
+            "REVOKE ALL ON FUNCTION %1(INTEGER, INTEGER) FROM PUBLIC;"
+            "REVOKE ALL ON FUNCTION ODKAZY_KONTROLA() FROM PUBLIC;"
+            "GRANT EXECUTE ON FUNCTION %1(INTEGER, INTEGER) TO %4;"
+            "REVOKE DELETE ON VYSLEDKY FROM %4;"
+            // Functions that run with the owner's rights find their tables only where they are.
+            "DO $d$ BEGIN"
+            " EXECUTE format('ALTER FUNCTION %1(INTEGER, INTEGER) SET search_path = %I, pg_temp', "
+            "current_schema());"
+            " EXECUTE format('ALTER FUNCTION ODKAZY_KONTROLA() SET search_path = %I, pg_temp', "
+            "current_schema());"
+            " END $d$")
+            .arg(QLatin1String(kDeleteMatch), s.quoteLiteral(admin), s.quoteLiteral(editor),
+                 quoted(c, editor)));
 }
 
 bool loginExists(Connection& c, const QString& user)

@@ -18,12 +18,27 @@ inline const QString kAdminKey = QStringLiteral("spravca");
 inline const QString kEditorKey = QStringLiteral("editor");
 inline const QString kReaderKey = QStringLiteral("citatel");
 
+// The longest role name in bytes: PostgreSQL cuts a longer one (NAMEDATALEN - 1), so a cut name
+// would stand for another role than the one meant.
+inline constexpr qsizetype kMaxRoleName = 63;
+
 // The schema step that makes the group roles, the tables of rights, the grants and the policies
 // (step 4). Who holds which role is changed by the functions of core/records/Rights.h.
 void install(Connection& c);
 
 // The schema step that lets editors (and admins) keep the keys of their saves (SaveKey, step 6).
 void allowSaveKeys(Connection& c);
+
+// The schema step that makes the server keep its records sound whoever writes them (step 7): a
+// match of a team with itself and negative goals are refused by constraints, a match or a
+// membership naming a team or a competition that is not there by a trigger. It also takes from
+// editors the table-wide DELETE on VYSLEDKY, whose LOCK TABLE would stop every other officer:
+// they delete a match through kDeleteMatch, which checks their competitions itself.
+void guardRecords(Connection& c);
+
+// The server's function that deletes one match at the version loaded, where the caller may:
+// `SELECT ZMAZ_ZAPAS(id, version)` gives the number of matches deleted.
+inline constexpr const char* kDeleteMatch = "ZMAZ_ZAPAS";
 
 // Whether a login (or any role) of that name exists on the cluster.
 bool loginExists(Connection& c, const QString& user);

@@ -3,13 +3,17 @@
 #include "core/util/Error.h"
 
 #include <QDate>
+#include <QDeadlineTimer>
 #include <QHash>
 #include <QRegularExpression>
+#include <QScopeGuard>
 #include <QtGlobal>
 #include <libpq-fe.h>
 #include <openssl/crypto.h>
 
+#include <cerrno>
 #include <charconv>
+#include <poll.h>
 #include <vector>
 
 namespace {
@@ -64,6 +68,52 @@ QString connectFailure(const QByteArray& english)
             return QString::fromUtf8(c.meaning);
     }
     return QStringLiteral("spojenie sa nepodarilo");
+}
+
+// Whether the setting itself gives `keyword`; a bare database name gives none.
+bool settingGives(const QByteArray& conninfo, const char* keyword)
+{
+    char* error = nullptr;
+    PQconninfoOption* given = PQconninfoParse(conninfo.constData(), &error);
+    PQfreemem(error);
+    bool found = false;
+    for (PQconninfoOption* o = given; o && o->keyword; ++o)
+        found = found || (qstrcmp(o->keyword, keyword) == 0 && o->val);
+    PQconninfoFree(given);
+    return found;
+}
+
+// What every connection of the program sets first. A statement waits at most this long for a
+// lock another connection holds (a row being saved, a table an admin locked by hand) and then
+// says so, instead of freezing the window without a word.
+constexpr int kLockWaitSeconds = 5;
+const QByteArray kSessionSetup =
+    "SET DateStyle = ISO; SET client_min_messages = warning; SET lock_timeout = '" +
+    QByteArray::number(kLockWaitSeconds) + "s'";
+
+// A statement unanswered this long shows the windows' waiter.
+constexpr int kPatienceMs = 1000;
+
+ServerWaiter& serverWaiter()
+{
+    static ServerWaiter waiter;
+    return waiter;
+}
+
+// The rules the server keeps by itself (schema step 7), by the names its refusals carry.
+QString brokenRule(const char* constraint)
+{
+    static const std::pair<const char*, const char*> rules[] = {
+        {"vysledky_dve_muzstva", "mužstvo nemôže hrať samo so sebou"},
+        {"vysledky_goly", "počet gólov nemôže byť záporný"},
+        {"odkaz_muzstvo", "také mužstvo v databáze nie je"},
+        {"odkaz_sutaz", "taká súťaž v databáze nie je"},
+    };
+    for (const auto& [name, meaning] : rules) {
+        if (constraint && qstrcmp(constraint, name) == 0)
+            return QString::fromUtf8(meaning);
+    }
+    return {};
 }
 
 QString shownHost(PGconn* c)
@@ -206,17 +256,26 @@ void ServerStore::close()
 void ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prompt)
 {
     close();
-    // libpq takes the setting first, then its service file, then the environment: a check of the
-    // certificate asked for here yields to anything the officer wrote. A Unix socket ignores it.
-    if (!qEnvironmentVariableIsSet("PGSSLMODE"))
-        qputenv("PGSSLMODE", "verify-full");
+    // The server's certificate is checked unless the setting itself says otherwise. libpq takes
+    // a keyword given here first, then the service file, then PGSSLMODE (or PGREQUIRESSL): a
+    // variable left in the environment, or a service that PGSERVICE picks, would switch the check
+    // off without a word. So the check is given as a keyword, which the setting's own words
+    // (read after it) may change; a setting that names its service leaves the choice to that
+    // service, and the environment then says only what is set here. A Unix socket ignores it.
+    qputenv("PGSSLMODE", "verify-full");
     const QByteArray info = conninfo.trimmed().toUtf8();
+    const bool ownService = settingGives(info, "service");
     ServerLogin login;
     QString why;
     for (;;) {
         const QByteArray user = login.user.toUtf8();
-        std::vector<const char*> keys{"dbname", "application_name", "client_encoding", "connect_timeout"};
-        std::vector<const char*> values{info.constData(), "Ligovka", "UTF8", "10"};
+        std::vector<const char*> keys, values;
+        if (!ownService) {
+            keys.push_back("sslmode");
+            values.push_back("verify-full");
+        }
+        keys.insert(keys.end(), {"dbname", "application_name", "client_encoding", "connect_timeout"});
+        values.insert(values.end(), {info.constData(), "Ligovka", "UTF8", "10"});
         if (!login.password.isEmpty()) {
             keys.insert(keys.end(), {"user", "password"});
             values.insert(values.end(), {user.constData(), login.password.constData()});
@@ -253,7 +312,7 @@ void ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prompt)
     OPENSSL_cleanse(login.password.data(), size_t(login.password.size()));
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
     try {
-        execute(QStringLiteral("SET DateStyle = ISO; SET client_min_messages = warning"), {});
+        execute(QString::fromLatin1(kSessionSetup), {});
         if (QByteArray(PQparameterStatus(m_conn, "server_encoding")) != "UTF8")
             throw AppError(
                 QStringLiteral("Databáza na serveri %1 nemá kódovanie UTF8; Ligovka potrebuje UTF8.")
@@ -308,7 +367,7 @@ void ServerStore::ensureConnected()
         throw ServerUnreachable(unreachable(host()));
     ++m_connectionNumber;
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
-    QByteArray setup("SET DateStyle = ISO; SET client_min_messages = warning");
+    QByteArray setup = kSessionSetup;
     if (!m_listening.isEmpty())
         setup += "; LISTEN " + quoted(m_listening, true).toUtf8();
     Result r{std::unique_ptr<PGresult, ResultDeleter>(PQexec(m_conn, setup.constData()))};
@@ -316,13 +375,56 @@ void ServerStore::ensureConnected()
         fail(r);
 }
 
+void ServerStore::setWaiter(ServerWaiter waiter)
+{
+    serverWaiter() = std::move(waiter);
+}
+
+ServerStore::Result ServerStore::answer()
+{
+    m_waiting = true;
+    const auto done = qScopeGuard([this] { m_waiting = false; });
+    const auto answered = [this] { return !PQconsumeInput(m_conn) || !PQisBusy(m_conn); };
+    QDeadlineTimer patience(kPatienceMs);
+    bool shown = false;
+    while (!answered()) {
+        if (!shown && patience.hasExpired() && serverWaiter()) {
+            shown = true;
+            serverWaiter()(answered, [this] {
+                if (PGcancel* cancel = PQgetCancel(m_conn)) {
+                    char error[256];
+                    PQcancel(cancel, error, int(sizeof error));
+                    PQfreeCancel(cancel);
+                }
+            });
+            continue;
+        }
+        pollfd socket{PQsocket(m_conn), POLLIN, 0};
+        const int wait = shown || !serverWaiter() ? -1 : int(std::max<qint64>(1, patience.remainingTime()));
+        if (::poll(&socket, 1, wait) < 0 && errno != EINTR)
+            break;
+    }
+    // Several statements give one answer each; as PQexec, the last one counts, or the one that failed.
+    Result result;
+    while (PGresult* r = PQgetResult(m_conn)) {
+        if (result.r && PQresultStatus(result.r.get()) == PGRES_FATAL_ERROR)
+            PQclear(r);
+        else
+            result.r.reset(r);
+    }
+    return result;
+}
+
 ServerStore::Result ServerStore::run(const QString& sql, const QVariantList& params)
 {
+    if (m_waiting)
+        throw AppError(QStringLiteral("Program ešte čaká na odpoveď servera; skúste to o chvíľu."));
     ensureConnected();
     const QByteArray text = serverText(sql);
     Result result;
     if (params.isEmpty()) {
-        result.r.reset(PQexec(m_conn, text.constData()));
+        if (PQsendQuery(m_conn, text.constData()))
+            result = answer();
     } else {
         const int n = int(params.size());
         std::vector<Oid> types(size_t(n), 0);
@@ -340,8 +442,8 @@ ServerStore::Result ServerStore::run(const QString& sql, const QVariantList& par
                 throw AppError(QStringLiteral("Text obsahuje znak NUL, ktorý server neuloží."));
             values[size_t(i)] = texts[size_t(i)].constData();
         }
-        result.r.reset(
-            PQexecParams(m_conn, text.constData(), n, types.data(), values.data(), nullptr, nullptr, 0));
+        if (PQsendQueryParams(m_conn, text.constData(), n, types.data(), values.data(), nullptr, nullptr, 0))
+            result = answer();
     }
     const ExecStatusType status = PQresultStatus(result.r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
@@ -378,8 +480,20 @@ void ServerStore::fail(const Result& r)
     if (code == "53100")
         throw ServerRefused(QStringLiteral("Serveru %1 došlo miesto na disku; nič sa neuložilo.").arg(host()),
                             code);
-    if (code == "40001" || code == "40P01" || code == "55P03")
+    if (code == "55P03")
+        throw ServerRefused(
+            QStringLiteral("Server %1 čakal na záznamy, ktoré práve drží iné spojenie, dlhšie ako "
+                           "%2 sekúnd; nič sa nezmenilo. Skúste to znova o chvíľu.")
+                .arg(host(), QString::number(kLockWaitSeconds)),
+            code);
+    if (code == "57014")
+        throw ServerRefused(QStringLiteral("Čakanie na server ste zrušili; nič sa nezmenilo."), code);
+    if (code == "40001" || code == "40P01")
         throw ServerRefused(QStringLiteral("Tie isté záznamy práve mení niekto iný; skúste to znova."), code);
+    if (const QString rule =
+            brokenRule(r.r ? PQresultErrorField(r.r.get(), PG_DIAG_CONSTRAINT_NAME) : nullptr);
+        !rule.isEmpty())
+        throw ServerRefused(QStringLiteral("Server zmenu odmietol: %1.").arg(rule), code);
     if (code.startsWith("23"))
         throw ServerRefused(QStringLiteral("Server zmenu odmietol: porušila by pravidlá databázy (kód %1).")
                                 .arg(QString::fromLatin1(code)),

@@ -25,6 +25,14 @@ struct ServerLogin
 // (the user cancelled) ends the attempt.
 using ServerLoginPrompt = std::function<bool(const QString& server, const QString& why, ServerLogin& login)>;
 
+// How the windows wait for a server that has not answered a statement within a second
+// (widgets/ServerWait.h): they show that they wait, stay drawn, and let the user give up.
+// `answered` reads what came and says whether the whole answer is there; `cancel` asks the server
+// to stop the statement, which then ends in an error. Returns once `answered` says so. Without
+// one (the tool) a statement just waits for its answer, at most the lock wait it sets.
+using ServerWaiter =
+    std::function<void(const std::function<bool()>& answered, const std::function<void()>& cancel)>;
+
 // The server cannot be reached (down, or the network gone): nothing of the statement, nor of the
 // transaction it belonged to, was kept, and the same work may be tried again once it is back.
 class ServerUnreachable : public AppError
@@ -113,9 +121,14 @@ public:
     // The statement as the server reads it: placeholders numbered, nothing else changed.
     static QByteArray serverText(const QString& sql);
 
+    // The one waiter of the program's windows, for every server connection.
+    static void setWaiter(ServerWaiter waiter);
+
 private:
     struct Result;
     Result run(const QString& sql, const QVariantList& params);
+    // The answer to the statement just sent, waited for as the waiter shows it.
+    Result answer();
     void ensureConnected();
     [[noreturn]] void fail(const Result& r);
     QString quoted(const QString& text, bool identifier) const;
@@ -132,4 +145,6 @@ private:
     QHash<QString, QString> m_keyCounters; // table -> its sequence
     QString m_listening;                   // the channel, empty when nobody listens
     int m_connectionNumber = 0;
+    // A statement is on its way: while a window waits for it, nothing else may use the connection.
+    bool m_waiting = false;
 };

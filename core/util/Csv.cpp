@@ -44,7 +44,25 @@ QChar pickSeparator(const QString& text)
     return QLatin1Char(',');
 }
 
+bool runsAsFormula(const QString& text)
+{
+    qsizetype i = 0;
+    while (i < text.size() && text.at(i) == QLatin1Char('\''))
+        ++i;
+    return i < text.size() && QStringView(u"=+-@\t\r").contains(text.at(i));
+}
+
 } // namespace
+
+QString csvSafeText(const QString& text)
+{
+    return runsAsFormula(text) ? QLatin1Char('\'') + text : text;
+}
+
+QString csvPlainText(const QString& cell)
+{
+    return cell.startsWith(QLatin1Char('\'')) && runsAsFormula(cell) ? cell.mid(1) : cell;
+}
 
 QString fromWindows1250(const QByteArray& bytes)
 {

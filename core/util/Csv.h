@@ -28,6 +28,13 @@ CsvFile readCsv(const QByteArray& bytes);
 
 // The encoding's name as a message gives it: "UTF-8", "Windows-1250", "UTF-16".
 QString csvEncodingName(CsvEncoding encoding);
+// A text cell that a spreadsheet would run as a formula (one opening with "=", "+", "-", "@", a
+// tab or a CR) with an apostrophe before it, as spreadsheets mark a text. A text that already
+// opens with apostrophes before such a character gets one more, so that csvPlainText takes off
+// exactly what was added and every name reads back as it was written.
+QString csvSafeText(const QString& text);
+// A cell of a file as csvSafeText wrote it, back to the text.
+QString csvPlainText(const QString& cell);
 
 // Windows-1250 text as Unicode.
 QString fromWindows1250(const QByteArray& bytes);

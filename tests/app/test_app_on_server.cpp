@@ -7,6 +7,7 @@
 #include "core/records/Rights.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
+#include "core/store/ServerStore.h"
 #include "core/util/Clock.h"
 #include "core/util/IniFile.h"
 #include "records/EditorFields.h"
@@ -19,6 +20,7 @@
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/ServerWait.h"
 #include "widgets/Shared.h"
 #include "widgets/Udm.h"
 
@@ -35,6 +37,7 @@
 #include <QRegularExpression>
 #include <QStatusBar>
 #include <QtTest>
+#include <libpq-fe.h>
 
 namespace {
 
@@ -126,6 +129,7 @@ private Q_SLOTS:
     void editorOfOneCompetition();
     void rightTakenWhileEditorIsOpen();
     void rightsChangedReachTheOpenProgram();
+    void saveWaitingForTheServerCanBeCancelled();
 
 private:
     void startMain(bool expected = true);
@@ -585,6 +589,67 @@ void TestAppServer::rightsChangedReachTheOpenProgram()
     QCOMPARE(grid.Button1->toolTip(), QStringLiteral("Ste čitateľ: údaje môžete len prezerať."));
     QCOMPARE(m_main->lblPrava->text(), QStringLiteral("Rola: čitateľ; údaje môžete len prezerať."));
     grid.FormClose();
+}
+
+// A save that waits for the server never freezes the window: after a second it shows that it
+// waits and offers "Zrušiť", which stops the statement with nothing stored; when the lock goes
+// the wait closes by itself and the save is stored.
+void TestAppServer::saveWaitingForTheServerCanBeCancelled()
+{
+    installServerWait();
+    const auto noWaiter = qScopeGuard([] { ServerStore::setWaiter({}); });
+    startAs("caka", Role::Editor, {QStringLiteral("Zimný turnaj 2027")});
+    m_main->ComboBox1Change(m_main->ComboBox1->findText(QStringLiteral("Zimný turnaj 2027")));
+    const qint64 cup = ActiveCompetitionId;
+    const auto matches = [&] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ID_SUTAZ = ?"), {cup});
+    };
+    const qint64 before = matches();
+    // Another officer's connection holds the table, as a save in progress holds its row.
+    PGconn* holder = PQconnectdb(m_fixture->folder.server().toUtf8().constData());
+    const auto release = qScopeGuard([holder] { PQfinish(holder); });
+    QCOMPARE(PQstatus(holder), CONNECTION_OK);
+    PQclear(PQexec(holder, "BEGIN; LOCK TABLE VYSLEDKY IN ACCESS EXCLUSIVE MODE"));
+
+    TfPriOprZapas w;
+    IsNewRecord = true;
+    w.show();
+    w.CB1->setCurrentIndex(0);
+    w.CB2->setCurrentIndex(1);
+    w.PB1->setText(QStringLiteral("3"));
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    QVERIFY(driveModal<TServerWait>([&] { w.BitBtn1Click(); },
+                                    [&](TServerWait* wait) {
+                                        QCOMPARE(wait->Label1->text(), QStringLiteral("Čakám na server…"));
+                                        QCOMPARE(wait->btnZrusit->text(), QStringLiteral("&Zrušiť"));
+                                        QCOMPARE(wait->windowTitle(), QStringLiteral("Turnajka"));
+                                        if (const QByteArray shot = qgetenv("LIGOVKA_SHOT"); !shot.isEmpty())
+                                            QVERIFY(wait->grab().save(QString::fromLocal8Bit(shot)));
+                                        QTest::mouseClick(wait->btnZrusit, Qt::LeftButton);
+                                    },
+                                    4000));
+    QVERIFY2(
+        MessageBox::lastText().contains(QStringLiteral("Čakanie na server ste zrušili; nič sa nezmenilo")),
+        qPrintable(MessageBox::lastText()));
+    QCOMPARE(QApplication::activeModalWidget(), nullptr);
+
+    MessageBox::reset();
+    if (!w.isVisible()) {
+        IsNewRecord = true;
+        w.show();
+        w.CB1->setCurrentIndex(0);
+        w.CB2->setCurrentIndex(1);
+        w.PB1->setText(QStringLiteral("3"));
+    }
+    QVERIFY(driveModal<TServerWait>([&] { w.BitBtn1Click(); },
+                                    [&](TServerWait* wait) {
+                                        PQclear(PQexec(holder, "ROLLBACK"));
+                                        QTRY_VERIFY(!wait->isVisible());
+                                    },
+                                    4000));
+    QCOMPARE(MessageBox::count(), 0);
+    QCOMPARE(matches(), before + 1);
+    QVERIFY(!w.isVisible());
 }
 
 QTEST_MAIN(TestAppServer)

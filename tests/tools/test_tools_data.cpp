@@ -1,5 +1,6 @@
 // Backups, restore, password change, import and export: through ligovka-admin, as a script or
 // the program's windows use them, with kills where a file is replaced.
+#include "core/publish/ListExport.h"
 #include "core/records/MatchImport.h"
 #include "core/store/Backup.h"
 #include "core/store/Database.h"
@@ -739,6 +740,116 @@ private Q_SLOTS:
                       true);
         QCOMPARE(matchLines(c, id),
                  QStringList{QStringLiteral("2027-02-01|A \"veľké\"|B; s bodkočiarkou|3|0|1")});
+    }
+
+    // A text a spreadsheet would run as a formula is written as a text; a number stays a number,
+    // and each cell reads back to what was written.
+    void textCellsNeverRunAsFormulas_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("cell");
+        QTest::newRow("command") << "=cmd|' /C calc'!A0"
+                                 << "'=cmd|' /C calc'!A0";
+        QTest::newRow("link") << "=HYPERLINK(\"http://x.sk\";\"klik\")"
+                              << "'=HYPERLINK(\"http://x.sk\";\"klik\")";
+        QTest::newRow("plus") << "+420 Praha"
+                              << "'+420 Praha";
+        QTest::newRow("minus") << "-2+3"
+                               << "'-2+3";
+        QTest::newRow("at") << "@SUM(A1)"
+                            << "'@SUM(A1)";
+        QTest::newRow("tab") << "\t=1"
+                             << "'\t=1";
+        QTest::newRow("carriage return") << "\r=1"
+                                         << "'\r=1";
+        QTest::newRow("apostrophe before a formula") << "'=1"
+                                                     << "''=1";
+        QTest::newRow("two apostrophes before a formula") << "''-1"
+                                                          << "'''-1";
+        QTest::newRow("apostrophe of a name") << "'t Hooft"
+                                              << "'t Hooft";
+        QTest::newRow("apostrophe alone") << "'"
+                                          << "'";
+        QTest::newRow("inner signs") << "Alfa = Beta - 1"
+                                     << "Alfa = Beta - 1";
+        QTest::newRow("plain") << "Baník"
+                               << "Baník";
+    }
+    void textCellsNeverRunAsFormulas()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, cell);
+        const ExportSheet sheet{
+            QStringLiteral("S"), {QStringLiteral("Mužstvo"), QStringLiteral("+/-")}, {{text, qint64(-3)}}};
+        const CsvFile file = readCsv(csvText(sheet));
+        QCOMPARE(file.records.size(), 2);
+        QCOMPARE(file.records.at(0).at(1), QStringLiteral("+/-"));
+        QCOMPARE(file.records.at(1).at(0), cell);
+        QCOMPARE(file.records.at(1).at(1), QStringLiteral("-3"));
+        QCOMPARE(csvPlainText(file.records.at(1).at(0)), text);
+    }
+
+    // Names that a spreadsheet would run go out marked as texts in every list of the tool, and
+    // the match list imports back to the same names; numbers stay numbers.
+    void exportedFormulasImportBack()
+    {
+        QTemporaryDir dir;
+        TestFolder::install(dir.path(), false);
+        const QString attack = QStringLiteral("=HYPERLINK(\"http://zle.sk\";\"Klik\")");
+        const QString minus = QStringLiteral("-Alfa");
+        const QString apostrophe = QStringLiteral("'=Gama");
+        {
+            Connection c;
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
+            QList<qint64> ids;
+            for (const QString& name : {attack, minus, apostrophe}) {
+                c.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES (?)"), {name});
+                ids.append(c.lastInsertId());
+            }
+            const qint64 league = addCompetition(c, QStringLiteral("Liga"));
+            for (qint64 id : ids)
+                c.execute(QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) VALUES (?, ?)"),
+                          {league, id});
+            c.execute(
+                QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL) "
+                               "VALUES (?, '2027-03-01', ?, ?, 0, 1), (?, '2027-03-08', ?, ?, NULL, NULL)"),
+                {league, ids.at(1), ids.at(0), league, ids.at(2), ids.at(1)});
+        }
+        QHash<QString, CsvFile> lists;
+        for (const char* what : {"teams", "matches", "table"}) {
+            const QString out = dir.filePath(QStringLiteral("%1.csv").arg(QLatin1String(what)));
+            const ProgramRun r = admin({"export", "--folder", dir.path(), "--competition", "Liga", "--what",
+                                        QLatin1String(what), "--format", "csv", "--output", out});
+            QVERIFY2(r.exitCode == 0, r.err.constData());
+            lists.insert(QLatin1String(what), readCsv(readAll(out)));
+        }
+        const QString markedAttack = QLatin1Char('\'') + attack;
+        const QString markedMinus = QLatin1Char('\'') + minus;
+        const QString markedApostrophe = QLatin1Char('\'') + apostrophe;
+        QStringList teams;
+        for (const QStringList& record : lists.value("teams").records.mid(1))
+            teams.append(record.at(0));
+        teams.sort();
+        QCOMPARE(teams, (QStringList{markedApostrophe, markedMinus, markedAttack}));
+        const QList<QStringList> matches = lists.value("matches").records;
+        QCOMPARE(matches.size(), 3);
+        QCOMPARE(matches.at(1).mid(0, 5), (QStringList{"1.3.2027", markedMinus, markedAttack, "0", "1"}));
+        QCOMPARE(matches.at(2).mid(1, 2), (QStringList{markedApostrophe, markedMinus}));
+        const QList<QStringList> table = lists.value("table").records;
+        QCOMPARE(table.constFirst().constLast(), QStringLiteral("+/-"));
+        QCOMPARE(table.at(1).at(1), markedAttack);
+        QCOMPARE(table.at(1).constLast(), QStringLiteral("3"));
+        QCOMPARE(table.at(3).at(1), markedMinus);
+        QCOMPARE(table.at(3).constLast(), QStringLiteral("-3"));
+
+        Connection c;
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
+        const qint64 copy = addCompetition(c, QStringLiteral("Kópia"));
+        const ImportPlan plan =
+            importMatches(c, int(copy), readAll(dir.filePath(QStringLiteral("matches.csv"))), true);
+        QVERIFY(plan.newTeams.isEmpty());
+        QCOMPARE(matchLines(c, copy), matchLines(c, 1));
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA")), 3);
     }
 
     // An exported match list imports back to the same matches; the workbook holds the cells of

@@ -447,6 +447,62 @@ private Q_SLOTS:
         QCOMPARE(admin(serverCommand("users", server)).out, listed);
     }
 
+    void grantRefusesWhatNoLeagueRoleFits_data()
+    {
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("setup"); // made first by the cluster's owner; %1 is the user
+        QTest::addColumn<QString>("message");
+        QTest::newRow("the cluster's superuser")
+            << "postgres" << QString() << "je na serveri superpoužívateľ";
+        QTest::newRow("a superuser login") << loginName("sef") << "CREATE ROLE %1 LOGIN SUPERUSER"
+                                           << "je na serveri superpoužívateľ";
+        QTest::newRow("one with the owner's rights")
+            << loginName("majitel") << "CREATE ROLE %1 LOGIN IN ROLE postgres"
+            << "je vlastník databázy ligy";
+        QTest::newRow("one that bypasses row-level security")
+            << loginName("obchadza") << "CREATE ROLE %1 LOGIN BYPASSRLS"
+            << "výsadu BYPASSRLS";
+        QTest::newRow("a group") << loginName("skupina") << "CREATE ROLE %1 NOLOGIN"
+                                 << "nie je prihlasovacie meno";
+        QTest::newRow("a role of the server") << "pg_signal_backend" << QString() << "rola samotného servera";
+        QTest::newRow("a name the server keeps") << "pg_liga" << QString() << "rola samotného servera";
+        QTest::newRow("a word the server keeps") << "public" << QString() << "vyhradené slovo servera";
+        QTest::newRow("64 letters") << QString(64, QLatin1Char('a')) << QString() << "je pridlhé";
+        QTest::newRow("32 letters of two bytes")
+            << QString(32, QChar(0x10D)) << QString() << "najviac s 63 bajtmi";
+        QTest::newRow("a control character") << "eva\x01" << QString() << "riadiace alebo neviditeľné znaky";
+        QTest::newRow("a zero-width space")
+            << QStringLiteral("eva\u200B") << QString() << "riadiace alebo neviditeľné znaky";
+    }
+
+    // A role of the league goes only to an ordinary login: anything else is refused in Slovak, and
+    // nothing changes on the server.
+    void grantRefusesWhatNoLeagueRoleFits()
+    {
+        QFETCH(QString, user);
+        QFETCH(QString, setup);
+        QFETCH(QString, message);
+        const QString server = demoLeague();
+        Connection owner;
+        owner.connectServer(server);
+        if (!setup.isEmpty())
+            owner.execute(setup.arg(owner.server()->quoteIdentifier(user)));
+        const bool existed = ServerRights::loginExists(owner, user);
+        const QByteArray listed = admin(serverCommand("users", server)).out;
+        for (const char* role : {"admin", "editor", "reader"}) {
+            const ProgramRun r =
+                admin(serverCommand("grant", server,
+                                    {QStringLiteral("--user"), user, QStringLiteral("--role"), role}),
+                      "Heslo-1\n");
+            QCOMPARE(r.exitCode, 1);
+            QVERIFY2(r.errText().contains(message), qPrintable(r.errText()));
+        }
+        QCOMPARE(admin(serverCommand("users", server)).out, listed);
+        QCOMPARE(ServerRights::loginExists(owner, user), existed);
+        // The same refusal for a caller of the core's function.
+        QVERIFY_THROWS_EXCEPTION(AppError, ServerRights::grant(owner, user, Role::Reader, {}, "Heslo-1"));
+    }
+
     void uploadRefusals_data()
     {
         QTest::addColumn<bool>("initialised");
@@ -620,20 +676,48 @@ private Q_SLOTS:
     void certificate_data()
     {
         QTest::addColumn<QString>("settings");
+        QTest::addColumn<QStringList>("environment");
+        QTest::addColumn<QByteArray>("service"); // the entry "liga" of the service file, if any
         QTest::addColumn<int>("exitCode");
         QTest::addColumn<QString>("message");
-        QTest::newRow("stranger authority")
-            << "sslrootcert=" + env("LIGOVKA_TEST_OTHER_CA") << 1 << "certifikát servera sa nedá overiť";
-        QTest::newRow("no encryption") << "sslmode=disable" << 1 << "server toto pripojenie nepovoľuje";
-        QTest::newRow("the server's authority")
-            << "sslrootcert=" + env("LIGOVKA_TEST_CA") << 0 << "je pripravená";
+        const QString stranger = "sslrootcert=" + env("LIGOVKA_TEST_OTHER_CA");
+        const QString refused = QStringLiteral("certifikát servera sa nedá overiť");
+        QTest::newRow("stranger authority") << stranger << QStringList() << QByteArray() << 1 << refused;
+        QTest::newRow("no encryption")
+            << "sslmode=disable" << QStringList() << QByteArray() << 1 << "server toto pripojenie nepovoľuje";
+        QTest::newRow("the server's authority") << "sslrootcert=" + env("LIGOVKA_TEST_CA") << QStringList()
+                                                << QByteArray() << 0 << "je pripravená";
+        // Without the authority's certificate nothing can be checked: libpq would then connect
+        // unchecked wherever the check is not asked for. The environment cannot ask for less.
+        const QString missing = QStringLiteral("sslrootcert=/nonexistent/ligovka-ca.crt");
+        const QString noAuthority = QStringLiteral("chýba certifikát certifikačnej autority");
+        for (const char* mode : {"disable", "allow", "prefer", "require", "verify-ca"}) {
+            QTest::addRow("PGSSLMODE=%s", mode)
+                << missing << QStringList{QStringLiteral("PGSSLMODE=") + QLatin1String(mode)} << QByteArray()
+                << 1 << noAuthority;
+        }
+        QTest::newRow("PGREQUIRESSL")
+            << missing << QStringList{"PGREQUIRESSL=1"} << QByteArray() << 1 << noAuthority;
+        QTest::newRow("a service that PGSERVICE picks")
+            << missing << QStringList{"PGSERVICE=liga"} << QByteArray("sslmode=prefer\n") << 1 << noAuthority;
+        // The setting may, also through the service it names.
+        QTest::newRow("the setting's own mode")
+            << missing + " sslmode=require" << QStringList{"PGSSLMODE=verify-full"} << QByteArray() << 0
+            << "je pripravená";
+        QTest::newRow("the setting's own service") << missing + " service=liga" << QStringList()
+                                                   << QByteArray("sslmode=require\n") << 0 << "je pripravená";
+        QTest::newRow("the setting's service, silent on it")
+            << missing + " service=liga" << QStringList{"PGSSLMODE=require"}
+            << QByteArray("connect_timeout=10\n") << 1 << noAuthority;
     }
 
-    // Over TCP the server's certificate is checked, and the cluster takes nothing unencrypted; the
-    // password in the setting shows nowhere.
+    // Over TCP the server's certificate is checked unless the setting says otherwise, and the
+    // cluster takes nothing unencrypted; the password in the setting shows nowhere.
     void certificate()
     {
         QFETCH(QString, settings);
+        QFETCH(QStringList, environment);
+        QFETCH(QByteArray, service);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
         static int made = 0;
@@ -644,12 +728,23 @@ private Q_SLOTS:
             c.connectServer(TestFolder::testServer());
             c.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(db));
         }
+        QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
+        for (const QString& v : environment)
+            vars.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));
+        QTemporaryDir dir;
+        if (!service.isEmpty()) {
+            QFile f(dir.filePath(QStringLiteral("pg_service.conf")));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write("[liga]\n" + service) > 0);
+            vars.insert(QStringLiteral("PGSERVICEFILE"), f.fileName());
+        }
         const QString password = env("LIGOVKA_TEST_PASSWORD");
         const QString conninfo =
             QStringLiteral("%1 dbname=%2 user=%3 password=%4 %5")
                 .arg(env("LIGOVKA_TEST_SERVER_TLS"), db, env("LIGOVKA_TEST_USER"), password, settings);
-        const ProgramRun r =
-            admin({QStringLiteral("server"), QStringLiteral("init"), QStringLiteral("--server"), conninfo});
+        const ProgramRun r = runProgram(
+            QStringLiteral(LIGOVKA_ADMIN),
+            {QStringLiteral("server"), QStringLiteral("init"), QStringLiteral("--server"), conninfo}, {},
+            vars);
         QCOMPARE(r.exitCode, exitCode);
         const QString said = exitCode == 0 ? r.outText() : r.errText();
         QVERIFY2(said.contains(message), qPrintable(said));

@@ -68,7 +68,7 @@ Target target(const League& l, bool own, int path)
 struct ActionCase
 {
     std::function<void(Connection&, const Target&)> core;
-    QString sql; // %1 competition, %2 match, %3 team
+    QString sql; // %1 competition, %2 match, %3 team, %4 the other team
     QString probe;
     Action right;
 };
@@ -101,14 +101,15 @@ ActionCase actionCase(const QString& name)
                     insertMatch(q, t.competition, Match{QDate(2027, 3, 7), t.team, t.otherTeam, 0, 0, false});
                 },
                 QStringLiteral(
-                    "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY) VALUES (%1, '2027-03-14', %3, %3)"),
+                    "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY) VALUES (%1, '2027-03-14', %3, %4)"),
                 QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ID_SUTAZ = %1"), Action::Fixtures};
     if (name == QLatin1String("delete match"))
         return {[](Connection& c, const Target& t) {
                     if (!deleteChecked(c, RecordKey::match(t.match), 1).saved())
                         throw AppError(QStringLiteral("refused as a conflict"));
                 },
-                QStringLiteral("DELETE FROM VYSLEDKY WHERE ID = %2"),
+                // Through the server's function: no officer but an admin may DELETE from the table.
+                QStringLiteral("SELECT ZMAZ_ZAPAS(%2, 1)"),
                 QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ID = %2"), Action::Fixtures};
     if (name == QLatin1String("add team"))
         return {[](Connection& c, const Target&) {
@@ -155,7 +156,8 @@ QString filled(const QString& sql, const Target& t)
     return QString(sql)
         .replace(QStringLiteral("%1"), QString::number(t.competition))
         .replace(QStringLiteral("%2"), QString::number(t.match))
-        .replace(QStringLiteral("%3"), QString::number(t.team));
+        .replace(QStringLiteral("%3"), QString::number(t.team))
+        .replace(QStringLiteral("%4"), QString::number(t.otherTeam));
 }
 
 QString probe(const QString& sql)
@@ -167,14 +169,18 @@ QString probe(const QString& sql)
 }
 
 // A statement typed by hand as the login, through libpq alone. True when the server did
-// something: it neither refused it nor found nothing it was allowed to touch.
+// something: it neither refused it nor found nothing it was allowed to touch (a function called
+// by a SELECT says how many rows it changed).
 bool byHand(const QString& conninfo, const QString& sql, QString& said)
 {
     PGconn* c = PQconnectdb(conninfo.toUtf8().constData());
     bool done = false;
     if (PQstatus(c) == CONNECTION_OK) {
         PGresult* r = PQexec(c, sql.toUtf8().constData());
-        done = PQresultStatus(r) == PGRES_COMMAND_OK && QByteArray(PQcmdTuples(r)).toLongLong() > 0;
+        if (PQresultStatus(r) == PGRES_TUPLES_OK)
+            done = PQntuples(r) == 1 && QByteArray(PQgetvalue(r, 0, 0)).toLongLong() > 0;
+        else
+            done = PQresultStatus(r) == PGRES_COMMAND_OK && QByteArray(PQcmdTuples(r)).toLongLong() > 0;
         said = QString::fromUtf8(PQresultErrorMessage(r));
         PQclear(r);
     } else {
@@ -400,7 +406,12 @@ private slots:
             Connection owner;
             owner.connectServer(folder.server());
             owner.execute(
-                QStringLiteral("DROP TABLE ULOZENIA; DROP TABLE PRAVA, ROLY CASCADE;"
+                QStringLiteral("DROP TRIGGER VYSLEDKY_ODKAZY ON VYSLEDKY;"
+                               "DROP TRIGGER SUTAZ_MUZSTVA_ODKAZY ON SUTAZ_MUZSTVA;"
+                               "DROP FUNCTION ODKAZY_KONTROLA(); DROP FUNCTION ZMAZ_ZAPAS(INTEGER, INTEGER);"
+                               "ALTER TABLE VYSLEDKY DROP CONSTRAINT VYSLEDKY_DVE_MUZSTVA,"
+                               " DROP CONSTRAINT VYSLEDKY_GOLY;"
+                               "DROP TABLE ULOZENIA; DROP TABLE PRAVA, ROLY CASCADE;"
                                "DROP POLICY CITANIE ON VYSLEDKY; DROP POLICY SPRAVCA ON VYSLEDKY;"
                                "DROP POLICY CITANIE ON SUTAZ_MUZSTVA; DROP POLICY SPRAVCA ON SUTAZ_MUZSTVA;"
                                "ALTER TABLE VYSLEDKY DISABLE ROW LEVEL SECURITY;"
@@ -422,6 +433,155 @@ private slots:
             editor,
             QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 7 WHERE ID = %1").arg(league.matches[0][0]),
             said));
+    }
+
+    // No officer but an admin holds a right that locks a whole table beyond what his own writes
+    // take: LOCK TABLE in a mode that stops others' saves (or, ACCESS EXCLUSIVE, their reads) is
+    // refused, and so is an editor's DELETE, which would allow it.
+    void onlyAnAdminLocksATable()
+    {
+        TestFolder folder;
+        const League league;
+        grantAll(league);
+        const auto lockRefused = [&folder](const QString& kind, const QString& sql) {
+            PGconn* c = PQconnectdb(as(folder, kind).toUtf8().constData());
+            const auto done = qScopeGuard([c] { PQfinish(c); });
+            if (PQstatus(c) != CONNECTION_OK)
+                qFatal("%s cannot log in: %s", qPrintable(kind), PQerrorMessage(c));
+            PGresult* r = PQexec(c, ("BEGIN; " + sql).toUtf8().constData());
+            const QByteArray state = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+            PQclear(r);
+            return state == "42501";
+        };
+        for (const char* table : {"MUZSTVA", "SUTAZ", "SUTAZ_MUZSTVA", "VYSLEDKY", "HISTORIA", "VERZIA",
+                                  "ROLY", "PRAVA", "ULOZENIA"}) {
+            for (const char* mode : {"SHARE", "EXCLUSIVE", "ACCESS EXCLUSIVE"}) {
+                const QString lock =
+                    QStringLiteral("LOCK TABLE %1 IN %2 MODE").arg(QLatin1String(table), QLatin1String(mode));
+                for (const char* kind : {"editor", "editor_all", "reader"})
+                    QVERIFY2(lockRefused(QLatin1String(kind), lock),
+                             qPrintable(QLatin1String(kind) + ": " + lock));
+                if (qstrcmp(table, "HISTORIA") && qstrcmp(table, "VERZIA") && qstrcmp(table, "ROLY") &&
+                    qstrcmp(table, "PRAVA") && qstrcmp(table, "ULOZENIA"))
+                    QVERIFY2(!lockRefused(QStringLiteral("admin"), lock), qPrintable(lock));
+            }
+        }
+        QVERIFY(lockRefused(QStringLiteral("editor_all"),
+                            QStringLiteral("DELETE FROM VYSLEDKY WHERE ID = %1").arg(league.matches[0][0])));
+        QCOMPARE(probe(QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY")), QStringLiteral("4"));
+    }
+
+    void lockWaitEnds_data()
+    {
+        QTest::addColumn<QString>("held"); // run by an admin in a transaction left open; %1 the match
+        QTest::newRow("a table locked by hand") << "LOCK TABLE VYSLEDKY IN ACCESS EXCLUSIVE MODE";
+        QTest::newRow("a row being saved") << "UPDATE VYSLEDKY SET HOME_GOAL = 5 WHERE ID = %1";
+    }
+
+    // A save that waits for a lock another connection holds gives up after a few seconds and says
+    // so in Slovak; nothing of it is stored, and the same save goes through once the lock is gone.
+    void lockWaitEnds()
+    {
+        QFETCH(QString, held);
+        TestFolder folder;
+        const League league;
+        grantAll(league);
+        const qint64 match = league.matches[0][0];
+        PGconn* holder = PQconnectdb(as(folder, QStringLiteral("admin")).toUtf8().constData());
+        const auto done = qScopeGuard([holder] { PQfinish(holder); });
+        QCOMPARE(PQstatus(holder), CONNECTION_OK);
+        // Should the program wait for ever, the server still ends the holder's transaction.
+        PGresult* r =
+            PQexec(holder, QStringLiteral("SET idle_in_transaction_session_timeout = '60s'; BEGIN; %1")
+                               .arg(QString(held).replace(QStringLiteral("%1"), QString::number(match)))
+                               .toUtf8()
+                               .constData());
+        QCOMPARE(PQresultStatus(r), PGRES_COMMAND_OK);
+        PQclear(r);
+
+        Connection officer;
+        QVERIFY_THROWS_NO_EXCEPTION(officer.openServer(as(folder, QStringLiteral("editor"))));
+        const Match changed{QDate(2026, 8, 2), league.teams[0], league.teams[1], 7, 7, false};
+        QString refusal;
+        try {
+            Query q(officer);
+            updateMatch(q, match, changed, 1);
+        } catch (const AppError& e) {
+            refusal = e.message();
+        }
+        QVERIFY2(refusal.contains(QStringLiteral("čakal na záznamy, ktoré práve drží iné spojenie")),
+                 qPrintable(refusal));
+        QVERIFY2(refusal.contains(QStringLiteral("nič sa nezmenilo")), qPrintable(refusal));
+        r = PQexec(holder, "ROLLBACK");
+        PQclear(r);
+        Query q(officer);
+        QVERIFY(updateMatch(q, match, changed, 1).saved());
+        QCOMPARE(probe(QStringLiteral("SELECT HOME_GOAL FROM VYSLEDKY WHERE ID = %1").arg(match)),
+                 QStringLiteral("7"));
+    }
+
+    void unsoundRecordsRefused_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<QString>("sql"); // %1 own competition, %2 its match, %3 and %4 its teams
+        QTest::addColumn<QString>("rule");
+        for (const char* kind : {"admin", "editor"}) {
+            QTest::addRow("%s: a team playing itself", kind)
+                << kind
+                << "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY) VALUES (%1, '2027-04-04', %3, %3)"
+                << "mužstvo nemôže hrať samo so sebou";
+            QTest::addRow("%s: a match changed to one", kind)
+                << kind << "UPDATE VYSLEDKY SET AWAY = HOME WHERE ID = %2"
+                << "mužstvo nemôže hrať samo so sebou";
+            QTest::addRow("%s: negative goals", kind)
+                << kind << "UPDATE VYSLEDKY SET AWAY_GOAL = -1 WHERE ID = %2"
+                << "počet gólov nemôže byť záporný";
+            QTest::addRow("%s: a team that is not there", kind)
+                << kind
+                << "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY) VALUES (%1, '2027-04-04', %3, 999999)"
+                << "také mužstvo v databáze nie je";
+            QTest::addRow("%s: a match moved to such a team", kind)
+                << kind << "UPDATE VYSLEDKY SET HOME = 999999 WHERE ID = %2"
+                << "také mužstvo v databáze nie je";
+        }
+        QTest::newRow("admin: a competition that is not there")
+            << "admin"
+            << "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY) VALUES (999999, '2027-04-04', %3, %4)"
+            << "taká súťaž v databáze nie je";
+        QTest::newRow("admin: a member that is not there")
+            << "admin"
+            << "INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) VALUES (%1, 999999)"
+            << "také mužstvo v databáze nie je";
+    }
+
+    // The server keeps its records sound whatever an officer's client writes: each unsound change
+    // is refused with its rule in Slovak, and nothing of it is stored.
+    void unsoundRecordsRefused()
+    {
+        QFETCH(QString, kind);
+        QFETCH(QString, sql);
+        QFETCH(QString, rule);
+        TestFolder folder;
+        const League league;
+        grantAll(league);
+        const QString before =
+            probe(QStringLiteral("SELECT COUNT(*) || ':' || SUM(HOME + AWAY + COALESCE(AWAY_GOAL, 0)) "
+                                 "FROM VYSLEDKY"));
+        const QString members = probe(QStringLiteral("SELECT COUNT(*) FROM SUTAZ_MUZSTVA"));
+        Connection officer;
+        QVERIFY_THROWS_NO_EXCEPTION(officer.openServer(as(folder, kind)));
+        const Target t = target(league, true, 0);
+        QString refusal;
+        try {
+            officer.execute(filled(sql, t));
+        } catch (const AppError& e) {
+            refusal = e.message();
+        }
+        QCOMPARE(refusal, QStringLiteral("Server zmenu odmietol: %1.").arg(rule));
+        QCOMPARE(probe(QStringLiteral("SELECT COUNT(*) || ':' || SUM(HOME + AWAY + COALESCE(AWAY_GOAL, 0)) "
+                                      "FROM VYSLEDKY")),
+                 before);
+        QCOMPARE(probe(QStringLiteral("SELECT COUNT(*) FROM SUTAZ_MUZSTVA")), members);
     }
 
     // On the file its one user may do everything the program does.

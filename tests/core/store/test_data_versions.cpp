@@ -25,6 +25,8 @@ const QString kOldRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v0");
 const QString kVersionOneRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v1");
 // The release before the keys of saves.
 const QString kVersionFiveRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v5");
+// The release before the server guarded its records by itself.
+const QString kVersionSixRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v6");
 
 // A copy of the old release's folder: opening upgrades the file in place.
 bool copyOldRelease(const QTemporaryDir& to, const QString& release = kOldRelease)
@@ -64,6 +66,7 @@ const char* const kHasRuleColumn =
 const QByteArray kOldPassword = QByteArrayLiteral("Heslo-stareho-vydania-1");
 const QByteArray kVersionOnePassword = QByteArrayLiteral("Heslo-vydania-1-skuska");
 const QByteArray kVersionFivePassword = QByteArrayLiteral("Heslo-vydania-5-skuska");
+const QByteArray kVersionSixPassword = QByteArrayLiteral("Heslo-vydania-6-skuska");
 
 qint64 scalar(Connection& c, const QString& sql)
 {
@@ -73,10 +76,24 @@ qint64 scalar(Connection& c, const QString& sql)
     return q.cell(0, 0).toLongLong();
 }
 
+// What step 7 added on the server, taken away again; an editor deletes matches himself, as
+// before it.
+void dropRecordGuards(Connection& c)
+{
+    c.execute(QStringLiteral("DROP TRIGGER VYSLEDKY_ODKAZY ON VYSLEDKY;"
+                             "DROP TRIGGER SUTAZ_MUZSTVA_ODKAZY ON SUTAZ_MUZSTVA;"
+                             "DROP FUNCTION ODKAZY_KONTROLA(); DROP FUNCTION ZMAZ_ZAPAS(INTEGER, INTEGER);"
+                             "ALTER TABLE VYSLEDKY DROP CONSTRAINT VYSLEDKY_DVE_MUZSTVA,"
+                             " DROP CONSTRAINT VYSLEDKY_GOLY;"
+                             "DO $d$ BEGIN EXECUTE format('GRANT DELETE ON VYSLEDKY TO %I',"
+                             " (SELECT SKUPINA FROM ROLY WHERE ROLA = 'editor')); END $d$"));
+}
+
 // What the steps after the first added, taken away again on the server. The group roles stay,
 // as a dropped database's would: the step takes them over.
 void dropLaterSteps(Connection& c)
 {
+    dropRecordGuards(c);
     c.execute(QStringLiteral(
         "DROP TABLE ULOZENIA; DROP TABLE PRAVA, ROLY CASCADE;"
         "DROP POLICY CITANIE ON VYSLEDKY; DROP POLICY SPRAVCA ON VYSLEDKY;"
@@ -121,7 +138,21 @@ QString versionFiveOnServer()
     Connection c;
     c.connectServer(server);
     initServerDatabase(c, true);
+    dropRecordGuards(c);
     c.execute(QStringLiteral("DROP TABLE ULOZENIA; UPDATE VERZIA SET CISLO = 5"));
+    return server;
+}
+
+// The release before the server guarded its records, with what it let through: a team playing
+// itself, negative goals. The connection string.
+QString versionSixOnServer()
+{
+    const QString server = TestFolder::newServerSchema();
+    Connection c;
+    c.connectServer(server);
+    initServerDatabase(c, true);
+    dropRecordGuards(c);
+    c.execute(QStringLiteral("UPDATE VERZIA SET CISLO = 6"));
     return server;
 }
 
@@ -253,6 +284,62 @@ private slots:
         QVERIFY(!other.earlier);
         QVERIFY(key.text() != firstKey);
         QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM ULOZENIA")), qint64(2));
+    }
+
+    // The release before the server guarded its records: unsound rows it let in stay readable and
+    // the upgrade goes through; from then on the server refuses them, also to the owner, with the
+    // rule in Slovak, and a kept row is checked when it is saved again. The file keeps its rules
+    // in the program.
+    void releaseBeforeRecordGuardsUpgrades()
+    {
+        QTemporaryDir dir;
+        Connection c;
+        qint64 selfMatch = 0;
+        if (TestFolder::onServer()) {
+            const QString server = versionSixOnServer();
+            {
+                Connection old;
+                old.connectServer(server);
+                QCOMPARE(schemaVersion(old), 6);
+                old.execute(
+                    QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL) "
+                                   "VALUES (1, '2027-05-01', 1, 1, 2, 2), (1, '2027-05-08', 1, 2, -1, 0)"));
+                selfMatch = scalar(old, QStringLiteral("SELECT MIN(ID) FROM VYSLEDKY WHERE HOME = AWAY"));
+            }
+            QVERIFY_THROWS_NO_EXCEPTION(c.openServer(server));
+        } else {
+            QVERIFY(copyOldRelease(dir, kVersionSixRelease));
+            QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kVersionSixPassword, "SELECT CISLO FROM VERZIA"),
+                     qint64(6));
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
+        }
+        QCOMPARE(schemaVersion(c), currentSchemaVersion());
+        QVERIFY(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY")) > 0);
+        if (!TestFolder::onServer())
+            return;
+        QCOMPARE(
+            scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE HOME = AWAY OR HOME_GOAL < 0")),
+            qint64(2));
+        const auto refusal = [&c](const QString& sql) {
+            try {
+                c.execute(sql);
+            } catch (const AppError& e) {
+                return e.message();
+            }
+            return QString();
+        };
+        QCOMPARE(refusal(QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY) "
+                                        "VALUES (1, '2027-06-01', 3, 3)")),
+                 QStringLiteral("Server zmenu odmietol: mužstvo nemôže hrať samo so sebou."));
+        QCOMPARE(
+            refusal(QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL) "
+                                   "VALUES (1, '2027-06-01', 3, 4, 0, -2)")),
+            QStringLiteral("Server zmenu odmietol: počet gólov nemôže byť záporný."));
+        QCOMPARE(
+            refusal(QStringLiteral("UPDATE VYSLEDKY SET DATUM = '2027-05-02' WHERE ID = %1").arg(selfMatch)),
+            QStringLiteral("Server zmenu odmietol: mužstvo nemôže hrať samo so sebou."));
+        QCOMPARE(refusal(QStringLiteral("UPDATE VYSLEDKY SET AWAY = 2 WHERE ID = %1").arg(selfMatch)),
+                 QString());
     }
 
     void newerFileIsRefused()
