@@ -171,6 +171,17 @@ QString uncertain(const QString& host)
 
 void ignoreNotice(void*, const char*) {}
 
+// A statement that only reads: a refused right is then no refused change.
+bool onlyReads(const QString& sql)
+{
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression writes(
+        QStringLiteral("\\b(setval|nextval|FOR\\s+(NO\\s+KEY\\s+)?(UPDATE|SHARE|KEY\\s+SHARE))\\b"),
+        QRegularExpression::CaseInsensitiveOption);
+    return select.match(sql).hasMatch() && !writes.match(sql).hasMatch();
+}
+
 } // namespace
 
 // Outside the unnamed namespace: a member of the store's own class may not have a type that only
@@ -341,7 +352,7 @@ ServerStore::Result ServerStore::run(const QString& sql, const QVariantList& par
     }
     const ExecStatusType status = PQresultStatus(result.r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        fail(result);
+        fail(result, onlyReads(sql));
     if (status == PGRES_COMMAND_OK) {
         m_changes = QByteArray(PQcmdTuples(result.r.get())).toLongLong();
         static const QRegularExpression insert(
@@ -353,7 +364,7 @@ ServerStore::Result ServerStore::run(const QString& sql, const QVariantList& par
     return result;
 }
 
-void ServerStore::fail(const Result& r)
+void ServerStore::fail(const Result& r, bool reading)
 {
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
         if (m_transaction)
@@ -370,7 +381,9 @@ void ServerStore::fail(const Result& r)
         throw ServerUnreachable(unreachable(host()));
     }
     if (code == "42501")
-        throw ServerRefused(QStringLiteral("Na túto zmenu nemáte na serveri právo."), code);
+        throw ServerRefused(reading ? QStringLiteral("Na čítanie týchto údajov nemáte na serveri právo.")
+                                    : QStringLiteral("Na túto zmenu nemáte na serveri právo."),
+                            code);
     if (code == "53100")
         throw ServerRefused(QStringLiteral("Serveru %1 došlo miesto na disku; nič sa neuložilo.").arg(host()),
                             code);

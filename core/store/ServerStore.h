@@ -117,7 +117,7 @@ private:
     struct Result;
     Result run(const QString& sql, const QVariantList& params);
     void ensureConnected();
-    [[noreturn]] void fail(const Result& r);
+    [[noreturn]] void fail(const Result& r, bool reading = false);
     QString quoted(const QString& text, bool identifier) const;
 
     pg_conn* m_conn = nullptr;

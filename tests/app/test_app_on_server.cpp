@@ -120,6 +120,7 @@ private Q_SLOTS:
     void loginCancelledEndsTheAttempt();
     void unreachableAtStartRetriesOrEnds();
     void statusStripAndDataMenu();
+    void backupIsADownloadIntoAFolder_data();
     void backupIsADownloadIntoAFolder();
     void editorKeepsTextWhenServerStopsMidSave();
     void readerSeesWhatIsNotAllowed();
@@ -131,6 +132,8 @@ private:
     void startMain(bool expected = true);
     // The demo league, and the folder's setting logging in as a login of this run with that role.
     void startAs(const char* who, Role role, const QStringList& competitions = {});
+    // The folder's setting logging in as a new login of this run with that role.
+    QString loginAs(const char* who, Role role, const QStringList& competitions = {});
     std::unique_ptr<EditorFixture> m_fixture;
     TfMain* m_main = nullptr;
 };
@@ -271,6 +274,17 @@ void TestAppServer::startAs(const char* who, Role role, const QStringList& compe
         fillDemo(dm->ADOConnection1);
         t.commit();
     }
+    const QString login = loginAs(who, role, competitions);
+    startMain();
+    QCOMPARE(dm->ADOConnection1.userName(), login);
+    // The menu as the program has it, every window in place.
+    m_main->setWindows(new QDialog(m_main), new QDialog(m_main), new QDialog(m_main));
+    m_main->setPlanningWindow(new QDialog(m_main));
+    m_main->setPublishWindow(new QDialog(m_main));
+}
+
+QString TestAppServer::loginAs(const char* who, Role role, const QStringList& competitions)
+{
     // Logins are the cluster's: a name of this run's own.
     const QString login =
         QStringLiteral("%1_%2").arg(QLatin1String(who)).arg(QCoreApplication::applicationPid());
@@ -280,12 +294,7 @@ void TestAppServer::startAs(const char* who, Role role, const QStringList& compe
         ids << count(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = ?"), {name});
     ServerRights::grant(dm->ADOConnection1, login, role, ids, {});
     setServer(m_fixture->folder, m_fixture->folder.server() + QStringLiteral(" user=") + login);
-    startMain();
-    QCOMPARE(dm->ADOConnection1.userName(), login);
-    // The menu as the program has it, every window in place.
-    m_main->setWindows(new QDialog(m_main), new QDialog(m_main), new QDialog(m_main));
-    m_main->setPlanningWindow(new QDialog(m_main));
-    m_main->setPublishWindow(new QDialog(m_main));
+    return login;
 }
 
 // A reader sees every list and table, and everything that would change them is disabled, with the
@@ -384,13 +393,30 @@ void TestAppServer::statusStripAndDataMenu()
     }
 }
 
+void TestAppServer::backupIsADownloadIntoAFolder_data()
+{
+    QTest::addColumn<QString>("who"); // empty: the league's owner
+    QTest::addColumn<int>("role");
+    QTest::newRow("owner") << QString() << 0;
+    QTest::newRow("admin") << "zaloha_spravca" << int(Role::Admin);
+    QTest::newRow("editor of the competition") << "zaloha_editor" << int(Role::Editor);
+    QTest::newRow("reader") << "zaloha_citatel" << int(Role::Reader);
+}
+
+// Whoever may read the league keeps a copy of it.
 void TestAppServer::backupIsADownloadIntoAFolder()
 {
+    QFETCH(QString, who);
+    QFETCH(int, role);
     const qint64 a = TestFolder::insertTeam(QStringLiteral("Čierna Voda"));
     const qint64 b = TestFolder::insertTeam(QStringLiteral("Senec"));
     const qint64 c = TestFolder::insertCompetition(QStringLiteral("Okresná liga"), {a, b});
     TestFolder::insertMatch(c, QStringLiteral("2026-08-23"), a, b, 2, 1);
+    if (!who.isEmpty())
+        loginAs(qPrintable(who), Role(role),
+                Role(role) == Role::Editor ? QStringList{QStringLiteral("Okresná liga")} : QStringList());
     startMain();
+    QVERIFY(m_main->Zalohovat1->isEnabled());
     QTemporaryDir target;
     const QString folder = target.filePath(QStringLiteral("kopia"));
     QVERIFY(QDir().mkpath(folder));

@@ -578,6 +578,92 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 none, %2 whole").arg(none).arg(copied)));
     }
 
+    void downloadForEveryRole_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("ownCompetition");
+        QTest::newRow("admin") << "kopia_spravca" << int(Role::Admin) << false;
+        QTest::newRow("editor of one competition") << "kopia_editor1" << int(Role::Editor) << true;
+        QTest::newRow("editor of all") << "kopia_editor" << int(Role::Editor) << false;
+        QTest::newRow("reader") << "kopia_citatel" << int(Role::Reader) << false;
+    }
+
+    // Whoever may read the league may copy it: into a folder the download makes, readable by its
+    // owner only, with every record, and no key the server handed out comes again from the copy.
+    void downloadForEveryRole()
+    {
+        QFETCH(QString, who);
+        QFETCH(int, role);
+        QFETCH(bool, ownCompetition);
+        const QString server = demoLeague();
+        const QString user = loginName(qPrintable(who));
+        QStringList records;
+        qint64 gone = 0;
+        {
+            Connection owner;
+            owner.connectServer(server);
+            gone = addTeam(owner, QStringLiteral("Vymazané na serveri"));
+            owner.execute(QStringLiteral("DELETE FROM MUZSTVA WHERE ID_MUZSTVO = ?"), {gone});
+            records = dump(owner);
+            owner.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(user));
+            QList<qint64> competitions;
+            if (ownCompetition) {
+                Query q(owner);
+                q.setSql(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ ORDER BY ID_SUTAZ"));
+                q.open();
+                competitions << q.asInteger(QStringLiteral("ID_SUTAZ"));
+            }
+            ServerRights::grant(owner, user, Role(role), competitions, {});
+        }
+        QTemporaryDir parent;
+        const QString folder = parent.filePath(QStringLiteral("zaloha/nova"));
+        const ProgramRun r = admin(serverCommand("download", server + QStringLiteral(" user=") + user,
+                                                 {QStringLiteral("--folder"), folder}),
+                                   QByteArrayLiteral("Heslo-kopie-1\n"));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QVERIFY2(r.errText().isEmpty(), qPrintable(r.errText()));
+        QCOMPARE(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::ExeGroup | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
+        Connection copy;
+        QCOMPARE(openInstallation(copy, folder), QString());
+        QCOMPARE(dump(copy), records);
+        QVERIFY(addTeam(copy, QStringLiteral("Nové v kópii")) > gone);
+    }
+
+    // Without --server the copy is of the server the program's own installation names, never
+    // one the (new) target would name.
+    void downloadTakesTheProgramsServer()
+    {
+        const QString server = demoLeague();
+        QTemporaryDir data;
+        QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("Ligovka"))));
+        {
+            IniFile ini = IniFile::fromText(QByteArray());
+            ini.writeString(QStringLiteral("Databaza"), QStringLiteral("Server"), server);
+            QFile f(data.filePath(QStringLiteral("Ligovka/") + kInstallFile));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(ini.text()) > 0);
+        }
+        QTemporaryDir copy;
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+        p.setProcessEnvironment(e);
+        p.start(QStringLiteral(LIGOVKA_ADMIN), {QStringLiteral("server"), QStringLiteral("download"),
+                                                QStringLiteral("--folder"), copy.path()});
+        QVERIFY(p.waitForStarted());
+        p.write("Heslo-kopie-1\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        Connection source;
+        QVERIFY(source.openServer(server));
+        Connection c;
+        QCOMPARE(openInstallation(c, copy.path()), QString());
+        QCOMPARE(dump(c), dump(source));
+    }
+
     void downloadRefusals_data()
     {
         QTest::addColumn<bool>("installed");
