@@ -2,6 +2,7 @@
 #include "app/UMain.h"
 #include "app/UUdaje.h"
 #include "core/records/MatchImport.h"
+#include "core/records/Rights.h"
 #include "core/store/Backup.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
@@ -200,6 +201,12 @@ void TfMain::Import1Click()
     const ImportPlan plan = planImport(dm->ADOConnection1, ActiveCompetitionId, bytes);
     if (!plan.fileError.isEmpty())
         throw AppError(plan.fileError + QStringLiteral(" Nič som neuložil."));
+    // An editor adds matches; teams new to the competition are the admin's to add.
+    const bool addTeams = !dm->ADOConnection1.isServer() || dm->Prava.allows(Action::ChangeCompetition);
+    if (!addTeams && !(plan.newTeams.isEmpty() && plan.newMembers.isEmpty()))
+        throw AppError(QStringLiteral("Súbor uvádza mužstvá, ktoré v súťaži nie sú: %1. Do súťaže ich pridá "
+                                      "správca ligy, potom import zopakujte. Nič som neuložil.")
+                           .arg((plan.newTeams + plan.newMembers).join(QStringLiteral(", "))));
     TfImport preview(plan, path, this);
     if (preview.exec() != QDialog::Accepted)
         return;
@@ -211,7 +218,7 @@ void TfMain::Import1Click()
             statusBar()->showMessage(QStringLiteral("Automatická záloha sa nepodarila: %1").arg(e.message()));
         }
     }
-    const ImportPlan stored = importMatches(dm->ADOConnection1, ActiveCompetitionId, bytes, true);
+    const ImportPlan stored = importMatches(dm->ADOConnection1, ActiveCompetitionId, bytes, addTeams);
     // New members raise the competition's count, which the table's rows follow.
     Query count(dm->ADOConnection1);
     count.setSql(QStringLiteral("SELECT POCET FROM SUTAZ WHERE ID_SUTAZ = ?"));

@@ -125,6 +125,7 @@ private Q_SLOTS:
     void editorKeepsTextWhenServerStopsMidSave();
     void readerSeesWhatIsNotAllowed();
     void editorOfOneCompetition();
+    void editorImportsIntoHisCompetition();
     void rightTakenWhileEditorIsOpen();
     void rightsChangedReachTheOpenProgram();
 
@@ -338,8 +339,12 @@ void TestAppServer::editorOfOneCompetition()
     QCOMPARE(m_main->lblPrava->text(),
              QStringLiteral("Rola: editor; aktívnu súťaž nemáte pridelenú, môžete ju len prezerať."));
     QVERIFY(!m_main->Import1->isEnabled());
+    QCOMPARE(m_main->Import1->toolTip(),
+             QStringLiteral("Túto súťaž nemáte pridelenú: zápasy importujete len do svojich súťaží."));
     m_main->ComboBox1Change(m_main->ComboBox1->findText(QStringLiteral("Zimný turnaj 2027")));
     QVERIFY(m_main->Rozpis1->isEnabled());
+    QVERIFY(m_main->Import1->isEnabled());
+    QCOMPARE(m_main->Import1->statusTip(), QString());
     QCOMPARE(m_main->Rozpis1->statusTip(), QString());
     QCOMPARE(m_main->lblPrava->text(), QStringLiteral("Rola: editor aktívnej súťaže"));
     struct Expected
@@ -360,6 +365,62 @@ void TestAppServer::editorOfOneCompetition()
         QCOMPARE(grid.Button2->toolTip().isEmpty(), e.edit);
         grid.FormClose();
     }
+}
+
+// The editor's import stores matches of his competition's members, makes no file backup, and a
+// file naming a team from outside the competition is refused with its name, nothing stored.
+void TestAppServer::editorImportsIntoHisCompetition()
+{
+    startAs("editor_importu", Role::Editor, {QStringLiteral("Zimný turnaj 2027")});
+    m_main->ComboBox1Change(m_main->ComboBox1->findText(QStringLiteral("Zimný turnaj 2027")));
+    QVERIFY(m_main->Import1->isEnabled());
+    const qint64 cup = ActiveCompetitionId;
+    const auto matches = [cup] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ID_SUTAZ = ?"), {cup});
+    };
+    const qint64 before = matches();
+    QTemporaryDir files;
+    const auto importFile = [&](const QString& lines, const std::function<void(TfImport*)>& answer) {
+        const QString path = files.filePath(QStringLiteral("zimny.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((QStringLiteral("Dátum;Domáci;Hostia;Góly domácich;Góly hostí\n") + lines).toUtf8());
+        f.close();
+        auto choose = [path](QFileDialog* d) {
+            auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(path);
+            static_cast<QDialog*>(d)->accept();
+        };
+        if (!answer) {
+            QVERIFY(driveModal<QFileDialog>([&] { m_main->Import1->trigger(); }, choose, 10000));
+            return;
+        }
+        QVERIFY(driveModal<TfImport>(
+            [&] { QVERIFY(driveModal<QFileDialog>([&] { m_main->Import1->trigger(); }, choose, 10000)); },
+            answer, 10000));
+    };
+
+    MessageBox::setNonInteractive(true);
+    importFile(QStringLiteral("10.1.2027;FK Tatran Lúčky;ŠK Žitava Čierna;1;0\n"), {});
+    QCOMPARE(MessageBox::count(), 1);
+    QVERIFY2(MessageBox::lastText().contains(QStringLiteral(
+                 "Súbor uvádza mužstvá, ktoré v súťaži nie sú: ŠK Žitava Čierna. Do súťaže ich "
+                 "pridá správca ligy")),
+             qPrintable(MessageBox::lastText()));
+    QCOMPARE(matches(), before);
+
+    importFile(QStringLiteral("10.1.2027;FK Tatran Lúčky;ŠK Kováčovce;1;0\n"
+                              "17.1.2027;OŠK Čerešňová;MFK Horná Štiavnica;;\n"),
+               [](TfImport* w) {
+                   QVERIFY(w->btnAno->isEnabled());
+                   QVERIFY(!w->Label2->isVisible());
+                   QTest::mouseClick(w->btnAno, Qt::LeftButton);
+               });
+    QCOMPARE(MessageBox::count(), 1);
+    QCOMPARE(DlgOK->message(), QStringLiteral("Uložených zápasov: 2"));
+    QCOMPARE(matches(), before + 2);
+    QVERIFY(!QFileInfo::exists(m_fixture->folder.file(QStringLiteral("zalohy"))));
 }
 
 void TestAppServer::statusStripAndDataMenu()

@@ -632,6 +632,42 @@ private Q_SLOTS:
         QVERIFY(addTeam(copy, QStringLiteral("Nové v kópii")) > gone);
     }
 
+    // On a server no file backup is made or tried: an editor's import stores his competition's
+    // matches without a word about backups, and `backup` says where the copy comes from, leaving
+    // no folder behind.
+    void noFileBackupOnServer()
+    {
+        const QString server = demoLeague();
+        const QString user = loginName("import_editor");
+        {
+            Connection owner;
+            owner.connectServer(server);
+            owner.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(user));
+            Query q(owner);
+            q.setSql(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = 'Zimný turnaj 2027'"));
+            q.open();
+            ServerRights::grant(owner, user, Role::Editor, {q.asInteger(QStringLiteral("ID_SUTAZ"))}, {});
+        }
+        const auto folder = serverFolder(server + QStringLiteral(" user=") + user);
+        const QString csv = folder->filePath(QStringLiteral("zimny.csv"));
+        {
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("Dátum;Domáci;Hostia;Góly domácich;Góly hostí\n"
+                                   "10.1.2027;FK Tatran Lúčky;ŠK Kováčovce;1;0\n")
+                        .toUtf8());
+        }
+        ProgramRun r = admin({QStringLiteral("import"), QStringLiteral("--folder"), folder->path(),
+                              QStringLiteral("--competition"), QStringLiteral("Zimný turnaj 2027"), csv});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QCOMPARE(r.errText(), QString());
+        QVERIFY2(r.outText().startsWith(QStringLiteral("Uložených zápasov: 1,")), qPrintable(r.outText()));
+        r = admin({QStringLiteral("backup"), QStringLiteral("--folder"), folder->path()});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.errText().contains(QStringLiteral("server download")), qPrintable(r.errText()));
+        QVERIFY(!QFileInfo::exists(folder->filePath(QStringLiteral("zalohy"))));
+    }
+
     // Without --server the copy is of the server the program's own installation names, never
     // one the (new) target would name.
     void downloadTakesTheProgramsServer()
