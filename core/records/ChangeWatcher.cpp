@@ -64,6 +64,7 @@ void ChangeWatcher::stop()
     m_gather->stop();
     m_pending.clear();
     disarm();
+    setFollowing(true);
 }
 
 bool ChangeWatcher::started() const
@@ -80,6 +81,12 @@ void ChangeWatcher::check()
             return;
         }
         if (ServerStore* server = m_conn.server()) {
+            // A lost connection is made again here, without waiting, so that the notices come
+            // again without the program's next statement; while it cannot be, nobody hears them.
+            if (server->socket() < 0 && !server->inTransaction()) {
+                setFollowing(false);
+                server->reconnectWithoutWaiting();
+            }
             if (server->connectionNumber() != m_serverConnection) {
                 // LISTEN inside a transaction would wait for its end, and die with a roll-back. A
                 // lost connection is made again by the program's next statement, never here: that
@@ -92,6 +99,7 @@ void ChangeWatcher::check()
                 if (again)
                     gather({RecordChange{}});
             }
+            setFollowing(server->socket() >= 0);
             readServer();
             return;
         }
@@ -127,6 +135,16 @@ void ChangeWatcher::arm()
     m_dataVersion = fileVersion();
     m_lastHistory = lastHistory();
     m_file = m_conn.handle();
+}
+
+void ChangeWatcher::setFollowing(bool following)
+{
+    if (following == m_following)
+        return;
+    m_following = following;
+    // Quicker looks while the server is away, so that it is heard again within a moment.
+    m_tick->setInterval(following ? kPollMs : kReconnectMs);
+    Q_EMIT followingChanged(following);
 }
 
 void ChangeWatcher::disarm()
@@ -202,8 +220,10 @@ void ChangeWatcher::readServer()
         return;
     QList<QByteArray> payloads;
     if (!server->takeNotices(payloads)) {
-        // A closed socket reads as always ready: the notifier goes until a statement connects again.
+        // A closed socket reads as always ready: the notifier goes until the connection is made
+        // again, which the next look starts.
         m_socket.reset();
+        setFollowing(false);
         return;
     }
     QList<RecordChange> changes;

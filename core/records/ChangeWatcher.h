@@ -34,8 +34,8 @@ bool concernsRecord(const QList<RecordChange>& changes, const QString& table, qi
 // the connection's socket; on the file it asks every kPollMs whether another connection committed
 // (PRAGMA data_version, which this connection's own commits leave alone) and then reads only the
 // history's new rows. The program's own saves are not announced: the window that saved reloads
-// by itself. A lost server connection stops the notices until a statement connects again; then
-// everything counts as changed.
+// by itself. A lost server connection is made again by the watcher itself, without waiting for the
+// server, every kReconnectMs until it is back; then everything counts as changed.
 class ChangeWatcher : public QObject
 {
     Q_OBJECT
@@ -50,8 +50,13 @@ public:
 
     // Looks at once instead of at the next tick.
     void check();
+    // False while the server's connection is lost: other copies' saves are not heard until it is
+    // made again. Always true on the file.
+    bool following() const { return m_following; }
 
     static constexpr int kPollMs = 500;
+    // How often a lost server connection is tried again.
+    static constexpr int kReconnectMs = 1000;
     // Notices that arrive together are handed on as one batch after this pause.
     static constexpr int kGatherMs = 30;
     // More new rows of the history than this at once count as "anything changed".
@@ -59,10 +64,12 @@ public:
 
 Q_SIGNALS:
     void changed(const QList<RecordChange>& changes);
+    void followingChanged(bool following);
 
 private:
     void arm();
     void disarm();
+    void setFollowing(bool following);
     void pollFile();
     qint64 fileVersion() const;
     qint64 lastHistory() const;
@@ -82,4 +89,5 @@ private:
     qint64 m_dataVersion = -1;
     qint64 m_lastHistory = 0;
     int m_ownChanges = 0;
+    bool m_following = true;
 };

@@ -3,6 +3,7 @@
 #include "core/util/Error.h"
 
 #include <QDate>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QtGlobal>
@@ -10,6 +11,7 @@
 #include <openssl/crypto.h>
 
 #include <charconv>
+#include <poll.h>
 #include <vector>
 
 namespace {
@@ -212,6 +214,7 @@ void ServerStore::close()
     m_insertTable.clear();
     m_keyCounters.clear();
     m_listening.clear();
+    m_resetting = false;
 }
 
 QString ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prompt)
@@ -313,10 +316,17 @@ void ServerStore::ensureConnected()
         throw ServerUnreachable(unreachable(host()));
     if (PQstatus(m_conn) == CONNECTION_OK)
         return;
-    // Outside a transaction a lost connection is made again: nothing of a save was sent yet.
+    // Outside a transaction a lost connection is made again: nothing of a save was sent yet. A
+    // reconnection under way without waiting is started over, waiting.
+    m_resetting = false;
     PQreset(m_conn);
     if (PQstatus(m_conn) != CONNECTION_OK)
         throw ServerUnreachable(unreachable(host()));
+    madeAgain();
+}
+
+void ServerStore::madeAgain()
+{
     ++m_connectionNumber;
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
     QByteArray setup("SET DateStyle = ISO; SET client_min_messages = warning");
@@ -513,6 +523,49 @@ void ServerStore::listen(const QString& channel)
     ensureConnected();
     run(QStringLiteral("LISTEN ") + quoted(channel, true), {});
     m_listening = channel;
+}
+
+bool ServerStore::reconnectWithoutWaiting()
+{
+    if (!m_conn || m_transaction || m_lostInTransaction)
+        return false;
+    if (!m_resetting) {
+        if (PQstatus(m_conn) == CONNECTION_OK)
+            return true;
+        if (!PQresetStart(m_conn))
+            return false;
+        m_resetting = true;
+        m_resetWants = PGRES_POLLING_WRITING; // as libpq's documentation starts the loop
+        m_resetSince.start();
+    }
+    // A server that never answers holds an attempt no longer than a connection waits for it.
+    if (m_resetSince.hasExpired(kConnectTimeoutMs)) {
+        m_resetting = false;
+        return false;
+    }
+    QElapsedTimer spent;
+    spent.start();
+    for (;;) {
+        pollfd p{PQsocket(m_conn), short(m_resetWants == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (p.fd < 0) {
+            m_resetting = false;
+            return false;
+        }
+        // What a nearby server answers at once is taken now; a slower one at the next call.
+        const int ready = ::poll(&p, 1, int(qMax<qint64>(0, kReconnectStepMs - spent.elapsed())));
+        if (ready <= 0)
+            return false;
+        m_resetWants = PQresetPoll(m_conn);
+        if (m_resetWants == PGRES_POLLING_FAILED) {
+            m_resetting = false;
+            return false;
+        }
+        if (m_resetWants == PGRES_POLLING_OK) {
+            m_resetting = false;
+            madeAgain();
+            return true;
+        }
+    }
 }
 
 int ServerStore::socket() const

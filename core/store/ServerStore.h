@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -92,6 +93,12 @@ public:
     // Listens for the notices sent on `channel` (NOTIFY), on this connection and again on every
     // connection made after a loss.
     void listen(const QString& channel);
+    // Makes a lost connection again without waiting for the server: each call moves the attempt
+    // on by what the server has answered (waiting a few milliseconds at most) and starts a new
+    // one after a failed one. True once connected again, as a statement would have connected
+    // (connectionNumber() grows, the notices are listened to again); false while the server cannot
+    // be reached yet. Never inside a transaction, whose roll-back comes first.
+    bool reconnectWithoutWaiting();
     // The connection's socket to wait on for notices; -1 without a connection.
     int socket() const;
     // Grows with each connection made, so that a watcher knows its socket and what it listened
@@ -117,6 +124,8 @@ private:
     struct Result;
     Result run(const QString& sql, const QVariantList& params);
     void ensureConnected();
+    // Prepares a connection made again as a new one is: the session's settings and the notices.
+    void madeAgain();
     [[noreturn]] void fail(const Result& r, bool reading = false);
     QString quoted(const QString& text, bool identifier) const;
 
@@ -132,4 +141,10 @@ private:
     QHash<QString, QString> m_keyCounters; // table -> its sequence
     QString m_listening;                   // the channel, empty when nobody listens
     int m_connectionNumber = 0;
+    // A reconnection without waiting under way: what libpq waits for next and since when.
+    bool m_resetting = false;
+    int m_resetWants = 0;
+    QElapsedTimer m_resetSince;
+    static constexpr int kConnectTimeoutMs = 10000; // the connect_timeout a connection is opened with
+    static constexpr int kReconnectStepMs = 50;
 };

@@ -128,6 +128,7 @@ private Q_SLOTS:
     void editorImportsIntoHisCompetition();
     void rightTakenWhileEditorIsOpen();
     void rightsChangedReachTheOpenProgram();
+    void liveRefreshComesBackAfterRestart();
 
 private:
     void startMain(bool expected = true);
@@ -672,6 +673,53 @@ void TestAppServer::rightsChangedReachTheOpenProgram()
     QCOMPARE(grid.Button1->toolTip(), QStringLiteral("Ste čitateľ: údaje môžete len prezerať."));
     QCOMPARE(m_main->lblPrava->text(), QStringLiteral("Rola: čitateľ; údaje môžete len prezerať."));
     grid.FormClose();
+}
+
+// The server restarted under the program: while it is away the status strip says that others'
+// saves are not shown, and once it is back, with nothing done by the user, the strip clears, the
+// list holds what was saved meanwhile and follows others' saves again.
+void TestAppServer::liveRefreshComesBackAfterRestart()
+{
+    const qint64 a = TestFolder::insertTeam(QStringLiteral("Čierna Voda"));
+    const qint64 b = TestFolder::insertTeam(QStringLiteral("Senec"));
+    const qint64 c = TestFolder::insertCompetition(QStringLiteral("Okresná liga"), {a, b});
+    TestFolder::insertMatch(c, QStringLiteral("2026-08-23"), a, b, 2, 1);
+    startMain();
+    QCOMPARE(ActiveCompetitionId, int(c));
+    QVERIFY(!m_main->lblZmeny->isVisibleTo(m_main));
+    BrowseMode = 3;
+    TBrowseGrid grid;
+    BrowseGrid = &grid;
+    const auto noGrid = qScopeGuard([] { BrowseGrid = nullptr; });
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(dm->Work1.recordCount(), 1);
+
+    serverControl("stop");
+    auto restart = qScopeGuard([] { serverControl("start"); });
+    QTRY_VERIFY_WITH_TIMEOUT(m_main->lblZmeny->isVisibleTo(m_main), 5000);
+    QCOMPARE(m_main->lblZmeny->text(),
+             QStringLiteral("Zmeny ostatných sa nezobrazujú: server je nedostupný"));
+    if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty()) {
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        QVERIFY(m_main->grab().save(docs + QStringLiteral("/server-bez-zmien.png")));
+    }
+    serverControl("start");
+    restart.dismiss();
+    const auto addMatch = [&](const char* day) {
+        Connection other;
+        other.connectServer(m_fixture->folder.server());
+        other.execute(
+            QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, "
+                           "KONTUMACIA) VALUES (?, ?, ?, ?, 0, 0, 0)"),
+            {c, QString::fromLatin1(day), b, a});
+    };
+    addMatch("2026-08-30");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_main->lblZmeny->isVisibleTo(m_main), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(dm->Work1.recordCount(), 2, 1500);
+    addMatch("2026-09-06");
+    QTRY_COMPARE_WITH_TIMEOUT(dm->Work1.recordCount(), 3, 1500);
 }
 
 QTEST_MAIN(TestAppServer)
