@@ -416,6 +416,59 @@ void createInstallation(const QString& folder, QByteArray password,
     syncPath(nativePath(dir.absolutePath()), true);
 }
 
+QString serverConnection(const ServerAddress& address)
+{
+    const auto quoted = [](const QString& value) {
+        for (const QChar ch : value) {
+            if (ch.unicode() < 32 || ch.unicode() == 127)
+                throw AppError(QStringLiteral("Údaje servera nesmú obsahovať riadiace znaky."));
+        }
+        QString q = value;
+        q.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        return QStringLiteral("'%1'").arg(q);
+    };
+    QStringList parts{QStringLiteral("host=") + quoted(address.host.trimmed()),
+                      QStringLiteral("port=") + QString::number(address.port),
+                      QStringLiteral("dbname=") + quoted(address.database.trimmed())};
+    if (!address.user.trimmed().isEmpty())
+        parts << QStringLiteral("user=") + quoted(address.user.trimmed());
+    if (!address.authority.trimmed().isEmpty())
+        parts << QStringLiteral("sslrootcert=") + quoted(address.authority.trimmed());
+    return parts.join(QLatin1Char(' '));
+}
+
+void createServerInstallation(const QString& folder, const QString& conninfo)
+{
+    const QDir dir(folder);
+    const QString iniPath = dir.filePath(kInstallFile);
+    removeStaleTemporaries(dir);
+    for (const QString& p : {dir.filePath(kDatabaseFile), iniPath}) {
+        if (QFileInfo::exists(p))
+            throw AppError(QStringLiteral("Súbor %1 už existuje, nič som neprepísal.").arg(p));
+    }
+    IniFile ini = IniFile::fromText(QByteArray());
+    ini.writeString(QStringLiteral("Databaza"), QStringLiteral("Server"), conninfo);
+    ini.writeString(QStringLiteral("Web"), QStringLiteral("Autor"), kDefaultAuthorUrl);
+    // Written whole under a name of this process, then put in place without replacing anything.
+    Made made;
+    made.ini = nativePath(iniPath + QStringLiteral(".%1.%2.tmp")
+                                        .arg(QCoreApplication::applicationPid())
+                                        .arg(QString::fromLatin1(randomAlnum(8))));
+    const int fd = ::open(made.ini.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá vytvoriť.").arg(iniPath));
+    made.iniMade = true;
+    const QByteArray text = ini.text();
+    const bool written =
+        ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(iniPath));
+    publish(made.ini, nativePath(iniPath), iniPath);
+    syncPath(nativePath(dir.absolutePath()), true);
+}
+
 QString openInstallation(Connection& c, const QString& folder)
 {
     if (const QString server = serverSetting(folder); !server.isEmpty())

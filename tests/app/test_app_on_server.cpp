@@ -1,7 +1,9 @@
 // The program with its records on a PostgreSQL server: the login dialog, a server that cannot be
 // reached at start, the status strip, the "Údaje" menu there, and a server that goes away while
 // an editor saves. Needs the cluster of scripts/with-server.sh; without it the test fails.
+#include "app/Startup.h"
 #include "app/UMain.h"
+#include "app/UNovaDatabaza.h"
 #include "app/UPrihlasenie.h"
 #include "app/UUdaje.h"
 #include "core/records/Rights.h"
@@ -32,9 +34,14 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -101,6 +108,14 @@ auto typeLogin(const QString& user, const QString& password)
     };
 }
 
+int mode(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
 qint64 count(const QString& sql, const QVariantList& params = {})
 {
     return EditorFixture::scalar(sql, params).toLongLong();
@@ -129,6 +144,7 @@ private Q_SLOTS:
     void rightTakenWhileEditorIsOpen();
     void rightsChangedReachTheOpenProgram();
     void liveRefreshComesBackAfterRestart();
+    void firstStartOnTheServer();
 
 private:
     void startMain(bool expected = true);
@@ -720,6 +736,89 @@ void TestAppServer::liveRefreshComesBackAfterRestart()
     QTRY_COMPARE_WITH_TIMEOUT(dm->Work1.recordCount(), 2, 1500);
     addMatch("2026-09-06");
     QTRY_COMPARE_WITH_TIMEOUT(dm->Work1.recordCount(), 3, 1500);
+}
+
+// The officer of a league on a server: the first start connects with the address and login
+// given once (the password typed once, in the login dialog), writes settings that name the
+// server and no password, readable by the officer only, and the program opens on the server.
+void TestAppServer::firstStartOnTheServer()
+{
+    // The program as it starts on a new computer: no records open yet, a home of its own.
+    delete dm;
+    dm = nullptr;
+    m_fixture.reset();
+    QTemporaryDir home;
+    QTemporaryDir programDir; // a folder without the program's files, like /usr/bin
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
+    const auto back = qScopeGuard([&] {
+        endLigovka();
+        qputenv("HOME", oldHome);
+        qputenv("XDG_DATA_HOME", oldData);
+    });
+    const QString data = home.filePath(QStringLiteral(".local/share/Ligovka"));
+    const QString tls = qEnvironmentVariable("LIGOVKA_TEST_SERVER_TLS");
+    QVERIFY2(!tls.isEmpty(), "run through scripts/with-server.sh");
+    const QString user = qEnvironmentVariable("LIGOVKA_TEST_USER");
+    const QString password = qEnvironmentVariable("LIGOVKA_TEST_PASSWORD");
+    const int port = QRegularExpression(QStringLiteral("port=(\\d+)")).match(tls).captured(1).toInt();
+    const QString database = QStringLiteral("ligovka_prvy_%1").arg(QCoreApplication::applicationPid());
+    {
+        Connection owner;
+        owner.connectServer(TestFolder::testServer());
+        owner.execute(QStringLiteral("DROP DATABASE IF EXISTS %1; ").arg(database));
+        owner.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(database));
+        Connection league;
+        league.connectServer(TestFolder::testServer() + QStringLiteral(" dbname=") + database);
+        initServerDatabase(league, true);
+    }
+    int extraLogins = 0;
+    QTimer watch; // a second login dialog would wait for an answer for ever
+    connect(&watch, &QTimer::timeout, [&extraLogins] {
+        if (auto* login = qobject_cast<TfPrihlasenie*>(QApplication::activeModalWidget())) {
+            ++extraLogins;
+            login->reject();
+        }
+    });
+    StartResult result = StartResult::Failed;
+    QVERIFY(driveModal<TfNovaDatabaza>([&] { result = startLigovka(programDir.path()); },
+                                       [&](TfNovaDatabaza* d) {
+                                           d->rbServer->click();
+                                           d->edServer->setText(QStringLiteral("localhost"));
+                                           d->sePort->setValue(port);
+                                           d->edDatabaza->setText(database);
+                                           d->edPouzivatel->setText(user);
+                                           d->edCertifikat->setText(qEnvironmentVariable("LIGOVKA_TEST_CA"));
+                                           QVERIFY(driveModal<TfPrihlasenie>(
+                                               [&] { QTest::mouseClick(d->btnOK, Qt::LeftButton); },
+                                               [&](TfPrihlasenie* login) {
+                                                   QCOMPARE(login->Edit1->text(), user);
+                                                   login->Edit2->setText(password);
+                                                   QTest::mouseClick(login->btnOK, Qt::LeftButton);
+                                               },
+                                               10000));
+                                           watch.start(50);
+                                       },
+                                       10000));
+    QCOMPARE(MessageBox::count(), 0);
+    QCOMPARE(result, StartResult::Running);
+    QVERIFY(fMain);
+    QCOMPARE(extraLogins, 0);
+    QVERIFY(dm->ADOConnection1.isServer());
+    QCOMPARE(fMain->lblUdaje->text(),
+             QStringLiteral("Údaje na serveri: %1@localhost/%2").arg(user, database));
+    QCOMPARE(fMain->ComboBox1->count(), 2);
+    QCOMPARE(mode(data), 0700);
+    QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden), (QStringList{kInstallFile, kSettingsFile}));
+    QCOMPARE(mode(data + QLatin1Char('/') + kInstallFile), 0600);
+    QFile ini(data + QLatin1Char('/') + kInstallFile);
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray settings = ini.readAll();
+    QVERIFY2(!settings.contains(password.toUtf8()), settings.constData());
+    QCOMPARE(serverSetting(data), serverConnection({QStringLiteral("localhost"), port, database, user,
+                                                    qEnvironmentVariable("LIGOVKA_TEST_CA")}));
 }
 
 QTEST_MAIN(TestAppServer)
