@@ -26,7 +26,12 @@
 #include <chrono>
 #include <csignal>
 #include <memory>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 using Deductions = QHash<QString, int>;
 
@@ -118,6 +123,59 @@ QStringList serverCommand(const char* command, const QString& server, const QStr
 {
     return QStringList{QStringLiteral("server"), QLatin1String(command), QStringLiteral("--server"), server} +
            more;
+}
+
+// What a command run on a terminal of its own (a pseudo-terminal) showed there, and how it ended.
+struct TerminalRun
+{
+    int exitCode = -1;
+    QByteArray screen;
+};
+
+// Runs the tool on a pseudo-terminal and types the next of `lines` each time the screen shows
+// `cue` once more, as someone at the keyboard answers a question.
+TerminalRun onTerminal(const QStringList& args, const QByteArray& cue, QList<QByteArray> lines)
+{
+    std::vector<QByteArray> words{QByteArray(LIGOVKA_ADMIN)};
+    for (const QString& a : args)
+        words.push_back(a.toUtf8());
+    std::vector<char*> argv;
+    for (QByteArray& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    TerminalRun run;
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0)
+        return run;
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype seen = 0;
+    while (!clock.hasExpired(60000)) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // the command ended and closed the terminal
+        run.screen.append(buffer, n);
+        for (qsizetype at; (at = run.screen.indexOf(cue, seen)) >= 0;) {
+            seen = at + cue.size();
+            const QByteArray line = lines.isEmpty() ? QByteArray() : lines.takeFirst();
+            if (::write(master, (line + '\n').constData(), size_t(line.size() + 1)) < 0)
+                break;
+        }
+    }
+    ::close(master);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        run.exitCode = WEXITSTATUS(status);
+    return run;
 }
 
 } // namespace
@@ -738,6 +796,66 @@ private Q_SLOTS:
             QCOMPARE(openInstallation(c, copy.path()), QString());
             QVERIFY(dump(c).isEmpty());
         }
+    }
+
+    void passwordAskedOnTheTerminal_data()
+    {
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<QStringList>("typed"); // PASSWORD stands for the right one
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("typed once") << true << QStringList{"PASSWORD"} << 0 << "je pripravená";
+        QTest::newRow("a wrong one first")
+            << true << QStringList{"zle-heslo", "PASSWORD"} << 0 << "Meno alebo heslo nesedí.";
+        QTest::newRow("nothing typed")
+            << true << QStringList{""} << 1 << "Prihlásenie na server localhost bolo zrušené.";
+        QTest::newRow("wrong three times") << true << QStringList{"zle-1", "zle-2", "zle-3"} << 1
+                                           << "Prihlásenie na server localhost bolo zrušené.";
+        QTest::newRow("no terminal") << false << QStringList() << 1 << "server žiada heslo";
+    }
+
+    // A server that wants a password neither the setting nor ~/.pgpass gives: on a terminal the
+    // tool asks for it without showing what is typed; without one it says why it cannot connect.
+    void passwordAskedOnTheTerminal()
+    {
+        QFETCH(bool, terminal);
+        QFETCH(QStringList, typed);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        static int made = 0;
+        const QString db =
+            QStringLiteral("ligovka_heslo_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
+        {
+            Connection c;
+            c.connectServer(TestFolder::testServer());
+            c.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(db));
+        }
+        const QString password = env("LIGOVKA_TEST_PASSWORD");
+        const QString user = env("LIGOVKA_TEST_USER");
+        const QStringList args{QStringLiteral("server"), QStringLiteral("init"), QStringLiteral("--server"),
+                               QStringLiteral("%1 dbname=%2 user=%3 sslrootcert=%4")
+                                   .arg(env("LIGOVKA_TEST_SERVER_TLS"), db, user, env("LIGOVKA_TEST_CA"))};
+        qputenv("PGPASSFILE", QFile::encodeName(QDir::temp().filePath(QStringLiteral("ligovka-no-pgpass"))));
+        QByteArray screen;
+        int code = -1;
+        if (terminal) {
+            QList<QByteArray> lines;
+            for (const QString& t : std::as_const(typed))
+                lines << (t == QLatin1String("PASSWORD") ? password : t).toUtf8();
+            const TerminalRun r = onTerminal(
+                args, QStringLiteral("Heslo používateľa %1 na serveri localhost: ").arg(user).toUtf8(),
+                lines);
+            screen = r.screen;
+            code = r.exitCode;
+            QCOMPARE(screen.count(QByteArrayLiteral("Heslo používateľa")), typed.size());
+        } else {
+            const ProgramRun r = admin(args, password.toUtf8() + "\n");
+            screen = r.out + r.err;
+            code = r.exitCode;
+        }
+        QVERIFY2(code == exitCode, screen.constData());
+        QVERIFY2(QString::fromUtf8(screen).contains(message), screen.constData());
+        QVERIFY2(!screen.contains(password.toUtf8()), "the password was shown");
     }
 
     void certificate_data()
