@@ -304,8 +304,7 @@ void TestAppServer::startAs(const char* who, Role role, const QStringList& compe
 QString TestAppServer::loginAs(const char* who, Role role, const QStringList& competitions)
 {
     // Logins are the cluster's: a name of this run's own.
-    const QString login =
-        QStringLiteral("%1_%2").arg(QLatin1String(who)).arg(QCoreApplication::applicationPid());
+    QString login = QStringLiteral("%1_%2").arg(QLatin1String(who)).arg(QCoreApplication::applicationPid());
     dm->ADOConnection1.execute(QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN").arg(login));
     QList<qint64> ids;
     for (const QString& name : competitions)

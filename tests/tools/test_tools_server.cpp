@@ -113,6 +113,20 @@ QString demoLeague()
     return server;
 }
 
+// A new, empty database on the test cluster, named after this run; its name.
+QString emptyDatabase(const char* kind)
+{
+    static int made = 0;
+    const QString db = QStringLiteral("ligovka_%1_%2_%3")
+                           .arg(QLatin1String(kind))
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(++made);
+    Connection c;
+    c.connectServer(TestFolder::testServer());
+    c.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(db));
+    return db;
+}
+
 // Logins are the cluster's: a name of this test run's own.
 QString loginName(const char* who)
 {
@@ -140,6 +154,7 @@ TerminalRun onTerminal(const QStringList& args, const QByteArray& cue, QList<QBy
     for (const QString& a : args)
         words.push_back(a.toUtf8());
     std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
     for (QByteArray& w : words)
         argv.push_back(w.data());
     argv.push_back(nullptr);
@@ -822,14 +837,7 @@ private Q_SLOTS:
         QFETCH(QStringList, typed);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        static int made = 0;
-        const QString db =
-            QStringLiteral("ligovka_heslo_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-        {
-            Connection c;
-            c.connectServer(TestFolder::testServer());
-            c.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(db));
-        }
+        const QString db = emptyDatabase("heslo");
         const QString password = env("LIGOVKA_TEST_PASSWORD");
         const QString user = env("LIGOVKA_TEST_USER");
         const QStringList args{QStringLiteral("server"), QStringLiteral("init"), QStringLiteral("--server"),
@@ -877,14 +885,7 @@ private Q_SLOTS:
         QFETCH(QString, settings);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        static int made = 0;
-        const QString db =
-            QStringLiteral("ligovka_tls_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-        {
-            Connection c;
-            c.connectServer(TestFolder::testServer());
-            c.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(db));
-        }
+        const QString db = emptyDatabase("tls");
         const QString password = env("LIGOVKA_TEST_PASSWORD");
         const QString conninfo =
             QStringLiteral("%1 dbname=%2 user=%3 password=%4 %5")
