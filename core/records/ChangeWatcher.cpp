@@ -85,7 +85,14 @@ void ChangeWatcher::check()
             // again without the program's next statement; while it cannot be, nobody hears them.
             if (server->socket() < 0 && !server->inTransaction()) {
                 setFollowing(false);
-                server->reconnectWithoutWaiting();
+                // An attempt under way goes on at every look; a new one waits longer after each
+                // that failed, so that a server refusing the login is not asked every second.
+                if (server->reconnecting() || !m_retry.isValid() || m_retry.hasExpired(m_retryMs)) {
+                    if (!server->reconnectWithoutWaiting() && !server->reconnecting()) {
+                        m_retry.start();
+                        m_retryMs = qMin(2 * m_retryMs, kMaxReconnectMs);
+                    }
+                }
             }
             if (server->connectionNumber() != m_serverConnection) {
                 // LISTEN inside a transaction would wait for its end, and die with a roll-back. A
@@ -142,7 +149,10 @@ void ChangeWatcher::setFollowing(bool following)
     if (following == m_following)
         return;
     m_following = following;
-    // Quicker looks while the server is away, so that it is heard again within a moment.
+    if (following) {
+        m_retry.invalidate();
+        m_retryMs = kReconnectMs;
+    }
     m_tick->setInterval(following ? kPollMs : kReconnectMs);
     Q_EMIT followingChanged(following);
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -35,7 +36,8 @@ bool concernsRecord(const QList<RecordChange>& changes, const QString& table, qi
 // (PRAGMA data_version, which this connection's own commits leave alone) and then reads only the
 // history's new rows. The program's own saves are not announced: the window that saved reloads
 // by itself. A lost server connection is made again by the watcher itself, without waiting for the
-// server, every kReconnectMs until it is back; then everything counts as changed.
+// server, first after kReconnectMs and then at growing pauses up to kMaxReconnectMs, until it is
+// back; then everything counts as changed.
 class ChangeWatcher : public QObject
 {
     Q_OBJECT
@@ -57,6 +59,7 @@ public:
     static constexpr int kPollMs = 500;
     // How often a lost server connection is tried again.
     static constexpr int kReconnectMs = 1000;
+    static constexpr int kMaxReconnectMs = 8000;
     // Notices that arrive together are handed on as one batch after this pause.
     static constexpr int kGatherMs = 30;
     // More new rows of the history than this at once count as "anything changed".
@@ -90,4 +93,7 @@ private:
     qint64 m_lastHistory = 0;
     int m_ownChanges = 0;
     bool m_following = true;
+    // Since the last failed attempt to connect again, and the pause before the next one.
+    QElapsedTimer m_retry;
+    int m_retryMs = kReconnectMs;
 };

@@ -99,6 +99,8 @@ public:
     // (connectionNumber() grows, the notices are listened to again); false while the server cannot
     // be reached yet. Never inside a transaction, whose roll-back comes first.
     bool reconnectWithoutWaiting();
+    // Whether an attempt of reconnectWithoutWaiting is under way.
+    bool reconnecting() const { return m_resetting; }
     // The connection's socket to wait on for notices; -1 without a connection.
     int socket() const;
     // Grows with each connection made, so that a watcher knows its socket and what it listened

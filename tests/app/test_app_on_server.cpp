@@ -6,6 +6,7 @@
 #include "app/UNovaDatabaza.h"
 #include "app/UPrihlasenie.h"
 #include "app/UUdaje.h"
+#include "core/records/ChangeWatcher.h"
 #include "core/records/Rights.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
@@ -731,7 +732,8 @@ void TestAppServer::liveRefreshComesBackAfterRestart()
             {c, QString::fromLatin1(day), b, a});
     };
     addMatch("2026-08-30");
-    QTRY_VERIFY_WITH_TIMEOUT(!m_main->lblZmeny->isVisibleTo(m_main), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!m_main->lblZmeny->isVisibleTo(m_main),
+                             ChangeWatcher::kMaxReconnectMs + 2 * ChangeWatcher::kReconnectMs);
     QTRY_COMPARE_WITH_TIMEOUT(dm->Work1.recordCount(), 2, 1500);
     addMatch("2026-09-06");
     QTRY_COMPARE_WITH_TIMEOUT(dm->Work1.recordCount(), 3, 1500);
