@@ -10,8 +10,13 @@
 #include <libpq-fe.h>
 #include <openssl/crypto.h>
 
+#include <arpa/inet.h>
+#include <atomic>
 #include <charconv>
+#include <chrono>
+#include <netdb.h>
 #include <poll.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -215,6 +220,7 @@ void ServerStore::close()
     m_keyCounters.clear();
     m_listening.clear();
     m_resetting = false;
+    m_lookup.reset();
 }
 
 QString ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prompt)
@@ -327,6 +333,7 @@ void ServerStore::ensureConnected()
 
 void ServerStore::madeAgain()
 {
+    m_lookup.reset();
     ++m_connectionNumber;
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
     QByteArray setup("SET DateStyle = ISO; SET client_min_messages = warning");
@@ -525,6 +532,74 @@ void ServerStore::listen(const QString& channel)
     m_listening = channel;
 }
 
+struct ServerStore::HostLookup
+{
+    std::atomic<bool> done{false};
+};
+
+namespace {
+
+// The names of the connection's hosts that the resolver is asked for; none when it connects by
+// address or over a socket.
+QList<QByteArray> hostNames(PGconn* c)
+{
+    QByteArray host, hostaddr;
+    PQconninfoOption* options = PQconninfo(c);
+    for (PQconninfoOption* o = options; o && o->keyword; ++o) {
+        if (qstrcmp(o->keyword, "host") == 0 && o->val)
+            host = o->val;
+        else if (qstrcmp(o->keyword, "hostaddr") == 0 && o->val)
+            hostaddr = o->val;
+    }
+    PQconninfoFree(options);
+    if (!hostaddr.isEmpty())
+        return {};
+    QList<QByteArray> names;
+    for (const QByteArray& part : host.split(',')) {
+        const QByteArray name = part.trimmed();
+        in6_addr v6{};
+        in_addr v4{};
+        if (name.isEmpty() || name.startsWith('/') || name.startsWith('@') ||
+            ::inet_pton(AF_INET, name.constData(), &v4) == 1 ||
+            ::inet_pton(AF_INET6, name.constData(), &v6) == 1)
+            continue;
+        names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
+bool ServerStore::resolverAnswered()
+{
+    if (!m_lookup) {
+        const QList<QByteArray> names = hostNames(m_conn);
+        if (names.isEmpty())
+            return true;
+        // A resolver that does not answer holds this thread only; it ends with the program.
+        auto lookup = std::make_shared<HostLookup>();
+        std::thread([lookup, names] {
+            for (const QByteArray& name : names) {
+                addrinfo hints{};
+                hints.ai_socktype = SOCK_STREAM;
+                addrinfo* found = nullptr;
+                if (::getaddrinfo(name.constData(), nullptr, &hints, &found) == 0)
+                    ::freeaddrinfo(found);
+            }
+            lookup->done = true;
+        }).detach();
+        m_lookup = std::move(lookup);
+    }
+    QElapsedTimer spent;
+    spent.start();
+    while (!m_lookup->done && !spent.hasExpired(kReconnectStepMs))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!m_lookup->done)
+        return false;
+    m_lookup.reset();
+    return true;
+}
+
 bool ServerStore::reconnectWithoutWaiting()
 {
     if (!m_conn || m_transaction || m_lostInTransaction)
@@ -532,7 +607,7 @@ bool ServerStore::reconnectWithoutWaiting()
     if (!m_resetting) {
         if (PQstatus(m_conn) == CONNECTION_OK)
             return true;
-        if (!PQresetStart(m_conn))
+        if (!resolverAnswered() || !PQresetStart(m_conn))
             return false;
         m_resetting = true;
         m_resetWants = PGRES_POLLING_WRITING; // as libpq's documentation starts the loop

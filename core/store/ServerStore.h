@@ -9,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 #include "core/util/Error.h"
 
@@ -100,7 +101,7 @@ public:
     // be reached yet. Never inside a transaction, whose roll-back comes first.
     bool reconnectWithoutWaiting();
     // Whether an attempt of reconnectWithoutWaiting is under way.
-    bool reconnecting() const { return m_resetting; }
+    bool reconnecting() const { return m_resetting || m_lookup; }
     // The connection's socket to wait on for notices; -1 without a connection.
     int socket() const;
     // Grows with each connection made, so that a watcher knows its socket and what it listened
@@ -128,6 +129,10 @@ private:
     void ensureConnected();
     // Prepares a connection made again as a new one is: the session's settings and the notices.
     void madeAgain();
+    // Whether the resolver has answered for the server's names (on a thread of its own, looked
+    // at for a few milliseconds): libpq asks it while starting a connection, waiting.
+    bool resolverAnswered();
+    struct HostLookup;
     [[noreturn]] void fail(const Result& r, bool reading = false);
     QString quoted(const QString& text, bool identifier) const;
 
@@ -147,6 +152,7 @@ private:
     bool m_resetting = false;
     int m_resetWants = 0;
     QElapsedTimer m_resetSince;
+    std::shared_ptr<HostLookup> m_lookup;           // a look-up of the names before an attempt, under way
     static constexpr int kConnectTimeoutMs = 10000; // the connect_timeout a connection is opened with
     static constexpr int kReconnectStepMs = 50;
 };

@@ -144,6 +144,7 @@ private Q_SLOTS:
     void editorImportsIntoHisCompetition();
     void rightTakenWhileEditorIsOpen();
     void rightsChangedReachTheOpenProgram();
+    void liveRefreshComesBackAfterRestart_data();
     void liveRefreshComesBackAfterRestart();
     void firstStartOnTheServer();
 
@@ -694,13 +695,30 @@ void TestAppServer::rightsChangedReachTheOpenProgram()
 // The server restarted under the program: while it is away the status strip says that others'
 // saves are not shown, and once it is back, with nothing done by the user, the strip clears, the
 // list holds what was saved meanwhile and follows others' saves again.
+void TestAppServer::liveRefreshComesBackAfterRestart_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::newRow("socket") << false;
+    QTest::newRow("TLS with a typed password") << true;
+}
+
 void TestAppServer::liveRefreshComesBackAfterRestart()
 {
+    QFETCH(bool, tls);
     const qint64 a = TestFolder::insertTeam(QStringLiteral("Čierna Voda"));
     const qint64 b = TestFolder::insertTeam(QStringLiteral("Senec"));
     const qint64 c = TestFolder::insertCompetition(QStringLiteral("Okresná liga"), {a, b});
     TestFolder::insertMatch(c, QStringLiteral("2026-08-23"), a, b, 2, 1);
+    // Over TCP the server's name is looked up again, and the password typed once still holds.
+    DrivenLogin login;
+    if (tls) {
+        setServer(m_fixture->folder, tlsSetting(m_fixture->folder.server()));
+        login.steps = {typeLogin(qEnvironmentVariable("LIGOVKA_TEST_USER"),
+                                 qEnvironmentVariable("LIGOVKA_TEST_PASSWORD"))};
+        Connection::setLoginPrompt(login.prompt());
+    }
     startMain();
+    QCOMPARE(login.asked, tls ? 1 : 0);
     QCOMPARE(ActiveCompetitionId, int(c));
     QVERIFY(!m_main->lblZmeny->isVisibleTo(m_main));
     BrowseMode = 3;
@@ -716,7 +734,7 @@ void TestAppServer::liveRefreshComesBackAfterRestart()
     QTRY_VERIFY_WITH_TIMEOUT(m_main->lblZmeny->isVisibleTo(m_main), 5000);
     QCOMPARE(m_main->lblZmeny->text(),
              QStringLiteral("Zmeny ostatných sa nezobrazujú: server je nedostupný"));
-    if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty()) {
+    if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty() && !tls) {
         m_main->show();
         QVERIFY(QTest::qWaitForWindowExposed(m_main));
         QVERIFY(m_main->grab().save(docs + QStringLiteral("/server-bez-zmien.png")));
@@ -737,6 +755,7 @@ void TestAppServer::liveRefreshComesBackAfterRestart()
     QTRY_COMPARE_WITH_TIMEOUT(dm->Work1.recordCount(), 2, 1500);
     addMatch("2026-09-06");
     QTRY_COMPARE_WITH_TIMEOUT(dm->Work1.recordCount(), 3, 1500);
+    QCOMPARE(login.asked, tls ? 1 : 0);
 }
 
 // The officer of a league on a server: the first start connects with the address and login
