@@ -66,8 +66,6 @@ StartResult startLigovka(const QString& programDir)
     QString folder;
     if (!guarded([&] { folder = programFolderFor(programDir, false); }))
         return StartResult::Failed;
-    // Nothing to lose yet: offer to make the database instead of failing to open it. A folder
-    // with either file keeps the usual way, so a damaged or locked installation is never replaced.
     // The login the first start gave a server answers the main window's first ask: the officer
     // types the password once. Its bytes are wiped when the start is over.
     auto typed = std::make_shared<ServerLogin>();
@@ -76,6 +74,8 @@ StartResult startLigovka(const QString& programDir)
         typed->password.clear();
         Connection::setLoginPrompt(prihlasenieNaServer);
     });
+    // Nothing to lose yet: offer to make the database instead of failing to open it. A folder
+    // with either file keeps the usual way, so a damaged or locked installation is never replaced.
     if (isNewInstallation(folder)) {
         TfNovaDatabaza first(folder);
         centreOnDesktop(&first);

@@ -95,9 +95,8 @@ void ChangeWatcher::check()
                 }
             }
             if (server->connectionNumber() != m_serverConnection) {
-                // LISTEN inside a transaction would wait for its end, and die with a roll-back. A
-                // lost connection is made again by the program's next statement, never here: that
-                // may wait for a server that is gone.
+                // LISTEN inside a transaction would wait for its end, and die with a roll-back; a
+                // connection still lost is listened on once it is made again.
                 if (server->inTransaction() || server->socket() < 0)
                     return;
                 const bool again = m_serverConnection != 0;
