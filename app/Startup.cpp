@@ -24,8 +24,13 @@
 #include "widgets/WindowMakeup.h"
 
 #include <QCoreApplication>
+#include <QScopeGuard>
 #include <QStringList>
 #include <QTextStream>
+#include <openssl/crypto.h>
+
+#include <memory>
+#include <utility>
 
 int answerCommandLine(const QStringList& args, QTextStream& out)
 {
@@ -62,6 +67,14 @@ StartResult startLigovka(const QString& programDir)
     QString folder;
     if (!guarded([&] { folder = programFolderFor(programDir, false); }))
         return StartResult::Failed;
+    // The login the first start gave a server answers the main window's first ask: the officer
+    // types the password once. Its bytes are wiped when the start is over.
+    auto typed = std::make_shared<ServerLogin>();
+    const auto wipe = qScopeGuard([&typed] {
+        OPENSSL_cleanse(typed->password.data(), size_t(typed->password.size()));
+        typed->password.clear();
+        Connection::setLoginPrompt(prihlasenieNaServer);
+    });
     // Nothing to lose yet: offer to make the database instead of failing to open it. A folder
     // with either file keeps the usual way, so a damaged or locked installation is never replaced.
     if (isNewInstallation(folder)) {
@@ -69,10 +82,17 @@ StartResult startLigovka(const QString& programDir)
         centreOnDesktop(&first);
         if (first.exec() != QDialog::Accepted)
             return StartResult::Cancelled;
+        *typed = first.vezmiPrihlasenie();
     }
     ProgramFolder = folder;
     // A server that wants a password the settings do not give asks the user in a dialog.
-    Connection::setLoginPrompt(prihlasenieNaServer);
+    Connection::setLoginPrompt([typed](const QString& server, const QString& why, ServerLogin& login) {
+        if (why.isEmpty() && !typed->password.isEmpty()) {
+            login = std::exchange(*typed, ServerLogin{});
+            return true;
+        }
+        return prihlasenieNaServer(server, why, login);
+    });
     // A statement the server does not answer at once never freezes the windows.
     installServerWait();
 

@@ -177,6 +177,13 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     lblPrava->setTextFormat(Qt::PlainText);
     lblPrava->setContentsMargins(6, 0, 6, 0);
     lblPrava->hide();
+    lblZmeny = new QLabel(this);
+    lblZmeny->setObjectName(QStringLiteral("lblZmeny"));
+    lblZmeny->setTextFormat(Qt::PlainText);
+    lblZmeny->setContentsMargins(6, 0, 6, 0);
+    lblZmeny->setStyleSheet(QStringLiteral("color: rgb(170, 0, 0);"));
+    lblZmeny->hide();
+    statusBar()->addPermanentWidget(lblZmeny);
     statusBar()->addPermanentWidget(lblPrava);
     statusBar()->addPermanentWidget(lblUdaje);
     statusBar()->setSizeGripEnabled(false);
@@ -210,6 +217,18 @@ void TfMain::setPlanningWindow(QDialog* planning)
     Rozpis1->setEnabled(planning != nullptr);
     if (lblPrava)
         NastavPrava();
+}
+
+void TfMain::NastavSledovanie(bool following)
+{
+    lblZmeny->setText(following ? QString()
+                                : QStringLiteral("Zmeny ostatných sa nezobrazujú: server je nedostupný"));
+    lblZmeny->setToolTip(following
+                             ? QString()
+                             : QStringLiteral("Spojenie so serverom sa prerušilo a program ho sám obnovuje. "
+                                              "Čo medzitým uložia iní, sa zobrazí, keď bude server "
+                                              "znova dostupný."));
+    lblZmeny->setVisible(!following);
 }
 
 void TfMain::setPublishWindow(QDialog* publish)
@@ -283,7 +302,10 @@ bool TfMain::FormShow()
     lblUdaje->setText(UmiestnenieUdajov(dm->ADOConnection1));
     NastavUdaje();
     // The open lists follow what other officers save from here on.
+    connect(&dm->Zmeny, &ChangeWatcher::followingChanged, this, &TfMain::NastavSledovanie,
+            Qt::UniqueConnection);
     dm->Zmeny.start();
+    NastavSledovanie(dm->Zmeny.following());
     TransBtn1->setText(QStringLiteral("vytvoril:   ") + shownAddress(authorUrl()));
     // 4. A settings file that cannot be made is reported; the defaults still apply.
     if (!QFileInfo::exists(ProgramFolder + kSettingsFile)) {

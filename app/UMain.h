@@ -65,6 +65,9 @@ public:
     // the import), with the reason as the bubble, and says the login's role in the status strip
     // (UMainPrava.cpp). The server enforces the rights; the window only mirrors them.
     void NastavPrava();
+    // Says in the status strip, while the server's connection is lost, that other officers' saves
+    // are not shown; the lists are read again once it is back.
+    void NastavSledovanie(bool following);
 
     void Sa1Click();
     void Mu1Click();
@@ -127,6 +130,7 @@ public:
     TEnterAsTab* JvEnterAsTab1;
     QLabel* lblUdaje;           // the status strip's permanent note of where the records live
     QLabel* lblPrava = nullptr; // and of the login's role on a server
+    QLabel* lblZmeny;           // and, while the server is away, that others' saves are not shown
 
     static constexpr const char* kCaption = "   Ligovka   -   verzia 1.1";
 

@@ -41,9 +41,13 @@ void TfMain::NastavPrava()
     const bool server = dm && dm->ADOConnection1.isServer();
     const Rights rights = server ? dm->Prava : Rights();
     explain(Rozpis1, m_planning != nullptr, rights.whyNot(Action::Fixtures, ActiveCompetitionId));
-    // An import adds teams to the competition and may add new teams: the competition's admin's work.
-    explain(Import1, true, rights.whyNot(Action::ChangeCompetition));
-    if (!rights.whyNot(Action::ChangeCompetition).isEmpty())
+    // An import adds matches to the active competition; the teams it would add to the competition
+    // are the admin's, which the import itself tells when the file names any.
+    QString importWhy = rights.whyNot(Action::Fixtures, ActiveCompetitionId);
+    if (!importWhy.isEmpty() && rights.role == Role::Editor)
+        importWhy = QStringLiteral("Túto súťaž nemáte pridelenú: zápasy importujete len do svojich súťaží.");
+    explain(Import1, true, importWhy);
+    if (!importWhy.isEmpty())
         Udaje1->setToolTipsVisible(true);
     lblPrava->setText(server ? roleText(rights, ActiveCompetitionId) : QString());
     lblPrava->setVisible(server);

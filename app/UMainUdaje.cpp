@@ -3,6 +3,7 @@
 #include "app/UPriebeh.h"
 #include "app/UUdaje.h"
 #include "core/records/MatchImport.h"
+#include "core/records/Rights.h"
 #include "core/store/Backup.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
@@ -209,6 +210,12 @@ void TfMain::Import1Click()
         return;
     if (!plan.fileError.isEmpty())
         throw AppError(plan.fileError + QStringLiteral(" Nič som neuložil."));
+    // An editor adds matches; teams new to the competition are the admin's to add.
+    const bool addTeams = !dm->ADOConnection1.isServer() || dm->Prava.allows(Action::ChangeCompetition);
+    if (!addTeams && !(plan.newTeams.isEmpty() && plan.newMembers.isEmpty()))
+        throw AppError(QStringLiteral("Súbor uvádza mužstvá, ktoré v súťaži nie sú: %1. Do súťaže ich pridá "
+                                      "správca ligy, potom import zopakujte. Nič som neuložil.")
+                           .arg((plan.newTeams + plan.newMembers).join(QStringLiteral(", "))));
     TfImport preview(plan, path, this);
     if (preview.exec() != QDialog::Accepted)
         return;
@@ -231,7 +238,7 @@ void TfMain::Import1Click()
                 dm->Zmeny.start();
         });
         TfPriebeh storing(TfPriebeh::Zapasy, this);
-        stored = importMatches(dm->ADOConnection1, ActiveCompetitionId, bytes, true, storing.progress());
+        stored = importMatches(dm->ADOConnection1, ActiveCompetitionId, bytes, addTeams, storing.progress());
     }
     if (stored.cancelled) {
         noticeOk(QStringLiteral("Import je zrušený; nič sa neuložilo"));

@@ -79,6 +79,10 @@ QString adminServer(const QCommandLineParser& parser, const QString& folder);
 // standard error and not shown. False when the input ended before a line.
 bool readPassword(const QString& prompt, QByteArray& out);
 
+// Makes a server that wants a password ask for it on the terminal, without showing it, when the
+// tool's standard input is one; otherwise the connection fails and says that the server wants it.
+void askServerPasswordOnTerminal();
+
 // Opens the installation in a folder; on failure prints why and returns false.
 bool openAdminDatabase(Connection& connection, const QString& folder);
 

@@ -201,10 +201,13 @@ int adminImport(const QStringList& args)
         return adminFail(QStringLiteral("Súbor uvádza mužstvá, ktoré v súťaži nie sú; pridá ich voľba "
                                         "--create-teams. Nič som neuložil."));
     }
-    try {
-        automaticBackup(c, folder);
-    } catch (const AppError& e) {
-        err << "Zálohu sa nepodarilo zapísať: " << e.message() << "\n";
+    // The server's records are kept by its own backups; the import is one transaction there.
+    if (!c.isServer()) {
+        try {
+            automaticBackup(c, folder);
+        } catch (const AppError& e) {
+            err << "Zálohu sa nepodarilo zapísať: " << e.message() << "\n";
+        }
     }
     const ImportPlan stored = importMatches(c, id, bytes, parser.isSet(createTeams));
     QTextStream(stdout) << "Uložených zápasov: " << stored.matches.size()

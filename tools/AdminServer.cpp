@@ -2,12 +2,15 @@
 // PostgreSQL server, set up from a local file and copied back into one.
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
+#include "core/store/ProgramFolder.h"
 #include "core/store/ServerCopy.h"
 #include "core/util/Password.h"
 #include "tools/Admin.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QScopeGuard>
 #include <QTextStream>
 #include <openssl/crypto.h>
 
@@ -128,17 +131,18 @@ int adminServerUpload(const QStringList& args)
 int adminServerDownload(const QStringList& args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Vytvorí v priečinku novú miestnu databázu so všetkými záznamami zo servera. Heslo "
-                       "nového súboru sa prečíta z prvého riadku štandardného vstupu."));
+    parser.setApplicationDescription(QStringLiteral(
+        "Vytvorí v priečinku (chýbajúci sa vytvorí) novú miestnu databázu so všetkými záznamami zo servera, "
+        "ktoré smiete čítať. Bez --server je to server, ktorý menuje Instalacia.ini programu. Heslo nového "
+        "súboru sa prečíta z prvého riadku štandardného vstupu."));
     parser.addOption(serverOption());
     parser.addOption(folderOption());
     if (const int code = parseAdminArguments(parser, QStringLiteral("server download"), args); code >= 0)
         return code;
     const QString folder = adminFolder(parser);
-    const QString server = adminServer(parser, folder);
-    if (!QFileInfo(folder).isDir())
-        return adminFail(QStringLiteral("Priečinok %1 neexistuje.").arg(folder));
+    // The target is new and names no server: without --server the copy is of the server this
+    // program's own installation uses.
+    const QString server = adminServer(parser, programFolderFor(QCoreApplication::applicationDirPath()));
     QByteArray password;
     if (!readPassword(QStringLiteral("Heslo nového súboru: "), password) || password.isEmpty())
         return adminFail(QStringLiteral("Heslo je prázdne: zadajte ho na prvom riadku štandardného vstupu."));
@@ -149,7 +153,21 @@ int adminServerDownload(const QStringList& args)
         wipeSecret(password);
         throw;
     }
+    // A folder made for the copy alone is readable by its owner only, as the records in it are,
+    // and goes again when the copy fails.
+    const bool made = !QFileInfo(folder).isDir();
+    try {
+        makePrivateFolder(folder);
+    } catch (const AppError&) {
+        wipeSecret(password);
+        throw;
+    }
+    auto removeMade = qScopeGuard([&] {
+        if (made)
+            QDir().rmdir(folder);
+    });
     downloadFromServer(source, folder, std::move(password));
+    removeMade.dismiss();
     QTextStream(stdout) << "Vytvorená databáza " << QDir(folder).filePath(kDatabaseFile) << " a nastavenia "
                         << QDir(folder).filePath(kInstallFile) << " so záznamami zo servera "
                         << source.location() << " (" << counts(source) << ").\n";

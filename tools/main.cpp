@@ -37,6 +37,8 @@ int main(int argc, char** argv)
     QCoreApplication::setApplicationName(QStringLiteral("ligovka-admin"));
     QCoreApplication::setApplicationVersion(QStringLiteral(LIGOVKA_VERSION));
 
+    askServerPasswordOnTerminal();
+
     QStringList args = app.arguments().mid(1);
     if (args.isEmpty()) {
         QTextStream err(stderr);

@@ -64,6 +64,7 @@ void ChangeWatcher::stop()
     m_gather->stop();
     m_pending.clear();
     disarm();
+    setFollowing(true);
 }
 
 bool ChangeWatcher::started() const
@@ -80,10 +81,22 @@ void ChangeWatcher::check()
             return;
         }
         if (ServerStore* server = m_conn.server()) {
+            // A lost connection is made again here, without waiting, so that the notices come
+            // again without the program's next statement; while it cannot be, nobody hears them.
+            if (server->socket() < 0 && !server->inTransaction()) {
+                setFollowing(false);
+                // An attempt under way goes on at every look; a new one waits longer after each
+                // that failed, so that a server refusing the login is not asked every second.
+                if (server->reconnecting() || !m_retry.isValid() || m_retry.hasExpired(m_retryMs)) {
+                    if (!server->reconnectWithoutWaiting() && !server->reconnecting()) {
+                        m_retry.start();
+                        m_retryMs = qMin(2 * m_retryMs, kMaxReconnectMs);
+                    }
+                }
+            }
             if (server->connectionNumber() != m_serverConnection) {
-                // LISTEN inside a transaction would wait for its end, and die with a roll-back. A
-                // lost connection is made again by the program's next statement, never here: that
-                // may wait for a server that is gone.
+                // LISTEN inside a transaction would wait for its end, and die with a roll-back; a
+                // connection still lost is listened on once it is made again.
                 if (server->inTransaction() || server->socket() < 0)
                     return;
                 const bool again = m_serverConnection != 0;
@@ -92,6 +105,7 @@ void ChangeWatcher::check()
                 if (again)
                     gather({RecordChange{}});
             }
+            setFollowing(server->socket() >= 0);
             readServer();
             return;
         }
@@ -127,6 +141,19 @@ void ChangeWatcher::arm()
     m_dataVersion = fileVersion();
     m_lastHistory = lastHistory();
     m_file = m_conn.handle();
+}
+
+void ChangeWatcher::setFollowing(bool following)
+{
+    if (following == m_following)
+        return;
+    m_following = following;
+    if (following) {
+        m_retry.invalidate();
+        m_retryMs = kReconnectMs;
+    }
+    m_tick->setInterval(following ? kPollMs : kReconnectMs);
+    Q_EMIT followingChanged(following);
 }
 
 void ChangeWatcher::disarm()
@@ -202,8 +229,10 @@ void ChangeWatcher::readServer()
         return;
     QList<QByteArray> payloads;
     if (!server->takeNotices(payloads)) {
-        // A closed socket reads as always ready: the notifier goes until a statement connects again.
+        // A closed socket reads as always ready: the notifier goes until the connection is made
+        // again, which the next look starts.
         m_socket.reset();
+        setFollowing(false);
         return;
     }
     QList<RecordChange> changes;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QElapsedTimer>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -34,8 +35,9 @@ bool concernsRecord(const QList<RecordChange>& changes, const QString& table, qi
 // the connection's socket; on the file it asks every kPollMs whether another connection committed
 // (PRAGMA data_version, which this connection's own commits leave alone) and then reads only the
 // history's new rows. The program's own saves are not announced: the window that saved reloads
-// by itself. A lost server connection stops the notices until a statement connects again; then
-// everything counts as changed.
+// by itself. A lost server connection is made again by the watcher itself, without waiting for the
+// server, first after kReconnectMs and then at growing pauses up to kMaxReconnectMs, until it is
+// back; then everything counts as changed.
 class ChangeWatcher : public QObject
 {
     Q_OBJECT
@@ -50,8 +52,14 @@ public:
 
     // Looks at once instead of at the next tick.
     void check();
+    // False while the server's connection is lost: other copies' saves are not heard until it is
+    // made again. Always true on the file.
+    bool following() const { return m_following; }
 
     static constexpr int kPollMs = 500;
+    // How often a lost server connection is tried again.
+    static constexpr int kReconnectMs = 1000;
+    static constexpr int kMaxReconnectMs = 8000;
     // Notices that arrive together are handed on as one batch after this pause.
     static constexpr int kGatherMs = 30;
     // More new rows of the history than this at once count as "anything changed".
@@ -59,10 +67,12 @@ public:
 
 Q_SIGNALS:
     void changed(const QList<RecordChange>& changes);
+    void followingChanged(bool following);
 
 private:
     void arm();
     void disarm();
+    void setFollowing(bool following);
     void pollFile();
     qint64 fileVersion() const;
     qint64 lastHistory() const;
@@ -82,4 +92,8 @@ private:
     qint64 m_dataVersion = -1;
     qint64 m_lastHistory = 0;
     int m_ownChanges = 0;
+    bool m_following = true;
+    // Since the last failed attempt to connect again, and the pause before the next one.
+    QElapsedTimer m_retry;
+    int m_retryMs = kReconnectMs;
 };

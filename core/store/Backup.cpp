@@ -363,6 +363,11 @@ void writeBackup(Connection& c, const QByteArray& key, const QString& target)
 
 QString automaticBackup(Connection& c, const QString& folder)
 {
+    // Refused before anything is made: a folder of settings naming a server keeps no copies.
+    if (c.isServer())
+        throw AppError(QStringLiteral("Údaje sú na serveri %1: zálohuje ich správca servera. Kópiu do nového "
+                                      "priečinka urobí „Zálohovať…“ alebo ligovka-admin server download.")
+                           .arg(c.location()));
     const QDir dir(QDir(folder).filePath(kBackupFolder));
     if (!dir.exists() && !QDir().mkpath(dir.path()))
         throw AppError(QStringLiteral("Priečinok %1 sa nedá vytvoriť.").arg(dir.path()));

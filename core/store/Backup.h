@@ -32,7 +32,7 @@ QByteArray installedPassword(const QString& folder);
 void writeBackup(Connection& c, const QByteArray& key, const QString& target);
 
 // Takes an automatic copy into folder/zalohy and removes the copies the keeping rule lets go.
-// Returns the copy's path. Throws AppError.
+// Returns the copy's path. Throws AppError, also for records on a server (making nothing).
 QString automaticBackup(Connection& c, const QString& folder);
 // The same on the first start of a day only (no copy of today yet); empty when none was due.
 QString dailyBackup(Connection& c, const QString& folder);

@@ -336,6 +336,30 @@ struct Made
     }
 };
 
+// The settings under the create's temporary name (made.ini), whole on the disk, only the owner
+// reading them: they name what opens the records.
+void writeSettings(Made& made, const IniFile& ini, const QString& iniPath)
+{
+    const int fd = ::open(made.ini.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+    if (fd < 0)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá vytvoriť.").arg(iniPath));
+    made.iniMade = true;
+    const QByteArray text = ini.text();
+    const bool written =
+        ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
+    ::close(fd);
+    if (!written)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(iniPath));
+}
+
+// The ending of a create's temporary names: this process and a random part.
+QString temporaryMark()
+{
+    return QStringLiteral(".%1.%2.tmp")
+        .arg(QCoreApplication::applicationPid())
+        .arg(QString::fromLatin1(randomAlnum(8)));
+}
+
 } // namespace
 
 void createInstallation(const QString& folder, QByteArray password, bool demo)
@@ -367,9 +391,7 @@ void createInstallation(const QString& folder, QByteArray password,
     // replacing anything: the database first, the settings last, so that settings never stand
     // beside half a database. Killed at any instant, the folder holds either no settings
     // (and the next create tidies up) or an installation that opens.
-    const QString mark = QStringLiteral(".%1.%2.tmp")
-                             .arg(QCoreApplication::applicationPid())
-                             .arg(QString::fromLatin1(randomAlnum(8)));
+    const QString mark = temporaryMark();
     Made made;
     made.db = nativePath(dbPath + mark);
     made.ini = nativePath(iniPath + mark);
@@ -393,17 +415,7 @@ void createInstallation(const QString& folder, QByteArray password,
     }
     syncPath(made.db, false);
 
-    // The settings hold what opens the database: only the owner may read them.
-    const int fd = ::open(made.ini.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
-    if (fd < 0)
-        throw AppError(QStringLiteral("Súbor %1 sa nedá vytvoriť.").arg(iniPath));
-    made.iniMade = true;
-    const QByteArray text = ini.text();
-    const bool written =
-        ::write(fd, text.constData(), size_t(text.size())) == text.size() && ::fsync(fd) == 0;
-    ::close(fd);
-    if (!written)
-        throw AppError(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(iniPath));
+    writeSettings(made, ini, iniPath);
 
     publish(made.db, made.finalDb, dbPath);
     made.dbPublished = true;
@@ -413,6 +425,48 @@ void createInstallation(const QString& folder, QByteArray password,
     ::unlink(made.ini.constData());
     ::unlink(made.db.constData());
     made.dbMade = made.iniMade = false;
+    syncPath(nativePath(dir.absolutePath()), true);
+}
+
+QString serverConnection(const ServerAddress& address)
+{
+    const auto quoted = [](const QString& value) {
+        for (const QChar ch : value) {
+            if (ch.unicode() < 32 || ch.unicode() == 127)
+                throw AppError(QStringLiteral("Údaje servera nesmú obsahovať riadiace znaky."));
+        }
+        QString q = value;
+        q.replace(QLatin1Char('\\'), QStringLiteral("\\\\"))
+            .replace(QLatin1Char('\''), QStringLiteral("\\'"));
+        return QStringLiteral("'%1'").arg(q);
+    };
+    QStringList parts{QStringLiteral("host=") + quoted(address.host.trimmed()),
+                      QStringLiteral("port=") + QString::number(address.port),
+                      QStringLiteral("dbname=") + quoted(address.database.trimmed())};
+    if (!address.user.trimmed().isEmpty())
+        parts << QStringLiteral("user=") + quoted(address.user.trimmed());
+    if (!address.authority.trimmed().isEmpty())
+        parts << QStringLiteral("sslrootcert=") + quoted(address.authority.trimmed());
+    return parts.join(QLatin1Char(' '));
+}
+
+void createServerInstallation(const QString& folder, const QString& conninfo)
+{
+    const QDir dir(folder);
+    const QString iniPath = dir.filePath(kInstallFile);
+    removeStaleTemporaries(dir);
+    for (const QString& p : {dir.filePath(kDatabaseFile), iniPath}) {
+        if (QFileInfo::exists(p))
+            throw AppError(QStringLiteral("Súbor %1 už existuje, nič som neprepísal.").arg(p));
+    }
+    IniFile ini = IniFile::fromText(QByteArray());
+    ini.writeString(QStringLiteral("Databaza"), QStringLiteral("Server"), conninfo);
+    ini.writeString(QStringLiteral("Web"), QStringLiteral("Autor"), kDefaultAuthorUrl);
+    // Written whole under a name of this process, then put in place without replacing anything.
+    Made made;
+    made.ini = nativePath(iniPath + temporaryMark());
+    writeSettings(made, ini, iniPath);
+    publish(made.ini, nativePath(iniPath), iniPath);
     syncPath(nativePath(dir.absolutePath()), true);
 }
 

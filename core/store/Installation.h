@@ -50,6 +50,27 @@ void createInstallation(const QString& folder, QByteArray password, bool demo);
 void createInstallation(const QString& folder, QByteArray password,
                         const std::function<void(Connection&)>& fill);
 
+// Where a league's records live on a server, as the first start asks for them.
+struct ServerAddress
+{
+    QString host;
+    int port = 5432;
+    QString database;
+    QString user;      // empty: the name of the user on this computer, as libpq takes it
+    QString authority; // the certificate file of the authority that signed the server's; empty:
+                       // libpq's own (~/.postgresql/root.crt)
+};
+
+// The [Databaza] Server setting that names the address: every value quoted as libpq reads a
+// connection string, so that nothing typed adds an option of its own. Throws AppError for a
+// control character, which no name of a server, database or user holds.
+QString serverConnection(const ServerAddress& address);
+
+// Creates folder/Instalacia.ini (mode 0600) naming the server `conninfo`, for an installation
+// whose records live there; never the password. Refuses when the folder holds an installation
+// already (throws AppError).
+void createServerInstallation(const QString& folder, const QString& conninfo);
+
 // Opens folder/Rurudi.mdb with the password of folder/Instalacia.ini, or the server its settings
 // name. Throws AppError saying what stands in the way, in words for the user: no database,
 // settings missing or damaged (which key), a password that does not open the file, another

@@ -125,21 +125,27 @@ void copyRows(Connection& from, Connection& to, const CopiedTable& t)
     }
 }
 
-// The highest key the store has handed out for the table, also one whose row is gone since.
+// The highest key the store has handed out for the table, also one whose row is gone since. The
+// history names every record ever saved, deleted ones too; the server's counter, which an editor
+// or a reader may not be allowed to read, adds only keys whose save never committed.
 qint64 keysHandedOut(Connection& c, const CopiedTable& t)
 {
     const QString table = QLatin1String(t.name);
     const QString key = QLatin1String(t.key);
-    const qint64 largest = single(c, QStringLiteral("SELECT MAX(%1) AS N FROM %2").arg(key, table));
+    qint64 handed = single(c, QStringLiteral("SELECT MAX(%1) AS N FROM %2").arg(key, table));
+    if (qstrcmp(t.name, "HISTORIA") != 0)
+        handed =
+            qMax(handed, single(c, QStringLiteral("SELECT MAX(ZAZNAM) AS N FROM HISTORIA WHERE TABULKA = ?"),
+                                {table}));
     const qint64 counter =
         c.isServer()
             ? single(c,
-                     QStringLiteral(
-                         "SELECT COALESCE(pg_sequence_last_value(pg_get_serial_sequence(?, ?)::regclass), "
-                         "0) AS N"),
+                     QStringLiteral("SELECT CASE WHEN has_sequence_privilege(S, 'SELECT, USAGE') "
+                                    "THEN COALESCE(pg_sequence_last_value(S), 0) ELSE 0 END AS N "
+                                    "FROM (SELECT pg_get_serial_sequence(?, ?)::regclass AS S) K"),
                      {table, key.toLower()})
             : single(c, QStringLiteral("SELECT seq AS N FROM sqlite_sequence WHERE name = ?"), {table});
-    return qMax(largest, counter);
+    return qMax(handed, counter);
 }
 
 // Makes the store hand out keys above `used` only.

@@ -1,9 +1,12 @@
 #include "core/store/ServerStore.h"
 
+#include "core/store/ServerSchema.h"
+
 #include "core/util/Error.h"
 
 #include <QDate>
 #include <QDeadlineTimer>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QRegularExpression>
 #include <QScopeGuard>
@@ -11,9 +14,14 @@
 #include <libpq-fe.h>
 #include <openssl/crypto.h>
 
+#include <arpa/inet.h>
+#include <atomic>
 #include <cerrno>
 #include <charconv>
+#include <chrono>
+#include <netdb.h>
 #include <poll.h>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -221,6 +229,19 @@ QString uncertain(const QString& host)
 
 void ignoreNotice(void*, const char*) {}
 
+// A statement that only reads: a refused right is then no refused change.
+bool onlyReads(const QString& sql)
+{
+    static const QRegularExpression select(QStringLiteral("^\\s*SELECT\\b"),
+                                           QRegularExpression::CaseInsensitiveOption);
+    // The server's own functions that change records are called by a SELECT too.
+    static const QRegularExpression writes(
+        QStringLiteral("\\b(setval|nextval|%1|FOR\\s+(NO\\s+KEY\\s+)?(UPDATE|SHARE|KEY\\s+SHARE))\\b")
+            .arg(QLatin1String(ServerRights::kDeleteMatch)),
+        QRegularExpression::CaseInsensitiveOption);
+    return select.match(sql).hasMatch() && !writes.match(sql).hasMatch();
+}
+
 } // namespace
 
 // Outside the unnamed namespace: a member of the store's own class may not have a type that only
@@ -251,6 +272,8 @@ void ServerStore::close()
     m_insertTable.clear();
     m_keyCounters.clear();
     m_listening.clear();
+    m_resetting = false;
+    m_lookup.reset();
 }
 
 void ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prompt)
@@ -361,10 +384,18 @@ void ServerStore::ensureConnected()
         throw ServerUnreachable(unreachable(host()));
     if (PQstatus(m_conn) == CONNECTION_OK)
         return;
-    // Outside a transaction a lost connection is made again: nothing of a save was sent yet.
+    // Outside a transaction a lost connection is made again: nothing of a save was sent yet. A
+    // reconnection under way without waiting is started over, waiting.
+    m_resetting = false;
     PQreset(m_conn);
     if (PQstatus(m_conn) != CONNECTION_OK)
         throw ServerUnreachable(unreachable(host()));
+    madeAgain();
+}
+
+void ServerStore::madeAgain()
+{
+    m_lookup.reset();
     ++m_connectionNumber;
     PQsetNoticeProcessor(m_conn, ignoreNotice, nullptr);
     QByteArray setup = kSessionSetup;
@@ -447,7 +478,7 @@ ServerStore::Result ServerStore::run(const QString& sql, const QVariantList& par
     }
     const ExecStatusType status = PQresultStatus(result.r.get());
     if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK)
-        fail(result);
+        fail(result, onlyReads(sql));
     if (status == PGRES_COMMAND_OK) {
         m_changes = QByteArray(PQcmdTuples(result.r.get())).toLongLong();
         static const QRegularExpression insert(
@@ -459,7 +490,7 @@ ServerStore::Result ServerStore::run(const QString& sql, const QVariantList& par
     return result;
 }
 
-void ServerStore::fail(const Result& r)
+void ServerStore::fail(const Result& r, bool reading)
 {
     if (!m_conn || PQstatus(m_conn) != CONNECTION_OK) {
         if (m_transaction)
@@ -476,7 +507,9 @@ void ServerStore::fail(const Result& r)
         throw ServerUnreachable(unreachable(host()));
     }
     if (code == "42501")
-        throw ServerRefused(QStringLiteral("Na túto zmenu nemáte na serveri právo."), code);
+        throw ServerRefused(reading ? QStringLiteral("Na čítanie týchto údajov nemáte na serveri právo.")
+                                    : QStringLiteral("Na túto zmenu nemáte na serveri právo."),
+                            code);
     if (code == "53100")
         throw ServerRefused(QStringLiteral("Serveru %1 došlo miesto na disku; nič sa neuložilo.").arg(host()),
                             code);
@@ -618,6 +651,117 @@ void ServerStore::listen(const QString& channel)
     ensureConnected();
     run(QStringLiteral("LISTEN ") + quoted(channel, true), {});
     m_listening = channel;
+}
+
+struct ServerStore::HostLookup
+{
+    std::atomic<bool> done{false};
+};
+
+namespace {
+
+// The names of the connection's hosts that the resolver is asked for; none when it connects by
+// address or over a socket.
+QList<QByteArray> hostNames(PGconn* c)
+{
+    QByteArray host, hostaddr;
+    PQconninfoOption* options = PQconninfo(c);
+    for (PQconninfoOption* o = options; o && o->keyword; ++o) {
+        if (qstrcmp(o->keyword, "host") == 0 && o->val)
+            host = o->val;
+        else if (qstrcmp(o->keyword, "hostaddr") == 0 && o->val)
+            hostaddr = o->val;
+    }
+    PQconninfoFree(options);
+    if (!hostaddr.isEmpty())
+        return {};
+    QList<QByteArray> names;
+    for (const QByteArray& part : host.split(',')) {
+        const QByteArray name = part.trimmed();
+        in6_addr v6{};
+        in_addr v4{};
+        if (name.isEmpty() || name.startsWith('/') || name.startsWith('@') ||
+            ::inet_pton(AF_INET, name.constData(), &v4) == 1 ||
+            ::inet_pton(AF_INET6, name.constData(), &v6) == 1)
+            continue;
+        names.append(name);
+    }
+    return names;
+}
+
+} // namespace
+
+bool ServerStore::resolverAnswered()
+{
+    if (!m_lookup) {
+        const QList<QByteArray> names = hostNames(m_conn);
+        if (names.isEmpty())
+            return true;
+        // A resolver that does not answer holds this thread only; it ends with the program.
+        auto lookup = std::make_shared<HostLookup>();
+        std::thread([lookup, names] {
+            for (const QByteArray& name : names) {
+                addrinfo hints{};
+                hints.ai_socktype = SOCK_STREAM;
+                addrinfo* found = nullptr;
+                if (::getaddrinfo(name.constData(), nullptr, &hints, &found) == 0)
+                    ::freeaddrinfo(found);
+            }
+            lookup->done = true;
+        }).detach();
+        m_lookup = std::move(lookup);
+    }
+    QElapsedTimer spent;
+    spent.start();
+    while (!m_lookup->done && !spent.hasExpired(kReconnectStepMs))
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    if (!m_lookup->done)
+        return false;
+    m_lookup.reset();
+    return true;
+}
+
+bool ServerStore::reconnectWithoutWaiting()
+{
+    if (!m_conn || m_transaction || m_lostInTransaction)
+        return false;
+    if (!m_resetting) {
+        if (PQstatus(m_conn) == CONNECTION_OK)
+            return true;
+        if (!resolverAnswered() || !PQresetStart(m_conn))
+            return false;
+        m_resetting = true;
+        m_resetWants = PGRES_POLLING_WRITING; // as libpq's documentation starts the loop
+        m_resetSince.start();
+    }
+    // A server that never answers holds an attempt no longer than a connection waits for it.
+    if (m_resetSince.hasExpired(kConnectTimeoutMs)) {
+        m_resetting = false;
+        return false;
+    }
+    QElapsedTimer spent;
+    spent.start();
+    for (;;) {
+        pollfd p{PQsocket(m_conn), short(m_resetWants == PGRES_POLLING_READING ? POLLIN : POLLOUT), 0};
+        if (p.fd < 0) {
+            m_resetting = false;
+            return false;
+        }
+        // What a nearby server answers at once is taken now; a slower one at the next call.
+        const int ready = ::poll(&p, 1, int(qMax<qint64>(0, kReconnectStepMs - spent.elapsed())));
+        if (ready <= 0)
+            return false;
+        m_resetWants = PQresetPoll(m_conn);
+        if (m_resetWants == PGRES_POLLING_FAILED) {
+            m_resetting = false;
+            return false;
+        }
+        if (m_resetWants == PGRES_POLLING_OK) {
+            m_resetting = false;
+            madeAgain();
+            return true;
+        }
+    }
 }
 
 int ServerStore::socket() const

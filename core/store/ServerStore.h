@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QByteArray>
+#include <QElapsedTimer>
 #include <QHash>
 #include <QList>
 #include <QString>
@@ -8,6 +9,7 @@
 #include <QVariant>
 #include <QVector>
 #include <functional>
+#include <memory>
 
 #include "core/util/Error.h"
 
@@ -100,6 +102,14 @@ public:
     // Listens for the notices sent on `channel` (NOTIFY), on this connection and again on every
     // connection made after a loss.
     void listen(const QString& channel);
+    // Makes a lost connection again without waiting for the server: each call moves the attempt
+    // on by what the server has answered (waiting a few milliseconds at most) and starts a new
+    // one after a failed one. True once connected again, as a statement would have connected
+    // (connectionNumber() grows, the notices are listened to again); false while the server cannot
+    // be reached yet. Never inside a transaction, whose roll-back comes first.
+    bool reconnectWithoutWaiting();
+    // Whether an attempt of reconnectWithoutWaiting is under way.
+    bool reconnecting() const { return m_resetting || m_lookup; }
     // The connection's socket to wait on for notices; -1 without a connection.
     int socket() const;
     // Grows with each connection made, so that a watcher knows its socket and what it listened
@@ -130,7 +140,13 @@ private:
     // The answer to the statement just sent, waited for as the waiter shows it.
     Result answer();
     void ensureConnected();
-    [[noreturn]] void fail(const Result& r);
+    // Prepares a connection made again as a new one is: the session's settings and the notices.
+    void madeAgain();
+    // Whether the resolver has answered for the server's names (on a thread of its own, looked
+    // at for a few milliseconds): libpq asks it while starting a connection, waiting.
+    bool resolverAnswered();
+    struct HostLookup;
+    [[noreturn]] void fail(const Result& r, bool reading = false);
     QString quoted(const QString& text, bool identifier) const;
 
     pg_conn* m_conn = nullptr;
@@ -147,4 +163,11 @@ private:
     int m_connectionNumber = 0;
     // A statement is on its way: while a window waits for it, nothing else may use the connection.
     bool m_waiting = false;
+    // A reconnection without waiting under way: what libpq waits for next and since when.
+    bool m_resetting = false;
+    int m_resetWants = 0;
+    QElapsedTimer m_resetSince;
+    std::shared_ptr<HostLookup> m_lookup;           // a look-up of the names before an attempt, under way
+    static constexpr int kConnectTimeoutMs = 10000; // the connect_timeout a connection is opened with
+    static constexpr int kReconnectStepMs = 50;
 };

@@ -14,9 +14,12 @@
 #include <QComboBox>
 #include <QElapsedTimer>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -64,6 +67,8 @@ private Q_SLOTS:
     void cancelWritesNothing_data();
     void cancelWritesNothing();
     void firstAndSecondStart();
+    void serverRefusals_data();
+    void serverRefusals();
     void existingInstallationIsNeverReplaced();
 
 private:
@@ -116,15 +121,50 @@ void TestFirstStart::dialogMakeUp()
     QCOMPARE(d.btnOK->text(), QStringLiteral("OK"));
     QCOMPARE(d.btnZrusit->text(), QStringLiteral("Zrušiť"));
     QVERIFY(d.btnOK->isDefault());
-    QStringList labels;
-    for (QLabel* l : d.findChildren<QLabel*>())
-        if (l != d.Label1)
-            labels << l->text().remove(QLatin1Char('&'));
-    labels.sort();
-    QCOMPARE(labels, (QStringList{QStringLiteral("Heslo znova:"), QStringLiteral("Heslo:")}));
+    QVERIFY(d.rbSubor->isChecked());
+    QCOMPARE(d.rbSubor->text().remove(QLatin1Char('&')), QStringLiteral("Nová databáza v tomto počítači"));
+    QCOMPARE(d.rbServer->text().remove(QLatin1Char('&')), QStringLiteral("Pripojiť sa na server"));
+    QVERIFY(d.pnlSubor->isVisible());
+    QVERIFY(!d.pnlServer->isVisible());
+    const auto shownLabels = [&d] {
+        QStringList labels;
+        for (QLabel* l : d.findChildren<QLabel*>())
+            if (l != d.Label1 && l->isVisible())
+                labels << l->text().remove(QLatin1Char('&'));
+        labels.sort();
+        return labels;
+    };
+    QCOMPARE(shownLabels(), (QStringList{QStringLiteral("Heslo znova:"), QStringLiteral("Heslo:"),
+                                         QStringLiteral("Zvoľte heslo, ktorým sa databáza zašifruje.")}));
     QCOMPARE(d.focusWidget(), d.Heslo1);
     press(&d, Qt::Key_Tab);
     QCOMPARE(d.focusWidget(), d.Heslo2);
+
+    // The second way: the server's address and login, the password asked only when connecting.
+    d.rbServer->click();
+    QVERIFY(d.pnlServer->isVisible());
+    QVERIFY(!d.pnlSubor->isVisible());
+    QCOMPARE(d.focusWidget(), d.edServer);
+    QCOMPARE(
+        shownLabels(),
+        (QStringList{QStringLiteral("Certifikát autority:"), QStringLiteral("Databáza:"),
+                     QStringLiteral("Databázu na serveri PostgreSQL pripraví správca ligy (ligovka-admin "
+                                    "server init). Heslo sa opýta pri pripojení a nikam sa neuloží."),
+                     QStringLiteral("Port:"), QStringLiteral("Používateľ:"), QStringLiteral("Server:")}));
+    QCOMPARE(d.sePort->value(), 5432);
+    QCOMPARE(d.sePort->text(), QStringLiteral("5432"));
+    QCOMPARE(d.btnCertifikat->text().remove(QLatin1Char('&')), QStringLiteral("Vybrať…"));
+    for (QWidget* w :
+         std::initializer_list<QWidget*>{d.sePort, d.edDatabaza, d.edPouzivatel, d.edCertifikat}) {
+        press(&d, Qt::Key_Tab);
+        QCOMPARE(d.focusWidget(), w);
+    }
+    if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty()) {
+        QVERIFY(d.grab().save(docs + QStringLiteral("/prvy-start-server.png")));
+        d.rbSubor->click();
+        d.layout()->activate();
+        QVERIFY(d.grab().save(docs + QStringLiteral("/prvy-start.png")));
+    }
 
     // The icon every window gets from the application, in the sizes rendered from its drawing.
     const QIcon icon = ligovkaIcon();
@@ -280,6 +320,43 @@ void TestFirstStart::firstAndSecondStart()
         QCOMPARE(admin.exitCode(), 0);
         QVERIFY(admin.readAllStandardOutput().contains("OŠK Čerešňová"));
     }
+}
+
+void TestFirstStart::serverRefusals_data()
+{
+    QTest::addColumn<QString>("server");
+    QTest::addColumn<int>("port");
+    QTest::addColumn<QString>("database");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no server") << "" << 5432 << "liga"
+                               << "Zadajte server: jeho meno alebo adresu.";
+    QTest::newRow("no database") << "liga.example.sk" << 5432 << ""
+                                 << "Zadajte databázu ligy na serveri.";
+    QTest::newRow("nobody there") << "127.0.0.1" << 1 << "liga"
+                                  << "Nepodarilo sa pripojiť k databáze na serveri.\nServer 127.0.0.1 je "
+                                     "nedostupný: server neprijíma spojenia";
+}
+
+// The way to a server writes nothing until a connection succeeded; the dialog stays for a fix.
+void TestFirstStart::serverRefusals()
+{
+    QFETCH(QString, server);
+    QFETCH(int, port);
+    QFETCH(QString, database);
+    QFETCH(QString, message);
+    TfNovaDatabaza d(m_data + QLatin1Char('/'));
+    d.show();
+    QVERIFY(QTest::qWaitForWindowActive(&d));
+    d.rbServer->click();
+    type(&d, server);
+    d.sePort->setValue(port);
+    d.edDatabaza->setText(database);
+    QTest::mouseClick(d.btnOK, Qt::LeftButton);
+    QCOMPARE(MessageBox::count(), 1);
+    QVERIFY2(MessageBox::lastText().startsWith(message), qPrintable(MessageBox::lastText()));
+    QVERIFY(d.isVisible());
+    QCOMPARE(d.result(), int(QDialog::Rejected));
+    QVERIFY(!QFileInfo::exists(m_data));
 }
 
 void TestFirstStart::existingInstallationIsNeverReplaced()

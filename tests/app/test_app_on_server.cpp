@@ -1,9 +1,12 @@
 // The program with its records on a PostgreSQL server: the login dialog, a server that cannot be
 // reached at start, the status strip, the "Údaje" menu there, and a server that goes away while
 // an editor saves. Needs the cluster of scripts/with-server.sh; without it the test fails.
+#include "app/Startup.h"
 #include "app/UMain.h"
+#include "app/UNovaDatabaza.h"
 #include "app/UPrihlasenie.h"
 #include "app/UUdaje.h"
+#include "core/records/ChangeWatcher.h"
 #include "core/records/Rights.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
@@ -34,10 +37,15 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QRegularExpression>
+#include <QSpinBox>
 #include <QStatusBar>
+#include <QTimer>
 #include <QtTest>
 #include <libpq-fe.h>
+
+#include <sys/stat.h>
 
 namespace {
 
@@ -104,6 +112,14 @@ auto typeLogin(const QString& user, const QString& password)
     };
 }
 
+int mode(const QString& path)
+{
+    struct stat st
+    {
+    };
+    return ::stat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 0777) : -1;
+}
+
 qint64 count(const QString& sql, const QVariantList& params = {})
 {
     return EditorFixture::scalar(sql, params).toLongLong();
@@ -123,18 +139,25 @@ private Q_SLOTS:
     void loginCancelledEndsTheAttempt();
     void unreachableAtStartRetriesOrEnds();
     void statusStripAndDataMenu();
+    void backupIsADownloadIntoAFolder_data();
     void backupIsADownloadIntoAFolder();
     void editorKeepsTextWhenServerStopsMidSave();
     void readerSeesWhatIsNotAllowed();
     void editorOfOneCompetition();
+    void editorImportsIntoHisCompetition();
     void rightTakenWhileEditorIsOpen();
     void rightsChangedReachTheOpenProgram();
     void saveWaitingForTheServerCanBeCancelled();
+    void liveRefreshComesBackAfterRestart_data();
+    void liveRefreshComesBackAfterRestart();
+    void firstStartOnTheServer();
 
 private:
     void startMain(bool expected = true);
     // The demo league, and the folder's setting logging in as a login of this run with that role.
     void startAs(const char* who, Role role, const QStringList& competitions = {});
+    // The folder's setting logging in as a new login of this run with that role.
+    QString loginAs(const char* who, Role role, const QStringList& competitions = {});
     std::unique_ptr<EditorFixture> m_fixture;
     TfMain* m_main = nullptr;
 };
@@ -275,21 +298,26 @@ void TestAppServer::startAs(const char* who, Role role, const QStringList& compe
         fillDemo(dm->ADOConnection1);
         t.commit();
     }
-    // Logins are the cluster's: a name of this run's own.
-    const QString login =
-        QStringLiteral("%1_%2").arg(QLatin1String(who)).arg(QCoreApplication::applicationPid());
-    dm->ADOConnection1.execute(QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN").arg(login));
-    QList<qint64> ids;
-    for (const QString& name : competitions)
-        ids << count(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = ?"), {name});
-    ServerRights::grant(dm->ADOConnection1, login, role, ids, {});
-    setServer(m_fixture->folder, m_fixture->folder.server() + QStringLiteral(" user=") + login);
+    const QString login = loginAs(who, role, competitions);
     startMain();
     QCOMPARE(dm->ADOConnection1.userName(), login);
     // The menu as the program has it, every window in place.
     m_main->setWindows(new QDialog(m_main), new QDialog(m_main), new QDialog(m_main));
     m_main->setPlanningWindow(new QDialog(m_main));
     m_main->setPublishWindow(new QDialog(m_main));
+}
+
+QString TestAppServer::loginAs(const char* who, Role role, const QStringList& competitions)
+{
+    // Logins are the cluster's: a name of this run's own.
+    QString login = QStringLiteral("%1_%2").arg(QLatin1String(who)).arg(QCoreApplication::applicationPid());
+    dm->ADOConnection1.execute(QStringLiteral("DROP ROLE IF EXISTS %1; CREATE ROLE %1 LOGIN").arg(login));
+    QList<qint64> ids;
+    for (const QString& name : competitions)
+        ids << count(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = ?"), {name});
+    ServerRights::grant(dm->ADOConnection1, login, role, ids, {});
+    setServer(m_fixture->folder, m_fixture->folder.server() + QStringLiteral(" user=") + login);
+    return login;
 }
 
 // A reader sees every list and table, and everything that would change them is disabled, with the
@@ -333,8 +361,12 @@ void TestAppServer::editorOfOneCompetition()
     QCOMPARE(m_main->lblPrava->text(),
              QStringLiteral("Rola: editor; aktívnu súťaž nemáte pridelenú, môžete ju len prezerať."));
     QVERIFY(!m_main->Import1->isEnabled());
+    QCOMPARE(m_main->Import1->toolTip(),
+             QStringLiteral("Túto súťaž nemáte pridelenú: zápasy importujete len do svojich súťaží."));
     m_main->ComboBox1Change(m_main->ComboBox1->findText(QStringLiteral("Zimný turnaj 2027")));
     QVERIFY(m_main->Rozpis1->isEnabled());
+    QVERIFY(m_main->Import1->isEnabled());
+    QCOMPARE(m_main->Import1->statusTip(), QString());
     QCOMPARE(m_main->Rozpis1->statusTip(), QString());
     QCOMPARE(m_main->lblPrava->text(), QStringLiteral("Rola: editor aktívnej súťaže"));
     struct Expected
@@ -355,6 +387,62 @@ void TestAppServer::editorOfOneCompetition()
         QCOMPARE(grid.Button2->toolTip().isEmpty(), e.edit);
         grid.FormClose();
     }
+}
+
+// The editor's import stores matches of his competition's members, makes no file backup, and a
+// file naming a team from outside the competition is refused with its name, nothing stored.
+void TestAppServer::editorImportsIntoHisCompetition()
+{
+    startAs("editor_importu", Role::Editor, {QStringLiteral("Zimný turnaj 2027")});
+    m_main->ComboBox1Change(m_main->ComboBox1->findText(QStringLiteral("Zimný turnaj 2027")));
+    QVERIFY(m_main->Import1->isEnabled());
+    const qint64 cup = ActiveCompetitionId;
+    const auto matches = [cup] {
+        return count(QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ID_SUTAZ = ?"), {cup});
+    };
+    const qint64 before = matches();
+    QTemporaryDir files;
+    const auto importFile = [&](const QString& lines, const std::function<void(TfImport*)>& answer) {
+        const QString path = files.filePath(QStringLiteral("zimny.csv"));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        f.write((QStringLiteral("Dátum;Domáci;Hostia;Góly domácich;Góly hostí\n") + lines).toUtf8());
+        f.close();
+        auto choose = [path](QFileDialog* d) {
+            auto* name = d->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
+            QVERIFY(name);
+            name->setText(path);
+            static_cast<QDialog*>(d)->accept();
+        };
+        if (!answer) {
+            QVERIFY(driveModal<QFileDialog>([&] { m_main->Import1->trigger(); }, choose, 10000));
+            return;
+        }
+        QVERIFY(driveModal<TfImport>(
+            [&] { QVERIFY(driveModal<QFileDialog>([&] { m_main->Import1->trigger(); }, choose, 10000)); },
+            answer, 10000));
+    };
+
+    MessageBox::setNonInteractive(true);
+    importFile(QStringLiteral("10.1.2027;FK Tatran Lúčky;ŠK Žitava Čierna;1;0\n"), {});
+    QCOMPARE(MessageBox::count(), 1);
+    QVERIFY2(MessageBox::lastText().contains(QStringLiteral(
+                 "Súbor uvádza mužstvá, ktoré v súťaži nie sú: ŠK Žitava Čierna. Do súťaže ich "
+                 "pridá správca ligy")),
+             qPrintable(MessageBox::lastText()));
+    QCOMPARE(matches(), before);
+
+    importFile(QStringLiteral("10.1.2027;FK Tatran Lúčky;ŠK Kováčovce;1;0\n"
+                              "17.1.2027;OŠK Čerešňová;MFK Horná Štiavnica;;\n"),
+               [](TfImport* w) {
+                   QVERIFY(w->btnAno->isEnabled());
+                   QVERIFY(!w->Label2->isVisible());
+                   QTest::mouseClick(w->btnAno, Qt::LeftButton);
+               });
+    QCOMPARE(MessageBox::count(), 1);
+    QCOMPARE(DlgOK->message(), QStringLiteral("Uložených zápasov: 2"));
+    QCOMPARE(matches(), before + 2);
+    QVERIFY(!QFileInfo::exists(m_fixture->folder.file(QStringLiteral("zalohy"))));
 }
 
 void TestAppServer::statusStripAndDataMenu()
@@ -388,13 +476,30 @@ void TestAppServer::statusStripAndDataMenu()
     }
 }
 
+void TestAppServer::backupIsADownloadIntoAFolder_data()
+{
+    QTest::addColumn<QString>("who"); // empty: the league's owner
+    QTest::addColumn<int>("role");
+    QTest::newRow("owner") << QString() << 0;
+    QTest::newRow("admin") << "zaloha_spravca" << int(Role::Admin);
+    QTest::newRow("editor of the competition") << "zaloha_editor" << int(Role::Editor);
+    QTest::newRow("reader") << "zaloha_citatel" << int(Role::Reader);
+}
+
+// Whoever may read the league keeps a copy of it.
 void TestAppServer::backupIsADownloadIntoAFolder()
 {
+    QFETCH(QString, who);
+    QFETCH(int, role);
     const qint64 a = TestFolder::insertTeam(QStringLiteral("Čierna Voda"));
     const qint64 b = TestFolder::insertTeam(QStringLiteral("Senec"));
     const qint64 c = TestFolder::insertCompetition(QStringLiteral("Okresná liga"), {a, b});
     TestFolder::insertMatch(c, QStringLiteral("2026-08-23"), a, b, 2, 1);
+    if (!who.isEmpty())
+        loginAs(qPrintable(who), Role(role),
+                Role(role) == Role::Editor ? QStringList{QStringLiteral("Okresná liga")} : QStringList());
     startMain();
+    QVERIFY(m_main->Zalohovat1->isEnabled());
     QTemporaryDir target;
     const QString folder = target.filePath(QStringLiteral("kopia"));
     QVERIFY(QDir().mkpath(folder));
@@ -650,6 +755,155 @@ void TestAppServer::saveWaitingForTheServerCanBeCancelled()
     QCOMPARE(MessageBox::count(), 0);
     QCOMPARE(matches(), before + 1);
     QVERIFY(!w.isVisible());
+}
+
+// The server restarted under the program: while it is away the status strip says that others'
+// saves are not shown, and once it is back, with nothing done by the user, the strip clears, the
+// list holds what was saved meanwhile and follows others' saves again.
+void TestAppServer::liveRefreshComesBackAfterRestart_data()
+{
+    QTest::addColumn<bool>("tls");
+    QTest::newRow("socket") << false;
+    QTest::newRow("TLS with a typed password") << true;
+}
+
+void TestAppServer::liveRefreshComesBackAfterRestart()
+{
+    QFETCH(bool, tls);
+    const qint64 a = TestFolder::insertTeam(QStringLiteral("Čierna Voda"));
+    const qint64 b = TestFolder::insertTeam(QStringLiteral("Senec"));
+    const qint64 c = TestFolder::insertCompetition(QStringLiteral("Okresná liga"), {a, b});
+    TestFolder::insertMatch(c, QStringLiteral("2026-08-23"), a, b, 2, 1);
+    // Over TCP the server's name is looked up again, and the password typed once still holds.
+    DrivenLogin login;
+    if (tls) {
+        setServer(m_fixture->folder, tlsSetting(m_fixture->folder.server()));
+        login.steps = {typeLogin(qEnvironmentVariable("LIGOVKA_TEST_USER"),
+                                 qEnvironmentVariable("LIGOVKA_TEST_PASSWORD"))};
+        Connection::setLoginPrompt(login.prompt());
+    }
+    startMain();
+    QCOMPARE(login.asked, tls ? 1 : 0);
+    QCOMPARE(ActiveCompetitionId, int(c));
+    QVERIFY(!m_main->lblZmeny->isVisibleTo(m_main));
+    BrowseMode = BrowseList::Matches;
+    TBrowseGrid grid;
+    BrowseGrid = &grid;
+    const auto noGrid = qScopeGuard([] { BrowseGrid = nullptr; });
+    grid.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&grid));
+    QCOMPARE(dm->Work1.recordCount(), 1);
+
+    serverControl("stop");
+    auto restart = qScopeGuard([] { serverControl("start"); });
+    QTRY_VERIFY_WITH_TIMEOUT(m_main->lblZmeny->isVisibleTo(m_main), 5000);
+    QCOMPARE(m_main->lblZmeny->text(),
+             QStringLiteral("Zmeny ostatných sa nezobrazujú: server je nedostupný"));
+    if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty() && !tls) {
+        m_main->show();
+        QVERIFY(QTest::qWaitForWindowExposed(m_main));
+        QVERIFY(m_main->grab().save(docs + QStringLiteral("/server-bez-zmien.png")));
+    }
+    serverControl("start");
+    restart.dismiss();
+    const auto addMatch = [&](const char* day) {
+        Connection other;
+        other.connectServer(m_fixture->folder.server());
+        other.execute(
+            QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, "
+                           "KONTUMACIA) VALUES (?, ?, ?, ?, 0, 0, 0)"),
+            {c, QString::fromLatin1(day), b, a});
+    };
+    addMatch("2026-08-30");
+    QTRY_VERIFY_WITH_TIMEOUT(!m_main->lblZmeny->isVisibleTo(m_main),
+                             ChangeWatcher::kMaxReconnectMs + 2 * ChangeWatcher::kReconnectMs);
+    QTRY_COMPARE_WITH_TIMEOUT(dm->Work1.recordCount(), 2, 1500);
+    addMatch("2026-09-06");
+    QTRY_COMPARE_WITH_TIMEOUT(dm->Work1.recordCount(), 3, 1500);
+    QCOMPARE(login.asked, tls ? 1 : 0);
+}
+
+// The officer of a league on a server: the first start connects with the address and login
+// given once (the password typed once, in the login dialog), writes settings that name the
+// server and no password, readable by the officer only, and the program opens on the server.
+void TestAppServer::firstStartOnTheServer()
+{
+    // The program as it starts on a new computer: no records open yet, a home of its own.
+    delete dm;
+    dm = nullptr;
+    m_fixture.reset();
+    QTemporaryDir home;
+    QTemporaryDir programDir; // a folder without the program's files, like /usr/bin
+    const QByteArray oldHome = qgetenv("HOME");
+    const QByteArray oldData = qgetenv("XDG_DATA_HOME");
+    qputenv("HOME", QFile::encodeName(home.path()));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(home.filePath(QStringLiteral(".local/share"))));
+    const auto back = qScopeGuard([&] {
+        endLigovka();
+        qputenv("HOME", oldHome);
+        qputenv("XDG_DATA_HOME", oldData);
+    });
+    const QString data = home.filePath(QStringLiteral(".local/share/Ligovka"));
+    const QString tls = qEnvironmentVariable("LIGOVKA_TEST_SERVER_TLS");
+    QVERIFY2(!tls.isEmpty(), "run through scripts/with-server.sh");
+    const QString user = qEnvironmentVariable("LIGOVKA_TEST_USER");
+    const QString password = qEnvironmentVariable("LIGOVKA_TEST_PASSWORD");
+    const int port = QRegularExpression(QStringLiteral("port=(\\d+)")).match(tls).captured(1).toInt();
+    const QString database = QStringLiteral("ligovka_prvy_%1").arg(QCoreApplication::applicationPid());
+    {
+        Connection owner;
+        owner.connectServer(TestFolder::testServer());
+        owner.execute(QStringLiteral("DROP DATABASE IF EXISTS %1; ").arg(database));
+        owner.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(database));
+        Connection league;
+        league.connectServer(TestFolder::testServer() + QStringLiteral(" dbname=") + database);
+        initServerDatabase(league, true);
+    }
+    int extraLogins = 0;
+    QTimer watch; // a second login dialog would wait for an answer for ever
+    connect(&watch, &QTimer::timeout, [&extraLogins] {
+        if (auto* login = qobject_cast<TfPrihlasenie*>(QApplication::activeModalWidget())) {
+            ++extraLogins;
+            login->reject();
+        }
+    });
+    StartResult result = StartResult::Failed;
+    QVERIFY(driveModal<TfNovaDatabaza>([&] { result = startLigovka(programDir.path()); },
+                                       [&](TfNovaDatabaza* d) {
+                                           d->rbServer->click();
+                                           d->edServer->setText(QStringLiteral("localhost"));
+                                           d->sePort->setValue(port);
+                                           d->edDatabaza->setText(database);
+                                           d->edPouzivatel->setText(user);
+                                           d->edCertifikat->setText(qEnvironmentVariable("LIGOVKA_TEST_CA"));
+                                           QVERIFY(driveModal<TfPrihlasenie>(
+                                               [&] { QTest::mouseClick(d->btnOK, Qt::LeftButton); },
+                                               [&](TfPrihlasenie* login) {
+                                                   QCOMPARE(login->Edit1->text(), user);
+                                                   login->Edit2->setText(password);
+                                                   QTest::mouseClick(login->btnOK, Qt::LeftButton);
+                                               },
+                                               10000));
+                                           watch.start(50);
+                                       },
+                                       10000));
+    QCOMPARE(MessageBox::count(), 0);
+    QCOMPARE(result, StartResult::Running);
+    QVERIFY(fMain);
+    QCOMPARE(extraLogins, 0);
+    QVERIFY(dm->ADOConnection1.isServer());
+    QCOMPARE(fMain->lblUdaje->text(),
+             QStringLiteral("Údaje na serveri: %1@localhost/%2").arg(user, database));
+    QCOMPARE(fMain->ComboBox1->count(), 2);
+    QCOMPARE(mode(data), 0700);
+    QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden), (QStringList{kInstallFile, kSettingsFile}));
+    QCOMPARE(mode(data + QLatin1Char('/') + kInstallFile), 0600);
+    QFile ini(data + QLatin1Char('/') + kInstallFile);
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    const QByteArray settings = ini.readAll();
+    QVERIFY2(!settings.contains(password.toUtf8()), settings.constData());
+    QCOMPARE(serverSetting(data), serverConnection({QStringLiteral("localhost"), port, database, user,
+                                                    qEnvironmentVariable("LIGOVKA_TEST_CA")}));
 }
 
 QTEST_MAIN(TestAppServer)

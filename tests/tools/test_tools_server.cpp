@@ -26,7 +26,12 @@
 #include <chrono>
 #include <csignal>
 #include <memory>
+#include <poll.h>
+#include <pty.h>
+#include <sys/wait.h>
 #include <thread>
+#include <unistd.h>
+#include <vector>
 
 using Deductions = QHash<QString, int>;
 
@@ -108,6 +113,20 @@ QString demoLeague()
     return server;
 }
 
+// A new, empty database on the test cluster, named after this run; its name.
+QString emptyDatabase(const char* kind)
+{
+    static int made = 0;
+    const QString db = QStringLiteral("ligovka_%1_%2_%3")
+                           .arg(QLatin1String(kind))
+                           .arg(QCoreApplication::applicationPid())
+                           .arg(++made);
+    Connection c;
+    c.connectServer(TestFolder::testServer());
+    c.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(db));
+    return db;
+}
+
 // Logins are the cluster's: a name of this test run's own.
 QString loginName(const char* who)
 {
@@ -118,6 +137,60 @@ QStringList serverCommand(const char* command, const QString& server, const QStr
 {
     return QStringList{QStringLiteral("server"), QLatin1String(command), QStringLiteral("--server"), server} +
            more;
+}
+
+// What a command run on a terminal of its own (a pseudo-terminal) showed there, and how it ended.
+struct TerminalRun
+{
+    int exitCode = -1;
+    QByteArray screen;
+};
+
+// Runs the tool on a pseudo-terminal and types the next of `lines` each time the screen shows
+// `cue` once more, as someone at the keyboard answers a question.
+TerminalRun onTerminal(const QStringList& args, const QByteArray& cue, QList<QByteArray> lines)
+{
+    std::vector<QByteArray> words{QByteArray(LIGOVKA_ADMIN)};
+    for (const QString& a : args)
+        words.push_back(a.toUtf8());
+    std::vector<char*> argv;
+    argv.reserve(words.size() + 1);
+    for (QByteArray& w : words)
+        argv.push_back(w.data());
+    argv.push_back(nullptr);
+    TerminalRun run;
+    int master = -1;
+    const pid_t pid = ::forkpty(&master, nullptr, nullptr, nullptr);
+    if (pid < 0)
+        return run;
+    if (pid == 0) {
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
+    }
+    QElapsedTimer clock;
+    clock.start();
+    qsizetype seen = 0;
+    while (!clock.hasExpired(60000)) {
+        pollfd p{master, POLLIN, 0};
+        if (::poll(&p, 1, 100) <= 0)
+            continue;
+        char buffer[4096];
+        const ssize_t n = ::read(master, buffer, sizeof buffer);
+        if (n <= 0)
+            break; // the command ended and closed the terminal
+        run.screen.append(buffer, n);
+        for (qsizetype at; (at = run.screen.indexOf(cue, seen)) >= 0;) {
+            seen = at + cue.size();
+            const QByteArray line = lines.isEmpty() ? QByteArray() : lines.takeFirst();
+            if (::write(master, (line + '\n').constData(), size_t(line.size() + 1)) < 0)
+                break;
+        }
+    }
+    ::close(master);
+    int status = 0;
+    if (::waitpid(pid, &status, 0) == pid && WIFEXITED(status))
+        run.exitCode = WEXITSTATUS(status);
+    return run;
 }
 
 } // namespace
@@ -633,6 +706,128 @@ private Q_SLOTS:
                  qPrintable(QStringLiteral("%1 none, %2 whole").arg(none).arg(copied)));
     }
 
+    void downloadForEveryRole_data()
+    {
+        QTest::addColumn<QString>("who");
+        QTest::addColumn<int>("role");
+        QTest::addColumn<bool>("ownCompetition");
+        QTest::newRow("admin") << "kopia_spravca" << int(Role::Admin) << false;
+        QTest::newRow("editor of one competition") << "kopia_editor1" << int(Role::Editor) << true;
+        QTest::newRow("editor of all") << "kopia_editor" << int(Role::Editor) << false;
+        QTest::newRow("reader") << "kopia_citatel" << int(Role::Reader) << false;
+    }
+
+    // Whoever may read the league may copy it: into a folder the download makes, readable by its
+    // owner only, with every record, and no key the server handed out comes again from the copy.
+    void downloadForEveryRole()
+    {
+        QFETCH(QString, who);
+        QFETCH(int, role);
+        QFETCH(bool, ownCompetition);
+        const QString server = demoLeague();
+        const QString user = loginName(qPrintable(who));
+        QStringList records;
+        qint64 gone = 0;
+        {
+            Connection owner;
+            owner.connectServer(server);
+            gone = addTeam(owner, QStringLiteral("Vymazané na serveri"));
+            owner.execute(QStringLiteral("DELETE FROM MUZSTVA WHERE ID_MUZSTVO = ?"), {gone});
+            records = dump(owner);
+            owner.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(user));
+            QList<qint64> competitions;
+            if (ownCompetition) {
+                Query q(owner);
+                q.setSql(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ ORDER BY ID_SUTAZ"));
+                q.open();
+                competitions << q.asInteger(QStringLiteral("ID_SUTAZ"));
+            }
+            ServerRights::grant(owner, user, Role(role), competitions, {});
+        }
+        QTemporaryDir parent;
+        const QString folder = parent.filePath(QStringLiteral("zaloha/nova"));
+        const ProgramRun r = admin(serverCommand("download", server + QStringLiteral(" user=") + user,
+                                                 {QStringLiteral("--folder"), folder}),
+                                   QByteArrayLiteral("Heslo-kopie-1\n"));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QVERIFY2(r.errText().isEmpty(), qPrintable(r.errText()));
+        QCOMPARE(QFileInfo(folder).permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther |
+                                                    QFileDevice::ExeGroup | QFileDevice::ExeOther),
+                 QFileDevice::Permissions());
+        Connection copy;
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(copy, folder));
+        QCOMPARE(dump(copy), records);
+        QVERIFY(addTeam(copy, QStringLiteral("Nové v kópii")) > gone);
+    }
+
+    // On a server no file backup is made or tried: an editor's import stores his competition's
+    // matches without a word about backups, and `backup` says where the copy comes from, leaving
+    // no folder behind.
+    void noFileBackupOnServer()
+    {
+        const QString server = demoLeague();
+        const QString user = loginName("import_editor");
+        {
+            Connection owner;
+            owner.connectServer(server);
+            owner.execute(QStringLiteral("CREATE ROLE %1 LOGIN").arg(user));
+            Query q(owner);
+            q.setSql(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = 'Zimný turnaj 2027'"));
+            q.open();
+            ServerRights::grant(owner, user, Role::Editor, {q.asInteger(QStringLiteral("ID_SUTAZ"))}, {});
+        }
+        const auto folder = serverFolder(server + QStringLiteral(" user=") + user);
+        const QString csv = folder->filePath(QStringLiteral("zimny.csv"));
+        {
+            QFile f(csv);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QStringLiteral("Dátum;Domáci;Hostia;Góly domácich;Góly hostí\n"
+                                   "10.1.2027;FK Tatran Lúčky;ŠK Kováčovce;1;0\n")
+                        .toUtf8());
+        }
+        ProgramRun r = admin({QStringLiteral("import"), QStringLiteral("--folder"), folder->path(),
+                              QStringLiteral("--competition"), QStringLiteral("Zimný turnaj 2027"), csv});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QCOMPARE(r.errText(), QString());
+        QVERIFY2(r.outText().startsWith(QStringLiteral("Uložených zápasov: 1,")), qPrintable(r.outText()));
+        r = admin({QStringLiteral("backup"), QStringLiteral("--folder"), folder->path()});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.errText().contains(QStringLiteral("server download")), qPrintable(r.errText()));
+        QVERIFY(!QFileInfo::exists(folder->filePath(QStringLiteral("zalohy"))));
+    }
+
+    // Without --server the copy is of the server the program's own installation names, never
+    // one the (new) target would name.
+    void downloadTakesTheProgramsServer()
+    {
+        const QString server = demoLeague();
+        QTemporaryDir data;
+        QVERIFY(QDir().mkpath(data.filePath(QStringLiteral("Ligovka"))));
+        {
+            IniFile ini = IniFile::fromText(QByteArray());
+            ini.writeString(QStringLiteral("Databaza"), QStringLiteral("Server"), server);
+            QFile f(data.filePath(QStringLiteral("Ligovka/") + kInstallFile));
+            QVERIFY(f.open(QIODevice::WriteOnly) && f.write(ini.text()) > 0);
+        }
+        QTemporaryDir copy;
+        QProcess p;
+        QProcessEnvironment e = QProcessEnvironment::systemEnvironment();
+        e.insert(QStringLiteral("XDG_DATA_HOME"), data.path());
+        p.setProcessEnvironment(e);
+        p.start(QStringLiteral(LIGOVKA_ADMIN), {QStringLiteral("server"), QStringLiteral("download"),
+                                                QStringLiteral("--folder"), copy.path()});
+        QVERIFY(p.waitForStarted());
+        p.write("Heslo-kopie-1\n");
+        p.closeWriteChannel();
+        QVERIFY(p.waitForFinished(60000));
+        QVERIFY2(p.exitCode() == 0, p.readAllStandardError().constData());
+        Connection source;
+        QVERIFY_THROWS_NO_EXCEPTION(source.openServer(server));
+        Connection c;
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, copy.path()));
+        QCOMPARE(dump(c), dump(source));
+    }
+
     void downloadRefusals_data()
     {
         QTest::addColumn<bool>("installed");
@@ -671,6 +866,59 @@ private Q_SLOTS:
             QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, copy.path()));
             QVERIFY(dump(c).isEmpty());
         }
+    }
+
+    void passwordAskedOnTheTerminal_data()
+    {
+        QTest::addColumn<bool>("terminal");
+        QTest::addColumn<QStringList>("typed"); // PASSWORD stands for the right one
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("typed once") << true << QStringList{"PASSWORD"} << 0 << "je pripravená";
+        QTest::newRow("a wrong one first")
+            << true << QStringList{"zle-heslo", "PASSWORD"} << 0 << "Meno alebo heslo nesedí.";
+        QTest::newRow("nothing typed")
+            << true << QStringList{""} << 1 << "Prihlásenie na server localhost bolo zrušené.";
+        QTest::newRow("wrong three times") << true << QStringList{"zle-1", "zle-2", "zle-3"} << 1
+                                           << "Prihlásenie na server localhost bolo zrušené.";
+        QTest::newRow("no terminal") << false << QStringList() << 1 << "server žiada heslo";
+    }
+
+    // A server that wants a password neither the setting nor ~/.pgpass gives: on a terminal the
+    // tool asks for it without showing what is typed; without one it says why it cannot connect.
+    void passwordAskedOnTheTerminal()
+    {
+        QFETCH(bool, terminal);
+        QFETCH(QStringList, typed);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString db = emptyDatabase("heslo");
+        const QString password = env("LIGOVKA_TEST_PASSWORD");
+        const QString user = env("LIGOVKA_TEST_USER");
+        const QStringList args{QStringLiteral("server"), QStringLiteral("init"), QStringLiteral("--server"),
+                               QStringLiteral("%1 dbname=%2 user=%3 sslrootcert=%4")
+                                   .arg(env("LIGOVKA_TEST_SERVER_TLS"), db, user, env("LIGOVKA_TEST_CA"))};
+        qputenv("PGPASSFILE", QFile::encodeName(QDir::temp().filePath(QStringLiteral("ligovka-no-pgpass"))));
+        QByteArray screen;
+        int code = -1;
+        if (terminal) {
+            QList<QByteArray> lines;
+            for (const QString& t : std::as_const(typed))
+                lines << (t == QLatin1String("PASSWORD") ? password : t).toUtf8();
+            const TerminalRun r = onTerminal(
+                args, QStringLiteral("Heslo používateľa %1 na serveri localhost: ").arg(user).toUtf8(),
+                lines);
+            screen = r.screen;
+            code = r.exitCode;
+            QCOMPARE(screen.count(QByteArrayLiteral("Heslo používateľa")), typed.size());
+        } else {
+            const ProgramRun r = admin(args, password.toUtf8() + "\n");
+            screen = r.out + r.err;
+            code = r.exitCode;
+        }
+        QVERIFY2(code == exitCode, screen.constData());
+        QVERIFY2(QString::fromUtf8(screen).contains(message), screen.constData());
+        QVERIFY2(!screen.contains(password.toUtf8()), "the password was shown");
     }
 
     void certificate_data()
@@ -720,14 +968,7 @@ private Q_SLOTS:
         QFETCH(QByteArray, service);
         QFETCH(int, exitCode);
         QFETCH(QString, message);
-        static int made = 0;
-        const QString db =
-            QStringLiteral("ligovka_tls_%1_%2").arg(QCoreApplication::applicationPid()).arg(++made);
-        {
-            Connection c;
-            c.connectServer(TestFolder::testServer());
-            c.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(db));
-        }
+        const QString db = emptyDatabase("tls");
         QProcessEnvironment vars = QProcessEnvironment::systemEnvironment();
         for (const QString& v : environment)
             vars.insert(v.section(QLatin1Char('='), 0, 0), v.section(QLatin1Char('='), 1));

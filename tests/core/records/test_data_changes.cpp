@@ -10,6 +10,7 @@
 #include "tests/common/TestFolder.h"
 #include "widgets/Udm.h"
 
+#include <QScopeGuard>
 #include <QtTest>
 #include <ctime>
 
@@ -143,16 +144,23 @@ private slots:
         QVERIFY2(heard.batches.size() <= 2, qPrintable(QString::number(heard.batches.size())));
     }
 
-    // The connection goes away under the watcher: nothing crashes and nothing spins, and once the
-    // program connects again it hears the other copy again, with everything counted as changed
-    // on the server, where notices sent meanwhile are lost.
+    // The connection goes away under the watcher: nothing crashes and nothing spins. On the server
+    // the watcher makes it again by itself, without a statement of the program, says meanwhile
+    // that it does not follow, and counts everything as changed, as notices sent meanwhile are
+    // lost; the file is opened again by the program.
     void watcherOutlivesItsConnection()
     {
         TestFolder f;
         const League l;
         dm->Zmeny.start();
         Heard heard;
+        QList<bool> following;
+        const auto link = connect(&dm->Zmeny, &ChangeWatcher::followingChanged,
+                                  [&following](bool on) { following.append(on); });
+        const auto unlink = qScopeGuard([&link] { disconnect(link); });
         OtherCopy other(f);
+        const int before =
+            dm->ADOConnection1.isServer() ? dm->ADOConnection1.server()->connectionNumber() : 0;
         if (dm->ADOConnection1.isServer()) {
             Query mine(dm->ADOConnection1);
             mine.setSql(QStringLiteral("SELECT pg_backend_pid() AS P"));
@@ -171,22 +179,18 @@ private slots:
         QVERIFY2(cpuSeconds() - cpu < 0.5, "the watcher spins on a lost connection");
 
         if (dm->ADOConnection1.isServer()) {
-            // The program's next statement connects again (the first may still find it lost).
-            const auto reconnected = [&] {
-                try {
-                    return recordVersion(dm->ADOConnection1, RecordKey::match(l.match)) == 1;
-                } catch (const ServerUnreachable&) {
-                    return false;
-                }
-            };
-            QTRY_VERIFY_WITH_TIMEOUT(reconnected(), kWithinMs);
-            QTRY_VERIFY_WITH_TIMEOUT(heard.hasAnything(), kWithinMs);
+            QTRY_VERIFY_WITH_TIMEOUT(heard.hasAnything(), ChangeWatcher::kReconnectMs + kWithinMs);
+            QVERIFY(dm->ADOConnection1.server()->connectionNumber() > before);
+            QCOMPARE(following, (QList<bool>{false, true}));
+            QVERIFY(dm->Zmeny.following());
         } else {
             QVERIFY_THROWS_NO_EXCEPTION(openInstallation(dm->ADOConnection1, f.path()));
             dm->Zmeny.check(); // what the file holds now is where the watcher starts from
+            QVERIFY(following.isEmpty());
         }
         heard.batches.clear();
         QVERIFY(other.saveScore(l, 7).saved());
+        QCOMPARE(recordVersion(dm->ADOConnection1, RecordKey::match(l.match)), 2);
         QTRY_VERIFY_WITH_TIMEOUT(heard.has(QStringLiteral("VYSLEDKY"), l.match), kWithinMs);
     }
 };

@@ -7,6 +7,7 @@
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
 #include "core/store/SchemaVersions.h"
+#include "core/store/ServerStore.h"
 #include "core/util/Error.h"
 #include "tests/common/TestFolder.h"
 #include "widgets/Udm.h"
@@ -289,6 +290,41 @@ private slots:
         QString said;
         QVERIFY2(byHand(as(folder, kind), filled(a.sql, sql), said) == allowed, qPrintable(said));
         QCOMPARE(probe(filled(a.probe, sql)) != sqlBefore, allowed);
+    }
+
+    void refusalNamesReadOrChange_data()
+    {
+        QTest::addColumn<QString>("sql");
+        QTest::addColumn<QString>("message");
+        const QString read = QStringLiteral("Na čítanie týchto údajov nemáte na serveri právo.");
+        const QString change = QStringLiteral("Na túto zmenu nemáte na serveri právo.");
+        QTest::newRow("read") << "SELECT * FROM ULOZENIA" << read;
+        QTest::newRow("read after blanks") << "\n  select count(*) from ULOZENIA" << read;
+        QTest::newRow("change") << "UPDATE MUZSTVA SET NAZOV = 'X'" << change;
+        QTest::newRow("counter set") << "SELECT setval(pg_get_serial_sequence('muzstva', 'id_muzstvo'), 99)"
+                                     << change;
+        QTest::newRow("rows locked") << "SELECT ID FROM VYSLEDKY FOR UPDATE" << change;
+    }
+
+    // A right refused on a read is never called a refused change.
+    void refusalNamesReadOrChange()
+    {
+        QFETCH(QString, sql);
+        QFETCH(QString, message);
+        TestFolder folder;
+        const League league;
+        grantAll(league);
+        Connection reader;
+        QVERIFY_THROWS_NO_EXCEPTION(reader.openServer(as(folder, QStringLiteral("reader"))));
+        try {
+            Query q(reader);
+            q.setSql(sql);
+            q.open();
+            QFAIL("the server did not refuse");
+        } catch (const ServerRefused& e) {
+            QVERIFY(e.noRight());
+            QCOMPARE(e.message(), message);
+        }
     }
 
     // A login's rights belong to one league: in another database or schema of the same cluster,

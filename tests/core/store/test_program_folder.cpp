@@ -8,6 +8,7 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <libpq-fe.h>
 
 #include <sys/stat.h>
 
@@ -96,6 +97,77 @@ private Q_SLOTS:
         for (const QString& name : {kDatabaseFile, kInstallFile})
             QCOMPARE(mode(QDir(folder).filePath(name)), 0600);
         QVERIFY(!isNewInstallation(folder));
+    }
+
+    void serverConnectionQuotesEveryValue_data()
+    {
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<QString>("database");
+        QTest::addColumn<QString>("user");
+        QTest::addColumn<QString>("authority");
+        QTest::newRow("plain") << "liga.example.sk"
+                               << "liga"
+                               << "jana"
+                               << "";
+        QTest::newRow("an option typed into a name") << "localhost sslmode=disable"
+                                                     << "liga' sslmode='disable"
+                                                     << "jana\\"
+                                                     << "/home/jana/moja autorita.crt";
+        QTest::newRow("no user") << "10.0.0.7"
+                                 << "Liga 2027"
+                                 << ""
+                                 << "";
+    }
+
+    // libpq reads back exactly what was typed into each field, and nothing typed becomes an
+    // option of its own.
+    void serverConnectionQuotesEveryValue()
+    {
+        QFETCH(QString, host);
+        QFETCH(QString, database);
+        QFETCH(QString, user);
+        QFETCH(QString, authority);
+        const QString setting = serverConnection({host, 6543, database, user, authority});
+        char* error = nullptr;
+        PQconninfoOption* options = PQconninfoParse(setting.toUtf8().constData(), &error);
+        QVERIFY2(options, error);
+        QHash<QString, QString> given;
+        for (PQconninfoOption* o = options; o->keyword; ++o) {
+            if (o->val)
+                given.insert(QString::fromUtf8(o->keyword), QString::fromUtf8(o->val));
+        }
+        PQconninfoFree(options);
+        QHash<QString, QString> expected{{QStringLiteral("host"), host},
+                                         {QStringLiteral("port"), QStringLiteral("6543")},
+                                         {QStringLiteral("dbname"), database}};
+        if (!user.isEmpty())
+            expected.insert(QStringLiteral("user"), user);
+        if (!authority.isEmpty())
+            expected.insert(QStringLiteral("sslrootcert"), authority);
+        QCOMPARE(given, expected);
+    }
+
+    void serverConnectionRefusesControlCharacters()
+    {
+        QVERIFY_THROWS_EXCEPTION(
+            AppError,
+            serverConnection({QStringLiteral("liga\nHeslo=x"), 5432, QStringLiteral("liga"), {}, {}}));
+    }
+
+    // Settings that name a server hold no password, only their owner reads them, and nothing
+    // there is replaced.
+    void serverInstallationNamesOnlyTheServer()
+    {
+        const QString folder = m_data->path();
+        const QString setting = serverConnection(
+            {QStringLiteral("liga.example.sk"), 5432, QStringLiteral("liga"), QStringLiteral("jana"), {}});
+        createServerInstallation(folder, setting);
+        QCOMPARE(mode(QDir(folder).filePath(kInstallFile)), 0600);
+        QCOMPARE(serverSetting(folder), setting);
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden), QStringList{kInstallFile});
+        QVERIFY(!isNewInstallation(folder));
+        QVERIFY_THROWS_EXCEPTION(AppError, createServerInstallation(folder, QStringLiteral("host=iny")));
+        QCOMPARE(serverSetting(folder), setting);
     }
 
 private:
