@@ -285,7 +285,7 @@ void TfPriOprSutaz::btnUlozClick()
                                         : EditorData::teamIdByName(dm->Work2, LB1->entryText(i)));
         }
         const auto words = [](const QString& n, qint64 c) {
-            return QStringLiteral("%1 (%2 mužstiev)").arg(n).arg(c);
+            return QStringLiteral("%1 (%2 mužstiev)").arg(n, QString::number(c));
         };
         QVariantList typed{name, count, tieRuleText(Rule)};
         for (qint64 team : std::as_const(members))

@@ -82,12 +82,10 @@ void checkSameVersion(Connection& from, Connection& to)
     const int source = schemaVersion(from);
     const int target = schemaVersion(to);
     if (source != target)
-        throw AppError(QStringLiteral("Databázy majú rôznu verziu (%1 má verziu %2, %3 verziu %4). Otvorte "
-                                      "obe touto verziou Ligovky, aby sa upravili, a skúste to znova.")
-                           .arg(from.location())
-                           .arg(source)
-                           .arg(to.location())
-                           .arg(target));
+        throw AppError(
+            QStringLiteral("Databázy majú rôznu verziu (%1 má verziu %2, %3 verziu %4). Otvorte "
+                           "obe touto verziou Ligovky, aby sa upravili, a skúste to znova.")
+                .arg(from.location(), QString::number(source), to.location(), QString::number(target)));
 }
 
 // The membership rows keep the order the file gave them; the server knows no other order than
@@ -169,8 +167,7 @@ void copyRecords(Connection& from, Connection& to)
         if (const qint64 there = rowCount(to, t.name); there > 0)
             throw AppError(QStringLiteral("Databáza %1 už obsahuje záznamy (%2: %3); kopíruje sa len do "
                                           "prázdnej databázy.")
-                               .arg(to.location(), QLatin1String(t.name))
-                               .arg(there));
+                               .arg(to.location(), QLatin1String(t.name), QString::number(there)));
     }
     for (const CopiedTable& t : kTables) {
         if (qstrcmp(t.name, "HISTORIA") == 0)
@@ -223,9 +220,7 @@ void downloadFromServer(Connection& server, const QString& folder, QByteArray pa
         throw AppError(
             QStringLiteral("Databáza na serveri %1 má verziu %2, tento program zapisuje verziu %3. "
                            "Použite Ligovku tej istej verzie.")
-                .arg(server.location())
-                .arg(version)
-                .arg(currentSchemaVersion()));
+                .arg(server.location(), QString::number(version), QString::number(currentSchemaVersion())));
 
     // Built under temporary names and put in place whole, as a new installation is: a copy
     // killed halfway leaves no settings beside half a database.

@@ -220,7 +220,7 @@ void TestEditorConflicts::conflict_data()
     } editors[] = {
         {"match", "3", "7", "9"},
         {"team", "Slávia Nová", "Slávia Stará", "Slávia Tretia"},
-        {"competition", "Liga A", "Liga B", "Liga C"},
+        {"competition", "Liga %1 A", "Liga B", "Liga C"},
         {"correction", "3", "5", "8"},
     };
     for (const auto& e : editors) {
