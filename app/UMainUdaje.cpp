@@ -152,15 +152,20 @@ void TfMain::Obnovit1Click()
     QByteArray password = installedPassword(ProgramFolder);
     const auto guard = qScopeGuard([&password] { wipeSecret(password); });
     DatabaseCounts copy;
-    if (!checkRestorable(file, password, &copy).isEmpty()) {
+    bool otherPassword = false;
+    if (const QString why = checkRestorable(file, password, &copy, &otherPassword); !why.isEmpty()) {
+        if (!otherPassword) {
+            MessageBox::error(this, why + QStringLiteral(" Nič som nezmenil."));
+            return;
+        }
         // A copy made before a password change: its own password opens it.
         wipeSecret(password);
         TfHeslo ask(TfHeslo::Zaloha, this);
         if (ask.exec() != QDialog::Accepted)
             return;
         password = ask.vezmiHeslo();
-        if (const QString why = checkRestorable(file, password, &copy); !why.isEmpty()) {
-            MessageBox::error(this, why + QStringLiteral(" Nič som nezmenil."));
+        if (const QString again = checkRestorable(file, password, &copy); !again.isEmpty()) {
+            MessageBox::error(this, again + QStringLiteral(" Nič som nezmenil."));
             return;
         }
     }

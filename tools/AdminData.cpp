@@ -90,6 +90,11 @@ int adminRestore(const QStringList& args)
         QStringLiteral("Nahradí databázu zálohou zo SÚBORU. Záloha s iným heslom: heslo sa prečíta z prvého "
                        "riadku štandardného vstupu."));
     parser.addOption(folderOption());
+    const QCommandLineOption fromStdin(
+        QStringLiteral("password-stdin"),
+        QStringLiteral("Heslo zálohy sa prečíta hneď z prvého riadku štandardného "
+                       "vstupu, namiesto hesla databázy."));
+    parser.addOption(fromStdin);
     parser.addPositionalArgument(QStringLiteral("SÚBOR"), QStringLiteral("Záloha databázy."));
     if (const int code = parseAdminArguments(parser, QStringLiteral("restore"), args, 1); code >= 0)
         return code;
@@ -102,15 +107,23 @@ int adminRestore(const QStringList& args)
         if (!openAdminDatabase(c, folder))
             return 1;
     }
-    QByteArray password = installedPassword(folder);
+    QByteArray password;
     const auto guard = qScopeGuard([&password] { wipeSecret(password); });
-    DatabaseCounts counts;
-    if (!checkRestorable(file, password, &counts).isEmpty()) {
-        wipeSecret(password);
+    const bool given = parser.isSet(fromStdin);
+    if (given) {
         if (!readPassword(QStringLiteral("Heslo zálohy: "), password) || password.isEmpty())
-            return adminFail(
-                QStringLiteral("Súbor %1 nie je databáza Ligovky alebo má iné heslo. Nič som nezmenil.")
-                    .arg(file));
+            return adminFail(QStringLiteral("Heslo zálohy je prázdne. Nič som nezmenil."));
+    } else {
+        password = installedPassword(folder);
+    }
+    // Another password is asked for only where one could help: never for a missing file, a
+    // folder or a newer program's database.
+    bool otherPassword = false;
+    if (const QString why = checkRestorable(file, password, nullptr, &otherPassword); !why.isEmpty()) {
+        wipeSecret(password);
+        if (given || !otherPassword || !readPassword(QStringLiteral("Heslo zálohy: "), password) ||
+            password.isEmpty())
+            return adminFail(why + QStringLiteral(" Nič som nezmenil."));
     }
     restoreDatabase(folder, file, password);
     Connection c;

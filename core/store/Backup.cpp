@@ -1,6 +1,7 @@
 #include "core/store/Backup.h"
 
 #include "core/store/Database.h"
+#include "core/store/FileChecks.h"
 #include "core/store/FileUse.h"
 #include "core/store/Installation.h"
 #include "core/util/Clock.h"
@@ -58,13 +59,18 @@ void syncFile(const QString& path)
         throw AppError(QStringLiteral("Súbor %1 sa nedá zapísať na disk: %2").arg(path, systemError()));
 }
 
-// A rename is on the disk only once its folder is.
+// A rename is on the disk only once its folder is, so a folder the disk refuses to write is
+// a failure like a file's. EINVAL is a file system that keeps no folders to sync.
 void syncFolder(const QString& folder)
 {
     const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
+    const bool ok = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL);
+    const int failure = errno;
+    if (fd >= 0)
         ::close(fd);
+    if (!ok) {
+        errno = failure;
+        throw AppError(QStringLiteral("Priečinok %1 sa nedá zapísať na disk: %2").arg(folder, systemError()));
     }
 }
 
@@ -135,14 +141,12 @@ bool switchPending(const QDir& dir)
     return false;
 }
 
-void execRaw(sqlite3* db, const char* sql)
+// A failure while writing the file at path, told as the open path tells it (a full disk, a
+// failing one), never in SQLite's English.
+void execRaw(sqlite3* db, const char* sql, const QString& path)
 {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
-        sqlite3_free(message);
-        throw AppError(QStringLiteral("Chyba databázy: %1").arg(why));
-    }
+    if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        throw AppError(sqliteFailureText(db, sqlite3_extended_errcode(db), path));
 }
 
 qint64 pragmaInteger(sqlite3* db, const char* sql)
@@ -180,20 +184,20 @@ void exportTo(Connection& c, const QString& target, const QByteArray& key)
         rc = sqlite3_bind_blob(st, 2, key.constData(), int(key.size()), SQLITE_STATIC);
     if (rc == SQLITE_OK)
         rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
-    const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+    const int failure = sqlite3_extended_errcode(db);
     sqlite3_finalize(st);
     if (rc != SQLITE_OK)
-        throw AppError(QStringLiteral("Chyba databázy: %1").arg(why));
+        throw AppError(sqliteFailureText(db, failure, target));
     const auto detach =
         qScopeGuard([db] { sqlite3_exec(db, "DETACH DATABASE novy", nullptr, nullptr, nullptr); });
-    execRaw(db, "SELECT sqlcipher_export('novy')");
+    execRaw(db, "SELECT sqlcipher_export('novy')", target);
     // The schema's version number rides in the header, which the export does not copy.
     const QByteArray version = QByteArray("PRAGMA novy.user_version = ") +
                                QByteArray::number(pragmaInteger(db, "PRAGMA main.user_version"));
-    execRaw(db, version.constData());
+    execRaw(db, version.constData(), target);
     const QByteArray app = QByteArray("PRAGMA novy.application_id = ") +
                            QByteArray::number(pragmaInteger(db, "PRAGMA main.application_id"));
-    execRaw(db, app.constData());
+    execRaw(db, app.constData(), target);
 }
 
 // Closes c; a log left beside the file means a program that takes no lock (the sqlcipher shell)
@@ -220,11 +224,22 @@ struct OpenedCopy
     QTemporaryDir dir;
     Connection c;
     QString error;
+    bool otherPassword = false; // the one failure another password may mend
 
     OpenedCopy(const QString& file, const QByteArray& password)
     {
-        if (!QFileInfo(file).isFile()) {
+        const QFileInfo info(file);
+        if (info.isDir()) {
+            error = QStringLiteral("%1 je priečinok, nie súbor zálohy.").arg(file);
+            return;
+        }
+        if (!info.exists()) {
             error = QStringLiteral("Súbor %1 neexistuje.").arg(file);
+            return;
+        }
+        if (!info.isFile()) {
+            error =
+                QStringLiteral("%1 nie je obyčajný súbor, ale napríklad rúra alebo zariadenie.").arg(file);
             return;
         }
         const QString copy = dir.filePath(kDatabaseFile);
@@ -234,7 +249,13 @@ struct OpenedCopy
         }
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         if (!c.open(copy, password)) {
-            error = QStringLiteral("Súbor %1 nie je databáza Ligovky alebo má iné heslo.").arg(file);
+            // Any refusal but the key's (a newer program's file, a full disk) is told as it is,
+            // of the chosen file.
+            otherPassword = c.openError() == wrongKeyText() || c.openError() == damagedDatabaseText(copy);
+            error = otherPassword
+                        ? QStringLiteral("Súbor %1 nie je databáza Ligovky alebo má iné heslo.").arg(file)
+                        : QStringLiteral("Súbor %1 sa nedá obnoviť: %2")
+                              .arg(file, QString(c.openError()).replace(copy, file));
             return;
         }
         Query q(c);
@@ -327,7 +348,6 @@ void writeBackup(Connection& c, const QByteArray& key, const QString& target)
     int rc = sqlite3_open_v2(native(building).constData(), &dest, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_key(dest, key.constData(), int(key.size()));
-    QString why;
     if (rc == SQLITE_OK) {
         sqlite3_backup* b = sqlite3_backup_init(dest, "main", c.handle(), "main");
         if (!b) {
@@ -347,11 +367,12 @@ void writeBackup(Connection& c, const QByteArray& key, const QString& target)
                 rc = SQLITE_OK;
         }
     }
+    QString why;
     if (rc != SQLITE_OK)
-        why = QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
+        why = sqliteFailureText(dest, dest ? sqlite3_extended_errcode(dest) : rc, target);
     sqlite3_close_v2(dest);
     if (rc != SQLITE_OK)
-        throw AppError(QStringLiteral("Zálohu %1 sa nepodarilo zapísať: %2").arg(target, why));
+        throw AppError(QStringLiteral("Zálohu sa nepodarilo zapísať. %1").arg(why));
     syncFile(building);
     renameFile(building, target);
     cleanup.dismiss();
@@ -420,15 +441,20 @@ QList<BackupInfo> listBackups(const QString& folder, const QByteArray& password)
     return out;
 }
 
-QString checkRestorable(const QString& file, const QByteArray& password, DatabaseCounts* counts)
+QString checkRestorable(const QString& file, const QByteArray& password, DatabaseCounts* counts,
+                        bool* otherPassword)
 {
     OpenedCopy copy(file, password);
     if (copy.error.isEmpty() && counts)
         *counts = countRecords(copy.c);
+    if (otherPassword)
+        *otherPassword = copy.otherPassword;
     return copy.error;
 }
 
-void restoreDatabase(const QString& folder, const QString& file, const QByteArray& filePassword)
+namespace {
+
+void restoreSteps(const QString& folder, const QString& file, const QByteArray& filePassword, bool& switched)
 {
     const QDir dir(folder);
     const QString db = dir.filePath(kDatabaseFile);
@@ -436,7 +462,7 @@ void restoreDatabase(const QString& folder, const QString& file, const QByteArra
     completeLocked(dir);
     OpenedCopy copy(file, filePassword);
     if (!copy.error.isEmpty())
-        throw AppError(copy.error + QStringLiteral(" Nič som nezmenil."));
+        throw AppError(copy.error);
     QByteArray key = installedPassword(folder);
     const auto wipe = qScopeGuard([&key] { OPENSSL_cleanse(key.data(), size_t(key.size())); });
 
@@ -454,10 +480,12 @@ void restoreDatabase(const QString& folder, const QString& file, const QByteArra
     // One rename: whoever looks sees the old database or the restored one, whole.
     renameFile(building, db);
     cleanup.dismiss();
+    switched = true;
     syncFolder(dir.absolutePath());
 }
 
-void changePassword(const QString& folder, const QByteArray& current, const QByteArray& fresh)
+void changePasswordSteps(const QString& folder, const QByteArray& current, const QByteArray& fresh,
+                         bool& switched)
 {
     checkNewPassword(fresh);
     const QDir dir(folder);
@@ -500,9 +528,43 @@ void changePassword(const QString& folder, const QByteArray& current, const QByt
     syncFolder(dir.absolutePath());
     // From here on the switch is finished, now or by the next open.
     renameFile(dir.filePath(kIniBuilding), dir.filePath(kIniReady));
-    syncFolder(dir.absolutePath());
+    switched = true;
     cleanup.dismiss();
+    syncFolder(dir.absolutePath());
     completeLocked(dir);
+}
+
+} // namespace
+
+// Either way the user learns which database or password is in force now.
+void restoreDatabase(const QString& folder, const QString& file, const QByteArray& filePassword)
+{
+    bool switched = false;
+    try {
+        restoreSteps(folder, file, filePassword, switched);
+    } catch (const AppError& e) {
+        if (!switched)
+            throw AppError(e.message() + QStringLiteral(" Nič som nezmenil."));
+        throw AppError(
+            QStringLiteral("Databáza je obnovená zo zálohy, ale zápis sa nepodarilo celkom dokončiť: "
+                           "%1 Skontrolujte disk.")
+                .arg(e.message()));
+    }
+}
+
+void changePassword(const QString& folder, const QByteArray& current, const QByteArray& fresh)
+{
+    bool switched = false;
+    try {
+        changePasswordSteps(folder, current, fresh, switched);
+    } catch (const AppError& e) {
+        if (!switched)
+            throw AppError(e.message() + QStringLiteral(" Nič som nezmenil, platí doterajšie heslo."));
+        throw AppError(
+            QStringLiteral("Heslo je zmenené: platí nové heslo. Zmenu sa nepodarilo celkom dokončiť (%1); "
+                           "dokončí sa pri najbližšom otvorení databázy.")
+                .arg(e.message()));
+    }
 }
 
 void completePendingSwitch(const QString& folder)

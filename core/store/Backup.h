@@ -54,8 +54,10 @@ struct DatabaseCounts
 DatabaseCounts countRecords(Connection& c);
 
 // Checks that file is a whole Ligovka database that opens with password. Empty when it is;
-// otherwise why not, in words for the user.
-QString checkRestorable(const QString& file, const QByteArray& password, DatabaseCounts* counts = nullptr);
+// otherwise why not, in words for the user, and otherPassword tells whether another password
+// might open it (a missing file, a folder or a newer program's database it never will).
+QString checkRestorable(const QString& file, const QByteArray& password, DatabaseCounts* counts = nullptr,
+                        bool* otherPassword = nullptr);
 
 // Puts the database in file (opened with filePassword) in place of folder/Rurudi.mdb, under
 // the installation's own password. The current database is first copied to zalohy/; the

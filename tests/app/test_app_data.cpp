@@ -203,10 +203,11 @@ void TestAppData::passwordChange_data()
     QTest::addColumn<QString>("again");
     QTest::addColumn<QString>("message"); // empty: changed
     const QString old = QString::fromUtf8(TestFolder::password());
-    QTest::newRow("wrong current password") << "Zle-heslo"
-                                            << "Nove-heslo-2"
-                                            << "Nove-heslo-2"
-                                            << "Súčasné heslo nesedí.";
+    QTest::newRow("wrong current password")
+        << "Zle-heslo"
+        << "Nove-heslo-2"
+        << "Nove-heslo-2"
+        << "Súčasné heslo nesedí. Nič som nezmenil, platí doterajšie heslo.";
     QTest::newRow("new ones differ") << old << "Nove-heslo-2"
                                      << "Nove-heslo-3"
                                      << "Nové heslá sa nezhodujú. Zadajte nové heslo dvakrát rovnako.";
