@@ -354,12 +354,29 @@ private Q_SLOTS:
                       {QStringLiteral("--user"), peter, QStringLiteral("--role"), QStringLiteral("reader")}),
                   "Iné-heslo-3\n");
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        Connection asOwner;
+        asOwner.connectServer(server);
+        Query who(asOwner);
+        who.setSql(QStringLiteral("SELECT current_user::text AS JA"));
+        who.open();
+        const QString ownerLine = who.asString(QStringLiteral("JA")) + QStringLiteral("\tvlastník\tvšetky\n");
+        asOwner.close();
         r = admin(serverCommand("users", server));
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.outText(), QStringLiteral("Používateľ\tRola\tSúťaže\n"
+        QCOMPARE(r.outText(), QStringLiteral("Používateľ\tRola\tSúťaže\n%5"
                                              "%1\teditor\t%3, %4\n"
                                              "%2\tčitateľ\tžiadne (len číta)\n")
-                                  .arg(jana, peter, league, winter));
+                                  .arg(jana, peter, league, winter, ownerLine));
+        // A reader sees who is who, but an editor's competitions only as unknown to him.
+        r = admin(
+            QStringList{QStringLiteral("server"), QStringLiteral("users"), QStringLiteral("--server"),
+                        server + QStringLiteral(" host=localhost user=%1 password=Iné-heslo-3 sslrootcert=%2")
+                                     .arg(peter, env("LIGOVKA_TEST_CA"))});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QCOMPARE(r.outText(), QStringLiteral("Používateľ\tRola\tSúťaže\n%3"
+                                             "%1\teditor\tneznáme (vidí ich len správca)\n"
+                                             "%2\tčitateľ\tžiadne (len číta)\n")
+                                  .arg(jana, peter, ownerLine));
 
         r = admin(serverCommand("revoke", server,
                                 {QStringLiteral("--user"), jana, QStringLiteral("--competition"), winter}));
@@ -372,7 +389,8 @@ private Q_SLOTS:
         r = admin(serverCommand("revoke", server, {QStringLiteral("--user"), jana}));
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
         r = admin(serverCommand("users", server));
-        QCOMPARE(r.outText(), QStringLiteral("Používateľ\tRola\tSúťaže\n%1\tsprávca\tvšetky\n").arg(peter));
+        QCOMPARE(r.outText(),
+                 QStringLiteral("Používateľ\tRola\tSúťaže\n%2%1\tsprávca\tvšetky\n").arg(peter, ownerLine));
         // The login is the cluster's and stays; in this league it may no longer even read.
         Connection owner;
         owner.connectServer(server);
