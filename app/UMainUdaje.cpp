@@ -33,14 +33,6 @@ void noticeOk(const QString& text)
     }
 }
 
-QString countsText(const DatabaseCounts& c)
-{
-    return QStringLiteral("%1 mužstiev, %2 súťaží, %3 zápasov")
-        .arg(c.teams)
-        .arg(c.competitions)
-        .arg(c.matches);
-}
-
 QByteArray readFile(const QString& path)
 {
     QFile f(path);

@@ -24,11 +24,6 @@ QCommandLineOption competitionOption()
                               QStringLiteral("NÁZOV"));
 }
 
-QString countsText(qint64 teams, qint64 competitions, qint64 matches)
-{
-    return QStringLiteral("%1 mužstiev, %2 súťaží, %3 zápasov").arg(teams).arg(competitions).arg(matches);
-}
-
 } // namespace
 
 int adminBackup(const QStringList& args)
@@ -77,7 +72,7 @@ int adminBackups(const QStringList& args)
         if (b.teams < 0)
             out << "iné heslo alebo poškodená";
         else
-            out << countsText(b.teams, b.competitions, b.matches);
+            out << countsText({b.teams, b.competitions, b.matches});
         out << "\t" << b.path << "\n";
     }
     return 0;
@@ -130,8 +125,7 @@ int adminRestore(const QStringList& args)
     if (!openAdminDatabase(c, folder))
         return 1;
     const DatabaseCounts now = countRecords(c);
-    QTextStream(stdout) << "Databáza obnovená zo súboru " << file << ": "
-                        << countsText(now.teams, now.competitions, now.matches) << ".\n";
+    QTextStream(stdout) << "Databáza obnovená zo súboru " << file << ": " << countsText(now) << ".\n";
     return 0;
 }
 

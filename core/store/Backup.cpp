@@ -8,6 +8,7 @@
 #include "core/util/Error.h"
 #include "core/util/IniFile.h"
 #include "core/util/Password.h"
+#include "core/util/Plural.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -415,6 +416,17 @@ QString dailyBackup(Connection& c, const QString& folder)
 DatabaseCounts countRecords(Connection& c)
 {
     return {countOf(c, "MUZSTVA"), countOf(c, "SUTAZ"), countOf(c, "VYSLEDKY")};
+}
+
+QString countsText(const DatabaseCounts& c)
+{
+    return countText(c.teams, QStringLiteral("mužstvo"), QStringLiteral("mužstvá"),
+                     QStringLiteral("mužstiev")) +
+           QStringLiteral(", ") +
+           countText(c.competitions, QStringLiteral("súťaž"), QStringLiteral("súťaže"),
+                     QStringLiteral("súťaží")) +
+           QStringLiteral(", ") +
+           countText(c.matches, QStringLiteral("zápas"), QStringLiteral("zápasy"), QStringLiteral("zápasov"));
 }
 
 QList<BackupInfo> listBackups(const QString& folder, const QByteArray& password)

@@ -52,6 +52,8 @@ struct DatabaseCounts
     qint64 teams = 0, competitions = 0, matches = 0;
 };
 DatabaseCounts countRecords(Connection& c);
+// "3 mužstvá, 1 súťaž, 90 zápasov".
+QString countsText(const DatabaseCounts& c);
 
 // Checks that file is a whole Ligovka database that opens with password. Empty when it is;
 // otherwise why not, in words for the user, and otherPassword tells whether another password

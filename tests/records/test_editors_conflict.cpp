@@ -121,7 +121,7 @@ Subject openEditor(const QString& which, const League& l)
         s.type = [w](const QString& v) { w->adpEdit1->setText(v); };
         s.shown = [w] { return w->adpEdit1->text(); };
         s.save = [w] { w->btnUlozClick(); };
-        s.words = [](const QString& v) { return v + QStringLiteral(" (2 mužstiev)"); };
+        s.words = [](const QString& v) { return v + QStringLiteral(" (2 mužstvá)"); };
         s.table = QStringLiteral("SUTAZ");
         s.column = QStringLiteral("NAZOV");
         s.where = QStringLiteral("ID_SUTAZ = ?");
