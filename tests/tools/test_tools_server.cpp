@@ -471,7 +471,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("initialised");
         QTest::addColumn<bool>("demo");
         QTest::addColumn<QString>("message");
-        QTest::newRow("records there") << true << true << "už obsahuje záznamy";
+        QTest::newRow("records there") << true << true << "už obsahuje záznamy (10 mužstiev)";
         QTest::newRow("not initialised") << false << false << "ligovka-admin server init";
     }
 
