@@ -362,14 +362,10 @@ void TestEditorConflicts::historyOfAMatch()
                             h->LV1->item(i, 3)->text());
         return out;
     };
-    const QString added =
-        QStringLiteral("%1|pridanie|zápas č.: %2, súťaž č.: %3, dátum: 2024-03-09, domáci č.: %4, "
-                       "hostia č.: %5, góly domácich: 1, góly hostí: 0, kontumácia: 0")
-            .arg(who)
-            .arg(l.match)
-            .arg(l.liga)
-            .arg(l.zilina)
-            .arg(l.kosice);
+    // Teams and the competition by their names, the day as the user writes it.
+    const QString added = QStringLiteral("%1|pridanie|zápas č.: %2, súťaž: Liga, dátum: %3, domáci: Žilina, "
+                                         "hostia: Košice, góly domácich: 1, góly hostí: 0, kontumácia: nie")
+                              .arg(who, QString::number(l.match), ShortDateText(QDate(2024, 3, 9)));
     const QString changed = QStringLiteral("%1|zmena|góly domácich: 1 → 3").arg(who);
     if (!driveModal<TfHistoria>(
             [&] { QTest::keyClick(&w, Qt::Key_H, Qt::AltModifier); },
