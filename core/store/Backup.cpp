@@ -22,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -339,7 +340,34 @@ QByteArray installedPassword(const QString& folder)
     return decodePassword(s->enciphered, s->keyText);
 }
 
-void writeBackup(Connection& c, const QByteArray& key, const QString& target)
+namespace {
+
+// Puts from in place of to unless to is there already; false then. Another copy of the program
+// may take the same name at the same moment, and neither may replace the other's copy.
+bool renameUnlessTaken(const QString& from, const QString& to)
+{
+    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) ==
+        0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá premenovať: %2").arg(from, systemError()));
+    // A file system that cannot refuse to replace: a hard link can.
+    if (::link(native(from).constData(), native(to).constData()) == 0) {
+        removeFile(from);
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    if (QFileInfo::exists(to))
+        return false;
+    renameFile(from, to);
+    return true;
+}
+
+// The copy under a temporary name beside target, whole and on the disk; the caller names it.
+QString buildBackup(Connection& c, const QByteArray& key, const QString& target)
 {
     requireFile(c);
     const QString building = target + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
@@ -375,6 +403,16 @@ void writeBackup(Connection& c, const QByteArray& key, const QString& target)
     if (rc != SQLITE_OK)
         throw AppError(QStringLiteral("Zálohu sa nepodarilo zapísať. %1").arg(why));
     syncFile(building);
+    cleanup.dismiss();
+    return building;
+}
+
+} // namespace
+
+void writeBackup(Connection& c, const QByteArray& key, const QString& target)
+{
+    const QString building = buildBackup(c, key, target);
+    auto cleanup = qScopeGuard([&building] { removeWithCompanions(building); });
     renameFile(building, target);
     cleanup.dismiss();
     removeWithCompanions(building);
@@ -388,13 +426,20 @@ QString automaticBackup(Connection& c, const QString& folder)
         throw AppError(QStringLiteral("Priečinok %1 sa nedá vytvoriť.").arg(dir.path()));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QDateTime now = Clock::now();
-    QString target = dir.filePath(backupName(now));
-    // Two copies within one second: the later one waits for the next name.
-    for (int i = 1; QFileInfo::exists(target); ++i)
-        target = dir.filePath(backupName(now.addSecs(i)));
     QByteArray key = installedPassword(folder);
     const auto wipe = qScopeGuard([&key] { OPENSSL_cleanse(key.data(), size_t(key.size())); });
-    writeBackup(c, key, target);
+    const QString building = buildBackup(c, key, dir.filePath(backupName(now)));
+    auto cleanup = qScopeGuard([&building] { removeWithCompanions(building); });
+    // Two copies within one second, of this program or another: the later one takes the next
+    // free name.
+    QString target;
+    for (int i = 0; target.isEmpty(); ++i) {
+        if (renameUnlessTaken(building, dir.filePath(backupName(now.addSecs(i)))))
+            target = dir.filePath(backupName(now.addSecs(i)));
+    }
+    cleanup.dismiss();
+    removeWithCompanions(building);
+    syncFolder(dir.absolutePath());
     for (const QString& old : backupsToDelete(dir.entryList(QDir::Files), now))
         removeFile(dir.filePath(old));
     return target;

@@ -226,6 +226,35 @@ private Q_SLOTS:
 
     // Only a file that another password might open makes the tool ask for one (here it reads
     // "tiez-nie"); the rest say what the file is.
+    // Copies taken at once by several copies of the program each keep a name of their own,
+    // however many fall into one second.
+    void backupsAtOnceKeepEachOther()
+    {
+        QTemporaryDir dir;
+        TestFolder::install(dir.path(), true);
+        constexpr int kCopies = 6;
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < kCopies; ++i) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->start(QStringLiteral(LIGOVKA_ADMIN), {"backup", "--folder", dir.path()});
+        }
+        QStringList told;
+        for (const auto& p : runs) {
+            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+            told.append(QString::fromUtf8(p->readAllStandardOutput()));
+        }
+        const QStringList copies = QDir(dir.filePath(kBackupFolder)).entryList(QDir::Files);
+        QCOMPARE(copies.size(), kCopies);
+        for (const QString& name : copies) {
+            QVERIFY(backupTime(name).isValid());
+            Connection c;
+            QVERIFY(c.open(QDir(dir.filePath(kBackupFolder)).filePath(name), kPassword));
+            QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 90);
+            QCOMPARE(told.filter(name).size(), 1);
+        }
+    }
+
     void restoreRefusesWhatIsNotOurs_data()
     {
         QTest::addColumn<QString>("kind");
