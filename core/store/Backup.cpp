@@ -22,6 +22,7 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <csignal>
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
@@ -219,11 +220,30 @@ qint64 countOf(Connection& c, const char* table)
     return q.asInteger(QStringLiteral("N"));
 }
 
+// The temporary folders of the copies below carry the number of the process that made them, so
+// that the folder of one killed meanwhile is found and removed by the next.
+const QString kCopyPrefix = QStringLiteral("ligovka-kopia-");
+
+QString copyFolderTemplate()
+{
+    const QDir temp(QDir::tempPath());
+    for (const QString& name : temp.entryList({kCopyPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden)) {
+        bool number = false;
+        const qint64 pid = name.mid(kCopyPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&number);
+        const QFileInfo info(temp.filePath(name));
+        if (number && pid > 0 && info.ownerId() == ::geteuid() && ::kill(pid_t(pid), 0) != 0 &&
+            errno == ESRCH)
+            QDir(info.filePath()).removeRecursively();
+    }
+    return temp.filePath(
+        QStringLiteral("%1%2-XXXXXX").arg(kCopyPrefix).arg(QCoreApplication::applicationPid()));
+}
+
 // A copy of a file the user chose, opened under a password: opening switches a file to the
 // write-ahead log, and the chosen file itself stays as it is.
 struct OpenedCopy
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir{copyFolderTemplate()};
     Connection c;
     QString error;
     bool otherPassword = false; // the one failure another password may mend

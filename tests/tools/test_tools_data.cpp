@@ -255,6 +255,38 @@ private Q_SLOTS:
         }
     }
 
+    // The temporary copy of a restore killed midway is removed by the next restore, once its
+    // process is gone; that of a process still running stays, and the restore leaves none of its own.
+    void copiesLeftByKilledRunsGo()
+    {
+        QTemporaryDir dir, temp;
+        TestFolder::install(dir.path(), true);
+        QProcess gone;
+        gone.start(QStringLiteral("sleep"), {QStringLiteral("0.2")});
+        QVERIFY(gone.waitForStarted());
+        const qint64 dead = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QString stale = QStringLiteral("ligovka-kopia-%1-AbC123").arg(dead);
+        const QString running =
+            QStringLiteral("ligovka-kopia-%1-XyZ789").arg(QCoreApplication::applicationPid());
+        for (const QString& name : {stale, running}) {
+            QVERIFY(QDir(temp.path()).mkdir(name));
+            QFile f(QDir(temp.filePath(name)).filePath(kDatabaseFile));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        ProgramRun r = admin({"backup", "--folder", dir.path()});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const QString copy =
+            QDir(dir.filePath(kBackupFolder))
+                .absoluteFilePath(QDir(dir.filePath(kBackupFolder)).entryList(QDir::Files).constFirst());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), temp.path());
+        r = runProgram(QStringLiteral(LIGOVKA_ADMIN), {"restore", "--folder", dir.path(), copy}, {}, env);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(QDir(temp.path()).entryList({QStringLiteral("ligovka-*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList{running});
+    }
+
     void restoreRefusesWhatIsNotOurs_data()
     {
         QTest::addColumn<QString>("kind");
