@@ -9,6 +9,8 @@ class TestAppCommandLine : public QObject
 private slots:
     void answersWithoutDisplay_data();
     void answersWithoutDisplay();
+    void folderRefusals_data();
+    void folderRefusals();
 };
 
 void TestAppCommandLine::answersWithoutDisplay_data()
@@ -38,7 +40,38 @@ void TestAppCommandLine::answersWithoutDisplay()
     if (option.contains(QLatin1Char('h'))) {
         QVERIFY(r.outText().contains(QStringLiteral("--version")));
         QVERIFY(r.outText().contains(QStringLiteral("Manuál")));
+        QVERIFY(r.outText().contains(QStringLiteral("--folder PRIEČINOK")));
     }
+}
+
+// A folder named wrong ends the program before any window, as the tool does, whatever else.
+void TestAppCommandLine::folderRefusals_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("empty value")
+        << QStringList{"--folder", ""}
+        << "Voľba --folder má prázdnu hodnotu; zadajte priečinok alebo voľbu vynechajte.";
+    QTest::newRow("no value")
+        << QStringList{"--folder"}
+        << "Voľba --folder má prázdnu hodnotu; zadajte priečinok alebo voľbu vynechajte.";
+    QTest::newRow("missing folder") << QStringList{"--folder", "/nie/je/taky"}
+                                    << "Priečinok /nie/je/taky neexistuje.";
+    QTest::newRow("missing folder, one word")
+        << QStringList{"--folder=/nie/je/taky"} << "Priečinok /nie/je/taky neexistuje.";
+}
+
+void TestAppCommandLine::folderRefusals()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    const ProgramRun r = runProgram(QStringLiteral(LIGOVKA_PROGRAM), args, {}, env, 30000);
+    QCOMPARE(r.exitCode, 2);
+    QCOMPARE(r.errText().trimmed(), message);
+    QVERIFY(r.out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestAppCommandLine)

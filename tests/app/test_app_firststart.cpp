@@ -65,6 +65,7 @@ private Q_SLOTS:
     void cancelWritesNothing();
     void firstAndSecondStart();
     void existingInstallationIsNeverReplaced();
+    void folderNamedOnCommandLine();
 
 private:
     QString m_programDir; // the folder of the program file the start-up is told about
@@ -305,6 +306,35 @@ void TestFirstStart::existingInstallationIsNeverReplaced()
     QCOMPARE(MessageBox::lastText(),
              QStringLiteral("Nepodarilo sa pripojiť k datábaze !\nProgram sa ukončí"));
     QCOMPARE(QDir(m_data).entryList(QDir::Files), QStringList{kInstallFile});
+}
+
+// "--folder" opens the installation there (a downloaded copy, say) without asking for a new one,
+// and the user's data folder stays untouched.
+void TestFirstStart::folderNamedOnCommandLine()
+{
+    QTemporaryDir copy;
+    createInstallation(copy.path(), "Heslo-kopie-5", true);
+    const QString folder = folderFromCommandLine({QStringLiteral("--folder"), copy.path()});
+    QCOMPARE(folder, copy.path() + QLatin1Char('/'));
+    QCOMPARE(folderFromCommandLine({QStringLiteral("--folder=") + copy.path()}), folder);
+    QCOMPARE(folderFromCommandLine({}), QString());
+    StartResult result = StartResult::Failed;
+    bool asked = false;
+    QEXPECT_FAIL("", "a start with an installation asks for no new database", Continue);
+    const bool driven = driveModal<TfNovaDatabaza>([&] { result = startLigovka(m_programDir, folder); },
+                                                   [&](TfNovaDatabaza* d) {
+                                                       asked = true;
+                                                       d->reject();
+                                                   },
+                                                   kNoDialogWait);
+    QVERIFY(!driven);
+    QVERIFY(!asked);
+    QCOMPARE(result, StartResult::Running);
+    QCOMPARE(ProgramFolder, folder);
+    QVERIFY(QTest::qWaitForWindowExposed(fMain));
+    QCOMPARE(fMain->ComboBox1->count(), 2);
+    QVERIFY(!QFileInfo::exists(m_data));
+    endLigovka();
 }
 
 QTEST_MAIN(TestFirstStart)
