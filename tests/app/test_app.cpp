@@ -426,6 +426,10 @@ void TestApp::windowsStayOnTheScreen()
     publish.show();
     QVERIFY(QTest::qWaitForWindowExposed(&publish));
     QVERIFY(area.contains(publish.frameGeometry()));
+    // The frame a window manager draws only after the show (a title bar and borders of up to
+    // 48 px) pushes the window down and still leaves its bottom on the screen.
+    QVERIFY2(publish.frameGeometry().top() + publish.height() + 48 <= area.bottom() + 1,
+             qPrintable(QStringLiteral("%1 + %2").arg(publish.frameGeometry().top()).arg(publish.height())));
     QCOMPARE(publish.size() != publishSize, shrinks);
     for (QPushButton* b : publish.findChildren<QPushButton*>()) {
         if (!b->isVisible())
