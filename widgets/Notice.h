@@ -22,6 +22,10 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A window system that hands the keyboard to the notice anyway (a window manager that
+    // activates it, a compositor that gives it the keys): the keys go on to the window below, so
+    // that Up and Down keep moving in the list the user was in, and the window below stays active.
+    bool event(QEvent* event) override;
 
 private:
     Kind m_kind;

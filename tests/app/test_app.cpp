@@ -320,6 +320,10 @@ void TestApp::pickShowsNotice()
     QCOMPARE(notice->role(), QAccessible::AlertMessage);
     QCOMPARE(notice->text(QAccessible::Name), text);
     QVERIFY(m_main->ComboBox1->hasFocus()); // the notice takes no focus
+    // Keys that reach the notice all the same move on in the list below it.
+    QTest::keyClick(DlgInfo, Qt::Key_Up);
+    QCOMPARE(m_main->ComboBox1->currentIndex(), 0);
+    QCOMPARE(ActiveCompetitionName, QStringLiteral("A liga"));
     QTRY_VERIFY_WITH_TIMEOUT(!DlgInfo->isVisible(), 4000);
 }
 
