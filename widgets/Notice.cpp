@@ -87,7 +87,7 @@ void TNotice::execute()
 
 bool TNotice::event(QEvent* event)
 {
-    QWidget* below = m_owner ? m_owner->window() : nullptr;
+    QWidget* below = m_owner.isNull() ? nullptr : m_owner->window();
     switch (event->type()) {
     case QEvent::KeyPress:
     case QEvent::KeyRelease:

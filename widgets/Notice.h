@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -31,7 +32,7 @@ private:
     Kind m_kind;
     QColor m_colour;
     QString m_message;
-    QWidget* m_owner;
+    QPointer<QWidget> m_owner; // the notices outlive a main window a test deletes
     QTimer m_timer;
 };
 
