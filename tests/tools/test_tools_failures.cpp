@@ -160,6 +160,12 @@ private Q_SLOTS:
                                                 << "Záznam v databáze je poškodený: odpočet bodov mužstva FK "
                                                    "Tatran Lúčky je 9000000000000000000, "
                                                    "program dovoľuje 0 až 99.";
+        QTest::newRow("deduction out of range, a name with %")
+            << "huge deduction, percent name"
+            << "table" << 1
+            << "Záznam v databáze je poškodený: odpočet bodov mužstva FK "
+               "Tatran %2 Lúčky je 9000000000000000000, "
+               "program dovoľuje 0 až 99.";
         QTest::newRow("goals out of range")
             << "huge score"
             << "table" << 1 << "Záznam v databáze je poškodený: počet gólov v zápase je 4294967296";
@@ -204,8 +210,11 @@ private Q_SLOTS:
                 QStringLiteral("DELETE FROM VYSLEDKY WHERE ID_SUTAZ = (SELECT ID_SUTAZ FROM SUTAZ WHERE "
                                "NAZOV = ?)"),
                 {kCompetition});
-            if (condition == QLatin1String("huge deduction"))
+            if (condition.startsWith(QLatin1String("huge deduction")))
                 c.execute(QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = 9000000000000000000"));
+            if (condition == QLatin1String("huge deduction, percent name"))
+                c.execute(QStringLiteral(
+                    "UPDATE MUZSTVA SET NAZOV = 'FK Tatran %2 Lúčky' WHERE NAZOV = 'FK Tatran Lúčky'"));
             if (condition == QLatin1String("huge score"))
                 c.execute(
                     QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, "
