@@ -390,7 +390,7 @@ bool renameUnlessTaken(const QString& from, const QString& to)
 QString buildBackup(Connection& c, const QByteArray& key, const QString& target)
 {
     requireFile(c);
-    const QString building = target + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+    QString building = target + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     makePrivateFile(building);
     auto cleanup = qScopeGuard([&building] { removeWithCompanions(building); });
     sqlite3* dest = nullptr;

@@ -39,7 +39,7 @@ ProgramRun admin(const QStringList& args, const QByteArray& input = {})
 
 QString env(const char* name)
 {
-    const QString value = qEnvironmentVariable(name);
+    QString value = qEnvironmentVariable(name);
     if (value.isEmpty())
         qFatal("%s is not set: run the tests through scripts/with-server.sh", name);
     return value;
@@ -101,7 +101,7 @@ QStringList tableNames(Connection& c)
 // A league prepared by `server init --demo` in a schema of its own; its connection string.
 QString demoLeague()
 {
-    const QString server = TestFolder::newServerSchema();
+    QString server = TestFolder::newServerSchema();
     Connection c;
     c.connectServer(server);
     initServerDatabase(c, true);
