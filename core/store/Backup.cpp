@@ -26,6 +26,7 @@
 #include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -611,37 +612,37 @@ void changePasswordSteps(const QString& folder, const QByteArray& current, const
     completeLocked(dir);
 }
 
-} // namespace
-
-// Either way the user learns which database or password is in force now.
-void restoreDatabase(const QString& folder, const QString& file, const QByteArray& filePassword)
+// Runs the steps of a switch; a failure says, either way, which database or password is in
+// force now: before the switch with `unchanged` after the reason, after it in `finished`'s words.
+void switchSaying(const std::function<void(bool&)>& steps, const QString& unchanged, const QString& finished)
 {
     bool switched = false;
     try {
-        restoreSteps(folder, file, filePassword, switched);
+        steps(switched);
     } catch (const AppError& e) {
         if (!switched)
-            throw AppError(e.message() + QStringLiteral(" Nič som nezmenil."));
-        throw AppError(
-            QStringLiteral("Databáza je obnovená zo zálohy, ale zápis sa nepodarilo celkom dokončiť: "
-                           "%1 Skontrolujte disk.")
-                .arg(e.message()));
+            throw AppError(e.message() + unchanged);
+        throw AppError(finished.arg(e.message()));
     }
+}
+
+} // namespace
+
+void restoreDatabase(const QString& folder, const QString& file, const QByteArray& filePassword)
+{
+    switchSaying([&](bool& switched) { restoreSteps(folder, file, filePassword, switched); },
+                 QStringLiteral(" Nič som nezmenil."),
+                 QStringLiteral("Databáza je obnovená zo zálohy, ale zápis sa nepodarilo celkom dokončiť: "
+                                "%1 Skontrolujte disk."));
 }
 
 void changePassword(const QString& folder, const QByteArray& current, const QByteArray& fresh)
 {
-    bool switched = false;
-    try {
-        changePasswordSteps(folder, current, fresh, switched);
-    } catch (const AppError& e) {
-        if (!switched)
-            throw AppError(e.message() + QStringLiteral(" Nič som nezmenil, platí doterajšie heslo."));
-        throw AppError(
-            QStringLiteral("Heslo je zmenené: platí nové heslo. Zmenu sa nepodarilo celkom dokončiť (%1); "
-                           "dokončí sa pri najbližšom otvorení databázy.")
-                .arg(e.message()));
-    }
+    switchSaying(
+        [&](bool& switched) { changePasswordSteps(folder, current, fresh, switched); },
+        QStringLiteral(" Nič som nezmenil, platí doterajšie heslo."),
+        QStringLiteral("Heslo je zmenené: platí nové heslo. Zmenu sa nepodarilo celkom dokončiť (%1); "
+                       "dokončí sa pri najbližšom otvorení databázy."));
 }
 
 void completePendingSwitch(const QString& folder)

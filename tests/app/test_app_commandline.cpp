@@ -3,6 +3,19 @@
 
 #include <QtTest>
 
+namespace {
+
+// A terminal with no display at all: no X, no Wayland, no platform chosen.
+QProcessEnvironment withoutDisplay()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        env.remove(QLatin1String(name));
+    return env;
+}
+
+} // namespace
+
 class TestAppCommandLine : public QObject
 {
     Q_OBJECT
@@ -30,10 +43,7 @@ void TestAppCommandLine::answersWithoutDisplay()
 {
     QFETCH(QString, option);
     QFETCH(QString, expected);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QLatin1String(name));
-    const ProgramRun r = runProgram(QStringLiteral(LIGOVKA_PROGRAM), {option}, {}, env, 30000);
+    const ProgramRun r = runProgram(QStringLiteral(LIGOVKA_PROGRAM), {option}, {}, withoutDisplay(), 30000);
     QVERIFY2(r.exitCode == 0, r.err.constData());
     QVERIFY2(r.outText().startsWith(expected), qPrintable(r.outText()));
     QVERIFY(r.err.isEmpty());
@@ -65,10 +75,7 @@ void TestAppCommandLine::folderRefusals()
 {
     QFETCH(QStringList, args);
     QFETCH(QString, message);
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        env.remove(QLatin1String(name));
-    const ProgramRun r = runProgram(QStringLiteral(LIGOVKA_PROGRAM), args, {}, env, 30000);
+    const ProgramRun r = runProgram(QStringLiteral(LIGOVKA_PROGRAM), args, {}, withoutDisplay(), 30000);
     QCOMPARE(r.exitCode, 2);
     QCOMPARE(r.errText().trimmed(), message);
     QVERIFY(r.out.isEmpty());
