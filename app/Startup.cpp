@@ -6,6 +6,7 @@
 #include "app/UPrihlasenie.h"
 #include "core/store/Database.h"
 #include "core/store/ProgramFolder.h"
+#include "core/util/Error.h"
 #include "planning/URozpis.h"
 #include "publish/UVystupy.h"
 #include "records/RecordEditors.h"
@@ -24,6 +25,8 @@
 #include "widgets/WindowMakeup.h"
 
 #include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QScopeGuard>
 #include <QStringList>
 #include <QTextStream>
@@ -44,13 +47,40 @@ int answerCommandLine(const QStringList& args, QTextStream& out)
                    "Evidencia športových líg: mužstvá, súťaže, výsledky zápasov, tabuľky,\n"
                    "rozpis zápasov a výstupy (HTML, PDF, tlač).\n\n"
                    "Voľby:\n"
-                   "  -h, --help     vypíše túto pomoc\n"
-                   "  -v, --version  vypíše verziu programu\n\n"
+                   "  --folder PRIEČINOK  databáza a nastavenia z tohto priečinka, napríklad\n"
+                   "                      kópie stiahnutej zo servera\n"
+                   "  -h, --help          vypíše túto pomoc\n"
+                   "  -v, --version       vypíše verziu programu\n\n"
                    "Príručku otvorí ponuka „Manuál“. Príkazy pre skripty: ligovka-admin --help\n";
             return 0;
         }
     }
     return -1;
+}
+
+QString folderFromCommandLine(const QStringList& args)
+{
+    QString folder;
+    bool named = false;
+    for (qsizetype i = 0; i < args.size(); ++i) {
+        if (args.at(i) == QLatin1String("--folder")) {
+            named = true;
+            folder = args.value(i + 1);
+            ++i;
+        } else if (args.at(i).startsWith(QLatin1String("--folder="))) {
+            named = true;
+            folder = args.at(i).mid(9);
+        }
+    }
+    if (!named)
+        return {};
+    // An empty value is most often a shell variable never set: the user's own data would open.
+    if (folder.trimmed().isEmpty())
+        throw AppError(
+            QStringLiteral("Voľba --folder má prázdnu hodnotu; zadajte priečinok alebo voľbu vynechajte."));
+    if (!QFileInfo(folder).isDir())
+        throw AppError(QStringLiteral("Priečinok %1 neexistuje.").arg(folder));
+    return QDir(folder).absolutePath() + QLatin1Char('/');
 }
 
 QIcon ligovkaIcon()
@@ -61,11 +91,11 @@ QIcon ligovkaIcon()
     return icon;
 }
 
-StartResult startLigovka(const QString& programDir)
+StartResult startLigovka(const QString& programDir, const QString& named)
 {
     // The user data folder is made only once there is something to put in it.
-    QString folder;
-    if (!guarded([&] { folder = programFolderFor(programDir, false); }))
+    QString folder = named;
+    if (folder.isEmpty() && !guarded([&] { folder = programFolderFor(programDir, false); }))
         return StartResult::Failed;
     // The login the first start gave a server answers the main window's first ask: the officer
     // types the password once. Its bytes are wiped when the start is over.

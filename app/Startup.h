@@ -19,10 +19,15 @@ enum class StartResult {
     Failed,    // reported already; end
 };
 
-// The start of the program: the folder of the three files (the program's own folder when it is
-// portable, else the user's data folder), the first-start dialog when that folder holds no
-// installation yet, then every window once and the main window's start-up.
-StartResult startLigovka(const QString& programDir);
+// The folder "--folder PRIEČINOK" (or "--folder=PRIEČINOK") names, as the tool takes it; empty when
+// none is named. Throws AppError for an empty value or a folder that does not exist.
+QString folderFromCommandLine(const QStringList& args);
+
+// The start of the program: the folder of the three files (`folder` when given, else the
+// program's own folder when it is portable, else the user's data folder), the first-start
+// dialog when that folder holds no installation yet, then every window once and the main
+// window's start-up.
+StartResult startLigovka(const QString& programDir, const QString& folder = {});
 
 // Deletes what startLigovka made, so that a test can start the program again in one process.
 void endLigovka();

@@ -35,14 +35,6 @@ void noticeOk(const QString& text)
     }
 }
 
-QString countsText(const DatabaseCounts& c)
-{
-    return QStringLiteral("%1 mužstiev, %2 súťaží, %3 zápasov")
-        .arg(c.teams)
-        .arg(c.competitions)
-        .arg(c.matches);
-}
-
 QByteArray readFile(const QString& path)
 {
     QFile f(path);
@@ -153,7 +145,14 @@ void TfMain::Obnovit1Click()
     const QString file = list.vybranySubor();
     QByteArray password = installedPassword(ProgramFolder);
     const auto guard = qScopeGuard([&password] { wipeSecret(password); });
-    std::optional<DatabaseCounts> copy = restorableWith(file, password);
+    std::optional<DatabaseCounts> copy;
+    try {
+        copy = checkRestorable(file, password);
+    } catch (const OtherPasswordNeeded&) {
+    } catch (const AppError& e) {
+        MessageBox::error(this, e.message() + QStringLiteral(" Nič som nezmenil."));
+        return;
+    }
     if (!copy) {
         // A copy made before a password change: its own password opens it.
         wipeSecret(password);

@@ -1,5 +1,6 @@
 // Ligovka: league records, tables and their HTML export.
 #include "app/Startup.h"
+#include "core/util/Error.h"
 #include "core/util/Privacy.h"
 #include "widgets/Application.h"
 
@@ -10,6 +11,7 @@
 int main(int argc, char** argv)
 {
     keepMemoryPrivate();
+    QString folder;
     {
         QStringList args;
         for (int i = 1; i < argc; ++i)
@@ -17,6 +19,12 @@ int main(int argc, char** argv)
         QTextStream out(stdout);
         if (const int code = answerCommandLine(args, out); code >= 0)
             return code;
+        try {
+            folder = folderFromCommandLine(args);
+        } catch (const AppError& e) {
+            QTextStream(stderr) << e.message() << "\n";
+            return 2;
+        }
     }
     TApplication app(argc, argv);
     // Every window, dialogs and message boxes included, shows the program's icon; the desktop
@@ -25,7 +33,7 @@ int main(int argc, char** argv)
     app.setDesktopFileName(QStringLiteral("sk.ligovka.Ligovka"));
     installSlovakTranslations(app);
 
-    switch (startLigovka(QCoreApplication::applicationDirPath())) {
+    switch (startLigovka(QCoreApplication::applicationDirPath(), folder)) {
     case StartResult::Running:
         return app.exec();
     case StartResult::Cancelled:

@@ -9,10 +9,20 @@
 #include <QValueAxis>
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
 const QColor kGrey(0xC8, 0xC8, 0xC8);
+
+// A whole step of 1, 2 or 5 times a power of ten that cuts the span into at most ten parts.
+double wholeStep(double span)
+{
+    for (double power = 1;; power *= 10)
+        for (double s : {1.0, 2.0, 5.0})
+            if (span / (s * power) <= 10)
+                return s * power;
+}
 
 } // namespace
 
@@ -41,11 +51,9 @@ void ProgressChartView::setChart(const ChartData& data)
     auto* xAxis = new QCategoryAxis;
     xAxis->setLabelsPosition(QCategoryAxis::AxisLabelsPositionOnValue);
     const int days = int(data.labels.size());
-    const int every = std::max(1, days / 12);
-    for (int d = 0; d < days; d += every)
-        xAxis->append(data.labels.at(d), d);
     xAxis->setRange(0, std::max(1, days - 1));
-    xAxis->setLabelsAngle(days > 12 ? -45 : 0);
+    m_days = xAxis;
+    m_every = 0;
     auto* yAxis = new QValueAxis;
     double low = data.positions ? 1 : 0;
     double high = 1;
@@ -54,15 +62,23 @@ void ProgressChartView::setChart(const ChartData& data)
             low = std::min(low, v);
             high = std::max(high, v);
         }
+    // Whole steps from 0: points 0, 10, 20…, never 0, 2.4, 4.8 printed as 0, 2, 4, 7.
+    double step = 1;
     if (data.positions) {
         high = std::max(high, double(data.lines.size()));
         yAxis->setReverse(true);
-        yAxis->setTickCount(int(high - low) + 1 <= 25 ? int(high - low) + 1 : 11);
+        if (high - low + 1 > 25)
+            step = wholeStep(high - low);
         yAxis->setTitleText(QStringLiteral("Poradie"));
     } else {
-        yAxis->setTickCount(11);
+        step = wholeStep(high - low);
+        low = std::floor(low / step) * step;
+        high = std::ceil(high / step) * step;
         yAxis->setTitleText(QStringLiteral("Body"));
     }
+    yAxis->setTickType(QValueAxis::TicksDynamic);
+    yAxis->setTickAnchor(0);
+    yAxis->setTickInterval(step);
     yAxis->setRange(low, high);
     yAxis->setLabelFormat(QStringLiteral("%d"));
     chart->addAxis(xAxis, Qt::AlignBottom);
@@ -112,7 +128,40 @@ void ProgressChartView::setChart(const ChartData& data)
     QChartView::setChart(chart);
     delete old;
     connect(chart, &QChart::plotAreaChanged, this, [this] { placeNames(); });
+    // After the layout that changed the plot, not inside it: the axis takes new labels only then.
+    connect(chart, &QChart::plotAreaChanged, this, &ProgressChartView::nameMatchdays, Qt::QueuedConnection);
+    nameMatchdays();
     restyle();
+}
+
+void ProgressChartView::nameMatchdays()
+{
+    QChart* c = chart();
+    const int days = int(m_data.labels.size());
+    if (!c || !m_days || days == 0)
+        return;
+    const QFontMetricsF fm(m_days->labelsFont());
+    double widest = 0;
+    for (const QString& l : std::as_const(m_data.labels))
+        widest = std::max(widest, fm.horizontalAdvance(l));
+    // Before the first layout the plot is not known yet: the view's width stands in for it.
+    const double width =
+        c->plotArea().width() > 0 ? c->plotArea().width() : std::max(100, this->width()) * 0.6;
+    const double perDay = width / std::max(1, days - 1);
+    int every = 1;
+    for (int s : {1, 2, 5, 10, 20, 50, 100, 200, 500}) {
+        every = s;
+        if (perDay * s >= widest + fm.height())
+            break;
+    }
+    if (every == m_every)
+        return;
+    m_every = every;
+    for (const QString& label : m_days->categoriesLabels())
+        m_days->remove(label);
+    // The first matchday and then every `every`th from the start: 1., 11., 21. kolo.
+    for (int d = 0; d < days; d += every)
+        m_days->append(m_data.labels.at(d), d);
 }
 
 void ProgressChartView::highlight(int line)

@@ -5,6 +5,7 @@
 #include <QChartView>
 #include <QList>
 
+class QCategoryAxis;
 class QGraphicsSimpleTextItem;
 class QLineSeries;
 
@@ -27,10 +28,14 @@ public:
 
 private:
     void placeNames();
+    // Every how manyth matchday is named: as many as fit side by side, whole, in the plot's width.
+    void nameMatchdays();
     void restyle();
 
     ChartData m_data;
     QList<QLineSeries*> m_series;
     QLineSeries* m_front = nullptr; // a copy of the highlighted line, drawn over the others
     QList<QGraphicsSimpleTextItem*> m_names;
+    QCategoryAxis* m_days = nullptr;
+    int m_every = 0; // every how manyth matchday the axis names now
 };

@@ -85,11 +85,12 @@ TfHistoria::TfHistoria(const QString& table, qint64 record, const QString& headi
 
     // Newest first: the question asked of it is mostly who changed the record last.
     const QList<History::Entry> changes = History::recordHistory(dm->ADOConnection1, table, record);
+    const History::Names names = History::currentNames(dm->ADOConnection1);
     LV1->setRowCount(int(changes.size()));
     int row = 0;
     for (auto it = changes.crbegin(); it != changes.crend(); ++it, ++row) {
         const QStringList cells = {it->when.toString(QStringLiteral("d. M. yyyy HH:mm")), it->who, it->change,
-                                   History::describeChange(*it)};
+                                   History::describeChange(*it, &names)};
         for (int c = 0; c < cells.size(); ++c) {
             auto* item = new QTableWidgetItem(cells.at(c));
             item->setTextAlignment(Qt::AlignLeft | Qt::AlignTop);

@@ -4,6 +4,7 @@
 #include "core/records/Rights.h"
 #include "core/store/ServerStore.h"
 #include "core/table/Standings.h"
+#include "core/util/Plural.h"
 #include "records/EditorFields.h"
 #include "records/EditorMakeup.h"
 #include "records/EditorWindow.h"
@@ -285,7 +286,9 @@ void TfPriOprSutaz::btnUlozClick()
                                         : EditorData::teamIdByName(dm->Work2, LB1->entryText(i)));
         }
         const auto words = [](const QString& n, qint64 c) {
-            return QStringLiteral("%1 (%2 mužstiev)").arg(n).arg(c);
+            return QStringLiteral("%1 (%2)").arg(n, countText(c, QStringLiteral("mužstvo"),
+                                                              QStringLiteral("mužstvá"),
+                                                              QStringLiteral("mužstiev")));
         };
         QVariantList typed{name, count, tieRuleText(Rule)};
         for (qint64 team : std::as_const(members))

@@ -183,7 +183,29 @@ void TfPriOprZapas::FormShow()
     btnHistoria->setEnabled(!IsNewRecord);
     m_heading = QStringLiteral("Zápas %1 – %2, %3")
                     .arg(CB1->currentText(), CB2->currentText(), ShortDateText(DateTimePicker1->date()));
+    m_shown = shownValues();
     DateTimePicker1->setFocus();
+}
+
+QVariantList TfPriOprZapas::shownValues() const
+{
+    return {DateTimePicker1->date(), CB1->currentIndex(), CB2->currentIndex(), PB1->value(), PB2->value(),
+            CHB1->isChecked()};
+}
+
+void TfPriOprZapas::keyPressEvent(QKeyEvent* e)
+{
+    // Esc is "Späť", but what was typed is thrown away only when the user says so.
+    if (e->key() == Qt::Key_Escape && e->modifiers() == Qt::NoModifier) {
+        e->accept();
+        if (shownValues() == m_shown ||
+            MessageBox::question(this,
+                                 QStringLiteral("Zatvoriť okno bez uloženia? Zmeny výsledku sa neuložia.")) ==
+                MessageBox::Yes)
+            BitBtn2Click();
+        return;
+    }
+    TEditorWindow::keyPressEvent(e);
 }
 
 void TfPriOprZapas::BitBtn1Click()
@@ -266,6 +288,7 @@ void TfPriOprZapas::NacitajUlozene(const QVariantMap& stored)
     PB1->setValue(stored.value(QStringLiteral("HOME_GOAL")).toLongLong());
     PB2->setValue(stored.value(QStringLiteral("AWAY_GOAL")).toLongLong());
     CHB1->setChecked(stored.value(QStringLiteral("KONTUMACIA")).toLongLong() != 0);
+    m_shown = shownValues();
     DateTimePicker1->setFocus();
 }
 

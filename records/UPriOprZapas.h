@@ -44,9 +44,12 @@ public:
 
 protected:
     bool hasDefaultButton() const override { return true; } // "OK"
+    void keyPressEvent(QKeyEvent* e) override;
 
 private:
-    QString m_heading; // the match as "História" names it
+    QVariantList shownValues() const;
+    QString m_heading;    // the match as "História" names it
+    QVariantList m_shown; // the values as loaded, to tell whether anything was typed
 };
 
 extern TfPriOprZapas* fPriOprZapas;

@@ -109,6 +109,7 @@ int parseAdminArguments(QCommandLineParser& parser, const QString& command, cons
         QString text = parser.helpText();
         text = text.mid(text.indexOf(QLatin1Char('\n')) + 1);
         text.replace(QStringLiteral("Options:"), QStringLiteral("Voľby:"));
+        text.replace(QStringLiteral("Arguments:"), QStringLiteral("Argumenty:"));
         QTextStream(stdout) << QStringLiteral("Použitie: ligovka-admin %1 [voľby]\n").arg(command) << text;
         return 0;
     }

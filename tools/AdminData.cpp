@@ -24,11 +24,6 @@ QCommandLineOption competitionOption()
                               QStringLiteral("NÁZOV"));
 }
 
-QString countsText(qint64 teams, qint64 competitions, qint64 matches)
-{
-    return QStringLiteral("%1 mužstiev, %2 súťaží, %3 zápasov").arg(teams).arg(competitions).arg(matches);
-}
-
 } // namespace
 
 int adminBackup(const QStringList& args)
@@ -77,7 +72,7 @@ int adminBackups(const QStringList& args)
         if (b.teams < 0)
             out << "iné heslo alebo poškodená";
         else
-            out << countsText(b.teams, b.competitions, b.matches);
+            out << countsText({b.teams, b.competitions, b.matches});
         out << "\t" << b.path << "\n";
     }
     return 0;
@@ -90,6 +85,11 @@ int adminRestore(const QStringList& args)
         QStringLiteral("Nahradí databázu zálohou zo SÚBORU. Záloha s iným heslom: heslo sa prečíta z prvého "
                        "riadku štandardného vstupu."));
     parser.addOption(folderOption());
+    const QCommandLineOption fromStdin(
+        QStringLiteral("password-stdin"),
+        QStringLiteral("Heslo zálohy sa prečíta hneď z prvého riadku štandardného "
+                       "vstupu, namiesto hesla databázy."));
+    parser.addOption(fromStdin);
     parser.addPositionalArgument(QStringLiteral("SÚBOR"), QStringLiteral("Záloha databázy."));
     if (const int code = parseAdminArguments(parser, QStringLiteral("restore"), args, 1); code >= 0)
         return code;
@@ -102,22 +102,33 @@ int adminRestore(const QStringList& args)
         if (!openAdminDatabase(c, folder))
             return 1;
     }
-    QByteArray password = installedPassword(folder);
+    QByteArray password;
     const auto guard = qScopeGuard([&password] { wipeSecret(password); });
-    if (!restorableWith(file, password)) {
-        wipeSecret(password);
+    const bool given = parser.isSet(fromStdin);
+    if (given) {
         if (!readPassword(QStringLiteral("Heslo zálohy: "), password) || password.isEmpty())
-            return adminFail(
-                QStringLiteral("Súbor %1 nie je databáza Ligovky alebo má iné heslo. Nič som nezmenil.")
-                    .arg(file));
+            return adminFail(QStringLiteral("Heslo zálohy je prázdne. Nič som nezmenil."));
+    } else {
+        password = installedPassword(folder);
+    }
+    // Another password is asked for only where one could help: never for a missing file, a
+    // folder or a newer program's database.
+    try {
+        checkRestorable(file, password);
+    } catch (const OtherPasswordNeeded& e) {
+        wipeSecret(password);
+        if (given || !readPassword(QStringLiteral("Heslo zálohy: "), password) || password.isEmpty())
+            return adminFail(e.message() + QStringLiteral(" Nič som nezmenil."));
+    } catch (const AppError& e) {
+        wipeSecret(password);
+        return adminFail(e.message() + QStringLiteral(" Nič som nezmenil."));
     }
     restoreDatabase(folder, file, password);
     Connection c;
     if (!openAdminDatabase(c, folder))
         return 1;
     const DatabaseCounts now = countRecords(c);
-    QTextStream(stdout) << "Databáza obnovená zo súboru " << file << ": "
-                        << countsText(now.teams, now.competitions, now.matches) << ".\n";
+    QTextStream(stdout) << "Databáza obnovená zo súboru " << file << ": " << countsText(now) << ".\n";
     return 0;
 }
 

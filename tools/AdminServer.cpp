@@ -1,5 +1,6 @@
 // `ligovka-admin server init`, `server upload`, `server download`: the league's records on a
 // PostgreSQL server, set up from a local file and copied back into one.
+#include "core/store/Backup.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
 #include "core/store/ProgramFolder.h"
@@ -48,16 +49,7 @@ namespace {
 
 QString counts(Connection& c)
 {
-    const auto count = [&c](const char* table) {
-        Query q(c);
-        q.setSql(QStringLiteral("SELECT COUNT(*) AS N FROM %1").arg(QLatin1String(table)));
-        q.open();
-        return q.asInteger(QStringLiteral("N"));
-    };
-    return QStringLiteral("%1 mužstiev, %2 súťaží, %3 zápasov")
-        .arg(count("MUZSTVA"))
-        .arg(count("SUTAZ"))
-        .arg(count("VYSLEDKY"));
+    return countsText(countRecords(c));
 }
 
 } // namespace

@@ -153,7 +153,9 @@ int adminServerUsers(const QStringList& args)
     out << "Používateľ\tRola\tSúťaže\n";
     for (const ServerRights::User& u : ServerRights::users(c)) {
         QString which;
-        if (u.role == Role::Reader)
+        if (!u.known)
+            which = QStringLiteral("neznáme (vidí ich len správca)");
+        else if (u.role == Role::Reader)
             which = QStringLiteral("žiadne (len číta)");
         else if (u.everyCompetition)
             which = QStringLiteral("všetky");
@@ -161,7 +163,8 @@ int adminServerUsers(const QStringList& args)
             which = QStringLiteral("žiadne");
         else
             which = u.competitions.join(QStringLiteral(", "));
-        out << u.name << '\t' << roleWord(u.role) << '\t' << which << '\n';
+        out << u.name << '\t' << (u.owner ? QStringLiteral("vlastník") : roleWord(u.role)) << '\t' << which
+            << '\n';
     }
     return 0;
 }

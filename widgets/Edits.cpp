@@ -225,6 +225,9 @@ void TNumEdit::keyPressEvent(QKeyEvent* e)
 TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent)
 {
     setCalendarPopup(true);
+    // The day reads as everywhere else in the program, Slovak whatever the system's locale: under
+    // C.UTF-8 the system's own would be "2 Aug 2026".
+    setLocale(slovakLocale());
     setDisplayFormat(displayFormatOfLocale());
     calendarWidget()->setLocale(slovakLocale());
     calendarWidget()->setFirstDayOfWeek(Qt::Monday);
@@ -232,7 +235,7 @@ TDatePicker::TDatePicker(QWidget* parent) : QDateEdit(parent)
 
 QString TDatePicker::displayFormatOfLocale()
 {
-    QString format = QLocale::system().dateFormat(QLocale::ShortFormat);
+    QString format = slovakLocale().dateFormat(QLocale::ShortFormat);
     if (!format.contains(QLatin1String("yyyy")))
         format.replace(QLatin1String("yy"), QLatin1String("yyyy"));
     return format;

@@ -92,7 +92,7 @@ class TDatePicker : public QDateEdit
 public:
     explicit TDatePicker(QWidget* parent = nullptr);
 
-    // The locale's short date with a four-digit year.
+    // The Slovak short date ("2. 8. 2026") with a four-digit year.
     static QString displayFormatOfLocale();
 
 protected:

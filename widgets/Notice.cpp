@@ -6,6 +6,7 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QFontMetrics>
+#include <QKeyEvent>
 #include <QLinearGradient>
 #include <QPainter>
 #include <QScreen>
@@ -51,6 +52,7 @@ TNotice::TNotice(Kind kind, QWidget* owner)
         break;
     }
     setAttribute(Qt::WA_ShowWithoutActivating);
+    setAttribute(Qt::WA_X11DoNotAcceptFocus);
     setFocusPolicy(Qt::NoFocus);
     setObjectName(kind == Info ? QStringLiteral("DlgInfo")
                   : kind == Ok ? QStringLiteral("DlgOK")
@@ -81,6 +83,34 @@ void TNotice::execute()
     QAccessibleEvent alert(this, QAccessible::Alert);
     QAccessible::updateAccessibility(&alert);
     m_timer.start();
+}
+
+bool TNotice::event(QEvent* event)
+{
+    QWidget* below = m_owner.isNull() ? nullptr : m_owner->window();
+    switch (event->type()) {
+    case QEvent::KeyPress:
+    case QEvent::KeyRelease:
+    case QEvent::ShortcutOverride:
+        if (below) {
+            QWidget* target = below->focusWidget() ? below->focusWidget() : below;
+            auto* key = static_cast<QKeyEvent*>(event);
+            QKeyEvent copy(key->type(), key->key(), key->modifiers(), key->nativeScanCode(),
+                           key->nativeVirtualKey(), key->nativeModifiers(), key->text(), key->isAutoRepeat(),
+                           key->count());
+            QCoreApplication::sendEvent(target, &copy);
+            event->setAccepted(copy.isAccepted());
+            return true;
+        }
+        break;
+    case QEvent::WindowActivate:
+        if (below && below->isVisible())
+            below->activateWindow();
+        break;
+    default:
+        break;
+    }
+    return QWidget::event(event);
 }
 
 void TNotice::paintEvent(QPaintEvent*)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QColor>
+#include <QPointer>
 #include <QTimer>
 #include <QWidget>
 
@@ -22,12 +23,16 @@ public:
 
 protected:
     void paintEvent(QPaintEvent* event) override;
+    // A window system that hands the keyboard to the notice anyway (a window manager that
+    // activates it, a compositor that gives it the keys): the keys go on to the window below, so
+    // that Up and Down keep moving in the list the user was in, and the window below stays active.
+    bool event(QEvent* event) override;
 
 private:
     Kind m_kind;
     QColor m_colour;
     QString m_message;
-    QWidget* m_owner;
+    QPointer<QWidget> m_owner; // the notices outlive a main window a test deletes
     QTimer m_timer;
 };
 

@@ -17,14 +17,15 @@ QSize frameExtra(const QWidget* window)
     return (window->frameGeometry().size() - window->size()).expandedTo(QSize(0, 0));
 }
 
-// Room for the frame when fitting: before the window is first shown its frame is not known,
-// so room for a title bar and borders is kept, and the framed window still fits.
+// Room for the frame when fitting: until the window manager has framed the window (also in
+// the show event, before it has, when the frame known is none or a thin border), room for a
+// title bar and borders is kept, and the framed window still fits.
 QSize frameRoom(const QWidget* window)
 {
     const QSize extra = frameExtra(window);
-    if (!extra.isEmpty() || window->isVisible() || window->windowFlags().testFlag(Qt::FramelessWindowHint))
+    if (window->windowFlags().testFlag(Qt::FramelessWindowHint))
         return extra;
-    return QSize(16, 48);
+    return extra.expandedTo(QSize(16, 48));
 }
 } // namespace
 
@@ -44,9 +45,11 @@ void fitAndCentre(QWidget* window, const QRect& available)
     }
     QRect frame(window->pos(), window->size() + frameExtra(window));
     frame.moveCenter(available.center());
-    // Never above or left of the area: that is where the title bar is.
-    frame.moveLeft(qMax(available.left(), qMin(frame.left(), available.right() - frame.width() + 1)));
-    frame.moveTop(qMax(available.top(), qMin(frame.top(), available.bottom() - frame.height() + 1)));
+    // Never above or left of the area: that is where the title bar is. Nor so low that the
+    // frame still to come pushes the bottom off the screen.
+    const QSize framed = window->size() + frameRoom(window);
+    frame.moveLeft(qMax(available.left(), qMin(frame.left(), available.right() - framed.width() + 1)));
+    frame.moveTop(qMax(available.top(), qMin(frame.top(), available.bottom() - framed.height() + 1)));
     window->move(frame.topLeft());
 }
 

@@ -10,7 +10,60 @@
 #include <QFile>
 #include <xlsxwriter.h>
 
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace {
+
+// The workbook library tells its failures on standard error, in English; the program says
+// them itself, in Slovak, so the library's words go nowhere while it works.
+class QuietStderr
+{
+public:
+    QuietStderr() : m_saved(::dup(STDERR_FILENO))
+    {
+        const int null = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+        if (null >= 0) {
+            ::dup2(null, STDERR_FILENO);
+            ::close(null);
+        }
+    }
+    ~QuietStderr()
+    {
+        if (m_saved >= 0) {
+            ::dup2(m_saved, STDERR_FILENO);
+            ::close(m_saved);
+        }
+    }
+    QuietStderr(const QuietStderr&) = delete;
+    QuietStderr& operator=(const QuietStderr&) = delete;
+
+private:
+    int m_saved;
+};
+
+// Why a file could not be written, for the end of a sentence.
+QString writeFailure(int error)
+{
+    switch (error) {
+    case ENOENT:
+    case ENOTDIR:
+        return QStringLiteral(": jeho priečinok neexistuje.");
+    case EACCES:
+    case EPERM:
+        return QStringLiteral(": chýba právo na zápis.");
+    case EROFS:
+        return QStringLiteral(": disk je len na čítanie.");
+    case ENOSPC:
+    case EDQUOT:
+        return QStringLiteral(": na disku nie je miesto.");
+    case EISDIR:
+        return QStringLiteral(": je to priečinok.");
+    default:
+        return QStringLiteral(".");
+    }
+}
 
 QString cellText(const QVariant& v)
 {
@@ -107,6 +160,7 @@ QByteArray csvText(const ExportSheet& sheet)
 void writeXlsx(const ExportSheet& sheet, const QString& path)
 {
     const QByteArray file = QFile::encodeName(path);
+    const QuietStderr quiet;
     lxw_workbook* book = workbook_new(file.constData());
     if (!book)
         throw AppError(QStringLiteral("Súbor %1 sa nedá vytvoriť.").arg(path));
@@ -149,6 +203,9 @@ void writeXlsx(const ExportSheet& sheet, const QString& path)
     }
     for (int c = 0; c < widths.size(); ++c)
         worksheet_set_column(ws, lxw_col_t(c), lxw_col_t(c), widths.at(c) + 2, nullptr);
-    if (workbook_close(book) != LXW_NO_ERROR)
-        throw AppError(QStringLiteral("Súbor %1 sa nedá zapísať.").arg(path));
+    errno = 0;
+    const lxw_error closed = workbook_close(book);
+    const int why = errno;
+    if (closed != LXW_NO_ERROR)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá zapísať%2").arg(path, writeFailure(why)));
 }

@@ -4,6 +4,7 @@
 #include "core/store/Database.h"
 #include "core/util/DateFormats.h"
 #include "core/util/Error.h"
+#include "core/util/Plural.h"
 
 #include <QRegularExpression>
 
@@ -273,11 +274,7 @@ QStringList deleteStatements(BrowseList mode, const QString& key)
 
 QString matchCountText(qint64 n)
 {
-    if (n == 1)
-        return QStringLiteral("1 zápas");
-    if (n >= 2 && n <= 4)
-        return QStringLiteral("%1 zápasy").arg(n);
-    return QStringLiteral("%1 zápasov").arg(n);
+    return countText(n, QStringLiteral("zápas"), QStringLiteral("zápasy"), QStringLiteral("zápasov"));
 }
 
 QString teamDeleteRefusal(Query& q, qint64 team)

@@ -1,8 +1,7 @@
 #include "core/records/History.h"
 
 #include "core/store/Database.h"
-
-#include <QHash>
+#include "core/util/DateFormats.h"
 
 namespace History {
 
@@ -75,6 +74,41 @@ QString columnLabel(const QString& column)
     return labels.value(column, column);
 }
 
+// A column that names a team or a competition, said without its number once it shows a name.
+QString namedLabel(const QString& column)
+{
+    static const QHash<QString, QString> labels{
+        {QStringLiteral("ID_MUZSTVO"), QStringLiteral("mužstvo")},
+        {QStringLiteral("ID_SUTAZ"), QStringLiteral("súťaž")},
+        {QStringLiteral("HOME"), QStringLiteral("domáci")},
+        {QStringLiteral("AWAY"), QStringLiteral("hostia")},
+    };
+    return labels.value(column, columnLabel(column));
+}
+
+QString namedValue(const QString& column, const QString& value, const Names& names)
+{
+    if (value.isEmpty())
+        return value;
+    const QHash<qint64, QString>* known = nullptr;
+    if (column == QLatin1String("ID_MUZSTVO") || column == QLatin1String("HOME") ||
+        column == QLatin1String("AWAY"))
+        known = &names.teams;
+    else if (column == QLatin1String("ID_SUTAZ"))
+        known = &names.competitions;
+    if (known) {
+        const auto it = known->constFind(value.toLongLong());
+        return it != known->constEnd() ? *it : QStringLiteral("č. %1").arg(value);
+    }
+    if (column == QLatin1String("DATUM")) {
+        const QDate day = QDate::fromString(value.left(10), Qt::ISODate);
+        return day.isValid() ? ShortDateText(day) : value;
+    }
+    if (column == QLatin1String("KONTUMACIA"))
+        return value == QLatin1String("0") ? QStringLiteral("nie") : QStringLiteral("áno");
+    return value;
+}
+
 } // namespace
 
 Values parseValues(const QString& stored)
@@ -119,25 +153,47 @@ Values parseValues(const QString& stored)
     return out;
 }
 
-QString describeChange(const Entry& e)
+Names currentNames(Connection& c)
+{
+    Names out;
+    Query q(c);
+    q.setSql(QStringLiteral("SELECT ID_MUZSTVO, NAZOV FROM MUZSTVA"));
+    q.open();
+    for (; !q.eof(); q.next())
+        out.teams.insert(q.asInteger(QStringLiteral("ID_MUZSTVO")), q.asString(QStringLiteral("NAZOV")));
+    q.close();
+    q.setSql(QStringLiteral("SELECT ID_SUTAZ, NAZOV FROM SUTAZ"));
+    q.open();
+    for (; !q.eof(); q.next())
+        out.competitions.insert(q.asInteger(QStringLiteral("ID_SUTAZ")), q.asString(QStringLiteral("NAZOV")));
+    return out;
+}
+
+QString describeChange(const Entry& e, const Names* names)
 {
     QStringList parts;
-    const auto shown = [](const QString& v) { return v.isEmpty() ? QStringLiteral("–") : v; };
+    const auto label = [names](const QString& column) {
+        return names ? namedLabel(column) : columnLabel(column);
+    };
+    const auto shown = [names](const QString& column, const QString& stored) {
+        const QString v = names ? namedValue(column, stored, *names) : stored;
+        return v.isEmpty() ? QStringLiteral("–") : v;
+    };
     if (!e.before.isEmpty() && !e.after.isEmpty()) {
         for (const auto& [column, after] : e.after) {
             if (column == QLatin1String("VERZIA"))
                 continue;
             for (const auto& [was, before] : e.before) {
                 if (was == column && before != after)
-                    parts.append(
-                        QStringLiteral("%1: %2 → %3").arg(columnLabel(column), shown(before), shown(after)));
+                    parts.append(QStringLiteral("%1: %2 → %3")
+                                     .arg(label(column), shown(column, before), shown(column, after)));
             }
         }
         return parts.join(QStringLiteral(", "));
     }
     for (const auto& [column, value] : e.after.isEmpty() ? e.before : e.after) {
         if (column != QLatin1String("VERZIA"))
-            parts.append(QStringLiteral("%1: %2").arg(columnLabel(column), shown(value)));
+            parts.append(QStringLiteral("%1: %2").arg(label(column), shown(column, value)));
     }
     return parts.join(QStringLiteral(", "));
 }

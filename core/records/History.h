@@ -2,6 +2,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QHash>
 #include <QList>
 #include <QPair>
 #include <QString>
@@ -32,9 +33,18 @@ struct Entry
 // The values of one row as the triggers write them: "NAZOV='Lúčky', POCET=10".
 Values parseValues(const QString& stored);
 
-// The columns whose value a change altered, "NAZOV: Lúčky → Lúčky B"; every value for an insert
-// or a delete. The version column is left out: it changes with every save.
-QString describeChange(const Entry& e);
+// Today's names of the teams and competitions, for changes shown in words.
+struct Names
+{
+    QHash<qint64, QString> teams, competitions;
+};
+Names currentNames(Connection& c);
+
+// The columns whose value a change altered, "názov: Lúčky → Lúčky B"; every value for an insert
+// or a delete. The version column is left out: it changes with every save. With names, a team or
+// competition is shown by its name (by its number once deleted), a date in the short Slovak form
+// and a forfeit as "áno" or "nie"; without, every value as stored, for scripts.
+QString describeChange(const Entry& e, const Names* names = nullptr);
 
 // One record's changes, oldest first: a team (MUZSTVA, its key), a competition (SUTAZ), a match
 // (VYSLEDKY), or one team's membership of a competition (SUTAZ_MUZSTVA, the team's key and the

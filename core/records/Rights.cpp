@@ -432,6 +432,25 @@ QList<User> users(Connection& c)
         if (u.role == Role::Editor && u.everyCompetition)
             u.competitions.clear();
     }
+    q.close();
+    // Another editor's competitions are hidden from all but an admin by the server's row rules:
+    // none seen there is not none granted.
+    if (currentRights(c).role != Role::Admin) {
+        q.setSql(QStringLiteral("SELECT current_user::text AS JA"));
+        q.open();
+        const QString me = q.asString(QStringLiteral("JA"));
+        q.close();
+        for (User& u : out)
+            u.known = u.role != Role::Editor || u.name == me;
+    }
+    q.setSql(QStringLiteral("SELECT tableowner::text AS VLASTNIK FROM pg_tables WHERE schemaname = "
+                            "current_schema() AND tablename = 'sutaz'"));
+    q.open();
+    if (!q.eof()) {
+        const QString owner = q.asString(QStringLiteral("VLASTNIK"));
+        out.removeIf([&owner](const User& u) { return u.name == owner; });
+        out.prepend(User{owner, Role::Admin, true, {}, true});
+    }
     return out;
 }
 

@@ -84,9 +84,12 @@ struct User
     Role role = Role::Reader;
     bool everyCompetition = true;
     QStringList competitions; // names, in Slovak order
+    bool owner = false;       // owns the league's tables: may do everything, in no group
+    bool known = true;        // false: an editor whose competitions only an admin may read
 };
 
-// Everyone who has a role in this league, in Slovak order of their names.
+// Everyone who has a role in this league: the owner first, then the rest in Slovak order of their
+// names.
 QList<User> users(Connection& c);
 
 } // namespace ServerRights

@@ -1,12 +1,14 @@
 #include "core/store/Backup.h"
 
 #include "core/store/Database.h"
+#include "core/store/FileChecks.h"
 #include "core/store/FileUse.h"
 #include "core/store/Installation.h"
 #include "core/util/Clock.h"
 #include "core/util/Error.h"
 #include "core/util/IniFile.h"
 #include "core/util/Password.h"
+#include "core/util/Plural.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -20,8 +22,11 @@
 #include <sqlite3.h>
 
 #include <cerrno>
+#include <csignal>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
+#include <functional>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -58,13 +63,18 @@ void syncFile(const QString& path)
         throw AppError(QStringLiteral("Súbor %1 sa nedá zapísať na disk: %2").arg(path, systemError()));
 }
 
-// A rename is on the disk only once its folder is.
+// A rename is on the disk only once its folder is, so a folder the disk refuses to write is
+// a failure like a file's. EINVAL is a file system that keeps no folders to sync.
 void syncFolder(const QString& folder)
 {
     const int fd = ::open(native(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd >= 0) {
-        ::fsync(fd);
+    const bool ok = fd >= 0 && (::fsync(fd) == 0 || errno == EINVAL);
+    const int failure = errno;
+    if (fd >= 0)
         ::close(fd);
+    if (!ok) {
+        errno = failure;
+        throw AppError(QStringLiteral("Priečinok %1 sa nedá zapísať na disk: %2").arg(folder, systemError()));
     }
 }
 
@@ -135,14 +145,12 @@ bool switchPending(const QDir& dir)
     return false;
 }
 
-void execRaw(sqlite3* db, const char* sql)
+// A failure while writing the file at path, told as the open path tells it (a full disk, a
+// failing one), never in SQLite's English.
+void execRaw(sqlite3* db, const char* sql, const QString& path)
 {
-    char* message = nullptr;
-    if (sqlite3_exec(db, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString why = QString::fromUtf8(message ? message : sqlite3_errmsg(db));
-        sqlite3_free(message);
-        throw AppError(QStringLiteral("Chyba databázy: %1").arg(why));
-    }
+    if (const int rc = sqlite3_exec(db, sql, nullptr, nullptr, nullptr); rc != SQLITE_OK)
+        throw AppError(sqliteFailureText(db, sqlite3_extended_errcode(db), path));
 }
 
 qint64 pragmaInteger(sqlite3* db, const char* sql)
@@ -180,20 +188,20 @@ void exportTo(Connection& c, const QString& target, const QByteArray& key)
         rc = sqlite3_bind_blob(st, 2, key.constData(), int(key.size()), SQLITE_STATIC);
     if (rc == SQLITE_OK)
         rc = sqlite3_step(st) == SQLITE_DONE ? SQLITE_OK : SQLITE_ERROR;
-    const QString why = QString::fromUtf8(sqlite3_errmsg(db));
+    const int failure = sqlite3_extended_errcode(db);
     sqlite3_finalize(st);
     if (rc != SQLITE_OK)
-        throw AppError(QStringLiteral("Chyba databázy: %1").arg(why));
+        throw AppError(sqliteFailureText(db, failure, target));
     const auto detach =
         qScopeGuard([db] { sqlite3_exec(db, "DETACH DATABASE novy", nullptr, nullptr, nullptr); });
-    execRaw(db, "SELECT sqlcipher_export('novy')");
+    execRaw(db, "SELECT sqlcipher_export('novy')", target);
     // The schema's version number rides in the header, which the export does not copy.
     const QByteArray version = QByteArray("PRAGMA novy.user_version = ") +
                                QByteArray::number(pragmaInteger(db, "PRAGMA main.user_version"));
-    execRaw(db, version.constData());
+    execRaw(db, version.constData(), target);
     const QByteArray app = QByteArray("PRAGMA novy.application_id = ") +
                            QByteArray::number(pragmaInteger(db, "PRAGMA main.application_id"));
-    execRaw(db, app.constData());
+    execRaw(db, app.constData(), target);
 }
 
 // Closes c; a log left beside the file means a program that takes no lock (the sqlcipher shell)
@@ -213,18 +221,48 @@ qint64 countOf(Connection& c, const char* table)
     return q.asInteger(QStringLiteral("N"));
 }
 
+// The temporary folders of the copies below carry the number of the process that made them, so
+// that the folder of one killed meanwhile is found and removed by the next.
+const QString kCopyPrefix = QStringLiteral("ligovka-kopia-");
+
+QString copyFolderTemplate()
+{
+    const QDir temp(QDir::tempPath());
+    for (const QString& name : temp.entryList({kCopyPrefix + QLatin1Char('*')}, QDir::Dirs | QDir::Hidden)) {
+        bool number = false;
+        const qint64 pid = name.mid(kCopyPrefix.size()).section(QLatin1Char('-'), 0, 0).toLongLong(&number);
+        const QFileInfo info(temp.filePath(name));
+        if (number && pid > 0 && info.ownerId() == ::geteuid() && ::kill(pid_t(pid), 0) != 0 &&
+            errno == ESRCH)
+            QDir(info.filePath()).removeRecursively();
+    }
+    return temp.filePath(
+        QStringLiteral("%1%2-XXXXXX").arg(kCopyPrefix).arg(QCoreApplication::applicationPid()));
+}
+
 // A copy of a file the user chose, opened under a password: opening switches a file to the
 // write-ahead log, and the chosen file itself stays as it is.
 struct OpenedCopy
 {
-    QTemporaryDir dir;
+    QTemporaryDir dir{copyFolderTemplate()};
     Connection c;
     QString error;
+    bool otherPassword = false; // the one failure another password may mend
 
     OpenedCopy(const QString& file, const QByteArray& password)
     {
-        if (!QFileInfo(file).isFile()) {
+        const QFileInfo info(file);
+        if (info.isDir()) {
+            error = QStringLiteral("%1 je priečinok, nie súbor zálohy.").arg(file);
+            return;
+        }
+        if (!info.exists()) {
             error = QStringLiteral("Súbor %1 neexistuje.").arg(file);
+            return;
+        }
+        if (!info.isFile()) {
+            error =
+                QStringLiteral("%1 nie je obyčajný súbor, ale napríklad rúra alebo zariadenie.").arg(file);
             return;
         }
         const QString copy = dir.filePath(kDatabaseFile);
@@ -235,8 +273,14 @@ struct OpenedCopy
         QFile::setPermissions(copy, QFile::ReadOwner | QFile::WriteOwner);
         try {
             c.open(copy, password);
-        } catch (const AppError&) {
-            error = QStringLiteral("Súbor %1 nie je databáza Ligovky alebo má iné heslo.").arg(file);
+        } catch (const AppError& e) {
+            // Any refusal but the key's (a newer program's file, a full disk) is told as it is,
+            // of the chosen file.
+            otherPassword = e.message() == wrongKeyText() || e.message() == damagedDatabaseText(copy);
+            error = otherPassword
+                        ? QStringLiteral("Súbor %1 nie je databáza Ligovky alebo má iné heslo.").arg(file)
+                        : QStringLiteral("Súbor %1 sa nedá obnoviť: %2")
+                              .arg(file, QString(e.message()).replace(copy, file));
             return;
         }
         Query q(c);
@@ -319,17 +363,43 @@ QByteArray installedPassword(const QString& folder)
     return decodePassword(s->enciphered, s->keyText);
 }
 
-void writeBackup(Connection& c, const QByteArray& key, const QString& target)
+namespace {
+
+// Puts from in place of to unless to is there already; false then. Another copy of the program
+// may take the same name at the same moment, and neither may replace the other's copy.
+bool renameUnlessTaken(const QString& from, const QString& to)
+{
+    if (::renameat2(AT_FDCWD, native(from).constData(), AT_FDCWD, native(to).constData(), RENAME_NOREPLACE) ==
+        0)
+        return true;
+    if (errno == EEXIST)
+        return false;
+    if (errno != EINVAL && errno != ENOSYS)
+        throw AppError(QStringLiteral("Súbor %1 sa nedá premenovať: %2").arg(from, systemError()));
+    // A file system that cannot refuse to replace: a hard link can.
+    if (::link(native(from).constData(), native(to).constData()) == 0) {
+        removeFile(from);
+        return true;
+    }
+    if (errno == EEXIST)
+        return false;
+    if (QFileInfo::exists(to))
+        return false;
+    renameFile(from, to);
+    return true;
+}
+
+// The copy under a temporary name beside target, whole and on the disk; the caller names it.
+QString buildBackup(Connection& c, const QByteArray& key, const QString& target)
 {
     requireFile(c);
-    const QString building = target + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
+    QString building = target + QStringLiteral(".%1.tmp").arg(QCoreApplication::applicationPid());
     makePrivateFile(building);
     auto cleanup = qScopeGuard([&building] { removeWithCompanions(building); });
     sqlite3* dest = nullptr;
     int rc = sqlite3_open_v2(native(building).constData(), &dest, SQLITE_OPEN_READWRITE, nullptr);
     if (rc == SQLITE_OK)
         rc = sqlite3_key(dest, key.constData(), int(key.size()));
-    QString why;
     if (rc == SQLITE_OK) {
         sqlite3_backup* b = sqlite3_backup_init(dest, "main", c.handle(), "main");
         if (!b) {
@@ -349,12 +419,23 @@ void writeBackup(Connection& c, const QByteArray& key, const QString& target)
                 rc = SQLITE_OK;
         }
     }
+    QString why;
     if (rc != SQLITE_OK)
-        why = QString::fromUtf8(dest ? sqlite3_errmsg(dest) : sqlite3_errstr(rc));
+        why = sqliteFailureText(dest, dest ? sqlite3_extended_errcode(dest) : rc, target);
     sqlite3_close_v2(dest);
     if (rc != SQLITE_OK)
-        throw AppError(QStringLiteral("Zálohu %1 sa nepodarilo zapísať: %2").arg(target, why));
+        throw AppError(QStringLiteral("Zálohu sa nepodarilo zapísať. %1").arg(why));
     syncFile(building);
+    cleanup.dismiss();
+    return building;
+}
+
+} // namespace
+
+void writeBackup(Connection& c, const QByteArray& key, const QString& target)
+{
+    const QString building = buildBackup(c, key, target);
+    auto cleanup = qScopeGuard([&building] { removeWithCompanions(building); });
     renameFile(building, target);
     cleanup.dismiss();
     removeWithCompanions(building);
@@ -373,13 +454,20 @@ QString automaticBackup(Connection& c, const QString& folder)
         throw AppError(QStringLiteral("Priečinok %1 sa nedá vytvoriť.").arg(dir.path()));
     QFile::setPermissions(dir.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QDateTime now = Clock::now();
-    QString target = dir.filePath(backupName(now));
-    // Two copies within one second: the later one waits for the next name.
-    for (int i = 1; QFileInfo::exists(target); ++i)
-        target = dir.filePath(backupName(now.addSecs(i)));
     QByteArray key = installedPassword(folder);
     const auto wipe = qScopeGuard([&key] { OPENSSL_cleanse(key.data(), size_t(key.size())); });
-    writeBackup(c, key, target);
+    const QString building = buildBackup(c, key, dir.filePath(backupName(now)));
+    auto cleanup = qScopeGuard([&building] { removeWithCompanions(building); });
+    // Two copies within one second, of this program or another: the later one takes the next
+    // free name.
+    QString target;
+    for (int i = 0; target.isEmpty(); ++i) {
+        if (renameUnlessTaken(building, dir.filePath(backupName(now.addSecs(i)))))
+            target = dir.filePath(backupName(now.addSecs(i)));
+    }
+    cleanup.dismiss();
+    removeWithCompanions(building);
+    syncFolder(dir.absolutePath());
     for (const QString& old : backupsToDelete(dir.entryList(QDir::Files), now))
         removeFile(dir.filePath(old));
     return target;
@@ -401,6 +489,17 @@ QString dailyBackup(Connection& c, const QString& folder)
 DatabaseCounts countRecords(Connection& c)
 {
     return {countOf(c, "MUZSTVA"), countOf(c, "SUTAZ"), countOf(c, "VYSLEDKY")};
+}
+
+QString countsText(const DatabaseCounts& c)
+{
+    return countText(c.teams, QStringLiteral("mužstvo"), QStringLiteral("mužstvá"),
+                     QStringLiteral("mužstiev")) +
+           QStringLiteral(", ") +
+           countText(c.competitions, QStringLiteral("súťaž"), QStringLiteral("súťaže"),
+                     QStringLiteral("súťaží")) +
+           QStringLiteral(", ") +
+           countText(c.matches, QStringLiteral("zápas"), QStringLiteral("zápasy"), QStringLiteral("zápasov"));
 }
 
 QList<BackupInfo> listBackups(const QString& folder, const QByteArray& password)
@@ -429,6 +528,8 @@ QList<BackupInfo> listBackups(const QString& folder, const QByteArray& password)
 DatabaseCounts checkRestorable(const QString& file, const QByteArray& password)
 {
     OpenedCopy copy(file, password);
+    if (copy.otherPassword)
+        throw OtherPasswordNeeded(copy.error);
     if (!copy.error.isEmpty())
         throw AppError(copy.error);
     return countRecords(copy.c);
@@ -442,7 +543,9 @@ std::optional<DatabaseCounts> restorableWith(const QString& file, const QByteArr
     return countRecords(copy.c);
 }
 
-void restoreDatabase(const QString& folder, const QString& file, const QByteArray& filePassword)
+namespace {
+
+void restoreSteps(const QString& folder, const QString& file, const QByteArray& filePassword, bool& switched)
 {
     const QDir dir(folder);
     const QString db = dir.filePath(kDatabaseFile);
@@ -450,7 +553,7 @@ void restoreDatabase(const QString& folder, const QString& file, const QByteArra
     completeLocked(dir);
     OpenedCopy copy(file, filePassword);
     if (!copy.error.isEmpty())
-        throw AppError(copy.error + QStringLiteral(" Nič som nezmenil."));
+        throw AppError(copy.error);
     QByteArray key = installedPassword(folder);
     const auto wipe = qScopeGuard([&key] { OPENSSL_cleanse(key.data(), size_t(key.size())); });
 
@@ -467,10 +570,12 @@ void restoreDatabase(const QString& folder, const QString& file, const QByteArra
     // One rename: whoever looks sees the old database or the restored one, whole.
     renameFile(building, db);
     cleanup.dismiss();
+    switched = true;
     syncFolder(dir.absolutePath());
 }
 
-void changePassword(const QString& folder, const QByteArray& current, const QByteArray& fresh)
+void changePasswordSteps(const QString& folder, const QByteArray& current, const QByteArray& fresh,
+                         bool& switched)
 {
     checkNewPassword(fresh);
     const QDir dir(folder);
@@ -512,9 +617,43 @@ void changePassword(const QString& folder, const QByteArray& current, const QByt
     syncFolder(dir.absolutePath());
     // From here on the switch is finished, now or by the next open.
     renameFile(dir.filePath(kIniBuilding), dir.filePath(kIniReady));
-    syncFolder(dir.absolutePath());
+    switched = true;
     cleanup.dismiss();
+    syncFolder(dir.absolutePath());
     completeLocked(dir);
+}
+
+// Runs the steps of a switch; a failure says, either way, which database or password is in
+// force now: before the switch with `unchanged` after the reason, after it in `finished`'s words.
+void switchSaying(const std::function<void(bool&)>& steps, const QString& unchanged, const QString& finished)
+{
+    bool switched = false;
+    try {
+        steps(switched);
+    } catch (const AppError& e) {
+        if (!switched)
+            throw AppError(e.message() + unchanged);
+        throw AppError(finished.arg(e.message()));
+    }
+}
+
+} // namespace
+
+void restoreDatabase(const QString& folder, const QString& file, const QByteArray& filePassword)
+{
+    switchSaying([&](bool& switched) { restoreSteps(folder, file, filePassword, switched); },
+                 QStringLiteral(" Nič som nezmenil."),
+                 QStringLiteral("Databáza je obnovená zo zálohy, ale zápis sa nepodarilo celkom dokončiť: "
+                                "%1 Skontrolujte disk."));
+}
+
+void changePassword(const QString& folder, const QByteArray& current, const QByteArray& fresh)
+{
+    switchSaying(
+        [&](bool& switched) { changePasswordSteps(folder, current, fresh, switched); },
+        QStringLiteral(" Nič som nezmenil, platí doterajšie heslo."),
+        QStringLiteral("Heslo je zmenené: platí nové heslo. Zmenu sa nepodarilo celkom dokončiť (%1); "
+                       "dokončí sa pri najbližšom otvorení databázy."));
 }
 
 void completePendingSwitch(const QString& folder)

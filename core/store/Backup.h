@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/util/Error.h"
+
 #include <QByteArray>
 #include <QDateTime>
 #include <QList>
@@ -53,9 +55,19 @@ struct DatabaseCounts
     qint64 teams = 0, competitions = 0, matches = 0;
 };
 DatabaseCounts countRecords(Connection& c);
+// "3 mužstvá, 1 súťaž, 90 zápasov".
+QString countsText(const DatabaseCounts& c);
 
+// What checkRestorable throws when the file does not open with the password but another password
+// may open it (a copy made before a password change).
+class OtherPasswordNeeded : public AppError
+{
+public:
+    using AppError::AppError;
+};
 // Checks that file is a whole Ligovka database that opens with password, and says what it holds.
-// Throws AppError saying why not, in words for the user.
+// Throws AppError saying why not, in words for the user; OtherPasswordNeeded where another
+// password might open it (never for a missing file, a folder or a newer program's database).
 DatabaseCounts checkRestorable(const QString& file, const QByteArray& password);
 // The same without the reason: nothing when the file does not open with the password, as a copy
 // made before a password change does not.

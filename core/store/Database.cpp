@@ -263,7 +263,7 @@ const QList<QPair<QString, QStringList>>& expectedColumns()
 QString openFailure(sqlite3* db, int rc)
 {
     if (rc == SQLITE_NOTADB)
-        return QStringLiteral("Heslo nesedí alebo je súbor poškodený.");
+        return wrongKeyText();
     const char* file = sqlite3_db_filename(db, "main");
     return sqliteFailureText(db, rc, file ? QFile::decodeName(file) : QString());
 }

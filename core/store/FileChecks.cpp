@@ -43,6 +43,11 @@ QString readOnlyText(const QString& path)
 
 } // namespace
 
+QString wrongKeyText()
+{
+    return QStringLiteral("Heslo nesedí alebo je súbor poškodený.");
+}
+
 QString damagedDatabaseText(const QString& path)
 {
     return QStringLiteral("Súbor databázy %1 je poškodený. Nepracujte s ním ďalej; zálohy databázy sú v "

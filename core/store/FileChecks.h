@@ -17,6 +17,9 @@ QString databaseFileTrouble(const QString& path);
 // A failed SQLite call on a connection to the file at path, in words for the user.
 QString sqliteFailureText(sqlite3* db, int rc, const QString& path);
 
+// The first page does not decipher: a wrong password, or a file that is no database at all.
+QString wrongKeyText();
+
 // The file is damaged: where the backups are.
 QString damagedDatabaseText(const QString& path);
 

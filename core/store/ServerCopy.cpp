@@ -4,6 +4,7 @@
 #include "core/store/Installation.h"
 #include "core/store/SchemaVersions.h"
 #include "core/util/Error.h"
+#include "core/util/Plural.h"
 
 #include <QDir>
 #include <QFile>
@@ -32,6 +33,23 @@ constexpr CopiedTable kTables[] = {
     // the history the source kept.
     {"HISTORIA", "ID"},
 };
+
+// "25 mužstiev": the rows of a copied table as the user knows them.
+QString recordsText(const CopiedTable& t, qint64 n)
+{
+    const auto is = [&t](const char* name) { return qstrcmp(t.name, name) == 0; };
+    if (is("MUZSTVA"))
+        return countText(n, QStringLiteral("mužstvo"), QStringLiteral("mužstvá"), QStringLiteral("mužstiev"));
+    if (is("SUTAZ"))
+        return countText(n, QStringLiteral("súťaž"), QStringLiteral("súťaže"), QStringLiteral("súťaží"));
+    if (is("SUTAZ_MUZSTVA"))
+        return countText(n, QStringLiteral("člen súťaže"), QStringLiteral("členovia súťaží"),
+                         QStringLiteral("členov súťaží"));
+    if (is("VYSLEDKY"))
+        return countText(n, QStringLiteral("zápas"), QStringLiteral("zápasy"), QStringLiteral("zápasov"));
+    return countText(n, QStringLiteral("záznam histórie"), QStringLiteral("záznamy histórie"),
+                     QStringLiteral("záznamov histórie"));
+}
 
 // Tables of one store only, never copied: the officers' rights belong to the server, and the keys
 // of saves to the store they were made in.
@@ -82,12 +100,10 @@ void checkSameVersion(Connection& from, Connection& to)
     const int source = schemaVersion(from);
     const int target = schemaVersion(to);
     if (source != target)
-        throw AppError(QStringLiteral("Databázy majú rôznu verziu (%1 má verziu %2, %3 verziu %4). Otvorte "
-                                      "obe touto verziou Ligovky, aby sa upravili, a skúste to znova.")
-                           .arg(from.location())
-                           .arg(source)
-                           .arg(to.location())
-                           .arg(target));
+        throw AppError(
+            QStringLiteral("Databázy majú rôznu verziu (%1 má verziu %2, %3 verziu %4). Otvorte "
+                           "obe touto verziou Ligovky, aby sa upravili, a skúste to znova.")
+                .arg(from.location(), QString::number(source), to.location(), QString::number(target)));
 }
 
 // The membership rows keep the order the file gave them; the server knows no other order than
@@ -173,10 +189,9 @@ void copyRecords(Connection& from, Connection& to)
 {
     for (const CopiedTable& t : kTables) {
         if (const qint64 there = rowCount(to, t.name); there > 0)
-            throw AppError(QStringLiteral("Databáza %1 už obsahuje záznamy (%2: %3); kopíruje sa len do "
+            throw AppError(QStringLiteral("Databáza %1 už obsahuje záznamy (%2); kopíruje sa len do "
                                           "prázdnej databázy.")
-                               .arg(to.location(), QLatin1String(t.name))
-                               .arg(there));
+                               .arg(to.location(), recordsText(t, there)));
     }
     for (const CopiedTable& t : kTables) {
         if (qstrcmp(t.name, "HISTORIA") == 0)
@@ -189,11 +204,8 @@ void copyRecords(Connection& from, Connection& to)
         const qint64 source = rowCount(from, t.name);
         const qint64 target = rowCount(to, t.name);
         if (source != target)
-            throw AppError(QStringLiteral("Kópia nesedí: tabuľka %1 má %2 riadkov, kópia %3. Nič sa "
-                                          "neuložilo.")
-                               .arg(QLatin1String(t.name))
-                               .arg(source)
-                               .arg(target));
+            throw AppError(QStringLiteral("Kópia nesedí: pôvodná databáza má %1, kópia %2. Nič sa neuložilo.")
+                               .arg(recordsText(t, source), recordsText(t, target)));
     }
 }
 
@@ -229,9 +241,7 @@ void downloadFromServer(Connection& server, const QString& folder, QByteArray pa
         throw AppError(
             QStringLiteral("Databáza na serveri %1 má verziu %2, tento program zapisuje verziu %3. "
                            "Použite Ligovku tej istej verzie.")
-                .arg(server.location())
-                .arg(version)
-                .arg(currentSchemaVersion()));
+                .arg(server.location(), QString::number(version), QString::number(currentSchemaVersion())));
 
     // Built under temporary names and put in place whole, as a new installation is: a copy
     // killed halfway leaves no settings beside half a database.

@@ -19,9 +19,7 @@ qint64 storedNumber(qint64 value, qint64 max, const QString& what)
     if (value < 0 || value > max)
         throw AppError(QStringLiteral("Záznam v databáze je poškodený: %1 je %2, program dovoľuje 0 až %3. "
                                       "Opravte záznam alebo obnovte databázu zo zálohy.")
-                           .arg(what)
-                           .arg(value)
-                           .arg(max));
+                           .arg(what, QString::number(value), QString::number(max)));
     return value;
 }
 

@@ -494,9 +494,9 @@ TieOutcome applyTieRule(QVector<Tmuzstva>& rows, const QList<TieMatch>& matches,
         const int upper = o.order.at(bd.at - 1);
         const int lower = o.order.at(bd.at);
         notes[bd.at] = QStringLiteral("%1 pred %2 (%3 b.): %4 %5 : %6")
-                           .arg(rows.at(upper).nazov, rows.at(lower).nazov)
-                           .arg(Standings::points(rows.at(upper), kOverall))
-                           .arg(lowerFirst(tieCriterionInfo(bd.criterion).label),
+                           .arg(rows.at(upper).nazov, rows.at(lower).nazov,
+                                QString::number(Standings::points(rows.at(upper), kOverall)),
+                                lowerFirst(tieCriterionInfo(bd.criterion).label),
                                 figureText(bd.figures.value(upper), bd.criterion),
                                 figureText(bd.figures.value(lower), bd.criterion));
     }

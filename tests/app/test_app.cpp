@@ -320,6 +320,10 @@ void TestApp::pickShowsNotice()
     QCOMPARE(notice->role(), QAccessible::AlertMessage);
     QCOMPARE(notice->text(QAccessible::Name), text);
     QVERIFY(m_main->ComboBox1->hasFocus()); // the notice takes no focus
+    // Keys that reach the notice all the same move on in the list below it.
+    QTest::keyClick(DlgInfo, Qt::Key_Up);
+    QCOMPARE(m_main->ComboBox1->currentIndex(), 0);
+    QCOMPARE(ActiveCompetitionName, QStringLiteral("A liga"));
     QTRY_VERIFY_WITH_TIMEOUT(!DlgInfo->isVisible(), 4000);
 }
 
@@ -426,6 +430,10 @@ void TestApp::windowsStayOnTheScreen()
     publish.show();
     QVERIFY(QTest::qWaitForWindowExposed(&publish));
     QVERIFY(area.contains(publish.frameGeometry()));
+    // The frame a window manager draws only after the show (a title bar and borders of up to
+    // 48 px) pushes the window down and still leaves its bottom on the screen.
+    QVERIFY2(publish.frameGeometry().top() + publish.height() + 48 <= area.bottom() + 1,
+             qPrintable(QStringLiteral("%1 + %2").arg(publish.frameGeometry().top()).arg(publish.height())));
     QCOMPARE(publish.size() != publishSize, shrinks);
     for (QPushButton* b : publish.findChildren<QPushButton*>()) {
         if (!b->isVisible())

@@ -180,9 +180,9 @@ void TestAppData::restoreFromListOnlyAfterYes()
                                      }));
         // Newest first, with date, time and counts; the copy of the start-up below it.
         QCOMPARE(list, QStringLiteral("1.9.2026|9:30:00|2|1|1\n1.9.2026|8:00:00|2|1|1"));
-        QVERIFY(MessageBox::lastText().contains(
-            QStringLiteral("Súčasné údaje (3 mužstiev, 1 súťaží, 0 zápasov)")));
-        QVERIFY(MessageBox::lastText().contains(QStringLiteral("(2 mužstiev, 1 súťaží, 1 zápasov)")));
+        QVERIFY(
+            MessageBox::lastText().contains(QStringLiteral("Súčasné údaje (3 mužstvá, 1 súťaž, 0 zápasov)")));
+        QVERIFY(MessageBox::lastText().contains(QStringLiteral("(2 mužstvá, 1 súťaž, 1 zápas)")));
         if (answer == MessageBox::No) {
             QCOMPARE(count(QStringLiteral("VYSLEDKY")), 0);
             QCOMPARE(
@@ -207,10 +207,11 @@ void TestAppData::passwordChange_data()
     QTest::addColumn<QString>("again");
     QTest::addColumn<QString>("message"); // empty: changed
     const QString old = QString::fromUtf8(TestFolder::password());
-    QTest::newRow("wrong current password") << "Zle-heslo"
-                                            << "Nove-heslo-2"
-                                            << "Nove-heslo-2"
-                                            << "Súčasné heslo nesedí.";
+    QTest::newRow("wrong current password")
+        << "Zle-heslo"
+        << "Nove-heslo-2"
+        << "Nove-heslo-2"
+        << "Súčasné heslo nesedí. Nič som nezmenil, platí doterajšie heslo.";
     QTest::newRow("new ones differ") << old << "Nove-heslo-2"
                                      << "Nove-heslo-3"
                                      << "Nové heslá sa nezhodujú. Zadajte nové heslo dvakrát rovnako.";

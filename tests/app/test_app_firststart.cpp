@@ -70,8 +70,13 @@ private Q_SLOTS:
     void serverRefusals_data();
     void serverRefusals();
     void existingInstallationIsNeverReplaced();
+    void folderNamedOnCommandLine();
 
 private:
+    // Starts the program where an installation is: the first-start dialog is watched for all
+    // the same, and must never open.
+    void startWithoutAsking(StartResult& result, const QString& folder = {});
+
     QString m_programDir; // the folder of the program file the start-up is told about
     QString m_data;       // where the installed program's files go
     std::unique_ptr<QTemporaryDir> m_home;
@@ -290,17 +295,9 @@ void TestFirstStart::firstAndSecondStart()
 
     // The second start opens the same database without asking.
     ActiveCompetitionId = 0;
-    result = StartResult::Failed;
-    bool asked = false;
-    QEXPECT_FAIL("", "a start with an installation asks for no new database", Continue);
-    const bool driven = driveModal<TfNovaDatabaza>([&] { result = startLigovka(m_programDir); },
-                                                   [&](TfNovaDatabaza* d) {
-                                                       asked = true;
-                                                       d->reject();
-                                                   },
-                                                   kNoDialogWait);
-    QVERIFY(!driven);
-    QVERIFY(!asked);
+    startWithoutAsking(result);
+    if (QTest::currentTestFailed())
+        return;
     QCOMPARE(result, StartResult::Running);
     QCOMPARE(MessageBox::count(), 0);
     QVERIFY(QTest::qWaitForWindowExposed(fMain));
@@ -368,9 +365,20 @@ void TestFirstStart::existingInstallationIsNeverReplaced()
     ini.write("[Databaza]\n");
     ini.close();
     StartResult result = StartResult::Running;
+    startWithoutAsking(result);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(result, StartResult::Failed);
+    QCOMPARE(MessageBox::lastText(),
+             QStringLiteral("Nepodarilo sa pripojiť k datábaze !\nProgram sa ukončí"));
+    QCOMPARE(QDir(m_data).entryList(QDir::Files), QStringList{kInstallFile});
+}
+
+void TestFirstStart::startWithoutAsking(StartResult& result, const QString& folder)
+{
     bool asked = false;
     QEXPECT_FAIL("", "a start with an installation asks for no new database", Continue);
-    const bool driven = driveModal<TfNovaDatabaza>([&] { result = startLigovka(m_programDir); },
+    const bool driven = driveModal<TfNovaDatabaza>([&] { result = startLigovka(m_programDir, folder); },
                                                    [&](TfNovaDatabaza* d) {
                                                        asked = true;
                                                        d->reject();
@@ -378,10 +386,28 @@ void TestFirstStart::existingInstallationIsNeverReplaced()
                                                    kNoDialogWait);
     QVERIFY(!driven);
     QVERIFY(!asked);
-    QCOMPARE(result, StartResult::Failed);
-    QCOMPARE(MessageBox::lastText(),
-             QStringLiteral("Nepodarilo sa pripojiť k datábaze !\nProgram sa ukončí"));
-    QCOMPARE(QDir(m_data).entryList(QDir::Files), QStringList{kInstallFile});
+}
+
+// "--folder" opens the installation there (a downloaded copy, say) without asking for a new one,
+// and the user's data folder stays untouched.
+void TestFirstStart::folderNamedOnCommandLine()
+{
+    QTemporaryDir copy;
+    createInstallation(copy.path(), "Heslo-kopie-5", true);
+    const QString folder = folderFromCommandLine({QStringLiteral("--folder"), copy.path()});
+    QCOMPARE(folder, copy.path() + QLatin1Char('/'));
+    QCOMPARE(folderFromCommandLine({QStringLiteral("--folder=") + copy.path()}), folder);
+    QCOMPARE(folderFromCommandLine({}), QString());
+    StartResult result = StartResult::Failed;
+    startWithoutAsking(result, folder);
+    if (QTest::currentTestFailed())
+        return;
+    QCOMPARE(result, StartResult::Running);
+    QCOMPARE(ProgramFolder, folder);
+    QVERIFY(QTest::qWaitForWindowExposed(fMain));
+    QCOMPARE(fMain->ComboBox1->count(), 2);
+    QVERIFY(!QFileInfo::exists(m_data));
+    endLigovka();
 }
 
 QTEST_MAIN(TestFirstStart)

@@ -14,6 +14,7 @@
 #include "widgets/Shared.h"
 #include "widgets/Udm.h"
 
+#include <QCategoryAxis>
 #include <QChart>
 #include <QComboBox>
 #include <QLegendMarker>
@@ -22,6 +23,7 @@
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTextBrowser>
+#include <QValueAxis>
 #include <QtTest>
 
 namespace {
@@ -29,8 +31,12 @@ namespace {
 void screenshot(QWidget* w, const QString& name)
 {
     const QString dir = qEnvironmentVariable("LIGOVKA_SCREENSHOTS");
-    if (!dir.isEmpty())
+    if (!dir.isEmpty()) {
+        // The layouts that follow a resize or a tab shown: the plot, then the axis's new labels.
+        for (int i = 0; i < 3; ++i)
+            QCoreApplication::processEvents();
         QVERIFY(w->grab().save(dir + QLatin1Char('/') + name));
+    }
 }
 
 } // namespace
@@ -89,6 +95,26 @@ private slots:
         screenshot(&w, QStringLiteral("statistiky-poradie.png"));
         w.PC1->setCurrentIndex(1);
         screenshot(&w, QStringLiteral("statistiky-body.png"));
+        // Points in whole steps from 0 (-8 after a deduction to 91), the rounds named whole.
+        for (const QSize size : {QSize(1200, 820), QSize(720, 520)}) {
+            w.resize(size);
+            QChart* body = w.ChartBody->chart();
+            auto* points = qobject_cast<QValueAxis*>(body->axes(Qt::Vertical).constFirst());
+            QCOMPARE(points->tickType(), QValueAxis::TicksDynamic);
+            QCOMPARE(points->tickInterval(), 10.0);
+            QCOMPARE(points->tickAnchor(), 0.0);
+            QCOMPARE(points->min(), -10.0);
+            QCOMPARE(points->max(), 100.0);
+            auto* rounds = qobject_cast<QCategoryAxis*>(body->axes(Qt::Horizontal).constFirst());
+            const QFontMetricsF fm(rounds->labelsFont());
+            QTRY_VERIFY(
+                rounds->count() >= 3 &&
+                fm.horizontalAdvance(rounds->categoriesLabels().at(2)) <=
+                    body->mapToPosition(QPointF(rounds->endValue(rounds->categoriesLabels().at(2)), 0)).x() -
+                        body->mapToPosition(QPointF(rounds->endValue(rounds->categoriesLabels().at(1)), 0))
+                            .x());
+            QCOMPARE(rounds->categoriesLabels().constFirst(), QStringLiteral("1. kolo"));
+        }
 
         // The card of the team chosen; the teams in Slovak alphabetical order.
         w.PC1->setCurrentIndex(2);

@@ -121,7 +121,7 @@ Subject openEditor(const QString& which, const League& l)
         s.type = [w](const QString& v) { w->adpEdit1->setText(v); };
         s.shown = [w] { return w->adpEdit1->text(); };
         s.save = [w] { w->btnUlozClick(); };
-        s.words = [](const QString& v) { return v + QStringLiteral(" (2 mužstiev)"); };
+        s.words = [](const QString& v) { return v + QStringLiteral(" (2 mužstvá)"); };
         s.table = QStringLiteral("SUTAZ");
         s.column = QStringLiteral("NAZOV");
         s.where = QStringLiteral("ID_SUTAZ = ?");
@@ -220,7 +220,7 @@ void TestEditorConflicts::conflict_data()
     } editors[] = {
         {"match", "3", "7", "9"},
         {"team", "Slávia Nová", "Slávia Stará", "Slávia Tretia"},
-        {"competition", "Liga A", "Liga B", "Liga C"},
+        {"competition", "Liga %1 A", "Liga B", "Liga C"},
         {"correction", "3", "5", "8"},
     };
     for (const auto& e : editors) {
@@ -362,14 +362,10 @@ void TestEditorConflicts::historyOfAMatch()
                             h->LV1->item(i, 3)->text());
         return out;
     };
-    const QString added =
-        QStringLiteral("%1|pridanie|zápas č.: %2, súťaž č.: %3, dátum: 2024-03-09, domáci č.: %4, "
-                       "hostia č.: %5, góly domácich: 1, góly hostí: 0, kontumácia: 0")
-            .arg(who)
-            .arg(l.match)
-            .arg(l.liga)
-            .arg(l.zilina)
-            .arg(l.kosice);
+    // Teams and the competition by their names, the day as the user writes it.
+    const QString added = QStringLiteral("%1|pridanie|zápas č.: %2, súťaž: Liga, dátum: %3, domáci: Žilina, "
+                                         "hostia: Košice, góly domácich: 1, góly hostí: 0, kontumácia: nie")
+                              .arg(who, QString::number(l.match), ShortDateText(QDate(2024, 3, 9)));
     const QString changed = QStringLiteral("%1|zmena|góly domácich: 1 → 3").arg(who);
     if (!driveModal<TfHistoria>(
             [&] { QTest::keyClick(&w, Qt::Key_H, Qt::AltModifier); },

@@ -216,6 +216,7 @@ private Q_SLOTS:
     void saveFails_data();
     void saveFails();
     void backWritesNothing();
+    void escapeIsBack();
     void keyboard();
     void lostAnswerIsNotSavedTwice_data();
     void lostAnswerIsNotSavedTwice();
@@ -303,6 +304,8 @@ void TestMatchEditor::changeStoresTheResult()
     open(w, id);
     QCOMPARE(w.windowTitle(), QStringLiteral("Uprav výsledok"));
     QCOMPARE(w.DateTimePicker1->date(), QDate(2023, 10, 5));
+    // Slovak whatever the system's locale (the tests run under C.UTF-8).
+    QCOMPARE(w.DateTimePicker1->text(), QStringLiteral("5. 10. 2023"));
     QCOMPARE(w.CB1->currentText(), QStringLiteral("Košice"));
     QCOMPARE(w.CB2->currentText(), QStringLiteral("Bratislava"));
     QCOMPARE(w.PB1->text() + ":" + w.PB2->text(), shownGoals);
@@ -457,6 +460,40 @@ void TestMatchEditor::backWritesNothing()
     Q_UNUSED(s);
 }
 
+// Esc is "Späť" at once when nothing was typed; after typing, only once the user says so.
+void TestMatchEditor::escapeIsBack()
+{
+    EditorFixture f;
+    const Season s = makeSeason();
+    const qint64 id = TestFolder::insertMatch(s.liga, QStringLiteral("2023-10-05"), s.kosice, s.zilina, 1, 0);
+    TfPriOprZapas w;
+    open(w, id);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    RecordSaved = true;
+    MessageBox::setNextAnswer(MessageBox::No);
+    QTest::keyClick(w.PB1, Qt::Key_Escape);
+    QTRY_VERIFY(!w.isVisible());
+    QVERIFY(!RecordSaved);
+    MessageBox::setNextAnswer(MessageBox::NoAnswer); // the question was never asked
+
+    open(w, id);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    w.PB1->setValue(4);
+    MessageBox::setNextAnswer(MessageBox::No);
+    QTest::keyClick(w.PB1, Qt::Key_Escape);
+    QCOMPARE(MessageBox::lastText(),
+             QStringLiteral("Zatvoriť okno bez uloženia? Zmeny výsledku sa neuložia."));
+    QVERIFY(w.isVisible());
+    QCOMPARE(w.PB1->value(), 4);
+    MessageBox::setNextAnswer(MessageBox::Yes);
+    QTest::keyClick(w.PB1, Qt::Key_Escape);
+    QTRY_VERIFY(!w.isVisible());
+    QVERIFY(!RecordSaved);
+    QCOMPARE(stored(id),
+             QStringLiteral("%1|2023-10-05|%2|%3|1|0|0")
+                 .arg(QString::number(s.liga), QString::number(s.kosice), QString::number(s.zilina)));
+}
+
 void TestMatchEditor::keyboard()
 {
     EditorFixture f;
@@ -478,7 +515,8 @@ void TestMatchEditor::keyboard()
     QTest::keyClicks(w.PB1, QStringLiteral("-12a34"));
     QCOMPARE(w.PB1->text(), QStringLiteral("123"));
     QCOMPARE(w.PB1->maximum(), 999);
-    // Esc does not close the window.
+    // Esc after typing asks first; "Nie" keeps the window.
+    MessageBox::setNextAnswer(MessageBox::No);
     QTest::keyClick(w.PB1, Qt::Key_Escape);
     QVERIFY(w.isVisible());
     // Enter on "Kontumácia" moves on to "OK" and saves nothing; Shift+Enter goes back.

@@ -89,6 +89,21 @@ private Q_SLOTS:
             QCOMPARE(help.count(line), 1);
             QVERIFY2(man.contains(QStringLiteral(".B %1\n").arg(command)), qPrintable(command));
             QVERIFY2(man.contains(QStringLiteral("ligovka-admin %1").arg(command)), qPrintable(command));
+            // Each option the overview names is one the command knows, under Slovak headings.
+            const QRegularExpression synopsis(QStringLiteral("^  %1\\b(.*)$").arg(command),
+                                              QRegularExpression::MultilineOption);
+            const ProgramRun own =
+                run(command.split(QLatin1Char(' ')) + QStringList{QStringLiteral("--help")});
+            QCOMPARE(own.exitCode, 0);
+            const QString ownHelp = own.outText();
+            QVERIFY2(!ownHelp.contains(QStringLiteral("Arguments:")) &&
+                         !ownHelp.contains(QStringLiteral("Options:")),
+                     qPrintable(ownHelp));
+            const QRegularExpression option(QStringLiteral("--[a-z-]+"));
+            for (auto it = option.globalMatch(synopsis.match(help).captured(1)); it.hasNext();) {
+                const QString named = it.next().captured(0);
+                QVERIFY2(ownHelp.contains(named), qPrintable(command + QLatin1Char(' ') + named));
+            }
         }
         for (const char* placeholder : {"NÁZOV", "SÚBOR", "PRIEČINOK", "PRIPOJENIE", "POUŽÍVATEĽ"}) {
             QVERIFY2(help.contains(QString::fromUtf8(placeholder)), placeholder);

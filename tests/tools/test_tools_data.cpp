@@ -226,18 +226,97 @@ private Q_SLOTS:
         QCOMPARE(seen.constLast(), 1000);
     }
 
+    // Only a file that another password might open makes the tool ask for one (here it reads
+    // "tiez-nie"); the rest say what the file is.
+    // Copies taken at once by several copies of the program each keep a name of their own,
+    // however many fall into one second.
+    void backupsAtOnceKeepEachOther()
+    {
+        QTemporaryDir dir;
+        TestFolder::install(dir.path(), true);
+        constexpr int kCopies = 6;
+        std::vector<std::unique_ptr<QProcess>> runs;
+        for (int i = 0; i < kCopies; ++i) {
+            runs.push_back(std::make_unique<QProcess>());
+            runs.back()->start(QStringLiteral(LIGOVKA_ADMIN), {"backup", "--folder", dir.path()});
+        }
+        QStringList told;
+        for (const auto& p : runs) {
+            QVERIFY(p->waitForFinished(60000));
+            QVERIFY2(p->exitCode() == 0, p->readAllStandardError().constData());
+            told.append(QString::fromUtf8(p->readAllStandardOutput()));
+        }
+        const QStringList copies = QDir(dir.filePath(kBackupFolder)).entryList(QDir::Files);
+        QCOMPARE(copies.size(), kCopies);
+        for (const QString& name : copies) {
+            QVERIFY(backupTime(name).isValid());
+            Connection c;
+            QVERIFY_THROWS_NO_EXCEPTION(c.open(QDir(dir.filePath(kBackupFolder)).filePath(name), kPassword));
+            QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 90);
+            QCOMPARE(told.filter(name).size(), 1);
+        }
+    }
+
+    // The temporary copy of a restore killed midway is removed by the next restore, once its
+    // process is gone; that of a process still running stays, and the restore leaves none of its own.
+    void copiesLeftByKilledRunsGo()
+    {
+        QTemporaryDir dir, temp;
+        TestFolder::install(dir.path(), true);
+        QProcess gone;
+        gone.start(QStringLiteral("sleep"), {QStringLiteral("0.2")});
+        QVERIFY(gone.waitForStarted());
+        const qint64 dead = gone.processId();
+        QVERIFY(gone.waitForFinished());
+        const QString stale = QStringLiteral("ligovka-kopia-%1-AbC123").arg(dead);
+        const QString running =
+            QStringLiteral("ligovka-kopia-%1-XyZ789").arg(QCoreApplication::applicationPid());
+        for (const QString& name : {stale, running}) {
+            QVERIFY(QDir(temp.path()).mkdir(name));
+            QFile f(QDir(temp.filePath(name)).filePath(kDatabaseFile));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        ProgramRun r = admin({"backup", "--folder", dir.path()});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        const QString copy =
+            QDir(dir.filePath(kBackupFolder))
+                .absoluteFilePath(QDir(dir.filePath(kBackupFolder)).entryList(QDir::Files).constFirst());
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("TMPDIR"), temp.path());
+        r = runProgram(QStringLiteral(LIGOVKA_ADMIN), {"restore", "--folder", dir.path(), copy}, {}, env);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(QDir(temp.path()).entryList({QStringLiteral("ligovka-*")}, QDir::AllEntries | QDir::Hidden),
+                 QStringList{running});
+    }
+
     void restoreRefusesWhatIsNotOurs_data()
     {
         QTest::addColumn<QString>("kind");
-        QTest::newRow("not a database") << "junk";
-        QTest::newRow("wrong password") << "password";
-        QTest::newRow("another program's database") << "foreign";
-        QTest::newRow("missing file") << "missing";
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QString>("says");
+        const QString other = QStringLiteral("nie je databáza Ligovky alebo má iné heslo");
+        QTest::newRow("not a database") << "junk" << QStringList{} << other;
+        QTest::newRow("wrong password") << "password" << QStringList{} << other;
+        QTest::newRow("wrong password given") << "password" << QStringList{"--password-stdin"} << other;
+        QTest::newRow("another program's database")
+            << "foreign" << QStringList{} << QStringLiteral("sa nedá obnoviť: V databáze chýba tabuľka");
+        QTest::newRow("missing file")
+            << "missing" << QStringList{} << QStringLiteral("kopia.mdb neexistuje.");
+        QTest::newRow("a folder") << "folder" << QStringList{}
+                                  << QStringLiteral("je priečinok, nie súbor zálohy");
+        QTest::newRow("a newer program's copy")
+            << "newer" << QStringList{}
+            << QStringLiteral("sa nedá obnoviť: Databázu upravila novšia verzia Ligovky");
+        QTest::newRow("a newer program's copy, password given")
+            << "newer" << QStringList{"--password-stdin"}
+            << QStringLiteral("sa nedá obnoviť: Databázu upravila novšia verzia Ligovky");
     }
 
     void restoreRefusesWhatIsNotOurs()
     {
         QFETCH(QString, kind);
+        QFETCH(QStringList, args);
+        QFETCH(QString, says);
         QTemporaryDir dir, other;
         TestFolder::install(dir.path(), true);
         const QString file = other.filePath(QStringLiteral("kopia.mdb"));
@@ -252,13 +331,21 @@ private Q_SLOTS:
             Connection c;
             c.create(file, kPassword);
             c.execute(QStringLiteral("CREATE TABLE T (A)"));
+        } else if (kind == QLatin1String("folder")) {
+            QVERIFY(QDir(other.path()).mkdir(QStringLiteral("kopia.mdb")));
+        } else if (kind == QLatin1String("newer")) {
+            createInstallation(other.path(), "tiez-nie", false);
+            Connection c;
+            QVERIFY_THROWS_NO_EXCEPTION(c.open(other.filePath(kDatabaseFile), "tiez-nie"));
+            c.execute(QStringLiteral("UPDATE VERZIA SET CISLO = CISLO + 1"));
+            c.close();
+            QVERIFY(QFile::rename(other.filePath(kDatabaseFile), file));
         }
         const QByteArray before = readAll(dir.filePath(kDatabaseFile));
-        const ProgramRun r = admin({"restore", "--folder", dir.path(), file}, "tiez-nie\n");
+        const ProgramRun r = admin(QStringList{"restore", "--folder", dir.path(), file} + args, "tiez-nie\n");
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(QString::fromUtf8(r.err).contains(kind == QLatin1String("missing")
-                                                       ? QStringLiteral("neexistuje")
-                                                       : QStringLiteral("nie je databáza Ligovky")),
+        const QString err = QString::fromUtf8(r.err);
+        QVERIFY2(err.contains(says) && err.trimmed().endsWith(QStringLiteral("Nič som nezmenil.")),
                  r.err.constData());
         QCOMPARE(readAll(dir.filePath(kDatabaseFile)), before);
         QVERIFY(!QDir(dir.filePath(kBackupFolder)).exists()); // refused before anything, backup included
@@ -369,6 +456,54 @@ private Q_SLOTS:
         c.close();
         QVERIFY_THROWS_NO_EXCEPTION(
             c.open(QDir(dir.filePath(kBackupFolder)).filePath(copies.first()), kPassword));
+    }
+
+    // A change that cannot even take its backup (a file stands where the backups' folder
+    // belongs) says why and that nothing changed; the old password still opens everything.
+    void passwordChangeThatFailsChangesNothing()
+    {
+        QTemporaryDir dir;
+        TestFolder::install(dir.path(), true);
+        QFile blocker(dir.filePath(kBackupFolder));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const ProgramRun r =
+            admin({"passwd", "--folder", dir.path()}, kPassword + "\nNove-heslo-2\nNove-heslo-2\n");
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.errText().contains(
+                     QStringLiteral("sa nedá vytvoriť. Nič som nezmenil, platí doterajšie heslo.")),
+                 r.err.constData());
+        Connection c;
+        QVERIFY_THROWS_NO_EXCEPTION(c.open(dir.filePath(kDatabaseFile), kPassword));
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 90);
+        QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*novy*")}, QDir::Files | QDir::Hidden),
+                 QStringList());
+    }
+
+    // A disk that takes no more, as a limit on the size of a file stands in for it: what the
+    // database holds in its log makes the copy larger than the file the limit lets stand.
+    void backupOnFullDiskSaysSoInSlovak()
+    {
+        QTemporaryDir dir;
+        TestFolder::install(dir.path(), true);
+        const qint64 blocks = QFileInfo(dir.filePath(kDatabaseFile)).size() / 512;
+        Connection c;
+        QVERIFY_THROWS_NO_EXCEPTION(c.open(dir.filePath(kDatabaseFile), kPassword));
+        c.execute(QStringLiteral("PRAGMA wal_autocheckpoint = 0"));
+        for (int i = 0; i < 200; ++i)
+            c.execute(QStringLiteral("INSERT INTO MUZSTVA (NAZOV) VALUES (?)"),
+                      {QStringLiteral("Mužstvo %1 ").arg(i) + QString(2000, QLatin1Char('x'))});
+        const QString target = dir.filePath(QStringLiteral("kopia.mdb"));
+        const ProgramRun r =
+            runProgram(QStringLiteral("/bin/sh"),
+                       {"-c", QStringLiteral("trap '' XFSZ; ulimit -f %1; exec \"$0\" \"$@\"").arg(blocks),
+                        QStringLiteral(LIGOVKA_ADMIN), "backup", "--folder", dir.path(), "--output", target});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(
+            r.errText().startsWith(QStringLiteral("Zálohu sa nepodarilo zapísať. Na disku nie je miesto")) &&
+                !r.err.contains("full"),
+            r.err.constData());
+        QVERIFY(!QFileInfo::exists(target));
     }
 
     void killedPasswordChangeOpensWithOldOrNew()

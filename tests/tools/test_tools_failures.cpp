@@ -160,6 +160,12 @@ private Q_SLOTS:
                                                 << "Záznam v databáze je poškodený: odpočet bodov mužstva FK "
                                                    "Tatran Lúčky je 9000000000000000000, "
                                                    "program dovoľuje 0 až 99.";
+        QTest::newRow("deduction out of range, a name with %")
+            << "huge deduction, percent name"
+            << "table" << 1
+            << "Záznam v databáze je poškodený: odpočet bodov mužstva FK "
+               "Tatran %2 Lúčky je 9000000000000000000, "
+               "program dovoľuje 0 až 99.";
         QTest::newRow("goals out of range")
             << "huge score"
             << "table" << 1 << "Záznam v databáze je poškodený: počet gólov v zápase je 4294967296";
@@ -173,6 +179,12 @@ private Q_SLOTS:
                                       << "table" << 2 << "Voľba --folder má prázdnu hodnotu";
         QTest::newRow("empty folder, create") << "empty folder"
                                               << "create" << 2 << "Voľba --folder má prázdnu hodnotu";
+        QTest::newRow("workbook into a missing folder")
+            << "no output folder"
+            << "export" << 1 << "Súbor %1/nie/Mužstvá.xlsx sa nedá zapísať: jeho priečinok neexistuje.";
+        QTest::newRow("workbook onto a folder")
+            << "output is a folder"
+            << "export" << 1 << "Súbor %1/Mužstvá.xlsx sa nedá zapísať: je to priečinok.";
         QTest::newRow("year 10000") << "year 10000"
                                     << "fixtures" << 1
                                     << "Kolo 3 by pripadlo na 26. 1. 10000, po poslednom dátume, ktorý sa dá "
@@ -198,8 +210,11 @@ private Q_SLOTS:
                 QStringLiteral("DELETE FROM VYSLEDKY WHERE ID_SUTAZ = (SELECT ID_SUTAZ FROM SUTAZ WHERE "
                                "NAZOV = ?)"),
                 {kCompetition});
-            if (condition == QLatin1String("huge deduction"))
+            if (condition.startsWith(QLatin1String("huge deduction")))
                 c.execute(QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = 9000000000000000000"));
+            if (condition == QLatin1String("huge deduction, percent name"))
+                c.execute(QStringLiteral(
+                    "UPDATE MUZSTVA SET NAZOV = 'FK Tatran %2 Lúčky' WHERE NAZOV = 'FK Tatran Lúčky'"));
             if (condition == QLatin1String("huge score"))
                 c.execute(
                     QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, "
@@ -229,6 +244,8 @@ private Q_SLOTS:
         } else if (condition == QLatin1String("FIFO settings")) {
             QVERIFY(QFile::remove(settings));
             QVERIFY(::mkfifo(QFile::encodeName(settings).constData(), 0600) == 0);
+        } else if (condition == QLatin1String("output is a folder")) {
+            QVERIFY(QDir(folder).mkdir(QStringLiteral("Mužstvá.xlsx")));
         } else if (condition == QLatin1String("FIFO database")) {
             QVERIFY(QFile::remove(db));
             QVERIFY(::mkfifo(QFile::encodeName(db).constData(), 0600) == 0);
@@ -253,6 +270,12 @@ private Q_SLOTS:
                  << QStringLiteral("9999-12-01") << QStringLiteral("--days") << QStringLiteral("28");
         else if (command == QLatin1String("table"))
             args << QStringLiteral("--competition") << kCompetition;
+        else if (command == QLatin1String("export"))
+            args << QStringLiteral("--what") << QStringLiteral("teams") << QStringLiteral("--format")
+                 << QStringLiteral("xlsx") << QStringLiteral("--output")
+                 << QDir(folder).filePath(condition == QLatin1String("no output folder")
+                                              ? QStringLiteral("nie/Mužstvá.xlsx")
+                                              : QStringLiteral("Mužstvá.xlsx"));
         const Run r = runAdmin(who, args, condition == QLatin1String("full disk"));
         setMode(folder, 0700);
 

@@ -44,7 +44,7 @@ ProgramRun admin(const QStringList& args, const QByteArray& input = {})
 
 QString env(const char* name)
 {
-    const QString value = qEnvironmentVariable(name);
+    QString value = qEnvironmentVariable(name);
     if (value.isEmpty())
         qFatal("%s is not set: run the tests through scripts/with-server.sh", name);
     return value;
@@ -106,7 +106,7 @@ QStringList tableNames(Connection& c)
 // A league prepared by `server init --demo` in a schema of its own; its connection string.
 QString demoLeague()
 {
-    const QString server = TestFolder::newServerSchema();
+    QString server = TestFolder::newServerSchema();
     Connection c;
     c.connectServer(server);
     initServerDatabase(c, true);
@@ -426,12 +426,29 @@ private Q_SLOTS:
                       {QStringLiteral("--user"), peter, QStringLiteral("--role"), QStringLiteral("reader")}),
                   "Iné-heslo-3\n");
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        Connection asOwner;
+        asOwner.connectServer(server);
+        Query who(asOwner);
+        who.setSql(QStringLiteral("SELECT current_user::text AS JA"));
+        who.open();
+        const QString ownerLine = who.asString(QStringLiteral("JA")) + QStringLiteral("\tvlastník\tvšetky\n");
+        asOwner.close();
         r = admin(serverCommand("users", server));
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.outText(), QStringLiteral("Používateľ\tRola\tSúťaže\n"
+        QCOMPARE(r.outText(), QStringLiteral("Používateľ\tRola\tSúťaže\n%5"
                                              "%1\teditor\t%3, %4\n"
                                              "%2\tčitateľ\tžiadne (len číta)\n")
-                                  .arg(jana, peter, league, winter));
+                                  .arg(jana, peter, league, winter, ownerLine));
+        // A reader sees who is who, but an editor's competitions only as unknown to him.
+        r = admin(
+            QStringList{QStringLiteral("server"), QStringLiteral("users"), QStringLiteral("--server"),
+                        server + QStringLiteral(" host=localhost user=%1 password=Iné-heslo-3 sslrootcert=%2")
+                                     .arg(peter, env("LIGOVKA_TEST_CA"))});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QCOMPARE(r.outText(), QStringLiteral("Používateľ\tRola\tSúťaže\n%3"
+                                             "%1\teditor\tneznáme (vidí ich len správca)\n"
+                                             "%2\tčitateľ\tžiadne (len číta)\n")
+                                  .arg(jana, peter, ownerLine));
 
         r = admin(serverCommand("revoke", server,
                                 {QStringLiteral("--user"), jana, QStringLiteral("--competition"), winter}));
@@ -444,7 +461,8 @@ private Q_SLOTS:
         r = admin(serverCommand("revoke", server, {QStringLiteral("--user"), jana}));
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
         r = admin(serverCommand("users", server));
-        QCOMPARE(r.outText(), QStringLiteral("Používateľ\tRola\tSúťaže\n%1\tsprávca\tvšetky\n").arg(peter));
+        QCOMPARE(r.outText(),
+                 QStringLiteral("Používateľ\tRola\tSúťaže\n%2%1\tsprávca\tvšetky\n").arg(peter, ownerLine));
         // The login is the cluster's and stays; in this league it may no longer even read.
         Connection owner;
         owner.connectServer(server);
@@ -581,7 +599,7 @@ private Q_SLOTS:
         QTest::addColumn<bool>("initialised");
         QTest::addColumn<bool>("demo");
         QTest::addColumn<QString>("message");
-        QTest::newRow("records there") << true << true << "už obsahuje záznamy";
+        QTest::newRow("records there") << true << true << "už obsahuje záznamy (10 mužstiev)";
         QTest::newRow("not initialised") << false << false << "ligovka-admin server init";
     }
 

@@ -6,6 +6,7 @@
 #include "core/records/RecordVersion.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
+#include "core/util/DateFormats.h"
 #include "tests/common/TestFolder.h"
 #include "widgets/Udm.h"
 
@@ -249,6 +250,13 @@ private slots:
         QVERIFY(matchLines.at(2).before.contains(
             qMakePair(QStringLiteral("DATUM"), QStringLiteral("2026-09-01"))));
         QCOMPARE(matchLines.at(2).competition, liga);
+        // For the user: names, a Slovak date, a team deleted since by its number.
+        History::Names names = History::currentNames(dm->ADOConnection1);
+        names.teams.remove(other);
+        QCOMPARE(History::describeChange(matchLines.at(2), &names),
+                 QStringLiteral("zápas č.: %1, súťaž: Liga, dátum: %2, domáci: Tatran O'Neil, hostia: č. %3, "
+                                "góly domácich: 2, góly hostí: 2, kontumácia: nie")
+                     .arg(QString::number(match), ShortDateText(QDate(2026, 9, 1)), QString::number(other)));
 
         const QList<History::Entry> deduction =
             History::recordHistory(dm->ADOConnection1, QStringLiteral("SUTAZ_MUZSTVA"), team, liga);

@@ -2,8 +2,10 @@
 // title clicks, positioning, deletion and the three match rules.
 #include "core/records/BrowseSql.h"
 #include "core/records/SearchMatch.h"
+#include "core/store/Backup.h"
 #include "core/util/DateFormats.h"
 #include "core/util/Error.h"
+#include "core/util/Plural.h"
 #include "tests/common/TestFolder.h"
 #include "widgets/Shared.h"
 #include "widgets/Udm.h"
@@ -65,6 +67,8 @@ private slots:
     void deleteRemovesWhatEachModeOwns();
     void competitionDeleteIsAllOrNothing();
     void dateDisplay();
+    void countedNouns_data();
+    void countedNouns();
     void textRule_data();
     void textRule();
     void numberAndDateRules();
@@ -377,6 +381,42 @@ void TestRecordsRules::dateDisplay()
     QCOMPARE(dateDisplayText(QStringLiteral("2026-08-30 18:30:00")), ShortDateText(day));
     QCOMPARE(dateDisplayText(QVariant()), QString());
     QCOMPARE(dateDisplayText(QStringLiteral("nejaký text")), QStringLiteral("nejaký text"));
+}
+
+// The noun takes the form Slovak gives it after the whole number, in the counts of a database too.
+void TestRecordsRules::countedNouns_data()
+{
+    QTest::addColumn<qint64>("n");
+    QTest::addColumn<QString>("competitions");
+    QTest::addColumn<QString>("database");
+    QTest::newRow("none") << qint64(0) << "0 súťaží"
+                          << "0 mužstiev, 0 súťaží, 0 zápasov";
+    QTest::newRow("one") << qint64(1) << "1 súťaž"
+                         << "1 mužstvo, 1 súťaž, 1 zápas";
+    QTest::newRow("two") << qint64(2) << "2 súťaže"
+                         << "2 mužstvá, 2 súťaže, 2 zápasy";
+    QTest::newRow("four") << qint64(4) << "4 súťaže"
+                          << "4 mužstvá, 4 súťaže, 4 zápasy";
+    QTest::newRow("five") << qint64(5) << "5 súťaží"
+                          << "5 mužstiev, 5 súťaží, 5 zápasov";
+    QTest::newRow("eleven") << qint64(11) << "11 súťaží"
+                            << "11 mužstiev, 11 súťaží, 11 zápasov";
+    QTest::newRow("twenty-one") << qint64(21) << "21 súťaží"
+                                << "21 mužstiev, 21 súťaží, 21 zápasov";
+    QTest::newRow("twenty-two") << qint64(22) << "22 súťaží"
+                                << "22 mužstiev, 22 súťaží, 22 zápasov";
+    QTest::newRow("minus one") << qint64(-1) << "-1 súťaž"
+                               << "-1 mužstvo, -1 súťaž, -1 zápas";
+}
+
+void TestRecordsRules::countedNouns()
+{
+    QFETCH(qint64, n);
+    QFETCH(QString, competitions);
+    QFETCH(QString, database);
+    QCOMPARE(countText(n, QStringLiteral("súťaž"), QStringLiteral("súťaže"), QStringLiteral("súťaží")),
+             competitions);
+    QCOMPARE(countsText(DatabaseCounts{n, n, n}), database);
 }
 
 void TestRecordsRules::textRule_data()

@@ -235,7 +235,9 @@ void TestDataFiles::replacingWhileAnotherCopyWrites()
                         QVERIFY2(!open, "replaced while another copy had the file open");
                         replaced = true;
                     } catch (const AppError& e) {
-                        QCOMPARE(e.message(), openElsewhereText());
+                        QVERIFY2(
+                            e.message().startsWith(openElsewhereText() + QStringLiteral(" Nič som nezmenil")),
+                            qPrintable(e.message()));
                         ++refused;
                     }
                 }
@@ -253,7 +255,8 @@ void TestDataFiles::replacingWhileAnotherCopyWrites()
                 replace();
                 QFAIL("replaced while another copy had the file open");
             } catch (const AppError& e) {
-                QCOMPARE(e.message(), openElsewhereText());
+                QVERIFY2(e.message().startsWith(openElsewhereText() + QStringLiteral(" Nič som nezmenil")),
+                         qPrintable(e.message()));
             }
         }
         writer.write("\n");

@@ -164,6 +164,20 @@ private slots:
         QCOMPARE(places(t), (QStringList{"1", "2", "3", "4"}).mid(0, order.size()));
     }
 
+    // A name is printed as typed, even when it looks like a placeholder of the note's text.
+    void noteKeepsPercentNames()
+    {
+        const Standings t = table(kTwoLevel, {}, QStringLiteral("serie-a"));
+        QVector<Tmuzstva> rows = t.muzstva;
+        for (Tmuzstva& r : rows)
+            r.nazov = r.nazov == QLatin1String("A")   ? QStringLiteral("Alfa %1")
+                      : r.nazov == QLatin1String("B") ? QStringLiteral("Beta %3 %2")
+                                                      : r.nazov;
+        const TieOutcome out = orderStandings(rows, t.matches, t.rule, t.scoring);
+        QCOMPARE(out.notes, QStringList{QStringLiteral(
+                                "Beta %3 %2 pred Alfa %1 (4 b.): body zo vzájomných zápasov 3 : 0")});
+    }
+
     // Level on everything: a shared place with spolocne, today's order and own places without.
     void sharedPlaces_data()
     {
