@@ -80,7 +80,7 @@ void overallTable(benchmark::State& state, const TieRule& rule)
         loadMembers(t, LeagueStore(members), Scope{int(s.competition)});
         t.rule = rule;
         t.scoring = LeagueStore(members, s.folder).scoring(Scope{int(s.competition)});
-        t.computeView(LeagueStore(matches).matches(Scope{int(s.competition)}), kOverall);
+        t.computeView(LeagueStore(matches).results(Scope{int(s.competition)}), kOverall);
         const QStringList lines = htmlFragment(t.gridTexts(kOverall), t.scoring.PlusMinus);
         benchmark::DoNotOptimize(lines.size());
         benchmark::DoNotOptimize(t.tie.notes.size());
@@ -131,7 +131,7 @@ void BM_LoadOnly(benchmark::State& state)
     Standings t;
     for (auto _ : state) {
         loadMembers(t, LeagueStore(members), Scope{int(s.competition)});
-        benchmark::DoNotOptimize(LeagueStore(matches).matches(Scope{int(s.competition)}).size());
+        benchmark::DoNotOptimize(LeagueStore(matches).results(Scope{int(s.competition)}).size());
     }
 }
 BENCHMARK(BM_LoadOnly)->Unit(benchmark::kMillisecond);
@@ -144,7 +144,7 @@ void BM_ComputeAndOrder(benchmark::State& state)
     Query matches(s.connection);
     Standings t;
     loadMembers(t, LeagueStore(members), Scope{int(s.competition)});
-    const QList<MatchRecord> played = LeagueStore(matches).matches(Scope{int(s.competition)});
+    const QList<MatchRecord> played = LeagueStore(matches).results(Scope{int(s.competition)});
     for (auto _ : state) {
         t.vycisti();
         t.applyMatches(played, kOverall);
@@ -162,7 +162,7 @@ void BM_Fragment(benchmark::State& state)
     Query matches(s.connection);
     Standings t;
     loadMembers(t, LeagueStore(members), Scope{int(s.competition)});
-    t.computeView(LeagueStore(matches).matches(Scope{int(s.competition)}), kOverall);
+    t.computeView(LeagueStore(matches).results(Scope{int(s.competition)}), kOverall);
     for (auto _ : state) {
         const QByteArray out = crlfUtf8(htmlFragment(t.gridTexts(kOverall), t.scoring.PlusMinus));
         benchmark::DoNotOptimize(out.size());

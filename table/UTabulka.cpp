@@ -184,7 +184,7 @@ void TfTabulka::computeView(TableView view)
     // The user sees the finished table only; after a failure the grid stays hidden.
     SG->hide();
     NastavSG(view);
-    m_table.applyMatches(LeagueStore(dm->Work1).matches({ActiveCompetitionId}), view);
+    m_table.applyMatches(LeagueStore(dm->Work1).results({ActiveCompetitionId}), view);
     m_table.order(view);
     const QList<QStringList> rows = m_table.gridTexts(view);
     for (int i = 0; i < rows.size(); ++i)

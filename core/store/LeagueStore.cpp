@@ -68,14 +68,28 @@ QList<MemberRecord> LeagueStore::members(Scope s)
 
 QList<MatchRecord> LeagueStore::matches(Scope s)
 {
-    m_q.close();
-    m_q.setSql(QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA FROM VYSLEDKY WHERE "
-                              "ID_SUTAZ=%1 ORDER BY DATUM ASC, ID ASC")
-                   .arg(s.competition));
+    return readMatches(s, true);
+}
+
+QList<MatchRecord> LeagueStore::results(Scope s)
+{
+    return readMatches(s, false);
+}
+
+QList<MatchRecord> LeagueStore::readMatches(Scope s, bool withDates)
+{
+    // A large league's list grown a match at a time is copied over and over, each time into pages
+    // fresh from the system; counting its matches first (from the index) costs a fraction of that.
     QList<MatchRecord> out;
-    m_q.forEachRow([&out](QVector<QVariant>& row) {
-        enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit };
-        out.append({std::move(row[Date]), Query::variantInteger(row.at(Home)),
+    out.reserve(qsizetype(matchCount(s)));
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA%1 FROM VYSLEDKY WHERE "
+                              "ID_SUTAZ=%2 ORDER BY DATUM ASC, ID ASC")
+                   .arg(withDates ? QStringLiteral(",DATUM") : QString())
+                   .arg(s.competition));
+    m_q.forEachRow([&out, withDates](QVector<QVariant>& row) {
+        enum { Home, Away, HomeGoal, AwayGoal, Forfeit, Date };
+        out.append({withDates ? std::move(row[Date]) : QVariant(), Query::variantInteger(row.at(Home)),
                     Query::variantInteger(row.at(Away)), std::move(row[HomeGoal]), std::move(row[AwayGoal]),
                     Query::variantBoolean(row.at(Forfeit))});
     });

@@ -68,6 +68,9 @@ public:
     QList<MemberRecord> members(Scope s);
     // Every match, the pending ones too, by date and then as entered.
     QList<MatchRecord> matches(Scope s);
+    // The same without their dates (left null), which a table does not look at: the date is the
+    // one text of a match, and reading it costs a large league's table a third of its time.
+    QList<MatchRecord> results(Scope s);
     // The matches with their teams' names, in the order of the match list (by date, then as
     // entered), each handed to `row` with the columns DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL,
     // KONTUMACIA, DOMACI, HOSTIA in that order, in a buffer filled again for the next one.
@@ -123,6 +126,7 @@ public:
     Query& query() const { return m_q; }
 
 private:
+    QList<MatchRecord> readMatches(Scope s, bool withDates);
     // The first column of the first row; null when there is none.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // The first column of every row, as integers.

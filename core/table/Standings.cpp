@@ -233,6 +233,6 @@ Standings openedTable(const QList<MemberRecord>& members, const TieRule& storedR
 Standings openedTable(LeagueStore store, Scope scope, const Scoring& scoring, TableView view,
                       const TieRule* rule)
 {
-    return openedTable(store.members(scope), loadTieRule(store, scope), store.matches(scope), scoring, view,
+    return openedTable(store.members(scope), loadTieRule(store, scope), store.results(scope), scoring, view,
                        rule);
 }
