@@ -239,7 +239,8 @@ const std::vector<SchemaStep>& schemaSteps()
         {6, "ULOZENIA: the key of each save, so that a retry after a lost answer never saves twice",
          addSaveKeys},
         {7,
-         "CHECKs and reference triggers on VYSLEDKY, SUTAZ_MUZSTVA; editors delete matches through "
+         "CHECKs and reference triggers on VYSLEDKY, SUTAZ_MUZSTVA, names without invisible characters; "
+         "editors delete matches through "
          "ZMAZ_ZAPAS, without a right that locks a table (server only)",
          guardRecords},
     };

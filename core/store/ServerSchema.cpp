@@ -186,6 +186,33 @@ void guardRecords(Connection& c)
         "ALTER TABLE VYSLEDKY ADD CONSTRAINT VYSLEDKY_DVE_MUZSTVA CHECK (HOME <> AWAY) NOT VALID;"
         "ALTER TABLE VYSLEDKY ADD CONSTRAINT VYSLEDKY_GOLY CHECK (HOME_GOAL >= 0 AND AWAY_GOAL >= 0) NOT "
         "VALID"));
+    // A name with a control or an invisible character (a soft hyphen, a zero-width space, a
+    // direction mark) looks like another name and is not: the program keeps them out of what it
+    // writes, and the server out of what an officer's client writes. Not the owner's: an old
+    // file he uploads may hold such a name from an earlier release, as it may hold nameless
+    // matches above.
+    const QString invisible = QStringLiteral(
+        "[\\x01-\\x1f\\x7f-\\x9f\\u00ad\\u061c\\u180e\\u200b-\\u200f\\u2028-\\u202e\\u2060-\\u2064"
+        "\\u206a-\\u206f\\ufeff\\ufff9-\\ufffb]");
+    c.execute(
+        QStringLiteral(
+            "CREATE FUNCTION NAZOV_KONTROLA() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS $f$ BEGIN"
+            " IF pg_has_role(session_user, (SELECT relowner FROM pg_class WHERE oid = TG_RELID), 'USAGE')"
+            " THEN RETURN NEW; END IF;"
+            " IF (TG_OP = 'INSERT' OR NEW.NAZOV IS DISTINCT FROM OLD.NAZOV) AND NEW.NAZOV ~ '%1' THEN"
+            "  RAISE EXCEPTION 'invisible character in a name' USING ERRCODE = 'check_violation',"
+            "  CONSTRAINT = TG_TABLE_NAME || '_nazov_znaky'; END IF;"
+            " RETURN NEW; END $f$;"
+            "REVOKE ALL ON FUNCTION NAZOV_KONTROLA() FROM PUBLIC;"
+            "CREATE TRIGGER MUZSTVA_NAZOV BEFORE INSERT OR UPDATE ON MUZSTVA FOR EACH ROW EXECUTE FUNCTION "
+            "NAZOV_KONTROLA();"
+            "CREATE TRIGGER SUTAZ_NAZOV BEFORE INSERT OR UPDATE ON SUTAZ FOR EACH ROW EXECUTE FUNCTION "
+            "NAZOV_KONTROLA();"
+            "DO $d$ BEGIN"
+            " EXECUTE format('ALTER FUNCTION NAZOV_KONTROLA() SET search_path = %I, pg_temp', "
+            "current_schema());"
+            " END $d$")
+            .arg(invisible));
     // A declared reference would refuse what the program allows: an admin deletes a team whose
     // old matches stay nameless, and an old file uploaded by the owner may hold such rows. So a
     // trigger checks what an officer writes: a new row, or a changed reference, must name a

@@ -116,6 +116,8 @@ QString brokenRule(const char* constraint)
         {"vysledky_goly", "počet gólov nemôže byť záporný"},
         {"odkaz_muzstvo", "také mužstvo v databáze nie je"},
         {"odkaz_sutaz", "taká súťaž v databáze nie je"},
+        {"muzstva_nazov_znaky", "názov mužstva nesmie obsahovať riadiace ani neviditeľné znaky"},
+        {"sutaz_nazov_znaky", "názov súťaže nesmie obsahovať riadiace ani neviditeľné znaky"},
     };
     for (const auto& [name, meaning] : rules) {
         if (constraint && qstrcmp(constraint, name) == 0)

@@ -447,6 +447,8 @@ private slots:
                                "DROP FUNCTION ODKAZY_KONTROLA(); DROP FUNCTION ZMAZ_ZAPAS(INTEGER, INTEGER);"
                                "ALTER TABLE VYSLEDKY DROP CONSTRAINT VYSLEDKY_DVE_MUZSTVA,"
                                " DROP CONSTRAINT VYSLEDKY_GOLY;"
+                               "DROP TRIGGER MUZSTVA_NAZOV ON MUZSTVA; DROP TRIGGER SUTAZ_NAZOV ON SUTAZ;"
+                               "DROP FUNCTION NAZOV_KONTROLA();"
                                "DROP TABLE ULOZENIA; DROP TABLE PRAVA, ROLY CASCADE;"
                                "DROP POLICY CITANIE ON VYSLEDKY; DROP POLICY SPRAVCA ON VYSLEDKY;"
                                "DROP POLICY CITANIE ON SUTAZ_MUZSTVA; DROP POLICY SPRAVCA ON SUTAZ_MUZSTVA;"
@@ -579,11 +581,22 @@ private slots:
             QTest::addRow("%s: a match moved to such a team", kind)
                 << kind << "UPDATE VYSLEDKY SET HOME = 999999 WHERE ID = %2"
                 << "také mužstvo v databáze nie je";
+            QTest::addRow("%s: a team named with a zero-width space", kind)
+                << kind << "INSERT INTO MUZSTVA (NAZOV) VALUES ('Senec' || chr(8203))"
+                << "názov mužstva nesmie obsahovať riadiace ani neviditeľné znaky";
         }
         QTest::newRow("admin: a competition that is not there")
             << "admin"
             << "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY) VALUES (999999, '2027-04-04', %3, %4)"
             << "taká súťaž v databáze nie je";
+        QTest::newRow("admin: a team renamed with a soft hyphen")
+            << "admin"
+            << "UPDATE MUZSTVA SET NAZOV = 'Čier' || chr(173) || 'na Voda' WHERE ID_MUZSTVO = %3"
+            << "názov mužstva nesmie obsahovať riadiace ani neviditeľné znaky";
+        QTest::newRow("admin: a competition renamed with a control character")
+            << "admin"
+            << "UPDATE SUTAZ SET NAZOV = NAZOV || chr(7) WHERE ID_SUTAZ = %1"
+            << "názov súťaže nesmie obsahovať riadiace ani neviditeľné znaky";
         QTest::newRow("admin: a member that is not there")
             << "admin"
             << "INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) VALUES (%1, 999999)"

@@ -85,6 +85,8 @@ void dropRecordGuards(Connection& c)
                              "DROP FUNCTION ODKAZY_KONTROLA(); DROP FUNCTION ZMAZ_ZAPAS(INTEGER, INTEGER);"
                              "ALTER TABLE VYSLEDKY DROP CONSTRAINT VYSLEDKY_DVE_MUZSTVA,"
                              " DROP CONSTRAINT VYSLEDKY_GOLY;"
+                             "DROP TRIGGER MUZSTVA_NAZOV ON MUZSTVA; DROP TRIGGER SUTAZ_NAZOV ON SUTAZ;"
+                             "DROP FUNCTION NAZOV_KONTROLA();"
                              "DO $d$ BEGIN EXECUTE format('GRANT DELETE ON VYSLEDKY TO %I',"
                              " (SELECT SKUPINA FROM ROLY WHERE ROLA = 'editor')); END $d$"));
 }
