@@ -15,14 +15,16 @@ enum class Ending {
     UnlessListed, // the chosen type's ending unless the name ends with one of the types' own
 };
 
+// Every member has its default, so that a pick names only what it needs (GCC warns of a member
+// left out of a designated initializer otherwise).
 struct FilePick
 {
-    QString title;
-    QString objectName;
-    QStringList filters;  // the types shown ("Dokument PDF (*.pdf)"), the first chosen at first
-    QStringList suffixes; // to save: the ending of each type, without the dot
+    QString title{};
+    QString objectName{};
+    QStringList filters{};  // the types shown ("Dokument PDF (*.pdf)"), the first chosen at first
+    QStringList suffixes{}; // to save: the ending of each type, without the dot
     Ending ending = Ending::WhenNone;
-    QString suggested; // the name offered; empty for none
+    QString suggested{}; // the name offered; empty for none
     // The folder remembered for this kind of pick for the run: the dialog opens there (the
     // documents folder the first time, or when it is gone) and keeps the folder picked in it.
     // Null: it always opens in the documents folder.
