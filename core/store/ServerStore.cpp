@@ -295,18 +295,21 @@ void ServerStore::open(const QString& conninfo, const ServerLoginPrompt& prompt)
     for (;;) {
         const QByteArray user = login.user.toUtf8();
         std::vector<const char*> keys, values;
-        if (!ownService) {
-            keys.push_back("sslmode");
-            values.push_back("verify-full");
-        }
-        keys.insert(keys.end(), {"dbname", "application_name", "client_encoding", "connect_timeout"});
-        values.insert(values.end(), {info.constData(), "Ligovka", "UTF8", "10"});
+        const auto add = [&keys, &values](const char* key, const char* value) {
+            keys.push_back(key);
+            values.push_back(value);
+        };
+        if (!ownService)
+            add("sslmode", "verify-full");
+        add("dbname", info.constData());
+        add("application_name", "Ligovka");
+        add("client_encoding", "UTF8");
+        add("connect_timeout", "10");
         if (!login.password.isEmpty()) {
-            keys.insert(keys.end(), {"user", "password"});
-            values.insert(values.end(), {user.constData(), login.password.constData()});
+            add("user", user.constData());
+            add("password", login.password.constData());
         }
-        keys.push_back(nullptr);
-        values.push_back(nullptr);
+        add(nullptr, nullptr);
         PGconn* c = PQconnectdbParams(keys.data(), values.data(), 1);
         if (c && PQstatus(c) == CONNECTION_OK) {
             m_conn = c;
