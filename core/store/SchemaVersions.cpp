@@ -2,6 +2,7 @@
 
 #include "core/store/Database.h"
 #include "core/store/ServerSchema.h"
+#include "core/store/ServerStore.h"
 #include "core/util/Error.h"
 
 namespace {
@@ -180,6 +181,30 @@ void addSaveKeys(Connection& c)
         ServerRights::allowSaveKeys(c);
 }
 
+// Step 7: each competition keeps its sport and, when it has them, its own points for each outcome
+// ("vyhra=3,remiza=1,prehra=0"; NULL: the sport's own, for football those of the settings file),
+// and each match how it was decided: in regulation time (''), after overtime ('pp') or after a
+// shootout ('sn'). Every existing competition is football and every match decided in regulation
+// time, which scores them as before. On a server the editors who change results change this too.
+void addSports(Connection& c)
+{
+    c.execute(QStringLiteral(
+        "ALTER TABLE SUTAZ ADD COLUMN SPORT VARCHAR(20) NOT NULL DEFAULT 'futbal' CHECK (SPORT IN "
+        "('futbal', 'futsal', 'hadzana', 'hokej', 'hokejbal', 'florbal', 'volejbal', 'basketbal'));"
+        "ALTER TABLE SUTAZ ADD COLUMN BODY VARCHAR(200);"
+        "ALTER TABLE VYSLEDKY ADD COLUMN ROZHODNUTIE VARCHAR(2) NOT NULL DEFAULT '' CHECK (ROZHODNUTIE "
+        "IN ('', 'pp', 'sn'))"));
+    if (!c.isServer())
+        return;
+    Query q(c);
+    q.setSql(QStringLiteral("SELECT SKUPINA FROM ROLY WHERE ROLA = ?"));
+    q.setParams({ServerRights::kEditorKey});
+    q.open();
+    const QString editor = q.asString(QStringLiteral("SKUPINA"));
+    q.close();
+    c.execute(QStringLiteral("GRANT UPDATE (ROZHODNUTIE) ON VYSLEDKY TO %1").arg(c.server()->quoteIdentifier(editor)));
+}
+
 // Whether the database has the version table: each store keeps its own catalogue.
 bool hasVersionTable(Connection& c)
 {
@@ -229,6 +254,9 @@ const std::vector<SchemaStep>& schemaSteps()
          addChangeNotices},
         {6, "ULOZENIA: the key of each save, so that a retry after a lost answer never saves twice",
          addSaveKeys},
+        {7, "SUTAZ.SPORT, SUTAZ.BODY, VYSLEDKY.ROZHODNUTIE: the sport and points of a competition, how a "
+            "match was decided",
+         addSports},
     };
     return steps;
 }

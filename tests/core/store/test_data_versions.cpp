@@ -25,6 +25,8 @@ const QString kOldRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v0");
 const QString kVersionOneRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v1");
 // The release before the keys of saves.
 const QString kVersionFiveRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v5");
+// The release before the sport of each competition.
+const QString kVersionSixRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v6");
 
 // A copy of the old release's folder: opening upgrades the file in place.
 bool copyOldRelease(const QTemporaryDir& to, const QString& release = kOldRelease)
@@ -64,6 +66,7 @@ const char* const kHasRuleColumn =
 const QByteArray kOldPassword = QByteArrayLiteral("Heslo-stareho-vydania-1");
 const QByteArray kVersionOnePassword = QByteArrayLiteral("Heslo-vydania-1-skuska");
 const QByteArray kVersionFivePassword = QByteArrayLiteral("Heslo-vydania-5-skuska");
+const QByteArray kVersionSixPassword = QByteArrayLiteral("Heslo-vydania-6-skuska");
 
 qint64 scalar(Connection& c, const QString& sql)
 {
@@ -73,10 +76,18 @@ qint64 scalar(Connection& c, const QString& sql)
     return q.cell(0, 0).toLongLong();
 }
 
+// What the step after the keys of saves added, taken away again on the server.
+void dropSports(Connection& c)
+{
+    c.execute(QStringLiteral("ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY;"
+                             "ALTER TABLE VYSLEDKY DROP COLUMN ROZHODNUTIE"));
+}
+
 // What the steps after the first added, taken away again on the server. The group roles stay,
 // as a dropped database's would: the step takes them over.
 void dropLaterSteps(Connection& c)
 {
+    dropSports(c);
     c.execute(QStringLiteral(
         "DROP TABLE ULOZENIA; DROP TABLE PRAVA, ROLY CASCADE;"
         "DROP POLICY CITANIE ON VYSLEDKY; DROP POLICY SPRAVCA ON VYSLEDKY;"
@@ -121,7 +132,20 @@ QString versionFiveOnServer()
     Connection c;
     c.connectServer(server);
     initServerDatabase(c, true);
+    dropSports(c);
     c.execute(QStringLiteral("DROP TABLE ULOZENIA; UPDATE VERZIA SET CISLO = 5"));
+    return server;
+}
+
+// The release before the sport of each competition on the server.
+QString versionSixOnServer()
+{
+    const QString server = TestFolder::newServerSchema();
+    Connection c;
+    c.connectServer(server);
+    initServerDatabase(c, true);
+    dropSports(c);
+    c.execute(QStringLiteral("UPDATE VERZIA SET CISLO = 6"));
     return server;
 }
 
@@ -161,7 +185,7 @@ private slots:
         QTest::addColumn<QString>("competition");
         QTest::addColumn<int>("viewNumber");
         QTest::addColumn<QString>("golden");
-        for (int release : {0, 1}) {
+        for (int release : {0, 1, 6}) {
             const QByteArray v = "v" + QByteArray::number(release) + ": ";
             QTest::newRow(v + "league overall")
                 << release << "Krajská liga mužov 2026/27" << int(kOverall) << "krajska-celkom.html";
@@ -181,24 +205,37 @@ private slots:
         QFETCH(QString, golden);
         QTemporaryDir dir;
         Connection c;
+        qint64 history = 0;
         if (TestFolder::onServer()) {
-            QVERIFY_THROWS_NO_EXCEPTION(
-                c.openServer(release == 0 ? firstReleaseOnServer() : versionOneOnServer()));
+            const QString server = release == 0   ? firstReleaseOnServer()
+                                   : release == 1 ? versionOneOnServer()
+                                                  : versionSixOnServer();
+            if (release == 6) {
+                Connection raw;
+                raw.connectServer(server);
+                history = scalar(raw, QStringLiteral("SELECT COUNT(*) FROM HISTORIA"));
+            }
+            QVERIFY_THROWS_NO_EXCEPTION(c.openServer(server));
         } else if (release == 0) {
             QVERIFY(copyOldRelease(dir));
             QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kOldPassword, kHasVersionTable), qint64(0));
             QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         } else {
-            QVERIFY(copyOldRelease(dir, kVersionOneRelease));
-            QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kVersionOnePassword, "SELECT CISLO FROM VERZIA"),
-                     qint64(1));
+            const bool six = release == 6;
+            QVERIFY(copyOldRelease(dir, six ? kVersionSixRelease : kVersionOneRelease));
+            QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), six ? kVersionSixPassword : kVersionOnePassword,
+                               "SELECT CISLO FROM VERZIA"),
+                     qint64(release));
+            if (six)
+                history = rawScalar(dir.filePath(kDatabaseFile), kVersionSixPassword,
+                                    "SELECT COUNT(*) FROM HISTORIA");
             QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         }
-        // Every record starts at version 1, and the history starts empty: the upgrade itself
-        // is no officer's change.
+        // Every record starts at version 1, and the history starts empty (a release with the
+        // history keeps the demo's inserts): the upgrade itself is no officer's change.
         QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE VERZIA <> 1")), qint64(0));
         QVERIFY(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY")) > 0);
-        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM HISTORIA")), qint64(0));
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM HISTORIA")), history);
         QCOMPARE(schemaVersion(c), currentSchemaVersion());
         Query q(c);
         q.setSql(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = ?"));
@@ -207,6 +244,12 @@ private slots:
         QCOMPARE(q.recordCount(), 1);
         const int id = int(q.asInteger(QStringLiteral("ID_SUTAZ")));
         QCOMPARE(loadTieRule(q, id).key, QStringLiteral("skore"));
+        // Every competition is football, with no points of its own, and every match was decided
+        // in regulation time.
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM SUTAZ WHERE SPORT <> 'futbal' OR BODY IS NOT "
+                                          "NULL")),
+                 qint64(0));
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ROZHODNUTIE <> ''")), qint64(0));
         Query members(c);
         const Standings t = openedTable(LeagueStore(members), Scope{int(id)}, Scoring{}, view);
         const QByteArray expected = readFile(QDir(kOldRelease).filePath(golden));
