@@ -22,6 +22,29 @@ Scoring readScoring(const QString& folder)
     return s;
 }
 
+Decided storedDecided(const QString& text)
+{
+    if (text == QLatin1String("pp"))
+        return Decided::Overtime;
+    if (text == QLatin1String("sn"))
+        return Decided::Shootout;
+    return Decided::Regulation;
+}
+
+QString decidedText(Decided decided)
+{
+    switch (decided) {
+    case Decided::Overtime:
+        return QStringLiteral("pp");
+    case Decided::Shootout:
+        return QStringLiteral("sn");
+    case Decided::Regulation:
+    case Decided::Forfeit:
+        break;
+    }
+    return {};
+}
+
 QVariant LeagueStore::scalar(const QString& sql, const QVariantList& params)
 {
     m_q.close();
@@ -69,15 +92,17 @@ QList<MemberRecord> LeagueStore::members(Scope s)
 QList<MatchRecord> LeagueStore::matches(Scope s)
 {
     m_q.close();
-    m_q.setSql(QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA FROM VYSLEDKY WHERE "
-                              "ID_SUTAZ=%1 ORDER BY DATUM ASC, ID ASC")
-                   .arg(s.competition));
+    m_q.setSql(
+        QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ROZHODNUTIE FROM VYSLEDKY "
+                       "WHERE ID_SUTAZ=%1 ORDER BY DATUM ASC, ID ASC")
+            .arg(s.competition));
     QList<MatchRecord> out;
     m_q.forEachRow([&out](QVector<QVariant>& row) {
-        enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit };
+        enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HowDecided };
         out.append({std::move(row[Date]), Query::variantInteger(row.at(Home)),
                     Query::variantInteger(row.at(Away)), std::move(row[HomeGoal]), std::move(row[AwayGoal]),
-                    Query::variantBoolean(row.at(Forfeit))});
+                    Query::variantBoolean(row.at(Forfeit)),
+                    storedDecided(Query::variantText(row.at(HowDecided)))});
     });
     m_q.close();
     return out;
@@ -262,7 +287,30 @@ void LeagueStore::saveRuleText(Scope s, const QString& text)
     m_q.execSql();
 }
 
-Scoring LeagueStore::scoring(Scope) const
+Scoring LeagueStore::scoring(Scope s)
 {
-    return readScoring(m_settingsFolder);
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT SPORT, BODY FROM SUTAZ WHERE ID_SUTAZ = ?"));
+    m_q.setParams({s.competition});
+    m_q.open();
+    const QString key = m_q.isEmpty() ? QString() : m_q.asString(QStringLiteral("SPORT"));
+    const QVariant own = m_q.isEmpty() ? QVariant() : m_q.cell(0, 1);
+    m_q.close();
+    const Sport sport = sportFromKey(key).value_or(Sport::Futbal);
+    // Only football reads this computer's file: the other sports' tables are the same everywhere.
+    Scoring scoring = sportScoring(
+        sport, sport == Sport::Futbal || hasDraws(sport) ? readScoring(m_settingsFolder) : Scoring{});
+    if (!own.isNull()) {
+        const QString why = applyPoints(Query::variantText(own), scoring);
+        if (!why.isEmpty())
+            throw AppError(QStringLiteral("Body súťaže %1 sú poškodené: %2").arg(competitionName(s), why));
+    }
+    return scoring;
+}
+
+Sport LeagueStore::sport(Scope s)
+{
+    return sportFromKey(Query::variantText(scalar(
+                            QStringLiteral("SELECT SPORT FROM SUTAZ WHERE ID_SUTAZ = ?"), {s.competition})))
+        .value_or(Sport::Futbal);
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/Sport.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -38,16 +40,13 @@ struct MatchRecord
     QVariant homeGoals;
     QVariant awayGoals;
     bool forfeit = false;
+    Decided decided = Decided::Regulation; // regulation time, overtime or a shootout; never Forfeit
 };
 
-// Points for a win, a draw and a loss, and whether the "+/-" points are counted and shown.
-struct Scoring
-{
-    int W = 3;
-    int T = 1;
-    int L = 0;
-    bool PlusMinus = true;
-};
+// How a match was decided as VYSLEDKY.ROZHODNUTIE keeps it: '' in regulation time, 'pp' after
+// overtime, 'sn' after a shootout (a forfeit is the flag KONTUMACIA).
+Decided storedDecided(const QString& text);
+QString decidedText(Decided decided);
 
 // Reads section "Body" of folder + "Nastavenie.ini"; a missing file or key gives the defaults.
 // folder ends with a separator, as ProgramFolder does.
@@ -117,8 +116,11 @@ public:
     // The stored text of the order for teams level on points; empty when none is stored.
     QString ruleText(Scope s);
     void saveRuleText(Scope s, const QString& text);
-    // The points a result is worth: every competition follows the settings file today.
-    Scoring scoring(Scope s) const;
+    // The points a result is worth: the competition's sport and its own points, where it has
+    // them; a football competition without its own follows the settings file.
+    Scoring scoring(Scope s);
+    // The competition's sport; football for one that is not stored.
+    Sport sport(Scope s);
 
     Query& query() const { return m_q; }
 

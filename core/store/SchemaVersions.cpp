@@ -202,7 +202,8 @@ void addSports(Connection& c)
     q.open();
     const QString editor = q.asString(QStringLiteral("SKUPINA"));
     q.close();
-    c.execute(QStringLiteral("GRANT UPDATE (ROZHODNUTIE) ON VYSLEDKY TO %1").arg(c.server()->quoteIdentifier(editor)));
+    c.execute(QStringLiteral("GRANT UPDATE (ROZHODNUTIE) ON VYSLEDKY TO %1")
+                  .arg(c.server()->quoteIdentifier(editor)));
 }
 
 // Whether the database has the version table: each store keeps its own catalogue.
@@ -254,8 +255,9 @@ const std::vector<SchemaStep>& schemaSteps()
          addChangeNotices},
         {6, "ULOZENIA: the key of each save, so that a retry after a lost answer never saves twice",
          addSaveKeys},
-        {7, "SUTAZ.SPORT, SUTAZ.BODY, VYSLEDKY.ROZHODNUTIE: the sport and points of a competition, how a "
-            "match was decided",
+        {7,
+         "SUTAZ.SPORT, SUTAZ.BODY, VYSLEDKY.ROZHODNUTIE: the sport and points of a competition, how a "
+         "match was decided",
          addSports},
     };
     return steps;

@@ -249,7 +249,8 @@ private slots:
         QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM SUTAZ WHERE SPORT <> 'futbal' OR BODY IS NOT "
                                           "NULL")),
                  qint64(0));
-        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ROZHODNUTIE <> ''")), qint64(0));
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ROZHODNUTIE <> ''")),
+                 qint64(0));
         Query members(c);
         const Standings t = openedTable(LeagueStore(members), Scope{int(id)}, Scoring{}, view);
         const QByteArray expected = readFile(QDir(kOldRelease).filePath(golden));
