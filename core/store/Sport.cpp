@@ -12,10 +12,10 @@ struct SportInfo
 };
 
 constexpr SportInfo kSports[] = {
-    {Sport::Futbal, "futbal", "Futbal"},          {Sport::Futsal, "futsal", "Futsal"},
-    {Sport::Hadzana, "hadzana", "Hádzaná"},       {Sport::Hokej, "hokej", "Ľadový hokej"},
-    {Sport::Hokejbal, "hokejbal", "Hokejbal"},    {Sport::Florbal, "florbal", "Florbal"},
-    {Sport::Volejbal, "volejbal", "Volejbal"},    {Sport::Basketbal, "basketbal", "Basketbal"},
+    {Sport::Futbal, "futbal", "Futbal"},       {Sport::Futsal, "futsal", "Futsal"},
+    {Sport::Hadzana, "hadzana", "Hádzaná"},    {Sport::Hokej, "hokej", "Ľadový hokej"},
+    {Sport::Hokejbal, "hokejbal", "Hokejbal"}, {Sport::Florbal, "florbal", "Florbal"},
+    {Sport::Volejbal, "volejbal", "Volejbal"}, {Sport::Basketbal, "basketbal", "Basketbal"},
 };
 
 const SportInfo& info(Sport sport)
@@ -112,7 +112,7 @@ namespace {
 int* pointOf(Scoring& s, const QString& key)
 {
     const std::pair<const char*, int*> places[] = {
-        {"vyhra", &s.W},      {"remiza", &s.T},    {"prehra", &s.L},    {"vyhra-pp", &s.WOT},
+        {"vyhra", &s.W},       {"remiza", &s.T},     {"prehra", &s.L},      {"vyhra-pp", &s.WOT},
         {"prehra-pp", &s.LOT}, {"vyhra-sn", &s.WSO}, {"prehra-sn", &s.LSO},
     };
     for (const auto& [name, slot] : places)
@@ -128,7 +128,7 @@ QStringList pointKeys(Sport sport)
     if (hasDraws(sport))
         return {QStringLiteral("vyhra"), QStringLiteral("remiza"), QStringLiteral("prehra")};
     if (playsOn(sport))
-        return {QStringLiteral("vyhra"),    QStringLiteral("prehra"),   QStringLiteral("vyhra-pp"),
+        return {QStringLiteral("vyhra"),     QStringLiteral("prehra"),   QStringLiteral("vyhra-pp"),
                 QStringLiteral("prehra-pp"), QStringLiteral("vyhra-sn"), QStringLiteral("prehra-sn")};
     return {QStringLiteral("vyhra"), QStringLiteral("prehra")};
 }
@@ -143,7 +143,8 @@ QString applyPoints(const QString& list, Scoring& scoring)
         const QString key = item.left(eq).trimmed();
         if (eq < 0 || !keys.contains(key))
             return QStringLiteral("Šport %1 nemá body „%2“; má tieto: %3.")
-                .arg(sportName(scoring.sport), eq < 0 ? item.trimmed() : key, keys.join(QStringLiteral(", ")));
+                .arg(sportName(scoring.sport), eq < 0 ? item.trimmed() : key,
+                     keys.join(QStringLiteral(", ")));
         bool ok = false;
         const int value = item.mid(eq + 1).trimmed().toInt(&ok);
         if (!ok || value < 0 || value > kMaxPoints)
