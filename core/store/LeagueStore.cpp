@@ -115,7 +115,7 @@ namespace {
 QString matchLinesStatement(int competitionId, const QString& where = QString(), int limit = -1)
 {
     return QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
-                          "DOMACI_M.NAZOV AS DOMACI,HOSTIA_M.NAZOV AS HOSTIA FROM VYSLEDKY "
+                          "DOMACI_M.NAZOV AS DOMACI,HOSTIA_M.NAZOV AS HOSTIA,ROZHODNUTIE FROM VYSLEDKY "
                           "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
                           "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
                           "WHERE ID_SUTAZ=%1%2 ORDER BY DATUM ASC, ID ASC%3")
@@ -308,9 +308,81 @@ Scoring LeagueStore::scoring(Scope s)
     return scoring;
 }
 
+Scoring LeagueStore::sportDefaults(Sport sport) const
+{
+    // Only the sports scored as football read this computer's file (its points, or whether
+    // "+/-" is shown): the others' tables are the same everywhere.
+    return sportScoring(sport, hasDraws(sport) ? readScoring(m_settingsFolder) : Scoring{});
+}
+
 Sport LeagueStore::sport(Scope s)
 {
     return sportFromKey(Query::variantText(scalar(
                             QStringLiteral("SELECT SPORT FROM SUTAZ WHERE ID_SUTAZ = ?"), {s.competition})))
         .value_or(Sport::Futbal);
+}
+
+QList<CompetitionSummary> LeagueStore::competitions()
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT ID_SUTAZ, NAZOV, SPORT,"
+                              " (SELECT COUNT(*) FROM SUTAZ_MUZSTVA M WHERE M.ID_SUTAZ = SUTAZ.ID_SUTAZ),"
+                              " (SELECT COUNT(*) FROM VYSLEDKY V WHERE V.ID_SUTAZ = SUTAZ.ID_SUTAZ)"
+                              " FROM SUTAZ ORDER BY NAZOV COLLATE %1, ID_SUTAZ")
+                   .arg(QLatin1String(kSlovakCollation)));
+    QList<CompetitionSummary> out;
+    m_q.forEachRow([&out](QVector<QVariant>& row) {
+        out.append({int(Query::variantInteger(row.at(0))), Query::variantText(row.at(1)),
+                    sportFromKey(Query::variantText(row.at(2))).value_or(Sport::Futbal),
+                    Query::variantInteger(row.at(3)), Query::variantInteger(row.at(4))});
+    });
+    m_q.close();
+    return out;
+}
+
+int LeagueStore::addCompetition(const QString& name, Sport sport, const QVariant& points)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET, SPORT, BODY) VALUES (?, 0, ?, ?)"));
+    m_q.setParams({name, sportKey(sport), points});
+    m_q.execSql();
+    m_q.close();
+    return int(m_q.connection().lastInsertId());
+}
+
+void LeagueStore::changeCompetition(Scope s, const QString& name, Sport sport, const QVariant& points)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral(
+        "UPDATE SUTAZ SET NAZOV = ?, SPORT = ?, BODY = ?, VERZIA = VERZIA + 1 WHERE ID_SUTAZ = ?"));
+    m_q.setParams({name, sportKey(sport), points, s.competition});
+    m_q.execSql();
+    m_q.close();
+}
+
+QVariant LeagueStore::ownPoints(Scope s)
+{
+    return scalar(QStringLiteral("SELECT BODY FROM SUTAZ WHERE ID_SUTAZ = ?"), {s.competition});
+}
+
+QString LeagueStore::firstMatchNotFitting(Scope s, Sport sport)
+{
+    QString found;
+    forEachMatchLine(s, [&found, sport](QVector<QVariant>& row) {
+        enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName, HowDecided };
+        if (!found.isEmpty() || row.at(HomeGoal).isNull() || row.at(AwayGoal).isNull())
+            return;
+        const qint64 home = Query::variantInteger(row.at(HomeGoal));
+        const qint64 away = Query::variantInteger(row.at(AwayGoal));
+        const QString why =
+            resultProblem(sport, home, away, storedDecided(Query::variantText(row.at(HowDecided))));
+        if (!why.isEmpty())
+            found = QStringLiteral("%1 %2 – %3 %4:%5 (%6)")
+                        .arg(Query::variantDate(row.at(Date)).toString(Qt::ISODate),
+                             Query::variantText(row.at(HomeName)), Query::variantText(row.at(AwayName)))
+                        .arg(home)
+                        .arg(away)
+                        .arg(why);
+    });
+    return found;
 }

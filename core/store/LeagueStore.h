@@ -52,6 +52,16 @@ QString decidedText(Decided decided);
 // folder ends with a separator, as ProgramFolder does.
 Scoring readScoring(const QString& folder);
 
+// A competition as the list of competitions shows it.
+struct CompetitionSummary
+{
+    int id = 0;
+    QString name;
+    Sport sport = Sport::Futbal;
+    qint64 teams = 0;
+    qint64 matches = 0;
+};
+
 // The one place where the domain's records are read and written: the league table, the season's
 // story, the fixture planner and the outputs take what it answers and run no statement of their
 // own. It runs one statement at a time on the query it is given (a window's Work1, Work2, ...),
@@ -69,7 +79,7 @@ public:
     QList<MatchRecord> matches(Scope s);
     // The matches with their teams' names, in the order of the match list (by date, then as
     // entered), each handed to `row` with the columns DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL,
-    // KONTUMACIA, DOMACI, HOSTIA in that order, in a buffer filled again for the next one.
+    // KONTUMACIA, DOMACI, HOSTIA, ROZHODNUTIE in that order, in a buffer filled again for the next one.
     // `limit`, when not negative, takes only the first ones.
     using RowSink = std::function<void(QVector<QVariant>& row)>;
     void forEachMatchLine(Scope s, const RowSink& row, int limit = -1);
@@ -93,6 +103,21 @@ public:
     QString competitionName(Scope s);
     // The keys of the scope's member teams with this name, compared as the program compares names.
     QList<qint64> membersNamed(Scope s, const QString& name);
+
+    // Every competition with its sport and its numbers of member teams and of matches, in the
+    // Slovak order of names.
+    QList<CompetitionSummary> competitions();
+    // Stores a new competition without teams; its own points (a list as pointsText writes it)
+    // or null for none. Returns its key.
+    int addCompetition(const QString& name, Sport sport, const QVariant& points);
+    // Changes a competition's name, sport and own points.
+    void changeCompetition(Scope s, const QString& name, Sport sport, const QVariant& points);
+    // The competition's own points as stored; null when it has none.
+    QVariant ownPoints(Scope s);
+    // The first match of the scope (in the match list's order) whose result does not fit the
+    // sport, as "2024-10-05 Tappara – Ilves 3:3 (Ľadový hokej nekončí remízou)"; empty when
+    // every one fits.
+    QString firstMatchNotFitting(Scope s, Sport sport);
 
     // Whether the competition of the scope is still stored.
     bool exists(Scope s);
@@ -119,6 +144,8 @@ public:
     // The points a result is worth: the competition's sport and its own points, where it has
     // them; a football competition without its own follows the settings file.
     Scoring scoring(Scope s);
+    // The points of a sport for a competition without its own.
+    Scoring sportDefaults(Sport sport) const;
     // The competition's sport; football for one that is not stored.
     Sport sport(Scope s);
 

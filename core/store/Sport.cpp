@@ -72,6 +72,18 @@ bool isKept(Sport sport)
     return sport != Sport::Volejbal;
 }
 
+QString resultProblem(Sport sport, qint64 home, qint64 away, Decided decided)
+{
+    const bool extra = decided == Decided::Overtime || decided == Decided::Shootout;
+    if (extra && !playsOn(sport))
+        return QStringLiteral("%1 nemá predĺženie ani nájazdy").arg(sportName(sport));
+    if (home == away && !hasDraws(sport))
+        return QStringLiteral("%1 nekončí remízou").arg(sportName(sport));
+    if (extra && (home - away != 1 && away - home != 1))
+        return QStringLiteral("po predĺžení aj po nájazdoch vyhráva jedno mužstvo o jeden gól");
+    return {};
+}
+
 Scoring sportScoring(Sport sport, const Scoring& football)
 {
     Scoring s;

@@ -47,6 +47,11 @@ struct Scoring
     int LSO = 1; // a loss after a shootout
 };
 
+// Why a result does not fit the sport, in Slovak ("…: remíza"); empty when it does: a draw
+// where the sport has none, overtime or a shootout where it has neither, a result after them
+// that is not a one-goal win.
+QString resultProblem(Sport sport, qint64 home, qint64 away, Decided decided);
+
 // The points of the sport's outcomes as the leagues give them. Football takes those of the
 // settings file (`football`); the others have no "+/-" points.
 Scoring sportScoring(Sport sport, const Scoring& football);

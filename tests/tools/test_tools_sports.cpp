@@ -1,0 +1,135 @@
+// `ligovka-admin competitions`, `competition add` and `competition set`: a competition's sport
+// and points through the tool, refusals that change nothing.
+#include "core/store/Database.h"
+#include "core/store/LeagueStore.h"
+#include "tests/common/ProgramRun.h"
+#include "tests/common/TestFolder.h"
+#include "widgets/Shared.h"
+#include "widgets/Udm.h"
+
+#include <QtTest>
+
+namespace {
+
+ProgramRun admin(const QStringList& args)
+{
+    return runProgram(QStringLiteral(LIGOVKA_ADMIN), args);
+}
+
+// Every competition's name, sport and own points, as stored.
+QString stored()
+{
+    Query& q = dm->Work2;
+    q.close();
+    q.setSql(QStringLiteral("SELECT NAZOV, SPORT, BODY FROM SUTAZ ORDER BY ID_SUTAZ"));
+    q.open();
+    QStringList rows;
+    for (q.first(); !q.eof(); q.next())
+        rows.append(QStringList{q.asString(QStringLiteral("NAZOV")), q.asString(QStringLiteral("SPORT")),
+                                Query::variantText(q.cell(q.recNo(), 2))}
+                        .join(QLatin1Char('|')));
+    q.close();
+    return rows.join(QLatin1Char('\n'));
+}
+
+} // namespace
+
+class TestToolsSports : public QObject
+{
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        m_folder.reset(new TestFolder);
+        const qint64 a = TestFolder::insertTeam(QStringLiteral("Lúčky"));
+        const qint64 b = TestFolder::insertTeam(QStringLiteral("Čierna"));
+        const qint64 c = TestFolder::insertCompetition(QStringLiteral("Okresná liga"), {a, b});
+        TestFolder::insertMatch(c, QStringLiteral("2026-08-01"), a, b, 2, 1);
+        TestFolder::insertMatch(c, QStringLiteral("2026-08-08"), b, a, 1, 1);
+    }
+    void cleanup() { m_folder.reset(); }
+
+    void addListAndSet()
+    {
+        const QStringList folder{QStringLiteral("--folder"), m_folder->path()};
+        ProgramRun r = admin(QStringList{"competition", "add", "--name", "Hokejbalová liga", "--sport", "hokejbal",
+                                         "--points", "vyhra-sn=1,prehra-sn=0"} +
+                             folder);
+        QCOMPARE(r.exitCode, 0);
+        r = admin(QStringList{"competition", "add", "--name", "Basketbal"} + folder);
+        QCOMPARE(r.exitCode, 0);
+        r = admin(QStringList{"competitions"} + folder);
+        QCOMPARE(r.exitCode, 0);
+        // In the Slovak order of names.
+        QCOMPARE(r.outText(), QStringLiteral("Basketbal\tfutbal\t0\t0\n"
+                                             "Hokejbalová liga\thokejbal\t0\t0\n"
+                                             "Okresná liga\tfutbal\t2\t2\n"));
+        QCOMPARE(stored(), QStringLiteral("Okresná liga|futbal|\n"
+                                          "Hokejbalová liga|hokejbal|vyhra=3,prehra=0,vyhra-pp=2,prehra-pp=1,"
+                                          "vyhra-sn=1,prehra-sn=0\n"
+                                          "Basketbal|futbal|"));
+
+        // A new sport drops the points of the old one; the same sport keeps them under a new name.
+        r = admin(QStringList{"competition", "set", "--name", "Basketbal", "--sport", "basketbal"} + folder);
+        QCOMPARE(r.exitCode, 0);
+        r = admin(QStringList{"competition", "set", "--name", "Hokejbalová liga", "--rename", "Extraliga",
+                              "--points", "vyhra=4"} +
+                  folder);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.outText().contains(QStringLiteral("vyhra=4,prehra=0,vyhra-pp=2,prehra-pp=1,vyhra-sn=1")),
+                 qPrintable(r.outText()));
+        QCOMPARE(stored(), QStringLiteral("Okresná liga|futbal|\n"
+                                          "Extraliga|hokejbal|vyhra=4,prehra=0,vyhra-pp=2,prehra-pp=1,"
+                                          "vyhra-sn=1,prehra-sn=0\n"
+                                          "Basketbal|basketbal|"));
+        // Results that fit the new sport let it change: handball has draws.
+        r = admin(QStringList{"competition", "set", "--name", "Okresná liga", "--sport", "hadzana"} + folder);
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(LeagueStore(dm->Work2).sport(Scope{1}), Sport::Hadzana);
+    }
+
+    void refusals_data()
+    {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<int>("exitCode");
+        QTest::addColumn<QString>("message");
+        using L = QStringList;
+        QTest::newRow("unknown sport") << L{"competition", "add", "--name", "Nová", "--sport", "kriket"} << 1
+                                       << "Neznámy šport „kriket“";
+        QTest::newRow("volleyball not yet") << L{"competition", "add", "--name", "Nová", "--sport", "volejbal"}
+                                            << 1 << "Volejbal (sety) táto verzia";
+        QTest::newRow("a point the sport has not")
+            << L{"competition", "add", "--name", "Nová", "--sport", "hokej", "--points", "remiza=1"} << 1
+            << "nemá body „remiza“";
+        QTest::newRow("points out of range")
+            << L{"competition", "set", "--name", "Okresná liga", "--points", "vyhra=1001"} << 1 << "od 0 do 1000";
+        QTest::newRow("name taken") << L{"competition", "add", "--name", "okresná liga"} << 1
+                                    << "Súťaž „okresná liga“ už existuje";
+        QTest::newRow("empty name") << L{"competition", "add", "--name", " "} << 1 << "nesmie byť prázdny";
+        QTest::newRow("unknown competition")
+            << L{"competition", "set", "--name", "Krajská liga", "--sport", "hokej"} << 1
+            << "Súťaž „Krajská liga“ neexistuje";
+        QTest::newRow("a draw in hockey") << L{"competition", "set", "--name", "Okresná liga", "--sport", "hokej"}
+                                          << 1 << "zápas 2026-08-08 Čierna – Lúčky 1:1 (Ľadový hokej nekončí remízou)";
+        QTest::newRow("no name") << L{"competition", "add", "--sport", "hokej"} << 2 << "Chýba --name";
+    }
+
+    // A refusal says why in Slovak and changes nothing.
+    void refusals()
+    {
+        QFETCH(QStringList, args);
+        QFETCH(int, exitCode);
+        QFETCH(QString, message);
+        const QString before = stored();
+        const ProgramRun r = admin(args + QStringList{QStringLiteral("--folder"), m_folder->path()});
+        QCOMPARE(r.exitCode, exitCode);
+        QVERIFY2(r.errText().contains(message), qPrintable(r.errText()));
+        QCOMPARE(stored(), before);
+    }
+
+private:
+    std::unique_ptr<TestFolder> m_folder;
+};
+
+QTEST_GUILESS_MAIN(TestToolsSports)
+#include "test_tools_sports.moc"
