@@ -14,8 +14,8 @@ int adminCompetitionAdd(const QStringList& args)
     parser.addOption(folderOption());
     const QCommandLineOption nameOption(QStringLiteral("name"), QStringLiteral("Názov súťaže."),
                                         QStringLiteral("NÁZOV"));
-    const QCommandLineOption sportOption(QStringLiteral("sport"), QStringLiteral("Šport (predvolený futbal)."),
-                                         QStringLiteral("KĽÚČ"));
+    const QCommandLineOption sportOption(
+        QStringLiteral("sport"), QStringLiteral("Šport (predvolený futbal)."), QStringLiteral("KĽÚČ"));
     const QCommandLineOption pointsOption(
         QStringLiteral("points"), QStringLiteral("Vlastné body súťaže, napríklad vyhra=3,remiza=1,prehra=0."),
         QStringLiteral("ZOZNAM"));

@@ -14,7 +14,8 @@ int adminCompetitionSet(const QStringList& args)
     const QCommandLineOption nameOption(QStringLiteral("name"), QStringLiteral("Názov súťaže."),
                                         QStringLiteral("NÁZOV"));
     const QCommandLineOption sportOption(
-        QStringLiteral("sport"), QStringLiteral("Nový šport; vlastné body súťaže sa zrušia, ak nie je --points."),
+        QStringLiteral("sport"),
+        QStringLiteral("Nový šport; vlastné body súťaže sa zrušia, ak nie je --points."),
         QStringLiteral("KĽÚČ"));
     const QCommandLineOption pointsOption(
         QStringLiteral("points"), QStringLiteral("Vlastné body súťaže, napríklad vyhra=3,remiza=1,prehra=0."),
@@ -55,7 +56,8 @@ int adminCompetitionSet(const QStringList& args)
             return adminFail(
                 QStringLiteral("Šport súťaže nemožno zmeniť na %1: zápas %2.").arg(sportName(sport), match));
     }
-    const QString name = parser.isSet(renameOption) ? parser.value(renameOption) : store.competitionName(scope);
+    const QString name =
+        parser.isSet(renameOption) ? parser.value(renameOption) : store.competitionName(scope);
     if (!adminCompetitionName(store, name, id))
         return 1;
     store.changeCompetition(scope, name, sport, points);

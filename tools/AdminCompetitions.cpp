@@ -9,8 +9,8 @@
 int adminCompetitions(const QStringList& args)
 {
     QCommandLineParser parser;
-    parser.setApplicationDescription(QStringLiteral(
-        "Vypíše súťaže, jednu na riadok: názov, šport, počet mužstiev a počet zápasov oddelené tabulátorom."));
+    parser.setApplicationDescription(QStringLiteral("Vypíše súťaže, jednu na riadok: názov, šport, počet "
+                                                    "mužstiev a počet zápasov oddelené tabulátorom."));
     parser.addOption(folderOption());
     if (const int code = parseAdminArguments(parser, QStringLiteral("competitions"), args); code >= 0)
         return code;

@@ -7,6 +7,8 @@
 #include "widgets/Shared.h"
 #include "widgets/Udm.h"
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QtTest>
 
 namespace {
@@ -52,8 +54,8 @@ private slots:
     void addListAndSet()
     {
         const QStringList folder{QStringLiteral("--folder"), m_folder->path()};
-        ProgramRun r = admin(QStringList{"competition", "add", "--name", "Hokejbalová liga", "--sport", "hokejbal",
-                                         "--points", "vyhra-sn=1,prehra-sn=0"} +
+        ProgramRun r = admin(QStringList{"competition", "add", "--name", "Hokejbalová liga", "--sport",
+                                         "hokejbal", "--points", "vyhra-sn=1,prehra-sn=0"} +
                              folder);
         QCOMPARE(r.exitCode, 0);
         r = admin(QStringList{"competition", "add", "--name", "Basketbal"} + folder);
@@ -96,22 +98,140 @@ private slots:
         using L = QStringList;
         QTest::newRow("unknown sport") << L{"competition", "add", "--name", "Nová", "--sport", "kriket"} << 1
                                        << "Neznámy šport „kriket“";
-        QTest::newRow("volleyball not yet") << L{"competition", "add", "--name", "Nová", "--sport", "volejbal"}
-                                            << 1 << "Volejbal (sety) táto verzia";
+        QTest::newRow("volleyball not yet")
+            << L{"competition", "add", "--name", "Nová", "--sport", "volejbal"} << 1
+            << "Volejbal (sety) táto verzia";
         QTest::newRow("a point the sport has not")
             << L{"competition", "add", "--name", "Nová", "--sport", "hokej", "--points", "remiza=1"} << 1
             << "nemá body „remiza“";
         QTest::newRow("points out of range")
-            << L{"competition", "set", "--name", "Okresná liga", "--points", "vyhra=1001"} << 1 << "od 0 do 1000";
+            << L{"competition", "set", "--name", "Okresná liga", "--points", "vyhra=1001"} << 1
+            << "od 0 do 1000";
         QTest::newRow("name taken") << L{"competition", "add", "--name", "okresná liga"} << 1
                                     << "Súťaž „okresná liga“ už existuje";
         QTest::newRow("empty name") << L{"competition", "add", "--name", " "} << 1 << "nesmie byť prázdny";
         QTest::newRow("unknown competition")
             << L{"competition", "set", "--name", "Krajská liga", "--sport", "hokej"} << 1
             << "Súťaž „Krajská liga“ neexistuje";
-        QTest::newRow("a draw in hockey") << L{"competition", "set", "--name", "Okresná liga", "--sport", "hokej"}
-                                          << 1 << "zápas 2026-08-08 Čierna – Lúčky 1:1 (Ľadový hokej nekončí remízou)";
+        QTest::newRow("a draw in hockey")
+            << L{"competition", "set", "--name", "Okresná liga", "--sport", "hokej"} << 1
+            << "zápas 2026-08-08 Čierna – Lúčky 1:1 (Ľadový hokej nekončí remízou)";
         QTest::newRow("no name") << L{"competition", "add", "--sport", "hokej"} << 2 << "Chýba --name";
+    }
+
+    // Import reads how a match was decided in either spelling; a line the sport refuses is named
+    // with its number and reason, and nothing is stored.
+    void importRefusesWhatTheSportHasNot_data()
+    {
+        QTest::addColumn<QString>("sport");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("a draw in hockey") << "hokej"
+                                          << "2026-09-01,Lúčky,Čierna,2,2,R"
+                                          << "nekončí remízou";
+        QTest::newRow("a two-goal shootout win") << "hokejbal"
+                                                 << "2026-09-01,Lúčky,Čierna,4,2,SO"
+                                                 << "o jeden gól";
+        QTest::newRow("a two-goal overtime win, Slovak") << "florbal"
+                                                         << "2026-09-01,Lúčky,Čierna,1,3,pp"
+                                                         << "o jeden gól";
+        QTest::newRow("overtime in football") << "futbal"
+                                              << "2026-09-01,Lúčky,Čierna,2,1,OT"
+                                              << "Futbal nemá predĺženie ani nájazdy";
+        QTest::newRow("a draw in basketball") << "basketbal"
+                                              << "2026-09-01,Lúčky,Čierna,80,80,"
+                                              << "Basketbal nekončí remízou";
+        QTest::newRow("an unknown way") << "hokej"
+                                        << "2026-09-01,Lúčky,Čierna,3,2,xx"
+                                        << "neznáme rozhodnutie „xx“";
+        QTest::newRow("overtime without a result") << "hokej"
+                                                   << "2026-09-01,Lúčky,Čierna,,,sn"
+                                                   << "bez výsledku";
+    }
+
+    void importRefusesWhatTheSportHasNot()
+    {
+        QFETCH(QString, sport);
+        QFETCH(QString, line);
+        QFETCH(QString, reason);
+        const QStringList folder{QStringLiteral("--folder"), m_folder->path()};
+        QCOMPARE(
+            admin(QStringList{"competition", "add", "--name", "Nová", "--sport", sport} + folder).exitCode,
+            0);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("z.csv"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QStringLiteral("date,home,away,home_goals,away_goals,decided\n"
+                               "2026-08-29,Lúčky,Čierna,3,2,\n")
+                    .toUtf8() +
+                line.toUtf8() + "\n");
+        f.close();
+        const ProgramRun r = admin(QStringList{"import", "--competition", "Nová", "--create-teams"} + folder +
+                                   QStringList{file});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.errText().contains(QStringLiteral("Riadok 3: ")) && r.errText().contains(reason),
+                 qPrintable(r.errText()));
+        QCOMPARE(LeagueStore(dm->Work2).matchCount(Scope{2}), qint64(0));
+    }
+
+    // Liiga 2024/25 through the tool gives the league's own final table: positions, points,
+    // wins and losses in regulation time and after overtime or a shootout, goals.
+    void liigaGivesItsOfficialTable()
+    {
+        const QString season = QStringLiteral(LIGOVKA_SEASONS "/liiga-2024-25.csv");
+        QFile finalFile(QStringLiteral(LIGOVKA_SEASONS "/liiga-2024-25.final.csv"));
+        QVERIFY(QFile::exists(season));
+        QVERIFY(finalFile.open(QIODevice::ReadOnly));
+        const QStringList folder{QStringLiteral("--folder"), m_folder->path()};
+        const QString name = QStringLiteral("Liiga 2024/25");
+        ProgramRun r = admin(QStringList{"competition", "add", "--name", name, "--sport", "hokej"} + folder);
+        QCOMPARE(r.exitCode, 0);
+        r = admin(QStringList{"import", "--competition", name, "--create-teams"} + folder +
+                  QStringList{season});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        r = admin(QStringList{"tiebreak", "--competition", name, "--running", "vyhry-rc", "--finished",
+                              "vyhry-rc"} +
+                  folder);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QVERIFY2(r.outText().contains(QStringLiteral("Víťazstvá v riadnom čase")), qPrintable(r.outText()));
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("liiga.csv"));
+        r = admin(QStringList{"export", "--competition", name, "--what", "table", "--format", "csv",
+                              "--output", out} +
+                  folder);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QFile exported(out);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        QStringList lines = QString::fromUtf8(exported.readAll())
+                                .remove(QChar(0xFEFF))
+                                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QCOMPARE(
+            lines.takeFirst(),
+            QStringLiteral("Poradie;Mužstvo;Zápasy;Výhry;Výhry po predĺžení;Výhry po nájazdoch;Prehry po "
+                           "nájazdoch;Prehry po predĺžení;Prehry;Strelené góly;Obdržané góly;Body"));
+        QStringList official =
+            QString::fromUtf8(finalFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        official.removeFirst();
+        QCOMPARE(lines.size(), official.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            const QStringList c = lines.at(i).split(QLatin1Char(';'));
+            QCOMPARE(c.size(), 12);
+            const auto n = [&c](int k) { return c.at(k).toInt(); };
+            // position,team,games,points,regulation_wins,ot_or_so_wins,ot_or_so_losses,regulation_losses,gf,ga
+            const QString mine = QStringList{c.at(0),
+                                             c.at(1),
+                                             c.at(2),
+                                             c.at(11),
+                                             c.at(3),
+                                             QString::number(n(4) + n(5)),
+                                             QString::number(n(6) + n(7)),
+                                             c.at(8),
+                                             c.at(9),
+                                             c.at(10)}
+                                     .join(QLatin1Char(','));
+            QCOMPARE(mine, official.at(i).trimmed());
+        }
     }
 
     // A refusal says why in Slovak and changes nothing.
