@@ -41,7 +41,8 @@ struct MatchLine
     qint64 awayId = 0;
     QString home;
     QString away;
-    QString score; // "3 : 1", "3 : 0 K" for a forfeit, empty while not played
+    QString score; // "3 : 1", "3 : 0 K" for a forfeit, "3 : 2 pp" after overtime, "2 : 3 sn" after a
+                   // shootout, empty while not played
 };
 
 // Every match of a scope in the order of the match list: by date, then as entered.

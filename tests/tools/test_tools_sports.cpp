@@ -234,6 +234,61 @@ private slots:
         }
     }
 
+    // The match list marks a result after overtime or a shootout, and an exported match list
+    // imports back to the same table.
+    void hockeyResultsAndRoundTrip()
+    {
+        const QStringList folder{QStringLiteral("--folder"), m_folder->path()};
+        QTemporaryDir dir;
+        const auto write = [&dir](const char* name, const QByteArray& text) {
+            QFile f(dir.filePath(QLatin1String(name)));
+            return f.open(QIODevice::WriteOnly) && f.write(text) == text.size() ? f.fileName() : QString();
+        };
+        const QString season = write("hokejbal.csv", QStringLiteral("Dátum;Domáci;Hostia;Góly domácich;Góly "
+                                                                    "hostí;Rozhodnutie\n"
+                                                                    "5.9.2026;Lúčky;Čierna;3;2;pp\n"
+                                                                    "5.9.2026;Ráztoka;Vŕšky;2;3;sn\n"
+                                                                    "12.9.2026;Čierna;Ráztoka;4;1;\n")
+                                                         .toUtf8());
+        QVERIFY(!season.isEmpty());
+        for (const char* name : {"Hokejbal", "Kópia"}) {
+            QCOMPARE(admin(QStringList{"competition", "add", "--name", QString::fromUtf8(name), "--sport",
+                                       "hokejbal"} +
+                           folder)
+                         .exitCode,
+                     0);
+        }
+        ProgramRun r = admin(QStringList{"import", "--competition", "Hokejbal", "--create-teams"} + folder +
+                             QStringList{season});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        r = admin(QStringList{"results", "--competition", "Hokejbal", "--date", "2026-09-05"} + folder);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.outText().contains(QStringLiteral("3 : 2 pp")) &&
+                     r.outText().contains(QStringLiteral("2 : 3 sn")),
+                 qPrintable(r.outText()));
+        const QString matches = dir.filePath(QStringLiteral("zapasy.csv"));
+        r = admin(QStringList{"export", "--competition", "Hokejbal", "--what", "matches", "--format", "csv",
+                              "--output", matches} +
+                  folder);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        r = admin(QStringList{"import", "--competition", "Kópia", "--create-teams"} + folder +
+                  QStringList{matches});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QByteArray tables[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString out = dir.filePath(QStringLiteral("tabulka%1.csv").arg(i));
+            r = admin(QStringList{"export", "--competition", i == 0 ? "Hokejbal" : "Kópia", "--what", "table",
+                                  "--format", "csv", "--output", out} +
+                      folder);
+            QVERIFY2(r.exitCode == 0, r.err.constData());
+            QFile f(out);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            tables[i] = f.readAll();
+        }
+        QVERIFY2(tables[0].contains("Lúčky;1;0;1;0;0;0;0;3;2;2"), tables[0].constData());
+        QCOMPARE(tables[1], tables[0]);
+    }
+
     // A refusal says why in Slovak and changes nothing.
     void refusals()
     {

@@ -103,7 +103,7 @@ void dropLaterSteps(Connection& c)
 // The release with the first step on the server: the season as that release wrote it.
 QString versionOneOnServer()
 {
-    const QString server = TestFolder::newServerSchema();
+    QString server = TestFolder::newServerSchema();
     Connection c;
     c.connectServer(server);
     initServerDatabase(c, true);
@@ -116,7 +116,7 @@ QString versionOneOnServer()
 // and the same invented season, which its code wrote as this one does. The connection string.
 QString firstReleaseOnServer()
 {
-    const QString server = TestFolder::newServerSchema();
+    QString server = TestFolder::newServerSchema();
     Connection c;
     c.connectServer(server);
     initServerDatabase(c, true);
@@ -128,7 +128,7 @@ QString firstReleaseOnServer()
 // The release before the keys of saves on the server, as it wrote its database.
 QString versionFiveOnServer()
 {
-    const QString server = TestFolder::newServerSchema();
+    QString server = TestFolder::newServerSchema();
     Connection c;
     c.connectServer(server);
     initServerDatabase(c, true);
@@ -140,7 +140,7 @@ QString versionFiveOnServer()
 // The release before the sport of each competition on the server.
 QString versionSixOnServer()
 {
-    const QString server = TestFolder::newServerSchema();
+    QString server = TestFolder::newServerSchema();
     Connection c;
     c.connectServer(server);
     initServerDatabase(c, true);
