@@ -84,6 +84,13 @@ const QList<AdminCommand>& adminCommands()
     return commands;
 }
 
+QCommandLineOption competitionPointsOption()
+{
+    return {QStringLiteral("points"),
+            QStringLiteral("Vlastné body súťaže, napríklad vyhra=3,remiza=1,prehra=0."),
+            QStringLiteral("ZOZNAM")};
+}
+
 std::optional<Sport> adminSport(const QString& key)
 {
     const std::optional<Sport> sport = sportFromKey(key);

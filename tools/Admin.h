@@ -60,6 +60,8 @@ int adminServerGrant(const QStringList& args);
 int adminServerRevoke(const QStringList& args);
 int adminServerUsers(const QStringList& args);
 
+// The --points option of the competition commands.
+QCommandLineOption competitionPointsOption();
 // The sport of a --sport key, one this version keeps; none (and the reason printed) otherwise.
 std::optional<Sport> adminSport(const QString& key);
 // `scoring` with the points of a --points list set; false (and the reason printed) when the

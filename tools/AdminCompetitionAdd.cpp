@@ -16,9 +16,7 @@ int adminCompetitionAdd(const QStringList& args)
                                         QStringLiteral("NÁZOV"));
     const QCommandLineOption sportOption(
         QStringLiteral("sport"), QStringLiteral("Šport (predvolený futbal)."), QStringLiteral("KĽÚČ"));
-    const QCommandLineOption pointsOption(
-        QStringLiteral("points"), QStringLiteral("Vlastné body súťaže, napríklad vyhra=3,remiza=1,prehra=0."),
-        QStringLiteral("ZOZNAM"));
+    const QCommandLineOption pointsOption = competitionPointsOption();
     parser.addOptions({nameOption, sportOption, pointsOption});
     if (const int code = parseAdminArguments(parser, QStringLiteral("competition add"), args); code >= 0)
         return code;

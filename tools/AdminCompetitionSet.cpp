@@ -17,9 +17,7 @@ int adminCompetitionSet(const QStringList& args)
         QStringLiteral("sport"),
         QStringLiteral("Nový šport; vlastné body súťaže sa zrušia, ak nie je --points."),
         QStringLiteral("KĽÚČ"));
-    const QCommandLineOption pointsOption(
-        QStringLiteral("points"), QStringLiteral("Vlastné body súťaže, napríklad vyhra=3,remiza=1,prehra=0."),
-        QStringLiteral("ZOZNAM"));
+    const QCommandLineOption pointsOption = competitionPointsOption();
     const QCommandLineOption renameOption(QStringLiteral("rename"), QStringLiteral("Nový názov súťaže."),
                                           QStringLiteral("NOVÝ"));
     parser.addOptions({nameOption, sportOption, pointsOption, renameOption});

@@ -55,6 +55,39 @@ QString fileRowText(const Watched& t, const char* row)
     return parts.join(QStringLiteral(" || ', ' || "));
 }
 
+// The file's triggers that write the history of one table's rows, with those columns.
+void createFileHistoryTriggers(Connection& c, const Watched& t)
+{
+    struct Event
+    {
+        const char* name;
+        const char* sql;
+        const char* row; // whose values name the record
+        const char* change;
+    };
+    static const Event events[] = {
+        {"PRIDANIE", "INSERT", "NEW", "pridanie"},
+        {"ZMENA", "UPDATE", "NEW", "zmena"},
+        {"ZMAZANIE", "DELETE", "OLD", "zmazanie"},
+    };
+    for (const Event& e : events) {
+        const QString row = QLatin1String(e.row);
+        const QString table = QLatin1String(t.table);
+        const QString competition = *t.competition
+                                        ? QStringLiteral("%1.%2").arg(row, QLatin1String(t.competition))
+                                        : QStringLiteral("NULL");
+        const QString before = qstrcmp(e.sql, "INSERT") == 0 ? QStringLiteral("NULL") : fileRowText(t, "OLD");
+        const QString after = qstrcmp(e.sql, "DELETE") == 0 ? QStringLiteral("NULL") : fileRowText(t, "NEW");
+        c.execute(
+            QStringLiteral("CREATE TRIGGER %1_HISTORIA_%2 AFTER %3 ON %1 FOR EACH ROW BEGIN "
+                           "INSERT INTO HISTORIA (KEDY, KTO, TABULKA, ZAZNAM, ID_SUTAZ, ZMENA, STARE, NOVE) "
+                           "VALUES (strftime('%Y-%m-%d %H:%M:%S', 'now'), LIGOVKA_KTO(), '%1', %4.%5, %6, "
+                           "'%7', %8, %9); END")
+                .arg(table, QLatin1String(e.name), QLatin1String(e.sql), row, QLatin1String(t.record),
+                     competition, QLatin1String(e.change), before, after));
+    }
+}
+
 // Step 3: the store itself records every insert, change and delete: when (UTC), who, which
 // table and record, the old and the new values. On the server a trigger function running with
 // its owner's rights writes them, so that an officer may read the history but never write it.
@@ -109,38 +142,8 @@ void addHistory(Connection& c)
                           .arg(QLatin1String(t.table)));
         return;
     }
-    struct Event
-    {
-        const char* name;
-        const char* sql;
-        const char* row; // whose values name the record
-        const char* change;
-    };
-    static const Event events[] = {
-        {"PRIDANIE", "INSERT", "NEW", "pridanie"},
-        {"ZMENA", "UPDATE", "NEW", "zmena"},
-        {"ZMAZANIE", "DELETE", "OLD", "zmazanie"},
-    };
-    for (const Watched& t : watchedTables()) {
-        for (const Event& e : events) {
-            const QString row = QLatin1String(e.row);
-            const QString table = QLatin1String(t.table);
-            const QString competition = *t.competition
-                                            ? QStringLiteral("%1.%2").arg(row, QLatin1String(t.competition))
-                                            : QStringLiteral("NULL");
-            const QString before =
-                qstrcmp(e.sql, "INSERT") == 0 ? QStringLiteral("NULL") : fileRowText(t, "OLD");
-            const QString after =
-                qstrcmp(e.sql, "DELETE") == 0 ? QStringLiteral("NULL") : fileRowText(t, "NEW");
-            c.execute(QStringLiteral(
-                          "CREATE TRIGGER %1_HISTORIA_%2 AFTER %3 ON %1 FOR EACH ROW BEGIN "
-                          "INSERT INTO HISTORIA (KEDY, KTO, TABULKA, ZAZNAM, ID_SUTAZ, ZMENA, STARE, NOVE) "
-                          "VALUES (strftime('%Y-%m-%d %H:%M:%S', 'now'), LIGOVKA_KTO(), '%1', %4.%5, %6, "
-                          "'%7', %8, %9); END")
-                          .arg(table, QLatin1String(e.name), QLatin1String(e.sql), row,
-                               QLatin1String(t.record), competition, QLatin1String(e.change), before, after));
-        }
-    }
+    for (const Watched& t : watchedTables())
+        createFileHistoryTriggers(c, t);
 }
 
 // Step 4: rights per competition, enforced by the server itself (ServerSchema.h). A file has one
@@ -194,8 +197,24 @@ void addSports(Connection& c)
         "ALTER TABLE SUTAZ ADD COLUMN BODY VARCHAR(200);"
         "ALTER TABLE VYSLEDKY ADD COLUMN ROZHODNUTIE VARCHAR(2) NOT NULL DEFAULT '' CHECK (ROZHODNUTIE "
         "IN ('', 'pp', 'sn'))"));
-    if (!c.isServer())
+    if (!c.isServer()) {
+        // The file's history triggers name their columns: they are made again with the new ones.
+        // (The server's take every column of the row.)
+        for (Watched t : watchedTables()) {
+            const QString table = QLatin1String(t.table);
+            if (table == QLatin1String("SUTAZ"))
+                t.columns << QStringLiteral("SPORT") << QStringLiteral("BODY");
+            else if (table == QLatin1String("VYSLEDKY"))
+                t.columns << QStringLiteral("ROZHODNUTIE");
+            else
+                continue;
+            c.execute(QStringLiteral("DROP TRIGGER %1_HISTORIA_PRIDANIE; DROP TRIGGER %1_HISTORIA_ZMENA;"
+                                     "DROP TRIGGER %1_HISTORIA_ZMAZANIE")
+                          .arg(table));
+            createFileHistoryTriggers(c, t);
+        }
         return;
+    }
     Query q(c);
     q.setSql(QStringLiteral("SELECT SKUPINA FROM ROLY WHERE ROLA = ?"));
     q.setParams({ServerRights::kEditorKey});

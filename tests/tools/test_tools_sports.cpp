@@ -74,6 +74,9 @@ private slots:
         // A new sport drops the points of the old one; the same sport keeps them under a new name.
         r = admin(QStringList{"competition", "set", "--name", "Basketbal", "--sport", "basketbal"} + folder);
         QCOMPARE(r.exitCode, 0);
+        // The history names the change of the sport.
+        r = admin(QStringList{"history", "--competition", "Basketbal"} + folder);
+        QVERIFY2(r.outText().contains(QStringLiteral("šport: futbal → basketbal")), qPrintable(r.outText()));
         r = admin(QStringList{"competition", "set", "--name", "Hokejbalová liga", "--rename", "Extraliga",
                               "--points", "vyhra=4"} +
                   folder);
