@@ -2,6 +2,7 @@
 // counts, the competition's own points read through the store, and the columns every output
 // takes.
 #include "core/publish/ListExport.h"
+#include "core/records/EditorData.h"
 #include "core/store/Database.h"
 #include "core/store/LeagueStore.h"
 #include "core/table/Standings.h"
@@ -287,6 +288,51 @@ private slots:
                  QStringLiteral("vz-body,vz-rozdiel,vz-strelene,rozdiel,strelene,vyhry-rc"));
         QCOMPARE(rule->running, rule->finished);
         QVERIFY(tieRuleName(*rule).contains(QStringLiteral(" – ")));
+    }
+
+    // The match editor has no field for how a match was decided: an edited result after
+    // overtime stays so while it is a one-goal win, else it was decided in regulation time.
+    void editedResultKeepsOvertimeOnlyWhenItFits_data()
+    {
+        QTest::addColumn<int>("home");
+        QTest::addColumn<int>("away");
+        QTest::addColumn<bool>("forfeit");
+        QTest::addColumn<QString>("decided");
+        QTest::newRow("still one goal") << 4 << 3 << false << "pp";
+        QTest::newRow("now the away side by one") << 2 << 3 << false << "pp";
+        QTest::newRow("three goals") << 4 << 1 << false << "";
+        QTest::newRow("a draw") << 2 << 2 << false << "";
+        QTest::newRow("awarded") << 3 << 2 << true << "";
+    }
+
+    void editedResultKeepsOvertimeOnlyWhenItFits()
+    {
+        QFETCH(int, home);
+        QFETCH(int, away);
+        QFETCH(bool, forfeit);
+        QFETCH(QString, decided);
+        TestFolder f(true);
+        Connection& c = dm->ADOConnection1;
+        Query q(c);
+        q.setSql(QStringLiteral(
+            "SELECT ID, DATUM, HOME, AWAY, VERZIA FROM VYSLEDKY WHERE ID_SUTAZ = 1 ORDER BY ID"));
+        q.open();
+        const qint64 id = q.asInteger(QStringLiteral("ID"));
+        const EditorData::Match m{Query::variantDate(q.cell(0, 1)),
+                                  q.asInteger(QStringLiteral("HOME")),
+                                  q.asInteger(QStringLiteral("AWAY")),
+                                  home,
+                                  away,
+                                  forfeit};
+        const qint64 version = q.asInteger(QStringLiteral("VERZIA"));
+        q.close();
+        c.execute(QStringLiteral("UPDATE VYSLEDKY SET ROZHODNUTIE = 'pp', VERZIA = VERZIA + 1 WHERE ID = ?"),
+                  {id});
+        QVERIFY(EditorData::updateMatch(q, id, m, version + 1).saved());
+        q.setSql(QStringLiteral("SELECT ROZHODNUTIE FROM VYSLEDKY WHERE ID = ?"));
+        q.setParams({id});
+        q.open();
+        QCOMPARE(q.asString(QStringLiteral("ROZHODNUTIE")), decided);
     }
 
     // The store reads the competition's sport and points; a football competition without its
