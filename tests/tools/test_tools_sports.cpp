@@ -269,6 +269,20 @@ private slots:
         QVERIFY2(r.outText().contains(QStringLiteral("3 : 2 pp")) &&
                      r.outText().contains(QStringLiteral("2 : 3 sn")),
                  qPrintable(r.outText()));
+        // The cross-table marks them too, and the points chart gives each day's points of the sport.
+        r = admin(QStringList{"crosstable", "--competition", "Hokejbal"} + folder);
+        QVERIFY2(r.outText().contains(QStringLiteral("3 : 2 pp")), qPrintable(r.outText()));
+        const QString chart = dir.filePath(QStringLiteral("body.csv"));
+        r = admin(QStringList{"chart", "--competition", "Hokejbal", "--what", "points", "--output", chart} +
+                  folder);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QFile points(chart);
+        QVERIFY(points.open(QIODevice::ReadOnly));
+        const QString pointsText = QString::fromUtf8(points.readAll());
+        QVERIFY2(pointsText.contains(QStringLiteral("2026-09-05,Lúčky,1,2")) &&
+                     pointsText.contains(QStringLiteral("2026-09-05,Vŕšky,2,2")) &&
+                     pointsText.contains(QStringLiteral("2026-09-12,Čierna,1,4")),
+                 qPrintable(pointsText));
         const QString matches = dir.filePath(QStringLiteral("zapasy.csv"));
         r = admin(QStringList{"export", "--competition", "Hokejbal", "--what", "matches", "--format", "csv",
                               "--output", matches} +
