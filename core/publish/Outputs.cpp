@@ -146,6 +146,7 @@ Publication tablePublication(const Standings& table, TableView view, const QStri
     p.notes = tieNotes(table, view);
     p.layout = Layout::Standings;
     p.plusMinus = table.scoring.PlusMinus;
+    p.sport = table.scoring.sport;
     return p;
 }
 

@@ -112,6 +112,7 @@ struct Publication
     QStringList notes;
     int markColumn = -1;            // a column of form marks (V, R, P), drawn in their colours
     bool plusMinus = false;         // a standings table with the "+/-" points
+    Sport sport = Sport::Futbal;    // a standings table's sport, whose columns its fragment has
     std::optional<ChartData> chart; // drawn below the sections
 
     QString title() const;

@@ -198,6 +198,12 @@ private slots:
                   folder);
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QVERIFY2(r.outText().contains(QStringLiteral("Víťazstvá v riadnom čase")), qPrintable(r.outText()));
+        // The fragment has the hockey columns.
+        r = admin(QStringList{"table", "--competition", name} + folder);
+        QCOMPARE(r.exitCode, 0);
+        for (const char* heading : {">V<", ">VP<", ">PP<", ">P<"})
+            QVERIFY2(r.out.contains(heading), heading);
+        QVERIFY(!r.out.contains(">R<"));
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("liiga.csv"));
         r = admin(QStringList{"export", "--competition", name, "--what", "table", "--format", "csv",
