@@ -272,7 +272,7 @@ void TfTabulka::Button4Click()
         fExport = new TfExport(this);
     // The export takes the grid's texts, so it always carries the view last computed.
     fExport->MemoP->clear();
-    fExport->setLines(tableFragment(gridRows(), m_table.scoring.PlusMinus, tieNotes(m_table, m_view)));
+    fExport->setLines(tableFragment(gridRows(), m_table.scoring, tieNotes(m_table, m_view)));
     fExport->exec();
 }
 

@@ -49,6 +49,14 @@ const QList<AdminCommand>& adminCommands()
          "tiebreak --competition NÁZOV [--set KĽÚČ | --running ZOZNAM --finished ZOZNAM] [--folder "
          "PRIEČINOK]",
          adminTiebreak},
+        {"competitions", "competitions [--folder PRIEČINOK]", adminCompetitions},
+        {"competition add",
+         "competition add --name NÁZOV [--sport KĽÚČ] [--points ZOZNAM] [--folder PRIEČINOK]",
+         adminCompetitionAdd},
+        {"competition set",
+         "competition set --name NÁZOV [--sport KĽÚČ] [--points ZOZNAM] [--rename NOVÝ] [--folder "
+         "PRIEČINOK]",
+         adminCompetitionSet},
         {"where", "where [--folder PRIEČINOK]", adminWhere},
         {"history", "history [--competition NÁZOV] [--since RRRR-MM-DD] [--folder PRIEČINOK]", adminHistory},
         {"server init", "server init [--server PRIPOJENIE] [--folder PRIEČINOK] [--demo]", adminServerInit},
@@ -74,6 +82,59 @@ const QList<AdminCommand>& adminCommands()
          adminExport},
     };
     return commands;
+}
+
+QCommandLineOption competitionPointsOption()
+{
+    return {QStringLiteral("points"),
+            QStringLiteral("Vlastné body súťaže, napríklad vyhra=3,remiza=1,prehra=0."),
+            QStringLiteral("ZOZNAM")};
+}
+
+std::optional<Sport> adminSport(const QString& key)
+{
+    const std::optional<Sport> sport = sportFromKey(key);
+    if (sport && isKept(*sport))
+        return sport;
+    if (sport) {
+        adminFail(QStringLiteral("%1 (sety) táto verzia Ligovky ešte nevie viesť.").arg(sportName(*sport)));
+        return std::nullopt;
+    }
+    QStringList keys;
+    for (Sport s : allSports())
+        if (isKept(s))
+            keys.append(sportKey(s));
+    adminFail(QStringLiteral("Neznámy šport „%1“: použite %2.").arg(key, keys.join(QStringLiteral(", "))));
+    return std::nullopt;
+}
+
+bool adminPoints(const QString& list, Scoring& scoring)
+{
+    const QString why = applyPoints(list, scoring);
+    if (!why.isEmpty())
+        adminFail(QStringLiteral("--points: %1").arg(why));
+    return why.isEmpty();
+}
+
+bool adminCompetitionName(LeagueStore& store, const QString& name, int except)
+{
+    // As long as the competition editor lets a name be.
+    constexpr int kMaxName = 50;
+    if (name.trimmed().isEmpty()) {
+        adminFail(QStringLiteral("Názov súťaže nesmie byť prázdny."));
+        return false;
+    }
+    if (name.size() > kMaxName) {
+        adminFail(QStringLiteral("Názov súťaže môže mať najviac %1 znakov.").arg(kMaxName));
+        return false;
+    }
+    for (int id : store.competitionsNamed(name)) {
+        if (id != except) {
+            adminFail(QStringLiteral("Súťaž „%1“ už existuje.").arg(name));
+            return false;
+        }
+    }
+    return true;
 }
 
 int adminFail(const QString& message, int code)

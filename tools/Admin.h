@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/Sport.h"
 #include "core/util/Error.h"
 
 #include <QCommandLineParser>
@@ -8,6 +9,7 @@
 #include <optional>
 
 class Connection;
+class LeagueStore;
 struct TieRule;
 
 // One subcommand of ligovka-admin: its name, a line for the overview, and the function that
@@ -48,12 +50,26 @@ int adminPasswd(const QStringList& args);
 int adminImport(const QStringList& args);
 int adminExport(const QStringList& args);
 int adminTiebreak(const QStringList& args);
+int adminCompetitions(const QStringList& args);
+int adminCompetitionAdd(const QStringList& args);
+int adminCompetitionSet(const QStringList& args);
 int adminServerInit(const QStringList& args);
 int adminServerUpload(const QStringList& args);
 int adminServerDownload(const QStringList& args);
 int adminServerGrant(const QStringList& args);
 int adminServerRevoke(const QStringList& args);
 int adminServerUsers(const QStringList& args);
+
+// The --points option of the competition commands.
+QCommandLineOption competitionPointsOption();
+// The sport of a --sport key, one this version keeps; none (and the reason printed) otherwise.
+std::optional<Sport> adminSport(const QString& key);
+// `scoring` with the points of a --points list set; false (and the reason printed) when the
+// list names a point the sport does not have or a value out of range.
+bool adminPoints(const QString& list, Scoring& scoring);
+// A competition's name as --name or --rename gives it: false (and the reason printed) when it
+// is empty, too long, or (unless it is `except`'s own) another competition's.
+bool adminCompetitionName(LeagueStore& store, const QString& name, int except = 0);
 
 // Prints a message on standard error and returns the exit code.
 int adminFail(const QString& message, int code = 1);

@@ -82,7 +82,10 @@ QString formCell(int width, const QString& colour, const QString& form)
 QStringList standingsFragment(const Publication& p)
 {
     const QList<QStringList>& rows = p.sections.first().rows;
-    QStringList lines = htmlFragment(rows, p.plusMinus);
+    Scoring scoring;
+    scoring.sport = p.sport;
+    scoring.PlusMinus = p.plusMinus;
+    QStringList lines = htmlFragment(rows, tableColumns(scoring));
     if (p.markColumn >= 0) {
         const int width = p.screen.widths.value(0);
         int row = -1;
@@ -218,9 +221,9 @@ QStringList htmlFragment(const Publication& p)
     return {};
 }
 
-QStringList tableFragment(const QList<QStringList>& rows, bool plusMinus, const QStringList& notes)
+QStringList tableFragment(const QList<QStringList>& rows, const Scoring& scoring, const QStringList& notes)
 {
-    QStringList lines = htmlFragment(rows, plusMinus);
+    QStringList lines = htmlFragment(rows, tableColumns(scoring));
     appendNotes(lines, notes);
     return lines;
 }

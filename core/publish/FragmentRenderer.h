@@ -10,4 +10,4 @@
 QStringList htmlFragment(const Publication& publication);
 
 // The fragment of the table followed, when there are notes, by a paragraph with them.
-QStringList tableFragment(const QList<QStringList>& rows, bool plusMinus, const QStringList& notes);
+QStringList tableFragment(const QList<QStringList>& rows, const Scoring& scoring, const QStringList& notes);

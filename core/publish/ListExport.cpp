@@ -108,8 +108,13 @@ ExportSheet matchesSheet(LeagueStore store, Scope scope)
                    QStringLiteral("Góly domácich"), QStringLiteral("Góly hostí"),
                    QStringLiteral("Kontumácia")},
                   {}};
-    store.forEachMatchLine(scope, [&s](QVector<QVariant>& row) {
-        enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName };
+    // How each match was decided, where the sport plays on after a level game: the import reads
+    // the column back.
+    const bool decided = playsOn(store.sport(scope));
+    if (decided)
+        s.header.append(QStringLiteral("Rozhodnutie"));
+    store.forEachMatchLine(scope, [&s, decided](QVector<QVariant>& row) {
+        enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName, HowDecided };
         const QDate d = QDate::fromString(Query::variantText(row.at(Date)).left(10), Qt::ISODate);
         const auto goals = [&row](int column) {
             const QVariant& v = row.at(column);
@@ -119,6 +124,8 @@ ExportSheet matchesSheet(LeagueStore store, Scope scope)
             {d, Query::variantText(row.at(HomeName)), Query::variantText(row.at(AwayName)), goals(HomeGoal),
              goals(AwayGoal),
              Query::variantBoolean(row.at(Forfeit)) ? QStringLiteral("áno") : QStringLiteral("nie")});
+        if (decided)
+            s.rows.last().append(Query::variantText(row.at(HowDecided)));
     });
     return s;
 }

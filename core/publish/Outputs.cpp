@@ -34,7 +34,7 @@ QStringList matchRow(const MatchLine& m)
 // A row of the store's match list (columns by position, as it names them) as a line.
 MatchLine matchLineOf(const QVector<QVariant>& row)
 {
-    enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName };
+    enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName, HowDecided };
     MatchLine m;
     m.date = Query::variantDate(row.at(Date));
     m.homeId = Query::variantInteger(row.at(Home));
@@ -48,6 +48,9 @@ MatchLine matchLineOf(const QVector<QVariant>& row)
         m.score = Query::variantText(homeGoals) + QStringLiteral(" : ") + Query::variantText(awayGoals);
         if (Query::variantBoolean(row.at(Forfeit)))
             m.score += QStringLiteral(" K");
+        // "pp" or "sn" after overtime or a shootout; a match in regulation time has no mark.
+        if (const QString decided = Query::variantText(row.at(HowDecided)); !decided.isEmpty())
+            m.score += QLatin1Char(' ') + decided;
     }
     return m;
 }
@@ -143,6 +146,7 @@ Publication tablePublication(const Standings& table, TableView view, const QStri
     p.notes = tieNotes(table, view);
     p.layout = Layout::Standings;
     p.plusMinus = table.scoring.PlusMinus;
+    p.sport = table.scoring.sport;
     return p;
 }
 

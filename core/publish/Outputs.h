@@ -41,7 +41,8 @@ struct MatchLine
     qint64 awayId = 0;
     QString home;
     QString away;
-    QString score; // "3 : 1", "3 : 0 K" for a forfeit, empty while not played
+    QString score; // "3 : 1", "3 : 0 K" for a forfeit, "3 : 2 pp" after overtime, "2 : 3 sn" after a
+                   // shootout, empty while not played
 };
 
 // Every match of a scope in the order of the match list: by date, then as entered.
@@ -111,6 +112,7 @@ struct Publication
     QStringList notes;
     int markColumn = -1;            // a column of form marks (V, R, P), drawn in their colours
     bool plusMinus = false;         // a standings table with the "+/-" points
+    Sport sport = Sport::Futbal;    // a standings table's sport, whose columns its fragment has
     std::optional<ChartData> chart; // drawn below the sections
 
     QString title() const;

@@ -29,6 +29,7 @@ QList<PlayedMatch> seasonMatches(const QList<MatchRecord>& stored)
         m.homeGoals = m.played ? Query::variantInteger(r.homeGoals) : 0;
         m.awayGoals = m.played ? Query::variantInteger(r.awayGoals) : 0;
         m.forfeit = r.forfeit;
+        m.decided = r.decided;
         matches.append(m);
     }
     return matches;
@@ -49,6 +50,8 @@ QString scoreText(const PlayedMatch& m)
     QString s = QString::number(m.homeGoals) + QStringLiteral(" : ") + QString::number(m.awayGoals);
     if (m.forfeit)
         s += QStringLiteral(" K");
+    else if (const QString decided = decidedText(m.decided); !decided.isEmpty())
+        s += QLatin1Char(' ') + decided;
     return s;
 }
 

@@ -24,11 +24,9 @@ struct PlayedMatch
     qint64 awayGoals = 0;
     bool forfeit = false;
     bool played = true;
+    Decided decided = Decided::Regulation; // after overtime or a shootout, as stored
 
-    MatchResult result() const
-    {
-        return {homeGoals, awayGoals, forfeit ? Decided::Forfeit : Decided::Regulation, {}};
-    }
+    MatchResult result() const { return {homeGoals, awayGoals, forfeit ? Decided::Forfeit : decided, {}}; }
 };
 
 // The matches of a scope as the store gives them (every one, the pending ones too, in the order

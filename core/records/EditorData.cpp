@@ -217,8 +217,13 @@ SaveOutcome updateMatch(Query& q, qint64 id, const Match& m, qint64 version)
     q.close();
     return updateChecked(
         q.connection(), RecordKey::match(id), version,
-        QStringLiteral("DATUM = ?, HOME = ?, AWAY = ?, HOME_GOAL = ?, AWAY_GOAL = ?, KONTUMACIA = ?"),
-        {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0});
+        // The editor has no field for how a match was decided: a result after overtime or a
+        // shootout stays so while it is still a one-goal win, any other result was decided in
+        // regulation time (or awarded).
+        QStringLiteral("DATUM = ?, HOME = ?, AWAY = ?, HOME_GOAL = ?, AWAY_GOAL = ?, KONTUMACIA = ?, "
+                       "ROZHODNUTIE = CASE WHEN ? = 1 THEN ROZHODNUTIE ELSE '' END"),
+        {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0,
+         !m.forfeit && (m.homeGoals - m.awayGoals == 1 || m.awayGoals - m.homeGoals == 1) ? 1 : 0});
 }
 
 SaveOutcome updateCorrection(Query& q, qint64 team, qint64 competition, int points, qint64 version)

@@ -70,6 +70,9 @@ QString columnLabel(const QString& column)
         {QStringLiteral("HOME_GOAL"), QStringLiteral("góly domácich")},
         {QStringLiteral("AWAY_GOAL"), QStringLiteral("góly hostí")},
         {QStringLiteral("KONTUMACIA"), QStringLiteral("kontumácia")},
+        {QStringLiteral("SPORT"), QStringLiteral("šport")},
+        {QStringLiteral("BODY"), QStringLiteral("body")},
+        {QStringLiteral("ROZHODNUTIE"), QStringLiteral("rozhodnutie")},
     };
     return labels.value(column, column);
 }
@@ -192,7 +195,11 @@ QString describeChange(const Entry& e, const Names* names)
         return parts.join(QStringLiteral(", "));
     }
     for (const auto& [column, value] : e.after.isEmpty() ? e.before : e.after) {
-        if (column != QLatin1String("VERZIA"))
+        // A match decided in regulation time and a competition with no points of its own say
+        // nothing a reader needs.
+        const bool nothingOwn =
+            value.isEmpty() && (column == QLatin1String("ROZHODNUTIE") || column == QLatin1String("BODY"));
+        if (column != QLatin1String("VERZIA") && !nothingOwn)
             parts.append(QStringLiteral("%1: %2").arg(label(column), shown(column, value)));
     }
     return parts.join(QStringLiteral(", "));

@@ -2,6 +2,7 @@
 
 #include "core/records/EditorData.h"
 #include "core/store/Database.h"
+#include "core/store/LeagueStore.h"
 #include "core/util/Clock.h"
 #include "core/util/Csv.h"
 #include "core/util/Error.h"
@@ -20,7 +21,16 @@ namespace {
 // Lines checked or matches stored between two reports of progress.
 constexpr int kProgressStep = 250;
 
-enum ImportColumn { kColDate, kColHome, kColAway, kColHomeGoals, kColAwayGoals, kColForfeit, kColCount };
+enum ImportColumn {
+    kColDate,
+    kColHome,
+    kColAway,
+    kColHomeGoals,
+    kColAwayGoals,
+    kColForfeit,
+    kColDecided,
+    kColCount
+};
 
 // A header name without accents, letter case, blanks and punctuation.
 QString headerKey(const QString& name)
@@ -51,12 +61,14 @@ int columnOf(const QString& header)
         {QStringLiteral("awaygoals"), kColAwayGoals},
         {QStringLiteral("ftag"), kColAwayGoals},
         {QStringLiteral("kontumacia"), kColForfeit},
+        {QStringLiteral("rozhodnutie"), kColDecided},
+        {QStringLiteral("decided"), kColDecided},
     };
     return names.value(headerKey(header), -1);
 }
 
-const char* const kColumnNames[kColCount] = {"Dátum",         "Domáci",     "Hostia",
-                                             "Góly domácich", "Góly hostí", "Kontumácia"};
+const char* const kColumnNames[kColCount] = {"Dátum",      "Domáci",     "Hostia",     "Góly domácich",
+                                             "Góly hostí", "Kontumácia", "Rozhodnutie"};
 
 // Goals: empty is no result; otherwise a whole number 0..999.
 bool parseGoals(const QString& text, QVariant& out, QString& why)
@@ -96,6 +108,22 @@ bool parseForfeit(const QString& text, bool& out)
         return true;
     }
     return false;
+}
+
+// How a match was decided: empty or "R" in regulation time, "pp" or "OT" after overtime, "sn"
+// or "SO" after a shootout.
+bool parseDecided(const QString& text, Decided& out)
+{
+    const QString k = headerKey(text);
+    if (k.isEmpty() || k == QLatin1String("r"))
+        out = Decided::Regulation;
+    else if (k == QLatin1String("pp") || k == QLatin1String("ot"))
+        out = Decided::Overtime;
+    else if (k == QLatin1String("sn") || k == QLatin1String("so"))
+        out = Decided::Shootout;
+    else
+        return false;
+    return true;
 }
 
 struct Team
@@ -187,6 +215,17 @@ QString importedName(const QString& field)
     return EditorData::withoutControlCharacters(csvPlainText(field).simplified()).simplified();
 }
 
+// Why a line's result breaks the sport's rules; empty when it does not.
+QString sportProblem(Sport sport, const ImportedMatch& m)
+{
+    const bool extra = m.decided != Decided::Regulation;
+    if (extra && m.forfeit)
+        return QStringLiteral("kontumovaný zápas nemá predĺženie ani nájazdy");
+    if (m.homeGoals.isNull())
+        return extra ? QStringLiteral("zápas bez výsledku nemá predĺženie ani nájazdy") : QString();
+    return resultProblem(sport, m.homeGoals.toLongLong(), m.awayGoals.toLongLong(), m.decided);
+}
+
 } // namespace
 
 QDate parseImportDate(const QString& text)
@@ -267,6 +306,8 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file,
         return plan;
     }
 
+    Query sportQuery(c);
+    const Sport sport = LeagueStore(sportQuery).sport(Scope{competitionId});
     TeamIndex teams(c, competitionId);
     QSet<QString> stored;
     {
@@ -358,6 +399,15 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file,
             refuse(QStringLiteral("neznáma hodnota kontumácie „%1“").arg(f.at(at[kColForfeit])));
             continue;
         }
+        if (at[kColDecided] >= 0 && !parseDecided(f.at(at[kColDecided]), m.decided)) {
+            refuse(
+                QStringLiteral("neznáme rozhodnutie „%1“ (prázdne, pp alebo sn)").arg(f.at(at[kColDecided])));
+            continue;
+        }
+        if (const QString why = sportProblem(sport, m); !why.isEmpty()) {
+            refuse(why);
+            continue;
+        }
         const Team* home = teams.find(m.home);
         const Team* away = teams.find(m.away);
         // The stored spelling of a known team, so that the preview shows what the lists will;
@@ -443,10 +493,10 @@ ImportPlan importMatches(Connection& c, int competitionId, const QByteArray& fil
         }
         const ImportedMatch& m = plan.matches.at(i);
         c.execute(QStringLiteral(
-                      "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA) "
-                      "VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                      "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA, "
+                      "ROZHODNUTIE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
                   {competitionId, m.date, teams.find(m.home)->id, teams.find(m.away)->id, m.homeGoals,
-                   m.awayGoals, m.forfeit ? 1 : 0});
+                   m.awayGoals, m.forfeit ? 1 : 0, decidedText(m.decided)});
     }
     if (progress && !progress(total, total)) {
         plan.cancelled = true;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/Sport.h"
+
 #include <QByteArray>
 #include <QDate>
 #include <QList>
@@ -20,6 +22,7 @@ struct ImportedMatch
     QVariant homeGoals; // null: a fixture without a result
     QVariant awayGoals;
     bool forfeit = false;
+    Decided decided = Decided::Regulation; // after overtime or a shootout, where the sport has them
 };
 
 struct RefusedLine

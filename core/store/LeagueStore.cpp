@@ -22,6 +22,29 @@ Scoring readScoring(const QString& folder)
     return s;
 }
 
+Decided storedDecided(const QString& text)
+{
+    if (text == QLatin1String("pp"))
+        return Decided::Overtime;
+    if (text == QLatin1String("sn"))
+        return Decided::Shootout;
+    return Decided::Regulation;
+}
+
+QString decidedText(Decided decided)
+{
+    switch (decided) {
+    case Decided::Overtime:
+        return QStringLiteral("pp");
+    case Decided::Shootout:
+        return QStringLiteral("sn");
+    case Decided::Regulation:
+    case Decided::Forfeit:
+        break;
+    }
+    return {};
+}
+
 QVariant LeagueStore::scalar(const QString& sql, const QVariantList& params)
 {
     m_q.close();
@@ -83,15 +106,16 @@ QList<MatchRecord> LeagueStore::readMatches(Scope s, bool withDates)
     QList<MatchRecord> out;
     out.reserve(qsizetype(matchCount(s)));
     m_q.close();
-    m_q.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA%1 FROM VYSLEDKY WHERE "
-                              "ID_SUTAZ=%2 ORDER BY DATUM ASC, ID ASC")
+    m_q.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ROZHODNUTIE%1 FROM VYSLEDKY "
+                              "WHERE ID_SUTAZ=%2 ORDER BY DATUM ASC, ID ASC")
                    .arg(withDates ? QStringLiteral(",DATUM") : QString())
                    .arg(s.competition));
     m_q.forEachRow([&out, withDates](QVector<QVariant>& row) {
-        enum { Home, Away, HomeGoal, AwayGoal, Forfeit, Date };
+        enum { Home, Away, HomeGoal, AwayGoal, Forfeit, HowDecided, Date };
         out.append({withDates ? std::move(row[Date]) : QVariant(), Query::variantInteger(row.at(Home)),
                     Query::variantInteger(row.at(Away)), std::move(row[HomeGoal]), std::move(row[AwayGoal]),
-                    Query::variantBoolean(row.at(Forfeit))});
+                    Query::variantBoolean(row.at(Forfeit)),
+                    storedDecided(Query::variantText(row.at(HowDecided)))});
     });
     m_q.close();
     return out;
@@ -104,7 +128,7 @@ namespace {
 QString matchLinesStatement(int competitionId, const QString& where = QString(), int limit = -1)
 {
     return QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
-                          "DOMACI_M.NAZOV AS DOMACI,HOSTIA_M.NAZOV AS HOSTIA FROM VYSLEDKY "
+                          "DOMACI_M.NAZOV AS DOMACI,HOSTIA_M.NAZOV AS HOSTIA,ROZHODNUTIE FROM VYSLEDKY "
                           "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
                           "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
                           "WHERE ID_SUTAZ=%1%2 ORDER BY DATUM ASC, ID ASC%3")
@@ -276,7 +300,102 @@ void LeagueStore::saveRuleText(Scope s, const QString& text)
     m_q.execSql();
 }
 
-Scoring LeagueStore::scoring(Scope) const
+Scoring LeagueStore::scoring(Scope s)
 {
-    return readScoring(m_settingsFolder);
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT SPORT, BODY FROM SUTAZ WHERE ID_SUTAZ = ?"));
+    m_q.setParams({s.competition});
+    m_q.open();
+    const QString key = m_q.isEmpty() ? QString() : m_q.asString(QStringLiteral("SPORT"));
+    const QVariant own = m_q.isEmpty() ? QVariant() : m_q.cell(0, 1);
+    m_q.close();
+    const Sport sport = sportFromKey(key).value_or(Sport::Futbal);
+    // Only football reads this computer's file: the other sports' tables are the same everywhere.
+    Scoring scoring = sportScoring(
+        sport, sport == Sport::Futbal || hasDraws(sport) ? readScoring(m_settingsFolder) : Scoring{});
+    if (!own.isNull()) {
+        const QString why = applyPoints(Query::variantText(own), scoring);
+        if (!why.isEmpty())
+            throw AppError(QStringLiteral("Body súťaže %1 sú poškodené: %2").arg(competitionName(s), why));
+    }
+    return scoring;
+}
+
+Scoring LeagueStore::sportDefaults(Sport sport) const
+{
+    // Only the sports scored as football read this computer's file (its points, or whether
+    // "+/-" is shown): the others' tables are the same everywhere.
+    return sportScoring(sport, hasDraws(sport) ? readScoring(m_settingsFolder) : Scoring{});
+}
+
+Sport LeagueStore::sport(Scope s)
+{
+    return sportFromKey(Query::variantText(scalar(
+                            QStringLiteral("SELECT SPORT FROM SUTAZ WHERE ID_SUTAZ = ?"), {s.competition})))
+        .value_or(Sport::Futbal);
+}
+
+QList<CompetitionSummary> LeagueStore::competitions()
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT ID_SUTAZ, NAZOV, SPORT,"
+                              " (SELECT COUNT(*) FROM SUTAZ_MUZSTVA M WHERE M.ID_SUTAZ = SUTAZ.ID_SUTAZ),"
+                              " (SELECT COUNT(*) FROM VYSLEDKY V WHERE V.ID_SUTAZ = SUTAZ.ID_SUTAZ)"
+                              " FROM SUTAZ ORDER BY NAZOV COLLATE %1, ID_SUTAZ")
+                   .arg(QLatin1String(kSlovakCollation)));
+    QList<CompetitionSummary> out;
+    m_q.forEachRow([&out](QVector<QVariant>& row) {
+        out.append({int(Query::variantInteger(row.at(0))), Query::variantText(row.at(1)),
+                    sportFromKey(Query::variantText(row.at(2))).value_or(Sport::Futbal),
+                    Query::variantInteger(row.at(3)), Query::variantInteger(row.at(4))});
+    });
+    m_q.close();
+    return out;
+}
+
+int LeagueStore::addCompetition(const QString& name, Sport sport, const QVariant& points)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET, SPORT, BODY) VALUES (?, 0, ?, ?)"));
+    m_q.setParams({name, sportKey(sport), points});
+    m_q.execSql();
+    m_q.close();
+    return int(m_q.connection().lastInsertId());
+}
+
+void LeagueStore::changeCompetition(Scope s, const QString& name, Sport sport, const QVariant& points)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral(
+        "UPDATE SUTAZ SET NAZOV = ?, SPORT = ?, BODY = ?, VERZIA = VERZIA + 1 WHERE ID_SUTAZ = ?"));
+    m_q.setParams({name, sportKey(sport), points, s.competition});
+    m_q.execSql();
+    m_q.close();
+}
+
+QVariant LeagueStore::ownPoints(Scope s)
+{
+    return scalar(QStringLiteral("SELECT BODY FROM SUTAZ WHERE ID_SUTAZ = ?"), {s.competition});
+}
+
+QString LeagueStore::firstMatchNotFitting(Scope s, Sport sport)
+{
+    QString found;
+    forEachMatchLine(s, [&found, sport](QVector<QVariant>& row) {
+        enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName, HowDecided };
+        if (!found.isEmpty() || row.at(HomeGoal).isNull() || row.at(AwayGoal).isNull())
+            return;
+        const qint64 home = Query::variantInteger(row.at(HomeGoal));
+        const qint64 away = Query::variantInteger(row.at(AwayGoal));
+        const QString why =
+            resultProblem(sport, home, away, storedDecided(Query::variantText(row.at(HowDecided))));
+        if (!why.isEmpty())
+            found = QStringLiteral("%1 %2 – %3 %4:%5 (%6)")
+                        .arg(Query::variantDate(row.at(Date)).toString(Qt::ISODate),
+                             Query::variantText(row.at(HomeName)), Query::variantText(row.at(AwayName)))
+                        .arg(home)
+                        .arg(away)
+                        .arg(why);
+    });
+    return found;
 }

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/store/Sport.h"
+
 #include <QDate>
 #include <QHash>
 #include <QList>
@@ -38,20 +40,27 @@ struct MatchRecord
     QVariant homeGoals;
     QVariant awayGoals;
     bool forfeit = false;
+    Decided decided = Decided::Regulation; // regulation time, overtime or a shootout; never Forfeit
 };
 
-// Points for a win, a draw and a loss, and whether the "+/-" points are counted and shown.
-struct Scoring
-{
-    int W = 3;
-    int T = 1;
-    int L = 0;
-    bool PlusMinus = true;
-};
+// How a match was decided as VYSLEDKY.ROZHODNUTIE keeps it: '' in regulation time, 'pp' after
+// overtime, 'sn' after a shootout (a forfeit is the flag KONTUMACIA).
+Decided storedDecided(const QString& text);
+QString decidedText(Decided decided);
 
 // Reads section "Body" of folder + "Nastavenie.ini"; a missing file or key gives the defaults.
 // folder ends with a separator, as ProgramFolder does.
 Scoring readScoring(const QString& folder);
+
+// A competition as the list of competitions shows it.
+struct CompetitionSummary
+{
+    int id = 0;
+    QString name;
+    Sport sport = Sport::Futbal;
+    qint64 teams = 0;
+    qint64 matches = 0;
+};
 
 // The one place where the domain's records are read and written: the league table, the season's
 // story, the fixture planner and the outputs take what it answers and run no statement of their
@@ -73,7 +82,7 @@ public:
     QList<MatchRecord> results(Scope s);
     // The matches with their teams' names, in the order of the match list (by date, then as
     // entered), each handed to `row` with the columns DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL,
-    // KONTUMACIA, DOMACI, HOSTIA in that order, in a buffer filled again for the next one.
+    // KONTUMACIA, DOMACI, HOSTIA, ROZHODNUTIE in that order, in a buffer filled again for the next one.
     // `limit`, when not negative, takes only the first ones.
     using RowSink = std::function<void(QVector<QVariant>& row)>;
     void forEachMatchLine(Scope s, const RowSink& row, int limit = -1);
@@ -98,6 +107,21 @@ public:
     // The keys of the scope's member teams with this name, compared as the program compares names.
     QList<qint64> membersNamed(Scope s, const QString& name);
 
+    // Every competition with its sport and its numbers of member teams and of matches, in the
+    // Slovak order of names.
+    QList<CompetitionSummary> competitions();
+    // Stores a new competition without teams; its own points (a list as pointsText writes it)
+    // or null for none. Returns its key.
+    int addCompetition(const QString& name, Sport sport, const QVariant& points);
+    // Changes a competition's name, sport and own points.
+    void changeCompetition(Scope s, const QString& name, Sport sport, const QVariant& points);
+    // The competition's own points as stored; null when it has none.
+    QVariant ownPoints(Scope s);
+    // The first match of the scope (in the match list's order) whose result does not fit the
+    // sport, as "2024-10-05 Tappara – Ilves 3:3 (Ľadový hokej nekončí remízou)"; empty when
+    // every one fits.
+    QString firstMatchNotFitting(Scope s, Sport sport);
+
     // Whether the competition of the scope is still stored.
     bool exists(Scope s);
     // The member teams' keys alone, ascending.
@@ -120,8 +144,13 @@ public:
     // The stored text of the order for teams level on points; empty when none is stored.
     QString ruleText(Scope s);
     void saveRuleText(Scope s, const QString& text);
-    // The points a result is worth: every competition follows the settings file today.
-    Scoring scoring(Scope s) const;
+    // The points a result is worth: the competition's sport and its own points, where it has
+    // them; a football competition without its own follows the settings file.
+    Scoring scoring(Scope s);
+    // The points of a sport for a competition without its own.
+    Scoring sportDefaults(Sport sport) const;
+    // The competition's sport; football for one that is not stored.
+    Sport sport(Scope s);
 
     Query& query() const { return m_q; }
 

@@ -2,6 +2,7 @@
 
 #include "core/store/Database.h"
 #include "core/store/ServerSchema.h"
+#include "core/store/ServerStore.h"
 #include "core/util/Error.h"
 
 namespace {
@@ -52,6 +53,39 @@ QString fileRowText(const Watched& t, const char* row)
     for (const QString& column : t.columns)
         parts.append(QStringLiteral("'%1=' || quote(%2.%1)").arg(column, QLatin1String(row)));
     return parts.join(QStringLiteral(" || ', ' || "));
+}
+
+// The file's triggers that write the history of one table's rows, with those columns.
+void createFileHistoryTriggers(Connection& c, const Watched& t)
+{
+    struct Event
+    {
+        const char* name;
+        const char* sql;
+        const char* row; // whose values name the record
+        const char* change;
+    };
+    static const Event events[] = {
+        {"PRIDANIE", "INSERT", "NEW", "pridanie"},
+        {"ZMENA", "UPDATE", "NEW", "zmena"},
+        {"ZMAZANIE", "DELETE", "OLD", "zmazanie"},
+    };
+    for (const Event& e : events) {
+        const QString row = QLatin1String(e.row);
+        const QString table = QLatin1String(t.table);
+        const QString competition = *t.competition
+                                        ? QStringLiteral("%1.%2").arg(row, QLatin1String(t.competition))
+                                        : QStringLiteral("NULL");
+        const QString before = qstrcmp(e.sql, "INSERT") == 0 ? QStringLiteral("NULL") : fileRowText(t, "OLD");
+        const QString after = qstrcmp(e.sql, "DELETE") == 0 ? QStringLiteral("NULL") : fileRowText(t, "NEW");
+        c.execute(
+            QStringLiteral("CREATE TRIGGER %1_HISTORIA_%2 AFTER %3 ON %1 FOR EACH ROW BEGIN "
+                           "INSERT INTO HISTORIA (KEDY, KTO, TABULKA, ZAZNAM, ID_SUTAZ, ZMENA, STARE, NOVE) "
+                           "VALUES (strftime('%Y-%m-%d %H:%M:%S', 'now'), LIGOVKA_KTO(), '%1', %4.%5, %6, "
+                           "'%7', %8, %9); END")
+                .arg(table, QLatin1String(e.name), QLatin1String(e.sql), row, QLatin1String(t.record),
+                     competition, QLatin1String(e.change), before, after));
+    }
 }
 
 // Step 3: the store itself records every insert, change and delete: when (UTC), who, which
@@ -108,38 +142,8 @@ void addHistory(Connection& c)
                           .arg(QLatin1String(t.table)));
         return;
     }
-    struct Event
-    {
-        const char* name;
-        const char* sql;
-        const char* row; // whose values name the record
-        const char* change;
-    };
-    static const Event events[] = {
-        {"PRIDANIE", "INSERT", "NEW", "pridanie"},
-        {"ZMENA", "UPDATE", "NEW", "zmena"},
-        {"ZMAZANIE", "DELETE", "OLD", "zmazanie"},
-    };
-    for (const Watched& t : watchedTables()) {
-        for (const Event& e : events) {
-            const QString row = QLatin1String(e.row);
-            const QString table = QLatin1String(t.table);
-            const QString competition = *t.competition
-                                            ? QStringLiteral("%1.%2").arg(row, QLatin1String(t.competition))
-                                            : QStringLiteral("NULL");
-            const QString before =
-                qstrcmp(e.sql, "INSERT") == 0 ? QStringLiteral("NULL") : fileRowText(t, "OLD");
-            const QString after =
-                qstrcmp(e.sql, "DELETE") == 0 ? QStringLiteral("NULL") : fileRowText(t, "NEW");
-            c.execute(QStringLiteral(
-                          "CREATE TRIGGER %1_HISTORIA_%2 AFTER %3 ON %1 FOR EACH ROW BEGIN "
-                          "INSERT INTO HISTORIA (KEDY, KTO, TABULKA, ZAZNAM, ID_SUTAZ, ZMENA, STARE, NOVE) "
-                          "VALUES (strftime('%Y-%m-%d %H:%M:%S', 'now'), LIGOVKA_KTO(), '%1', %4.%5, %6, "
-                          "'%7', %8, %9); END")
-                          .arg(table, QLatin1String(e.name), QLatin1String(e.sql), row,
-                               QLatin1String(t.record), competition, QLatin1String(e.change), before, after));
-        }
-    }
+    for (const Watched& t : watchedTables())
+        createFileHistoryTriggers(c, t);
 }
 
 // Step 4: rights per competition, enforced by the server itself (ServerSchema.h). A file has one
@@ -187,6 +191,47 @@ void guardRecords(Connection& c)
 {
     if (c.isServer())
         ServerRights::guardRecords(c);
+}
+
+// Step 8: each competition keeps its sport and, when it has them, its own points for each outcome
+// ("vyhra=3,remiza=1,prehra=0"; NULL: the sport's own, for football those of the settings file),
+// and each match how it was decided: in regulation time (''), after overtime ('pp') or after a
+// shootout ('sn'). Every existing competition is football and every match decided in regulation
+// time, which scores them as before. On a server the editors who change results change this too.
+void addSports(Connection& c)
+{
+    c.execute(QStringLiteral(
+        "ALTER TABLE SUTAZ ADD COLUMN SPORT VARCHAR(20) NOT NULL DEFAULT 'futbal' CHECK (SPORT IN "
+        "('futbal', 'futsal', 'hadzana', 'hokej', 'hokejbal', 'florbal', 'volejbal', 'basketbal'));"
+        "ALTER TABLE SUTAZ ADD COLUMN BODY VARCHAR(200);"
+        "ALTER TABLE VYSLEDKY ADD COLUMN ROZHODNUTIE VARCHAR(2) NOT NULL DEFAULT '' CHECK (ROZHODNUTIE "
+        "IN ('', 'pp', 'sn'))"));
+    if (!c.isServer()) {
+        // The file's history triggers name their columns: they are made again with the new ones.
+        // (The server's take every column of the row.)
+        for (Watched t : watchedTables()) {
+            const QString table = QLatin1String(t.table);
+            if (table == QLatin1String("SUTAZ"))
+                t.columns << QStringLiteral("SPORT") << QStringLiteral("BODY");
+            else if (table == QLatin1String("VYSLEDKY"))
+                t.columns << QStringLiteral("ROZHODNUTIE");
+            else
+                continue;
+            c.execute(QStringLiteral("DROP TRIGGER %1_HISTORIA_PRIDANIE; DROP TRIGGER %1_HISTORIA_ZMENA;"
+                                     "DROP TRIGGER %1_HISTORIA_ZMAZANIE")
+                          .arg(table));
+            createFileHistoryTriggers(c, t);
+        }
+        return;
+    }
+    Query q(c);
+    q.setSql(QStringLiteral("SELECT SKUPINA FROM ROLY WHERE ROLA = ?"));
+    q.setParams({ServerRights::kEditorKey});
+    q.open();
+    const QString editor = q.asString(QStringLiteral("SKUPINA"));
+    q.close();
+    c.execute(QStringLiteral("GRANT UPDATE (ROZHODNUTIE) ON VYSLEDKY TO %1")
+                  .arg(c.server()->quoteIdentifier(editor)));
 }
 
 // Whether the database has the version table: each store keeps its own catalogue.
@@ -243,6 +288,10 @@ const std::vector<SchemaStep>& schemaSteps()
          "editors delete matches through "
          "ZMAZ_ZAPAS, without a right that locks a table (server only)",
          guardRecords},
+        {8,
+         "SUTAZ.SPORT, SUTAZ.BODY, VYSLEDKY.ROZHODNUTIE: the sport and points of a competition, how a "
+         "match was decided",
+         addSports},
     };
     return steps;
 }

@@ -21,6 +21,24 @@ RowOutcome rowOutcome(Outcome outcome, bool home)
     return (outcome == Outcome::HomeWin) == home ? RowOutcome::Win : RowOutcome::Loss;
 }
 
+RowOutcome rowOutcome(const MatchResult& result, bool home)
+{
+    const RowOutcome o = rowOutcome(Zisti_vysledok(result), home);
+    if (o == RowOutcome::Draw)
+        return o;
+    const bool win = o == RowOutcome::Win;
+    switch (result.decided) {
+    case Decided::Overtime:
+        return win ? RowOutcome::OvertimeWin : RowOutcome::OvertimeLoss;
+    case Decided::Shootout:
+        return win ? RowOutcome::ShootoutWin : RowOutcome::ShootoutLoss;
+    case Decided::Regulation:
+    case Decided::Forfeit:
+        break;
+    }
+    return o;
+}
+
 qint64 pointsFor(const Scoring& scoring, RowOutcome outcome)
 {
     switch (outcome) {
@@ -30,6 +48,14 @@ qint64 pointsFor(const Scoring& scoring, RowOutcome outcome)
         return scoring.T;
     case RowOutcome::Loss:
         return scoring.L;
+    case RowOutcome::OvertimeWin:
+        return scoring.WOT;
+    case RowOutcome::OvertimeLoss:
+        return scoring.LOT;
+    case RowOutcome::ShootoutWin:
+        return scoring.WSO;
+    case RowOutcome::ShootoutLoss:
+        return scoring.LSO;
     }
     return 0;
 }

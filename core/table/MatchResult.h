@@ -6,10 +6,6 @@
 
 #include <array>
 
-// How a match was decided. A sport that plays on after a level game (overtime, a shootout)
-// scores those results differently; a forfeit is the result the league awarded.
-enum class Decided { Regulation, Overtime, Shootout, Forfeit };
-
 // The score of one set, for the sports that play in sets.
 struct SetScore
 {
@@ -37,13 +33,16 @@ enum class Outcome { HomeWin, AwayWin, Draw };
 Outcome Zisti_vysledok(qint64 a, qint64 b);
 Outcome Zisti_vysledok(const MatchResult& result);
 
-// A match as one side's table row counts it. The sports that play on after a level game will
-// add a win and a loss after overtime here; every row sizes its counts by kRowOutcomes.
-enum class RowOutcome { Win, Draw, Loss };
-inline constexpr int kRowOutcomes = 3;
+// A match as one side's table row counts it: a win and a loss in regulation time (a forfeit
+// too), a draw, and the wins and losses after overtime and after a shootout of the sports that
+// play on after a level game. Every row sizes its counts by kRowOutcomes.
+enum class RowOutcome { Win, Draw, Loss, OvertimeWin, OvertimeLoss, ShootoutWin, ShootoutLoss };
+inline constexpr int kRowOutcomes = 7;
 
 // The outcome for the home side (home) or the away side.
 RowOutcome rowOutcome(Outcome outcome, bool home);
+// The same with how the match was decided.
+RowOutcome rowOutcome(const MatchResult& result, bool home);
 
 // The points a side gets for its outcome.
 qint64 pointsFor(const Scoring& scoring, RowOutcome outcome);
@@ -58,6 +57,9 @@ public:
     int wins() const { return count(RowOutcome::Win); }
     int draws() const { return count(RowOutcome::Draw); }
     int losses() const { return count(RowOutcome::Loss); }
+    // Wins and losses after overtime or a shootout ("VP", "PP").
+    int extraWins() const { return count(RowOutcome::OvertimeWin) + count(RowOutcome::ShootoutWin); }
+    int extraLosses() const { return count(RowOutcome::OvertimeLoss) + count(RowOutcome::ShootoutLoss); }
 
 private:
     std::array<int, kRowOutcomes> m_counts{};

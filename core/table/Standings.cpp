@@ -110,7 +110,9 @@ void Standings::applyMatches(const QList<MatchRecord>& played, TableView view)
         const QVariant& ag = r.awayGoals;
         const MatchResult result{hg.isNull() ? 0 : storedNumber(Query::variantInteger(hg), kMaxGoals, goals),
                                  ag.isNull() ? 0 : storedNumber(Query::variantInteger(ag), kMaxGoals, goals),
-                                 r.forfeit ? Decided::Forfeit : Decided::Regulation,
+                                 r.forfeit                ? Decided::Forfeit
+                                 : playsOn(scoring.sport) ? r.decided
+                                                          : Decided::Regulation,
                                  {}};
         const TieMatch m{r.home, r.away, result, !hg.isNull() && !ag.isNull()};
         // A match counts only with both goal counts.
@@ -123,9 +125,8 @@ void Standings::applyMatches(const QList<MatchRecord>& played, TableView view)
 
 void Standings::applyMatch(qint64 home, qint64 away, const MatchResult& result, TableView view)
 {
-    const Outcome r = Zisti_vysledok(result);
-    const RowOutcome ho = rowOutcome(r, true);
-    const RowOutcome ao = rowOutcome(r, false);
+    const RowOutcome ho = rowOutcome(result, true);
+    const RowOutcome ao = rowOutcome(result, false);
     // Every match is measured against a home win: the home side falls short of W by what
     // the away side gains over it.
     const qint64 h = pointsFor(scoring, ho);

@@ -44,6 +44,10 @@ QString TableColumn::text(const Tmuzstva& row, TableView view, const QString& pl
         return QString::number(Standings::points(row, view));
     case K::PlusMinus:
         return QString::number(row.plus_minus);
+    case K::ExtraWins:
+        return QString::number(row.vysledky.extraWins());
+    case K::ExtraLosses:
+        return QString::number(row.vysledky.extraLosses());
     }
     return {};
 }
@@ -69,6 +73,10 @@ QVariantList TableColumn::values(const Tmuzstva& row, TableView view, int place)
         return {Standings::points(row, view)};
     case K::PlusMinus:
         return {row.plus_minus};
+    case K::ExtraWins:
+        return {row.count(RowOutcome::OvertimeWin), row.count(RowOutcome::ShootoutWin)};
+    case K::ExtraLosses:
+        return {row.count(RowOutcome::ShootoutLoss), row.count(RowOutcome::OvertimeLoss)};
     }
     return {};
 }
@@ -90,6 +98,25 @@ TableColumns tableColumns(const Scoring& scoring)
     columns[0].gridAlign = ColumnAlign::Right;
     columns[1].gridAlign = ColumnAlign::Left;
     columns[1].centred = false;
+    if (playsOn(scoring.sport)) {
+        // The draws give way to the results after overtime or a shootout, in the leagues' order:
+        // wins in regulation time, after overtime or a shootout, losses after them, in regulation.
+        columns.removeAt(4);
+        columns[1].paperWidth = 31;
+        columns.insert(4, column(K::ExtraWins, "VÝHRY PP/SN", "VP",
+                                 {QStringLiteral("Výhry po predĺžení"), QStringLiteral("Výhry po nájazdoch")},
+                                 90, 33, 9, 12));
+        columns.insert(5,
+                       column(K::ExtraLosses, "PREHRY PP/SN", "PP",
+                              {QStringLiteral("Prehry po nájazdoch"), QStringLiteral("Prehry po predĺžení")},
+                              95, 33, 9, 12));
+    } else if (!hasDraws(scoring.sport)) {
+        columns.removeAt(4);
+        TableColumn& score = columns[5];
+        score.heading = QStringLiteral("KOŠE");
+        score.fragmentHeading = QStringLiteral("Koše");
+        score.exportHeadings = {QStringLiteral("Dané koše"), QStringLiteral("Dostané koše")};
+    }
     if (scoring.PlusMinus)
         columns.append(column(K::PlusMinus, "+/-", "+/- Body", {QStringLiteral("+/-")}, 60, 49, 8));
     return columns;

@@ -8,7 +8,20 @@
 #include <QVariantList>
 
 // What a column of a league table shows.
-enum class TableColumnKind { Place, Team, Played, Wins, Draws, Losses, Score, Points, PlusMinus };
+// ExtraWins and ExtraLosses are those after overtime or a shootout ("VP", "PP").
+enum class TableColumnKind {
+    Place,
+    Team,
+    Played,
+    Wins,
+    Draws,
+    Losses,
+    Score,
+    Points,
+    PlusMinus,
+    ExtraWins,
+    ExtraLosses
+};
 
 enum class ColumnAlign { Left, Centre, Right };
 
@@ -36,8 +49,10 @@ struct TableColumn
 
 using TableColumns = QList<TableColumn>;
 
-// The columns of a table scored so: place, team, matches, wins, draws, losses, score and points,
-// and "+/-" when those points are counted.
+// The columns of a table scored so. Football and the sports scored as it is: place, team,
+// matches, wins, draws, losses, score and points, and "+/-" when those points are counted. The
+// sports that play on after a level game: wins and losses after overtime or a shootout beside
+// those in regulation time and no draws; basketball: no draws, and its score is baskets.
 TableColumns tableColumns(const Scoring& scoring);
 
 // The columns a team's record has, from the matches to the points.

@@ -50,6 +50,10 @@ const QList<TieCriterionInfo>& tieCriteria()
         {C::Vyhry, "vyhry", QStringLiteral("Víťazstvá"), false},
         {C::VyhryVonku, "vyhry-vonku", QStringLiteral("Víťazstvá vonku"), false},
         {C::Podiel, "podiel", QStringLiteral("Gólový podiel"), false},
+        {C::VyhryRc, "vyhry-rc", QStringLiteral("Víťazstvá v riadnom čase"), false},
+        {C::VyhryRcPp, "vyhry-rc-pp", QStringLiteral("Víťazstvá v riadnom čase a po predĺžení"), false},
+        {C::VyhryPp, "vyhry-pp", QStringLiteral("Víťazstvá po predĺžení"), false},
+        {C::VyhrySn, "vyhry-sn", QStringLiteral("Víťazstvá po nájazdoch"), false},
     };
     return all;
 }
@@ -82,6 +86,13 @@ const QList<TiePreset>& tiePresets()
             {QStringLiteral("portugal"), QStringLiteral("Portugalsko"),
              rule({}, list({C::VzBody, C::VzRozdiel, C::Rozdiel, C::Vyhry, C::Strelene}))},
         };
+        // The three hockey federations order alike: the mini-table of the teams level, then
+        // all their matches, then the wins in regulation time.
+        const TieList hockey =
+            list({C::VzBody, C::VzRozdiel, C::VzStrelene, C::Rozdiel, C::Strelene, C::VyhryRc});
+        p.append({QStringLiteral("szlh"), QStringLiteral("SZĽH – ľadový hokej"), rule({}, hockey)});
+        p.append({QStringLiteral("shbu"), QStringLiteral("SHbÚ – hokejbal"), rule({}, hockey)});
+        p.append({QStringLiteral("szfb"), QStringLiteral("SZFB – florbal"), rule({}, hockey)});
         for (TiePreset& preset : p)
             preset.rule.key = preset.key;
         return p;
@@ -363,9 +374,8 @@ private:
                     continue;
                 Mini& h = mini[homeRow];
                 Mini& a = mini[awayRow];
-                const Outcome r = Zisti_vysledok(m.result);
-                h.points += pointsFor(m_scoring, rowOutcome(r, true));
-                a.points += pointsFor(m_scoring, rowOutcome(r, false));
+                h.points += pointsFor(m_scoring, rowOutcome(m.result, true));
+                a.points += pointsFor(m_scoring, rowOutcome(m.result, false));
                 h.scored += m.result.home;
                 h.conceded += m.result.away;
                 a.scored += m.result.away;
@@ -399,7 +409,15 @@ private:
         case C::Strelene:
             return {t.strelene};
         case C::Vyhry:
+            return {t.wins() + t.vysledky.extraWins()};
+        case C::VyhryRc:
             return {t.wins()};
+        case C::VyhryRcPp:
+            return {t.wins() + t.count(RowOutcome::OvertimeWin)};
+        case C::VyhryPp:
+            return {t.count(RowOutcome::OvertimeWin)};
+        case C::VyhrySn:
+            return {t.count(RowOutcome::ShootoutWin)};
         case C::VyhryVonku:
             return {m_awayWins.value(t.id_muzstvo)};
         default:

@@ -20,9 +20,13 @@ enum class TieCriterion {
     VzVonku,    // away goals in those matches
     Rozdiel,    // goal difference of all matches
     Strelene,   // goals scored in all matches
-    Vyhry,      // wins
+    Vyhry,      // wins, after overtime or a shootout too
     VyhryVonku, // away wins
     Podiel,     // goals scored / conceded; none conceded ranks above any ratio
+    VyhryRc,    // wins in regulation time (a forfeit too)
+    VyhryRcPp,  // wins in regulation time or after overtime, not after a shootout
+    VyhryPp,    // wins after overtime
+    VyhrySn,    // wins after a shootout
 };
 
 struct TieCriterionInfo

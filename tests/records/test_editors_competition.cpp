@@ -419,8 +419,9 @@ void TestCompetitionEditor::tieRuleField()
     TfPriOprSutaz w;
     open(w, 0);
     QCOMPARE(w.CB1->currentText(), QStringLiteral("Rozdiel skóre, strelené góly"));
-    QCOMPARE(w.CB1->count(), 8);
-    QCOMPARE(w.CB1->itemText(7), QStringLiteral("Vlastné…"));
+    // Every preset, then "Vlastné…".
+    QCOMPARE(w.CB1->count(), int(tiePresets().size()) + 1);
+    QCOMPARE(w.CB1->itemText(w.CB1->count() - 1), QStringLiteral("Vlastné…"));
     w.hide();
 
     saveTieRule(dm->Work2, int(l.liga), *tiePreset(QStringLiteral("sfz")));
@@ -444,9 +445,11 @@ void TestCompetitionEditor::tieRuleField()
         [&](TfPoradie* d) {
             shown = d->windowTitle() == QStringLiteral("Vlastné poradie pri rovnosti bodov");
             QListWidget* list = d->Finished.criteria;
-            QListWidgetItem* last = list->item(list->count() - 1);
-            last->setCheckState(Qt::Checked);
-            list->setCurrentRow(list->count() - 1);
+            const QList<QListWidgetItem*> found =
+                list->findItems(tieCriterionInfo(TieCriterion::Podiel).label, Qt::MatchExactly);
+            QCOMPARE(found.size(), 1);
+            found.at(0)->setCheckState(Qt::Checked);
+            list->setCurrentItem(found.at(0));
             for (int i = 0; i < list->count(); ++i)
                 QTest::mouseClick(d->findChild<QPushButton*>(QStringLiteral("btnVyssieFinished")),
                                   Qt::LeftButton);

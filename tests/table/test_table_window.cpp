@@ -106,6 +106,31 @@ private slots:
         QCOMPARE(columnTexts(sg, 8), (QStringList{"3", "0", "0", "-3"}));
     }
 
+    // A hockey competition's grid: wins and losses after overtime or a shootout beside those in
+    // regulation time, no draws, no "+/-", the points of its sport whatever the settings say.
+    void hockeyColumns()
+    {
+        writeScoring(Scoring{2, 1, 0, true});
+        dm->ADOConnection1.execute(QStringLiteral("UPDATE SUTAZ SET SPORT = 'hokejbal' WHERE ID_SUTAZ = ?"),
+                                   {m_competition});
+        const qint64 overtime = TestFolder::insertMatch(m_competition, QStringLiteral("2026-08-01"),
+                                                        m_teams[0], m_teams[1], 3, 2);
+        dm->ADOConnection1.execute(QStringLiteral("UPDATE VYSLEDKY SET ROZHODNUTIE = 'pp' WHERE ID = ?"),
+                                   {overtime});
+        TestFolder::insertMatch(m_competition, QStringLiteral("2026-08-01"), m_teams[2], m_teams[3], 5, 1);
+        fTabulka->show();
+        const TStringGrid* sg = fTabulka->SG;
+        QStringList headers;
+        for (int c = 0; c < sg->colCount(); ++c)
+            headers.append(sg->cell(c, 0));
+        QCOMPARE(headers, (QStringList{"", "MUŽSTVO", "ZÁPASY", "VÝHRY", "VÝHRY PP/SN", "PREHRY PP/SN",
+                                       "PREHRY", "SKÓRE", "BODY"}));
+        QStringList second;
+        for (int c = 0; c < sg->colCount(); ++c)
+            second.append(sg->cell(c, 2));
+        QCOMPARE(second, (QStringList{"2", "Mužstvo 1", "1", "0", "1", "0", "0", "3 : 2", "2"}));
+    }
+
     // The settings are read at every showing: without "+/-" the grid has 8 columns.
     void plusMinusOffOnNextShow()
     {

@@ -75,13 +75,14 @@ private Q_SLOTS:
         const QString man = QString::fromUtf8(manFile.readAll()).remove(QLatin1Char('\\'));
         QStringList commands;
         // A group's commands ("server init") are named by two words.
-        const QRegularExpression entry(QStringLiteral("^  (server \\S+|\\S+)"),
+        const QRegularExpression entry(QStringLiteral("^  (server \\S+|competition \\S+|\\S+)"),
                                        QRegularExpression::MultilineOption);
         for (auto it = entry.globalMatch(help); it.hasNext();)
             commands.append(it.next().captured(1));
         for (const char* known :
-             {"create", "fixtures", "table", "results", "schedule", "where", "server init", "server upload",
-              "server download", "server grant", "server revoke", "server users"})
+             {"create", "fixtures", "table", "results", "schedule", "where", "competitions",
+              "competition add", "competition set", "server init", "server upload", "server download",
+              "server grant", "server revoke", "server users"})
             QVERIFY2(commands.contains(QLatin1String(known)), known);
         for (const QString& command : commands) {
             const QRegularExpression line(QStringLiteral("^  %1\\b").arg(command),

@@ -454,7 +454,9 @@ private slots:
                                "DROP POLICY CITANIE ON SUTAZ_MUZSTVA; DROP POLICY SPRAVCA ON SUTAZ_MUZSTVA;"
                                "ALTER TABLE VYSLEDKY DISABLE ROW LEVEL SECURITY;"
                                "ALTER TABLE SUTAZ_MUZSTVA DISABLE ROW LEVEL SECURITY;"
-                               "DROP FUNCTION HISTORIA_OZNAM() CASCADE; UPDATE VERZIA SET CISLO = 3"));
+                               "DROP FUNCTION HISTORIA_OZNAM() CASCADE;"
+                               "ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY;"
+                               "ALTER TABLE VYSLEDKY DROP COLUMN ROZHODNUTIE; UPDATE VERZIA SET CISLO = 3"));
         }
         delete dm;
         dm = new Tdm;

@@ -25,7 +25,7 @@ const QString kOldRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v0");
 const QString kVersionOneRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v1");
 // The release before the keys of saves.
 const QString kVersionFiveRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v5");
-// The release before the server guarded its records by itself.
+// The release before the server guarded its records by itself and each competition kept its sport.
 const QString kVersionSixRelease = QStringLiteral(LIGOVKA_UPGRADE_DATA "/v6");
 
 // A copy of the old release's folder: opening upgrades the file in place.
@@ -91,10 +91,18 @@ void dropRecordGuards(Connection& c)
                              " (SELECT SKUPINA FROM ROLY WHERE ROLA = 'editor')); END $d$"));
 }
 
+// What step 8 added, taken away again on the server.
+void dropSports(Connection& c)
+{
+    c.execute(QStringLiteral("ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY;"
+                             "ALTER TABLE VYSLEDKY DROP COLUMN ROZHODNUTIE"));
+}
+
 // What the steps after the first added, taken away again on the server. The group roles stay,
 // as a dropped database's would: the step takes them over.
 void dropLaterSteps(Connection& c)
 {
+    dropSports(c);
     dropRecordGuards(c);
     c.execute(QStringLiteral(
         "DROP TABLE ULOZENIA; DROP TABLE PRAVA, ROLY CASCADE;"
@@ -111,7 +119,7 @@ void dropLaterSteps(Connection& c)
 // The release with the first step on the server: the season as that release wrote it.
 QString versionOneOnServer()
 {
-    const QString server = TestFolder::newServerSchema();
+    QString server = TestFolder::newServerSchema();
     Connection c;
     c.connectServer(server);
     initServerDatabase(c, true);
@@ -124,7 +132,7 @@ QString versionOneOnServer()
 // and the same invented season, which its code wrote as this one does. The connection string.
 QString firstReleaseOnServer()
 {
-    const QString server = TestFolder::newServerSchema();
+    QString server = TestFolder::newServerSchema();
     Connection c;
     c.connectServer(server);
     initServerDatabase(c, true);
@@ -136,23 +144,25 @@ QString firstReleaseOnServer()
 // The release before the keys of saves on the server, as it wrote its database.
 QString versionFiveOnServer()
 {
-    const QString server = TestFolder::newServerSchema();
+    QString server = TestFolder::newServerSchema();
     Connection c;
     c.connectServer(server);
     initServerDatabase(c, true);
+    dropSports(c);
     dropRecordGuards(c);
     c.execute(QStringLiteral("DROP TABLE ULOZENIA; UPDATE VERZIA SET CISLO = 5"));
     return server;
 }
 
-// The release before the server guarded its records, with what it let through: a team playing
-// itself, negative goals. The connection string.
+// The release before the server guarded its records and competitions kept a sport, with what it let through:
+// a team playing itself, negative goals. The connection string.
 QString versionSixOnServer()
 {
     const QString server = TestFolder::newServerSchema();
     Connection c;
     c.connectServer(server);
     initServerDatabase(c, true);
+    dropSports(c);
     dropRecordGuards(c);
     c.execute(QStringLiteral("UPDATE VERZIA SET CISLO = 6"));
     return server;
@@ -194,7 +204,7 @@ private slots:
         QTest::addColumn<QString>("competition");
         QTest::addColumn<int>("viewNumber");
         QTest::addColumn<QString>("golden");
-        for (int release : {0, 1}) {
+        for (int release : {0, 1, 6}) {
             const QByteArray v = "v" + QByteArray::number(release) + ": ";
             QTest::newRow(v + "league overall")
                 << release << "Krajská liga mužov 2026/27" << int(kOverall) << "krajska-celkom.html";
@@ -214,24 +224,37 @@ private slots:
         QFETCH(QString, golden);
         QTemporaryDir dir;
         Connection c;
+        qint64 history = 0;
         if (TestFolder::onServer()) {
-            QVERIFY_THROWS_NO_EXCEPTION(
-                c.openServer(release == 0 ? firstReleaseOnServer() : versionOneOnServer()));
+            const QString server = release == 0   ? firstReleaseOnServer()
+                                   : release == 1 ? versionOneOnServer()
+                                                  : versionSixOnServer();
+            if (release == 6) {
+                Connection raw;
+                raw.connectServer(server);
+                history = scalar(raw, QStringLiteral("SELECT COUNT(*) FROM HISTORIA"));
+            }
+            QVERIFY_THROWS_NO_EXCEPTION(c.openServer(server));
         } else if (release == 0) {
             QVERIFY(copyOldRelease(dir));
             QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kOldPassword, kHasVersionTable), qint64(0));
             QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         } else {
-            QVERIFY(copyOldRelease(dir, kVersionOneRelease));
-            QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), kVersionOnePassword, "SELECT CISLO FROM VERZIA"),
-                     qint64(1));
+            const bool six = release == 6;
+            QVERIFY(copyOldRelease(dir, six ? kVersionSixRelease : kVersionOneRelease));
+            QCOMPARE(rawScalar(dir.filePath(kDatabaseFile), six ? kVersionSixPassword : kVersionOnePassword,
+                               "SELECT CISLO FROM VERZIA"),
+                     qint64(release));
+            if (six)
+                history = rawScalar(dir.filePath(kDatabaseFile), kVersionSixPassword,
+                                    "SELECT COUNT(*) FROM HISTORIA");
             QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
         }
-        // Every record starts at version 1, and the history starts empty: the upgrade itself
-        // is no officer's change.
+        // Every record starts at version 1, and the history starts empty (a release with the
+        // history keeps the demo's inserts): the upgrade itself is no officer's change.
         QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE VERZIA <> 1")), qint64(0));
         QVERIFY(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY")) > 0);
-        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM HISTORIA")), qint64(0));
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM HISTORIA")), history);
         QCOMPARE(schemaVersion(c), currentSchemaVersion());
         Query q(c);
         q.setSql(QStringLiteral("SELECT ID_SUTAZ FROM SUTAZ WHERE NAZOV = ?"));
@@ -240,6 +263,13 @@ private slots:
         QCOMPARE(q.recordCount(), 1);
         const int id = int(q.asInteger(QStringLiteral("ID_SUTAZ")));
         QCOMPARE(loadTieRule(q, id).key, QStringLiteral("skore"));
+        // Every competition is football, with no points of its own, and every match was decided
+        // in regulation time.
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM SUTAZ WHERE SPORT <> 'futbal' OR BODY IS NOT "
+                                          "NULL")),
+                 qint64(0));
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ROZHODNUTIE <> ''")),
+                 qint64(0));
         Query members(c);
         const Standings t = openedTable(LeagueStore(members), Scope{int(id)}, Scoring{}, view);
         const QByteArray expected = readFile(QDir(kOldRelease).filePath(golden));

@@ -1,0 +1,53 @@
+// `ligovka-admin competition add`: a new competition of a sport, without teams yet.
+#include "core/store/Database.h"
+#include "core/store/LeagueStore.h"
+#include "tools/Admin.h"
+
+#include <QDir>
+#include <QTextStream>
+
+int adminCompetitionAdd(const QStringList& args)
+{
+    QCommandLineParser parser;
+    parser.setApplicationDescription(
+        QStringLiteral("Pridá súťaž daného športu bez mužstiev; mužstvá doplní import --create-teams."));
+    parser.addOption(folderOption());
+    const QCommandLineOption nameOption(QStringLiteral("name"), QStringLiteral("Názov súťaže."),
+                                        QStringLiteral("NÁZOV"));
+    const QCommandLineOption sportOption(
+        QStringLiteral("sport"), QStringLiteral("Šport (predvolený futbal)."), QStringLiteral("KĽÚČ"));
+    const QCommandLineOption pointsOption = competitionPointsOption();
+    parser.addOptions({nameOption, sportOption, pointsOption});
+    if (const int code = parseAdminArguments(parser, QStringLiteral("competition add"), args); code >= 0)
+        return code;
+    if (!parser.isSet(nameOption))
+        return adminFail(QStringLiteral("Chýba --name NÁZOV."), 2);
+    Sport sport = Sport::Futbal;
+    if (parser.isSet(sportOption)) {
+        const std::optional<Sport> given = adminSport(parser.value(sportOption));
+        if (!given)
+            return 1;
+        sport = *given;
+    }
+    const QString folder = adminFolder(parser);
+    Connection connection;
+    if (!openAdminDatabase(connection, folder))
+        return 1;
+    Query q(connection);
+    LeagueStore store(q, QDir(folder).absolutePath() + QLatin1Char('/'));
+    QVariant points;
+    if (parser.isSet(pointsOption)) {
+        Scoring scoring = store.sportDefaults(sport);
+        if (!adminPoints(parser.value(pointsOption), scoring))
+            return 1;
+        points = pointsText(scoring);
+    }
+    const QString name = parser.value(nameOption);
+    Transaction t(connection);
+    if (!adminCompetitionName(store, name))
+        return 1;
+    store.addCompetition(name, sport, points);
+    t.commit();
+    QTextStream(stdout) << QStringLiteral("Pridaná súťaž %1 (%2).\n").arg(name, sportName(sport));
+    return 0;
+}
