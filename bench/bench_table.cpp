@@ -1,10 +1,13 @@
 // The overall league table of a 99-team double round-robin (9,702 matches), against one SQL
 // aggregate query that computes each team's overall points from the same file; with the default
-// order and with the UEFA rule for teams level on points (the goal: within 1.5 times the aggregate).
+// order and with the UEFA rule for teams level on points, and the same season played as ice
+// hockey, every match decided in regulation time, after overtime or after a shootout (the goal:
+// within 1.5 times the aggregate).
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
 #include "core/table/HtmlFragment.h"
 #include "core/table/Standings.h"
+#include "core/table/TableColumns.h"
 #include "core/table/TieRule.h"
 
 #include <QDir>
@@ -24,6 +27,7 @@ struct Season
     QString folder; // with a trailing separator
     Connection connection;
     int competition = 0;
+    int hockey = 0; // the same teams and pairs, as an ice hockey competition
 };
 
 Season& season()
@@ -63,6 +67,32 @@ Season& season()
                                              "AWAY_GOAL) VALUES (?, ?, ?, ?, ?, ?)"),
                               {s->competition, QDate(2026, 7, 1).addDays(day++ % 300), teams[h], teams[a],
                                goals(5), goals(4)});
+        // The hockey season: a level game goes on, and the winner after overtime or a shootout
+        // has one goal more; some one-goal wins came after overtime or a shootout too.
+        c.execute(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET, SPORT) VALUES (?, ?, 'hokej')"),
+                  {QStringLiteral("Veľká hokejová liga"), kTeams});
+        s->hockey = int(c.lastInsertId());
+        for (int i = 0; i < kTeams; ++i)
+            c.execute(QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) VALUES (?, ?)"),
+                      {s->hockey, teams[i]});
+        day = 0;
+        for (int h = 0; h < kTeams; ++h)
+            for (int a = 0; a < kTeams; ++a) {
+                if (h == a)
+                    continue;
+                int home = goals(5), away = goals(5);
+                QString decided;
+                if (home == away) {
+                    decided = goals(2) == 0 ? QStringLiteral("pp") : QStringLiteral("sn");
+                    (goals(2) == 0 ? home : away) += 1;
+                } else if (std::abs(home - away) == 1 && goals(4) == 0) {
+                    decided = QStringLiteral("pp");
+                }
+                c.execute(QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, "
+                                         "AWAY_GOAL, ROZHODNUTIE) VALUES (?, ?, ?, ?, ?, ?, ?)"),
+                          {s->hockey, QDate(2026, 9, 1).addDays(day++ % 200), teams[h], teams[a], home, away,
+                           decided});
+            }
         t.commit();
         return s;
     }();
@@ -121,6 +151,48 @@ void BM_AggregateQuery(benchmark::State& state)
     }
 }
 BENCHMARK(BM_AggregateQuery)->Unit(benchmark::kMillisecond);
+
+// The hockey season's table as the window opens it: its points (3, 2, 1, 0) from the
+// competition's sport, its columns of wins and losses after overtime and shootouts.
+void BM_HockeyTable(benchmark::State& state)
+{
+    Season& s = season();
+    Query members(s.connection);
+    Query matches(s.connection);
+    const Scope scope{s.hockey};
+    for (auto _ : state) {
+        Standings t;
+        loadMembers(t, LeagueStore(members), scope);
+        t.scoring = LeagueStore(members, s.folder).scoring(scope);
+        t.computeView(LeagueStore(matches).results(scope), kOverall);
+        const QStringList lines = htmlFragment(t.gridTexts(kOverall), tableColumns(t.scoring));
+        benchmark::DoNotOptimize(lines.size());
+    }
+}
+BENCHMARK(BM_HockeyTable)->Unit(benchmark::kMillisecond);
+
+// Its reference: each team's points in one aggregate statement, by how each match was decided.
+void BM_HockeyAggregate(benchmark::State& state)
+{
+    Season& s = season();
+    Query q(s.connection);
+    q.setSql(QStringLiteral(
+        "SELECT T, SUM(P) AS BODY FROM ("
+        " SELECT HOME AS T, CASE WHEN HOME_GOAL > AWAY_GOAL THEN (CASE WHEN ROZHODNUTIE = '' THEN 3 ELSE 2 "
+        "END) ELSE (CASE WHEN ROZHODNUTIE = '' THEN 0 ELSE 1 END) END AS P"
+        "  FROM VYSLEDKY WHERE ID_SUTAZ = ? AND HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL"
+        " UNION ALL"
+        " SELECT AWAY, CASE WHEN AWAY_GOAL > HOME_GOAL THEN (CASE WHEN ROZHODNUTIE = '' THEN 3 ELSE 2 END) "
+        "ELSE (CASE WHEN ROZHODNUTIE = '' THEN 0 ELSE 1 END) END"
+        "  FROM VYSLEDKY WHERE ID_SUTAZ = ? AND HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL"
+        ") GROUP BY T"));
+    q.setParams({s.hockey, s.hockey});
+    for (auto _ : state) {
+        q.open();
+        benchmark::DoNotOptimize(q.recordCount());
+    }
+}
+BENCHMARK(BM_HockeyAggregate)->Unit(benchmark::kMillisecond);
 
 // The parts of the table: loading the members and the matches ...
 void BM_LoadOnly(benchmark::State& state)
