@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/Sport.h"
 #include "records/EditorWindow.h"
 
 #include <QDialog>
@@ -37,6 +38,8 @@ public:
     QLabel* Label4;
     TNumEdit* PB1; // home goals
     TNumEdit* PB2; // away goals
+    QLabel* Label5;  // "Rozhodnutie:", for a sport that plays on after a level game
+    QComboBox* CB3;  // v riadnom čase / po predĺžení / po nájazdoch, by the stored key
     QCheckBox* CHB1;
     QPushButton* BitBtn1; // OK
     QPushButton* BitBtn2; // Späť
@@ -47,6 +50,7 @@ protected:
 
 private:
     QString m_heading; // the match as "História" names it
+    Sport m_sport = Sport::Futbal; // the competition's
 };
 
 extern TfPriOprZapas* fPriOprZapas;
