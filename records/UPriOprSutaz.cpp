@@ -191,10 +191,22 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     btnHistoria = addHistoryButton(this, btnUloz);
 
     const QList<std::pair<QWidget*, const char*>> names = {
-        {Bevel1, "Bevel1"},           {Label4, "Label4"}, {adpEdit1, "adpEdit1"}, {Label1, "Label1"},
-        {JvSpinEdit1, "JvSpinEdit1"}, {Label5, "Label5"}, {CB1, "CB1"},           {Label6, "Label6"},
-        {Label2, "Label2"},           {Label3, "Label3"}, {LB1, "LB1"},           {BitBtn1, "BitBtn1"},
-        {BitBtn2, "BitBtn2"},         {LB2, "LB2"},       {LabelSport, "LabelSport"}, {CBSport, "CBSport"},
+        {Bevel1, "Bevel1"},
+        {Label4, "Label4"},
+        {adpEdit1, "adpEdit1"},
+        {Label1, "Label1"},
+        {JvSpinEdit1, "JvSpinEdit1"},
+        {Label5, "Label5"},
+        {CB1, "CB1"},
+        {Label6, "Label6"},
+        {Label2, "Label2"},
+        {Label3, "Label3"},
+        {LB1, "LB1"},
+        {BitBtn1, "BitBtn1"},
+        {BitBtn2, "BitBtn2"},
+        {LB2, "LB2"},
+        {LabelSport, "LabelSport"},
+        {CBSport, "CBSport"},
         {LabelBody, "LabelBody"},
     };
     for (const auto& [w, name] : names)
@@ -410,9 +422,8 @@ void TfPriOprSutaz::btnUlozClick()
     applyPoints(given.join(QLatin1Char(',')), scoring);
     // Points equal to the sport's own are not the competition's: a football competition then
     // follows the settings file as before.
-    EditorData::CompetitionSport chosen{sport, pointsText(scoring) == pointsText(defaults)
-                                                   ? QVariant()
-                                                   : QVariant(pointsText(scoring))};
+    EditorData::CompetitionSport chosen{
+        sport, pointsText(scoring) == pointsText(defaults) ? QVariant() : QVariant(pointsText(scoring))};
     if (EditorData::countSameName(dm->Work2, EditorData::NameTable::Competitions, name, IsNewRecord,
                                   LoadedName) != 0) {
         MessageBox::error(this, QStringLiteral("Zadaný názov už existuje !\r\nZadajte iný názov !"));

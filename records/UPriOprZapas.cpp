@@ -133,16 +133,16 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     btnHistoria = addHistoryButton(this, BitBtn1);
 
     const QList<std::pair<QWidget*, const char*>> names = {
-        {Panel1, "Panel1"},  {Label3, "Label3"}, {DateTimePicker1, "DateTimePicker1"},
-        {Label1, "Label1"},  {CB1, "CB1"},       {Label2, "Label2"},
-        {CB2, "CB2"},        {Label4, "Label4"}, {PB1, "PB1"},
-        {PB2, "PB2"},        {CHB1, "CHB1"},     {BitBtn1, "BitBtn1"},
+        {Panel1, "Panel1"},   {Label3, "Label3"}, {DateTimePicker1, "DateTimePicker1"},
+        {Label1, "Label1"},   {CB1, "CB1"},       {Label2, "Label2"},
+        {CB2, "CB2"},         {Label4, "Label4"}, {PB1, "PB1"},
+        {PB2, "PB2"},         {CHB1, "CHB1"},     {BitBtn1, "BitBtn1"},
         {BitBtn2, "BitBtn2"}, {Label5, "Label5"}, {CB3, "CB3"}};
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
 
-    const QList<QWidget*> tabOrder = {DateTimePicker1, CB1,     CB2,    PB1,        PB2, CB3,
-                                      CHB1,            BitBtn1, BitBtn2, btnHistoria};
+    const QList<QWidget*> tabOrder = {DateTimePicker1, CB1,     CB2,        PB1, PB2, CB3, CHB1,
+                                      BitBtn1,         BitBtn2, btnHistoria};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
@@ -234,7 +234,7 @@ void TfPriOprZapas::BitBtn1Click()
     m.awayGoals = std::clamp<qint64>(PB2->value(), 0, 999);
     m.forfeit = CHB1->isChecked();
     const QString decided = m.forfeit ? QString() : CB3->currentData().toString();
-    const Decided how = m.forfeit                            ? Decided::Forfeit
+    const Decided how = m.forfeit                        ? Decided::Forfeit
                         : decided == QLatin1String("pp") ? Decided::Overtime
                         : decided == QLatin1String("sn") ? Decided::Shootout
                                                          : Decided::Regulation;
@@ -248,7 +248,8 @@ void TfPriOprZapas::BitBtn1Click()
     dm->Work2.clearSql();
     try {
         if (IsNewRecord) {
-            const InsertOutcome saved = EditorData::insertMatch(dm->Work2, ActiveCompetitionId, m, &SaveKey1, decided);
+            const InsertOutcome saved =
+                EditorData::insertMatch(dm->Work2, ActiveCompetitionId, m, &SaveKey1, decided);
             CurrentRecordId = QString::number(saved.id);
             if (saved.earlier && saved.changed) {
                 // The try whose answer was lost stored the match as typed then: what was typed
@@ -267,7 +268,9 @@ void TfPriOprZapas::BitBtn1Click()
             const qint64 id = CurrentRecordId.toLongLong();
             if (!saveChecked(
                     Action::Result, ActiveCompetitionId,
-                    [&](qint64 version) { return EditorData::updateMatch(dm->Work2, id, m, version, decided); },
+                    [&](qint64 version) {
+                        return EditorData::updateMatch(dm->Work2, id, m, version, decided);
+                    },
                     score(m.homeGoals, m.awayGoals, decided),
                     [&](const SaveOutcome& o) {
                         return score(o.stored.value(QStringLiteral("HOME_GOAL")),

@@ -36,10 +36,10 @@ public:
     QLabel* Label2;
     QComboBox* CB2; // away team
     QLabel* Label4;
-    TNumEdit* PB1; // home goals
-    TNumEdit* PB2; // away goals
-    QLabel* Label5;  // "Rozhodnutie:", for a sport that plays on after a level game
-    QComboBox* CB3;  // v riadnom čase / po predĺžení / po nájazdoch, by the stored key
+    TNumEdit* PB1;  // home goals
+    TNumEdit* PB2;  // away goals
+    QLabel* Label5; // "Rozhodnutie:", for a sport that plays on after a level game
+    QComboBox* CB3; // v riadnom čase / po predĺžení / po nájazdoch, by the stored key
     QCheckBox* CHB1;
     QPushButton* BitBtn1; // OK
     QPushButton* BitBtn2; // Späť
@@ -49,7 +49,7 @@ protected:
     bool hasDefaultButton() const override { return true; } // "OK"
 
 private:
-    QString m_heading; // the match as "História" names it
+    QString m_heading;             // the match as "História" names it
     Sport m_sport = Sport::Futbal; // the competition's
 };
 

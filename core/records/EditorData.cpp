@@ -169,7 +169,8 @@ CompetitionSave saveCompetition(Query& work2, Query& work3, bool isNew, qint64 i
         if (sport && competitionSport(work2, id).sport != sport->sport) {
             // Read in the save's transaction, so that no result stored since the check is missed.
             LeagueStore store(work3);
-            if (const QString match = store.firstMatchNotFitting(Scope{int(id)}, sport->sport); !match.isEmpty())
+            if (const QString match = store.firstMatchNotFitting(Scope{int(id)}, sport->sport);
+                !match.isEmpty())
                 throw SportChangeRefused(QStringLiteral("Šport súťaže nemožno zmeniť na %1: zápas %2.")
                                              .arg(sportName(sport->sport), match));
         }
@@ -185,7 +186,8 @@ CompetitionSave saveCompetition(Query& work2, Query& work3, bool isNew, qint64 i
             assignments += QStringLiteral(", SPORT = ?, BODY = ?");
             values << sportKey(sport->sport) << sport->points;
         }
-        out.outcome = updateChecked(work2.connection(), RecordKey::competition(id), version, assignments, values);
+        out.outcome =
+            updateChecked(work2.connection(), RecordKey::competition(id), version, assignments, values);
         out.id = id;
         if (!out.outcome.saved())
             return out; // nothing written: the transaction rolls back
@@ -270,7 +272,7 @@ QString matchDecided(Query& q, qint64 match)
     q.setSql(QStringLiteral("SELECT ROZHODNUTIE FROM VYSLEDKY WHERE ID = ?"));
     q.setParams({match});
     q.open();
-    const QString out = q.isEmpty() ? QString() : q.asString(QStringLiteral("ROZHODNUTIE"));
+    QString out = q.isEmpty() ? QString() : q.asString(QStringLiteral("ROZHODNUTIE"));
     q.close();
     return out;
 }

@@ -83,7 +83,8 @@ struct Match
 InsertOutcome insertMatch(Query& q, qint64 competition, const Match& m, SaveKey* key = nullptr,
                           const QString& decided = QString());
 // Changes everything but the competition.
-SaveOutcome updateMatch(Query& q, qint64 id, const Match& m, qint64 version, const QString& decided = QString());
+SaveOutcome updateMatch(Query& q, qint64 id, const Match& m, qint64 version,
+                        const QString& decided = QString());
 
 // Sets the deduction of one team in one competition only.
 SaveOutcome updateCorrection(Query& q, qint64 team, qint64 competition, int points, qint64 version);

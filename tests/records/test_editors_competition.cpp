@@ -311,7 +311,7 @@ void TestCompetitionEditor::changeKeepsDeductions()
     QCOMPARE(w.LB1->entries(), QStringList({"Cífer", "Hlohovec"}));
     w.LB1->setItemIndex(1);
     w.BitBtn2Click();
-    w.LB2->setItemIndex(w.LB2->entries().indexOf("Chtelnica"));
+    w.LB2->setItemIndex(int(w.LB2->entries().indexOf("Chtelnica")));
     w.BitBtn1Click();
     w.btnUlozClick();
     QVERIFY(RecordSaved);
@@ -529,25 +529,43 @@ void TestCompetitionEditor::sportAndPoints_data()
     QTest::addColumn<QString>("typed"); // key=value typed over them
     QTest::addColumn<QString>("stored");
 
-    QTest::newRow("football as the settings file") << false << "W=2\nT=1\nL=0" << "futbal"
+    QTest::newRow("football as the settings file") << false << "W=2\nT=1\nL=0"
+                                                   << "futbal"
                                                    << "vyhra=2,remiza=1,prehra=0"
-                                                   << "" << "futbal|";
-    QTest::newRow("football's own points") << false << "W=2\nT=1\nL=0" << "futbal"
+                                                   << ""
+                                                   << "futbal|";
+    QTest::newRow("football's own points") << false << "W=2\nT=1\nL=0"
+                                           << "futbal"
                                            << "vyhra=2,remiza=1,prehra=0"
-                                           << "vyhra=3" << "futbal|vyhra=3,remiza=1,prehra=0";
+                                           << "vyhra=3"
+                                           << "futbal|vyhra=3,remiza=1,prehra=0";
     QTest::newRow("new hockeyball, its own points")
-        << true << "" << "hokejbal" << "vyhra=3,vyhra-pp=2,vyhra-sn=2,prehra=0,prehra-pp=1,prehra-sn=1"
+        << true << ""
+        << "hokejbal"
+        << "vyhra=3,vyhra-pp=2,vyhra-sn=2,prehra=0,prehra-pp=1,prehra-sn=1"
         << "vyhra-sn=1,prehra-sn=0"
         << "hokejbal|vyhra=3,prehra=0,vyhra-pp=2,prehra-pp=1,vyhra-sn=1,prehra-sn=0";
     QTest::newRow("ice hockey as the league gives them")
-        << false << "W=2" << "hokej" << "vyhra=3,vyhra-pp=2,vyhra-sn=2,prehra=0,prehra-pp=1,prehra-sn=1" << ""
+        << false << "W=2"
+        << "hokej"
+        << "vyhra=3,vyhra-pp=2,vyhra-sn=2,prehra=0,prehra-pp=1,prehra-sn=1"
+        << ""
         << "hokej|";
-    QTest::newRow("basketball") << false << "" << "basketbal" << "vyhra=2,prehra=1"
-                                << "prehra=0" << "basketbal|vyhra=2,prehra=0";
-    QTest::newRow("new handball") << true << "" << "hadzana" << "vyhra=2,remiza=1,prehra=0"
-                                  << "" << "hadzana|";
-    QTest::newRow("futsal at 1000") << false << "" << "futsal" << "vyhra=3,remiza=1,prehra=0"
-                                    << "vyhra=1000" << "futsal|vyhra=1000,remiza=1,prehra=0";
+    QTest::newRow("basketball") << false << ""
+                                << "basketbal"
+                                << "vyhra=2,prehra=1"
+                                << "prehra=0"
+                                << "basketbal|vyhra=2,prehra=0";
+    QTest::newRow("new handball") << true << ""
+                                  << "hadzana"
+                                  << "vyhra=2,remiza=1,prehra=0"
+                                  << ""
+                                  << "hadzana|";
+    QTest::newRow("futsal at 1000") << false << ""
+                                    << "futsal"
+                                    << "vyhra=3,remiza=1,prehra=0"
+                                    << "vyhra=1000"
+                                    << "futsal|vyhra=1000,remiza=1,prehra=0";
 }
 
 void TestCompetitionEditor::sportAndPoints()
@@ -616,13 +634,21 @@ void TestCompetitionEditor::pointsRefused_data()
     QTest::addColumn<QString>("value");
     QTest::addColumn<QString>("box");
 
-    QTest::newRow("above 1000") << "hokej" << "vyhra-pp" << "1001"
+    QTest::newRow("above 1000") << "hokej"
+                                << "vyhra-pp"
+                                << "1001"
                                 << "Body za výhru po predĺžení musia byť celé číslo od 0 do 1000 !";
-    QTest::newRow("below 0") << "futbal" << "remiza" << "-1"
+    QTest::newRow("below 0") << "futbal"
+                             << "remiza"
+                             << "-1"
                              << "Body za remízu musia byť celé číslo od 0 do 1000 !";
-    QTest::newRow("empty") << "basketbal" << "prehra" << ""
+    QTest::newRow("empty") << "basketbal"
+                           << "prehra"
+                           << ""
                            << "Body za prehru musia byť celé číslo od 0 do 1000 !";
-    QTest::newRow("not a number") << "florbal" << "prehra-sn" << "1,5"
+    QTest::newRow("not a number") << "florbal"
+                                  << "prehra-sn"
+                                  << "1,5"
                                   << "Body za prehru po nájazdoch musia byť celé číslo od 0 do 1000 !";
 }
 
@@ -658,15 +684,18 @@ void TestCompetitionEditor::sportChangeRefused_data()
     QTest::addColumn<QString>("box");
 
     QTest::newRow("a draw to ice hockey")
-        << "futbal" << "" << 2 << "hokej"
+        << "futbal"
+        << "" << 2 << "hokej"
         << "Šport súťaže nemožno zmeniť na Ľadový hokej: zápas 2024-09-14 Hlohovec – Cífer 2:2 "
            "(Ľadový hokej nekončí remízou).";
     QTest::newRow("a draw to basketball")
-        << "hadzana" << "" << 2 << "basketbal"
+        << "hadzana"
+        << "" << 2 << "basketbal"
         << "Šport súťaže nemožno zmeniť na Basketbal: zápas 2024-09-14 Hlohovec – Cífer 2:2 "
            "(Basketbal nekončí remízou).";
     QTest::newRow("overtime to football")
-        << "hokejbal" << "pp" << 1 << "futbal"
+        << "hokejbal"
+        << "pp" << 1 << "futbal"
         << "Šport súťaže nemožno zmeniť na Futbal: zápas 2024-09-14 Hlohovec – Cífer 2:1 "
            "(Futbal nemá predĺženie ani nájazdy).";
 }
@@ -682,8 +711,8 @@ void TestCompetitionEditor::sportChangeRefused()
     const League l = makeLeague();
     TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = ? WHERE ID_SUTAZ = ?"), {from, l.liga});
     TestFolder::insertMatch(l.liga, QStringLiteral("2024-09-07"), l.cifer, l.hlohovec, 3, 0);
-    const qint64 match = TestFolder::insertMatch(l.liga, QStringLiteral("2024-09-14"), l.hlohovec, l.cifer, 2,
-                                                 awayGoals);
+    const qint64 match =
+        TestFolder::insertMatch(l.liga, QStringLiteral("2024-09-14"), l.hlohovec, l.cifer, 2, awayGoals);
     TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET ROZHODNUTIE = ? WHERE ID = ?"), {decided, match});
     TfPriOprSutaz w;
     open(w, l.liga);
@@ -714,8 +743,9 @@ void TestCompetitionEditor::sportKeyboard()
 {
     EditorFixture f;
     const League l = makeLeague();
-    TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = 'hokejbal', BODY = ? WHERE ID_SUTAZ = ?"),
-                     {QStringLiteral("vyhra=3,prehra=0,vyhra-pp=2,prehra-pp=1,vyhra-sn=1,prehra-sn=0"), l.liga});
+    TestFolder::exec(
+        QStringLiteral("UPDATE SUTAZ SET SPORT = 'hokejbal', BODY = ? WHERE ID_SUTAZ = ?"),
+        {QStringLiteral("vyhra=3,prehra=0,vyhra-pp=2,prehra-pp=1,vyhra-sn=1,prehra-sn=0"), l.liga});
     TfPriOprSutaz w;
     open(w, l.liga);
     QVERIFY(QTest::qWaitForWindowActive(&w));
@@ -730,10 +760,10 @@ void TestCompetitionEditor::sportKeyboard()
         at = QApplication::focusWidget();
         order.append(at->objectName());
     }
-    QCOMPARE(order, QStringList({"EditBody_vyhra", "EditBody_vyhra-pp", "EditBody_vyhra-sn", "EditBody_prehra",
-                                 "EditBody_prehra-pp", "EditBody_prehra-sn", "CB1"}));
+    QCOMPARE(order, QStringList({"EditBody_vyhra", "EditBody_vyhra-pp", "EditBody_vyhra-sn",
+                                 "EditBody_prehra", "EditBody_prehra-pp", "EditBody_prehra-sn", "CB1"}));
     const QList<std::pair<Qt::Key, QString>> mnemonics = {
-        {Qt::Key_V, "vyhra"},     {Qt::Key_D, "vyhra-pp"},  {Qt::Key_N, "vyhra-sn"},
+        {Qt::Key_V, "vyhra"},  {Qt::Key_D, "vyhra-pp"},  {Qt::Key_N, "vyhra-sn"},
         {Qt::Key_R, "prehra"}, {Qt::Key_O, "prehra-pp"}, {Qt::Key_J, "prehra-sn"},
     };
     for (const auto& [letter, key] : mnemonics) {
@@ -741,7 +771,8 @@ void TestCompetitionEditor::sportKeyboard()
         QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("EditBody_") + key);
     }
 
-    if (const QString dir = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !dir.isEmpty() && !TestFolder::onServer()) {
+    if (const QString dir = qEnvironmentVariable("LIGOVKA_SCREENSHOTS");
+        !dir.isEmpty() && !TestFolder::onServer()) {
         w.adjustSize();
         QVERIFY(w.grab().save(dir + QStringLiteral("/sutaz-hokejbal.png")));
     }

@@ -590,26 +590,35 @@ void TestMatchEditor::decided_data()
     QTest::addColumn<QString>("box");    // empty: saved
     QTest::addColumn<QString>("stored"); // ROZHODNUTIE when saved
 
-    QTest::newRow("ice hockey in regulation time") << "hokej" << 5 << 1 << "" << false << "" << "";
-    QTest::newRow("hockeyball after overtime") << "hokejbal" << 3 << 2 << "pp" << false << "" << "pp";
+    QTest::newRow("ice hockey in regulation time") << "hokej" << 5 << 1 << "" << false << ""
+                                                   << "";
+    QTest::newRow("hockeyball after overtime") << "hokejbal" << 3 << 2 << "pp" << false << ""
+                                               << "pp";
     QTest::newRow("floorball, the guests after a shootout") << "florbal" << 2 << 3 << "sn" << false << ""
                                                             << "sn";
-    QTest::newRow("a forfeit is never after overtime") << "hokej" << 5 << 0 << "pp" << true << "" << "";
-    QTest::newRow("a draw in ice hockey") << "hokej" << 2 << 2 << "" << false
-                                          << "Ľadový hokej nekončí remízou !" << "";
-    QTest::newRow("a draw after a shootout") << "hokejbal" << 3 << 3 << "sn" << false
-                                             << "Hokejbal nekončí remízou !" << "";
+    QTest::newRow("a forfeit is never after overtime") << "hokej" << 5 << 0 << "pp" << true << ""
+                                                       << "";
+    QTest::newRow("a draw in ice hockey")
+        << "hokej" << 2 << 2 << "" << false << "Ľadový hokej nekončí remízou !"
+        << "";
+    QTest::newRow("a draw after a shootout")
+        << "hokejbal" << 3 << 3 << "sn" << false << "Hokejbal nekončí remízou !"
+        << "";
     QTest::newRow("a forfeit draw") << "florbal" << 0 << 0 << "" << true << "Florbal nekončí remízou !"
                                     << "";
     QTest::newRow("two goals after overtime")
         << "hokej" << 4 << 2 << "pp" << false
-        << "Po predĺžení aj po nájazdoch vyhráva jedno mužstvo o jeden gól !" << "";
+        << "Po predĺžení aj po nájazdoch vyhráva jedno mužstvo o jeden gól !"
+        << "";
     QTest::newRow("two goals after a shootout")
         << "florbal" << 1 << 3 << "sn" << false
-        << "Po predĺžení aj po nájazdoch vyhráva jedno mužstvo o jeden gól !" << "";
-    QTest::newRow("a draw in basketball") << "basketbal" << 80 << 80 << "" << false
-                                          << "Basketbal nekončí remízou !" << "";
-    QTest::newRow("a draw in handball") << "hadzana" << 25 << 25 << "" << false << "" << "";
+        << "Po predĺžení aj po nájazdoch vyhráva jedno mužstvo o jeden gól !"
+        << "";
+    QTest::newRow("a draw in basketball")
+        << "basketbal" << 80 << 80 << "" << false << "Basketbal nekončí remízou !"
+        << "";
+    QTest::newRow("a draw in handball") << "hadzana" << 25 << 25 << "" << false << ""
+                                        << "";
 }
 
 void TestMatchEditor::decided()
@@ -679,12 +688,14 @@ void TestMatchEditor::decidedChanged()
     QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
     QTRY_VERIFY(w.CB3->hasFocus());
     w.CB3->setCurrentIndex(w.CB3->findData(QStringLiteral("sn")));
-    if (const QString dir = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !dir.isEmpty() && !TestFolder::onServer())
+    if (const QString dir = qEnvironmentVariable("LIGOVKA_SCREENSHOTS");
+        !dir.isEmpty() && !TestFolder::onServer())
         QVERIFY(w.grab().save(dir + QStringLiteral("/zapas-hokej.png")));
     w.BitBtn1Click();
     QVERIFY(RecordSaved);
-    QCOMPARE(EditorFixture::scalar("SELECT VERZIA || ROZHODNUTIE FROM VYSLEDKY WHERE ID = ?", {id}).toString(),
-             QStringLiteral("2sn"));
+    QCOMPARE(
+        EditorFixture::scalar("SELECT VERZIA || ROZHODNUTIE FROM VYSLEDKY WHERE ID = ?", {id}).toString(),
+        QStringLiteral("2sn"));
 }
 
 QTEST_MAIN(TestMatchEditor)
