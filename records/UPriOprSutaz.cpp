@@ -129,13 +129,10 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     LabelSport = new QLabel(QStringLiteral("Š&port:"), Bevel1);
     setBold(LabelSport);
     CBSport = new QComboBox(Bevel1);
-    for (Sport sport : allSports()) {
-        if (isKept(sport))
-            CBSport->addItem(sportName(sport), sportKey(sport));
-    }
     LabelSport->setBuddy(CBSport);
     LabelBody = new QLabel(QStringLiteral("Body za"), Bevel1);
     setBold(LabelBody);
+    LabelBody->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
     for (const PointField& f : kPointFields) {
         auto* label = new QLabel(QString::fromUtf8(f.label), Bevel1);
         auto* edit = new QLineEdit(Bevel1);
@@ -148,6 +145,8 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
         PointLabels.append({key, label});
         PointEdits.append({key, edit});
     }
+    // As high as a field, so that "Body za" stands on the line of the first points.
+    LabelBody->setMinimumHeight(PointEdits.first().second->sizeHint().height());
     Label2 = greenLabel(QStringLiteral("Vybrané mužstvá"), Bevel1);
     Label3 = greenLabel(QStringLiteral("Všetky mužstvá"), Bevel1);
     LB1 = new TListBox(Bevel1);
@@ -270,7 +269,7 @@ void TfPriOprSutaz::FormShow()
                         {QStringLiteral("POCET"), dm->Work1.asInteger(QStringLiteral("POCET"))}});
     }
     btnHistoria->setEnabled(!IsNewRecord);
-    CBSport->setCurrentIndex(CBSport->findData(sportKey(m_loadedSport)));
+    showSport();
     showPoints(m_loadedScoring);
     showRule();
     adpEdit1->setFocus();
@@ -286,7 +285,7 @@ void TfPriOprSutaz::NacitajUlozene(const QVariantMap& stored)
     LeagueStore store(dm->Work2, ProgramFolder);
     m_loadedSport = store.sport(Scope{int(id)});
     m_loadedScoring = store.scoring(Scope{int(id)});
-    CBSport->setCurrentIndex(CBSport->findData(sportKey(m_loadedSport)));
+    showSport();
     showPoints(m_loadedScoring);
     LB1->clear();
     LB2->clear();
@@ -335,6 +334,18 @@ void TfPriOprSutaz::showPoints(const Scoring& scoring)
         ++column[row];
         edit->setText(QString::number(pointOf(scoring, key)));
     }
+}
+
+void TfPriOprSutaz::showSport()
+{
+    // The sports that can be kept; a competition stored with another keeps it, and a save never
+    // turns it into football unasked.
+    CBSport->clear();
+    for (Sport sport : allSports()) {
+        if (isKept(sport) || sport == m_loadedSport)
+            CBSport->addItem(sportName(sport), sportKey(sport));
+    }
+    CBSport->setCurrentIndex(CBSport->findData(sportKey(m_loadedSport)));
 }
 
 void TfPriOprSutaz::CBSportChange()

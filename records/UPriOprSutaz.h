@@ -72,6 +72,8 @@ public:
 
 private:
     void showRule();
+    // The sports offered, with the loaded one chosen.
+    void showSport();
     // The chosen sport's outcomes with the points given, laid out for the sport.
     void showPoints(const Scoring& scoring);
     QLineEdit* pointEdit(const QString& key) const;

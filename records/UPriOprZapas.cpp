@@ -170,9 +170,7 @@ void TfPriOprZapas::FormShow()
     // A stored team that is no longer a member finds no entry: its list then shows none.
     int homePosition = -1;
     int awayPosition = -1;
-    m_sport = EditorData::competitionSport(dm->Work2, ActiveCompetitionId).sport;
-    Label5->setVisible(playsOn(m_sport));
-    CB3->setVisible(playsOn(m_sport));
+    showSport();
     const QList<EditorData::Team> teams = EditorData::competitionTeams(dm->Work2, ActiveCompetitionId, true);
     for (const EditorData::Team& t : teams) {
         if (t.id == home)
@@ -233,6 +231,9 @@ void TfPriOprZapas::BitBtn1Click()
     m.homeGoals = std::clamp<qint64>(PB1->value(), 0, 999);
     m.awayGoals = std::clamp<qint64>(PB2->value(), 0, 999);
     m.forfeit = CHB1->isChecked();
+    // Another officer may have changed the competition's sport since the window opened: the
+    // result must fit the sport it has now.
+    showSport();
     const QString decided = m.forfeit ? QString() : CB3->currentData().toString();
     const Decided how = m.forfeit                        ? Decided::Forfeit
                         : decided == QLatin1String("pp") ? Decided::Overtime
@@ -296,6 +297,13 @@ void TfPriOprZapas::BitBtn1Click()
     // Also after a failure, so that the list shows what the database really holds.
     RecordSaved = true;
     accept();
+}
+
+void TfPriOprZapas::showSport()
+{
+    m_sport = EditorData::competitionSport(dm->Work2, ActiveCompetitionId).sport;
+    Label5->setVisible(playsOn(m_sport));
+    CB3->setVisible(playsOn(m_sport));
 }
 
 void TfPriOprZapas::NacitajUlozene(const QVariantMap& stored)

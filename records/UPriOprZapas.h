@@ -49,6 +49,8 @@ protected:
     bool hasDefaultButton() const override { return true; } // "OK"
 
 private:
+    // The competition's sport read anew, and "Rozhodnutie:" shown where it plays on.
+    void showSport();
     QString m_heading;             // the match as "História" names it
     Sport m_sport = Sport::Futbal; // the competition's
 };

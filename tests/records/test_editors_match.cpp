@@ -223,6 +223,7 @@ private Q_SLOTS:
     void decided_data();
     void decided();
     void decidedChanged();
+    void sportChangedSinceOpened();
 };
 
 void TestMatchEditor::addDefaults()
@@ -696,6 +697,26 @@ void TestMatchEditor::decidedChanged()
     QCOMPARE(
         EditorFixture::scalar("SELECT VERZIA || ROZHODNUTIE FROM VYSLEDKY WHERE ID = ?", {id}).toString(),
         QStringLiteral("2sn"));
+}
+
+void TestMatchEditor::sportChangedSinceOpened()
+{
+    EditorFixture f;
+    const Season s = makeSeason();
+    TfPriOprZapas w;
+    open(w, 0);
+    QVERIFY(!w.CB3->isVisible());
+    w.CB2->setCurrentIndex(1);
+    w.PB1->setText(QStringLiteral("1"));
+    w.PB2->setText(QStringLiteral("1"));
+    // Another officer makes the football competition an ice hockey one: the draw no longer fits.
+    TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = 'hokej' WHERE ID_SUTAZ = ?"), {s.liga});
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    w.BitBtn1Click();
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Ľadový hokej nekončí remízou !"));
+    QVERIFY(w.CB3->isVisible());
+    QVERIFY(!RecordSaved);
+    QCOMPARE(EditorFixture::scalar("SELECT COUNT(*) FROM VYSLEDKY").toInt(), 0);
 }
 
 QTEST_MAIN(TestMatchEditor)
