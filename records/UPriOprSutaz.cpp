@@ -171,6 +171,8 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     grid->addWidget(LabelBody, 3, 0, Qt::AlignTop);
     m_points = new QGridLayout;
     m_points->setContentsMargins(0, 0, 0, 0);
+    // The points stay together on the left; what width is left over goes past the last of them.
+    m_points->setColumnStretch(6, 1);
     grid->addLayout(m_points, 3, 1, 1, 3, Qt::AlignLeft);
     grid->addWidget(Label5, 4, 0);
     grid->addWidget(CB1, 4, 1, 1, 3, Qt::AlignLeft);

@@ -595,6 +595,14 @@ void TestCompetitionEditor::sportAndPoints()
                                   "Basketbal"}));
     chooseSport(w, sport);
     QCOMPARE(pointsShown(w), shown);
+    // The window grows to the sport's points; nothing of it is covered.
+    QApplication::processEvents();
+    QVERIFY(w.LB1->geometry().top() >= w.CB1->geometry().bottom());
+    for (const auto& [key, edit] : std::as_const(w.PointEdits))
+        QVERIFY(edit->isHidden() || edit->geometry().bottom() < w.CB1->geometry().top());
+    if (const QString dir = qEnvironmentVariable("LIGOVKA_SCREENSHOTS");
+        !dir.isEmpty() && !TestFolder::onServer() && sport == QLatin1String("hokejbal"))
+        QVERIFY(w.grab().save(dir + QStringLiteral("/sutaz-nova-hokejbal.png")));
     for (const QString& item : typed.split(QLatin1Char(','), Qt::SkipEmptyParts))
         pointField(w, item.section(QLatin1Char('='), 0, 0))->setText(item.section(QLatin1Char('='), 1));
     if (isNew) {
@@ -752,6 +760,12 @@ void TestCompetitionEditor::sportKeyboard()
     QVERIFY(QTest::qWaitForWindowActive(&w));
     // Alt with the label's letter reaches each field; Tab goes from the sport through the shown
     // points to the rule.
+    // Another sport starts from its own points; the competition's sport brings back its own.
+    chooseSport(w, QStringLiteral("futbal"));
+    QCOMPARE(pointsShown(w), QStringLiteral("vyhra=3,remiza=1,prehra=0"));
+    chooseSport(w, QStringLiteral("hokejbal"));
+    QCOMPARE(pointsShown(w),
+             QStringLiteral("vyhra=3,vyhra-pp=2,vyhra-sn=1,prehra=0,prehra-pp=1,prehra-sn=0"));
     QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
     QTRY_VERIFY(w.CBSport->hasFocus());
     QStringList order;
