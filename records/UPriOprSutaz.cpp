@@ -2,6 +2,7 @@
 
 #include "core/records/EditorData.h"
 #include "core/records/Rights.h"
+#include "core/store/LeagueStore.h"
 #include "core/store/ServerStore.h"
 #include "core/table/Standings.h"
 #include "core/util/Plural.h"
@@ -24,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QShowEvent>
 #include <QVBoxLayout>
@@ -46,6 +48,39 @@ void fill(TListBox* list, const QList<EditorData::Team>& teams)
 {
     for (const EditorData::Team& t : teams)
         list->addEntry(t.name, t.id);
+}
+
+// The outcomes a sport may have points for, as "Body za" continues, with a mnemonic each, in the
+// order Tab goes through them: wins, a draw, losses.
+struct PointField
+{
+    const char* key;
+    const char* label;
+};
+constexpr PointField kPointFields[] = {
+    {"vyhra", "&výhru:"},
+    {"remiza", "r&emízu:"},
+    {"vyhra-pp", "výhru po pre&dĺžení:"},
+    {"vyhra-sn", "výhru po &nájazdoch:"},
+    {"prehra", "p&rehru:"},
+    {"prehra-pp", "prehru p&o predĺžení:"},
+    {"prehra-sn", "prehru po ná&jazdoch:"},
+};
+constexpr int kMaxPoints = 1000;
+
+// The points of a sport for a competition without its own.
+Scoring defaultsOf(Sport sport)
+{
+    return LeagueStore(dm->Work2, ProgramFolder).sportDefaults(sport);
+}
+
+int pointOf(const Scoring& s, const QString& key)
+{
+    const QStringList parts = pointsText(s).split(QLatin1Char(','));
+    for (const QString& part : parts)
+        if (part.section(QLatin1Char('='), 0, 0) == key)
+            return part.section(QLatin1Char('='), 1).toInt();
+    return 0;
 }
 
 QLabel* greenLabel(const QString& text, QWidget* parent)
@@ -92,6 +127,27 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     Label6 = new QLabel(Bevel1);
     Label6->setTextFormat(Qt::PlainText);
     Label6->setWordWrap(true);
+    LabelSport = new QLabel(QStringLiteral("Š&port:"), Bevel1);
+    setBold(LabelSport);
+    CBSport = new QComboBox(Bevel1);
+    LabelSport->setBuddy(CBSport);
+    LabelBody = new QLabel(QStringLiteral("Body za"), Bevel1);
+    setBold(LabelBody);
+    LabelBody->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    for (const PointField& f : kPointFields) {
+        auto* label = new QLabel(QString::fromUtf8(f.label), Bevel1);
+        auto* edit = new QLineEdit(Bevel1);
+        edit->setMaxLength(5);
+        edit->setFixedWidth(50);
+        label->setBuddy(edit);
+        const QString key = QLatin1String(f.key);
+        label->setObjectName(QStringLiteral("LabelBody_") + key);
+        edit->setObjectName(QStringLiteral("EditBody_") + key);
+        PointLabels.append({key, label});
+        PointEdits.append({key, edit});
+    }
+    // As high as a field, so that "Body za" stands on the line of the first points.
+    LabelBody->setMinimumHeight(PointEdits.first().second->sizeHint().height());
     Label2 = greenLabel(QStringLiteral("Vybrané mužstvá"), Bevel1);
     Label3 = greenLabel(QStringLiteral("Všetky mužstvá"), Bevel1);
     LB1 = new TListBox(Bevel1);
@@ -111,35 +167,59 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     grid->addWidget(adpEdit1, 0, 1, 1, 3);
     grid->addWidget(Label1, 1, 0);
     grid->addWidget(JvSpinEdit1, 1, 1, Qt::AlignLeft);
-    grid->addWidget(Label5, 2, 0);
-    grid->addWidget(CB1, 2, 1, 1, 3, Qt::AlignLeft);
-    grid->addWidget(Label6, 3, 1, 1, 3);
-    grid->addWidget(Label2, 4, 0, 1, 2);
-    grid->addWidget(Label3, 4, 3);
-    grid->addWidget(LB1, 5, 0, 1, 2);
+    grid->addWidget(LabelSport, 2, 0);
+    grid->addWidget(CBSport, 2, 1, 1, 3, Qt::AlignLeft);
+    grid->addWidget(LabelBody, 3, 0, Qt::AlignTop);
+    m_points = new QGridLayout;
+    m_points->setContentsMargins(0, 0, 0, 0);
+    // The points stay together on the left; what width is left over goes past the last of them.
+    m_points->setColumnStretch(6, 1);
+    grid->addLayout(m_points, 3, 1, 1, 3, Qt::AlignLeft);
+    grid->addWidget(Label5, 4, 0);
+    grid->addWidget(CB1, 4, 1, 1, 3, Qt::AlignLeft);
+    grid->addWidget(Label6, 5, 1, 1, 3);
+    grid->addWidget(Label2, 6, 0, 1, 2);
+    grid->addWidget(Label3, 6, 3);
+    grid->addWidget(LB1, 7, 0, 1, 2);
     auto* moves = new QVBoxLayout;
     moves->addStretch(1);
     moves->addWidget(BitBtn1);
     moves->addWidget(BitBtn2);
     moves->addStretch(1);
-    grid->addLayout(moves, 5, 2);
-    grid->addWidget(LB2, 5, 3);
+    grid->addLayout(moves, 7, 2);
+    grid->addWidget(LB2, 7, 3);
 
     std::tie(btnUloz, btnKoniec) = layOutSaveAndClose(this, Bevel1);
     btnHistoria = addHistoryButton(this, btnUloz);
 
     const QList<std::pair<QWidget*, const char*>> names = {
-        {Bevel1, "Bevel1"},           {Label4, "Label4"}, {adpEdit1, "adpEdit1"}, {Label1, "Label1"},
-        {JvSpinEdit1, "JvSpinEdit1"}, {Label5, "Label5"}, {CB1, "CB1"},           {Label6, "Label6"},
-        {Label2, "Label2"},           {Label3, "Label3"}, {LB1, "LB1"},           {BitBtn1, "BitBtn1"},
-        {BitBtn2, "BitBtn2"},         {LB2, "LB2"},
+        {Bevel1, "Bevel1"},
+        {Label4, "Label4"},
+        {adpEdit1, "adpEdit1"},
+        {Label1, "Label1"},
+        {JvSpinEdit1, "JvSpinEdit1"},
+        {Label5, "Label5"},
+        {CB1, "CB1"},
+        {Label6, "Label6"},
+        {Label2, "Label2"},
+        {Label3, "Label3"},
+        {LB1, "LB1"},
+        {BitBtn1, "BitBtn1"},
+        {BitBtn2, "BitBtn2"},
+        {LB2, "LB2"},
+        {LabelSport, "LabelSport"},
+        {CBSport, "CBSport"},
+        {LabelBody, "LabelBody"},
     };
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
 
-    // Enter in the count field goes on to the chosen teams, so the rule comes after the lists.
-    const QList<QWidget*> tabOrder = {adpEdit1, JvSpinEdit1, LB1,     BitBtn1,   BitBtn2,
-                                      LB2,      CB1,         btnUloz, btnKoniec, btnHistoria};
+    // Enter in the count field goes on to the chosen teams, so the sport, its points and the rule
+    // come after the lists.
+    QList<QWidget*> tabOrder = {adpEdit1, JvSpinEdit1, LB1, BitBtn1, BitBtn2, LB2, CBSport};
+    for (const auto& [key, edit] : std::as_const(PointEdits))
+        tabOrder.append(edit);
+    tabOrder << CB1 << btnUloz << btnKoniec << btnHistoria;
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
@@ -151,6 +231,7 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     connectGuarded(btnUloz, &QPushButton::clicked, this, &TfPriOprSutaz::btnUlozClick);
     connectGuarded(btnKoniec, &QPushButton::clicked, this, &TfPriOprSutaz::btnKoniecClick);
     connectGuarded(CB1, &QComboBox::activated, this, &TfPriOprSutaz::CB1Change);
+    connectGuarded(CBSport, &QComboBox::activated, this, &TfPriOprSutaz::CBSportChange);
     connectGuarded(btnHistoria, &QPushButton::clicked, this, &TfPriOprSutaz::btnHistoriaClick);
     makeButtonsPlain(this);
     FormCreate();
@@ -181,6 +262,8 @@ void TfPriOprSutaz::FormShow()
         JvSpinEdit1->setValue(12);
         LoadedName.clear();
         Rule = TieRule{};
+        m_loadedSport = Sport::Futbal;
+        m_loadedScoring = defaultsOf(Sport::Futbal);
         fill(LB2, EditorData::allTeams(dm->Work2));
     } else {
         setWindowTitle(QStringLiteral("Oprava súťaže"));
@@ -189,6 +272,8 @@ void TfPriOprSutaz::FormShow()
                         {QStringLiteral("POCET"), dm->Work1.asInteger(QStringLiteral("POCET"))}});
     }
     btnHistoria->setEnabled(!IsNewRecord);
+    showSport();
+    showPoints(m_loadedScoring);
     showRule();
     adpEdit1->setFocus();
 }
@@ -200,6 +285,11 @@ void TfPriOprSutaz::NacitajUlozene(const QVariantMap& stored)
     JvSpinEdit1->setValue(int(stored.value(QStringLiteral("POCET")).toLongLong()));
     LoadedName = adpEdit1->text();
     Rule = loadTieRule(dm->Work2, int(id));
+    LeagueStore store(dm->Work2, ProgramFolder);
+    m_loadedSport = store.sport(Scope{int(id)});
+    m_loadedScoring = store.scoring(Scope{int(id)});
+    showSport();
+    showPoints(m_loadedScoring);
     LB1->clear();
     LB2->clear();
     fill(LB1, EditorData::competitionTeams(dm->Work2, id, true));
@@ -213,6 +303,59 @@ void TfPriOprSutaz::showRule()
     CB1->setCurrentIndex(CB1->findData(Rule.key));
     Label6->setText(QStringLiteral("Počas súťaže: %1\nPo skončení súťaže: %2")
                         .arg(tieListDescription(Rule.running), tieListDescription(Rule.finished)));
+}
+
+QLineEdit* TfPriOprSutaz::pointEdit(const QString& key) const
+{
+    for (const auto& [k, edit] : PointEdits)
+        if (k == key)
+            return edit;
+    return nullptr;
+}
+
+void TfPriOprSutaz::showPoints(const Scoring& scoring)
+{
+    // Wins on one line and losses on the next where a sport plays on, so that each result after
+    // overtime or a shootout stands below its counterpart; the others' few on one line.
+    const QStringList keys = pointKeys(scoring.sport);
+    const bool twoLines = playsOn(scoring.sport);
+    int column[2] = {0, 0};
+    for (qsizetype i = 0; i < PointEdits.size(); ++i) {
+        QLabel* label = PointLabels.at(i).second;
+        QLineEdit* edit = PointEdits.at(i).second;
+        const QString& key = PointEdits.at(i).first;
+        m_points->removeWidget(label);
+        m_points->removeWidget(edit);
+        const bool shown = keys.contains(key);
+        label->setVisible(shown);
+        edit->setVisible(shown);
+        if (!shown)
+            continue;
+        const int row = twoLines && key.startsWith(QLatin1String("prehra")) ? 1 : 0;
+        m_points->addWidget(label, row, 2 * column[row]);
+        m_points->addWidget(edit, row, 2 * column[row] + 1);
+        ++column[row];
+        edit->setText(QString::number(pointOf(scoring, key)));
+    }
+}
+
+void TfPriOprSutaz::showSport()
+{
+    // The sports that can be kept; a competition stored with another keeps it, and a save never
+    // turns it into football unasked.
+    CBSport->clear();
+    for (Sport sport : allSports()) {
+        if (isKept(sport) || sport == m_loadedSport)
+            CBSport->addItem(sportName(sport), sportKey(sport));
+    }
+    CBSport->setCurrentIndex(CBSport->findData(sportKey(m_loadedSport)));
+}
+
+void TfPriOprSutaz::CBSportChange()
+{
+    const Sport sport = sportFromKey(CBSport->currentData().toString()).value_or(Sport::Futbal);
+    // A new sport starts from its own points; the loaded one brings back the competition's.
+    showPoints(sport == m_loadedSport ? m_loadedScoring : defaultsOf(sport));
 }
 
 void TfPriOprSutaz::CB1Change()
@@ -271,6 +414,30 @@ void TfPriOprSutaz::btnUlozClick()
         JvSpinEdit1->setFocus();
         return;
     }
+    const Sport sport = sportFromKey(CBSport->currentData().toString()).value_or(Sport::Futbal);
+    const Scoring defaults = defaultsOf(sport);
+    Scoring scoring = defaults;
+    QStringList given;
+    for (const QString& key : pointKeys(sport)) {
+        QLineEdit* edit = pointEdit(key);
+        bool ok = false;
+        const int value = edit->text().trimmed().toInt(&ok);
+        if (!ok || value < 0 || value > kMaxPoints) {
+            const auto& label = PointLabels.at(PointEdits.indexOf({key, edit})).second;
+            MessageBox::error(this, QStringLiteral("Body za %1 musia byť celé číslo od 0 do %2 !")
+                                        .arg(label->text().remove(QLatin1Char('&')).chopped(1))
+                                        .arg(kMaxPoints));
+            edit->setFocus();
+            edit->selectAll();
+            return;
+        }
+        given.append(QStringLiteral("%1=%2").arg(key).arg(value));
+    }
+    applyPoints(given.join(QLatin1Char(',')), scoring);
+    // Points equal to the sport's own are not the competition's: a football competition then
+    // follows the settings file as before.
+    EditorData::CompetitionSport chosen{
+        sport, pointsText(scoring) == pointsText(defaults) ? QVariant() : QVariant(pointsText(scoring))};
     if (EditorData::countSameName(dm->Work2, EditorData::NameTable::Competitions, name, IsNewRecord,
                                   LoadedName) != 0) {
         MessageBox::error(this, QStringLiteral("Zadaný názov už existuje !\r\nZadajte iný názov !"));
@@ -290,14 +457,14 @@ void TfPriOprSutaz::btnUlozClick()
                                                               QStringLiteral("mužstvá"),
                                                               QStringLiteral("mužstiev")));
         };
-        QVariantList typed{name, count, tieRuleText(Rule)};
+        QVariantList typed{name, count, tieRuleText(Rule), sportKey(sport), chosen.points};
         for (qint64 team : std::as_const(members))
             typed.append(team);
         EditorData::CompetitionSave saved;
         if (IsNewRecord) {
             const InsertOutcome inserted = insertOnce(dm->ADOConnection1, &SaveKey1, typed, [&] {
                 return EditorData::saveCompetition(dm->Work2, dm->Work3, true, 0, 0, name, count, members,
-                                                   tieRuleText(Rule))
+                                                   tieRuleText(Rule), &chosen)
                     .id;
             });
             saved.id = inserted.id;
@@ -317,7 +484,7 @@ void TfPriOprSutaz::btnUlozClick()
                                 [&](qint64 version) {
                                     saved = EditorData::saveCompetition(
                                         dm->Work2, dm->Work3, IsNewRecord, CurrentRecordId.toLongLong(),
-                                        version, name, count, members, tieRuleText(Rule));
+                                        version, name, count, members, tieRuleText(Rule), &chosen);
                                     return saved.outcome;
                                 },
                                 words(name, count),
@@ -337,6 +504,11 @@ void TfPriOprSutaz::btnUlozClick()
         return;
     } catch (const ServerRefused& e) {
         reportRefused(e, Action::ChangeCompetition, 0);
+        return;
+    } catch (const EditorData::SportChangeRefused& e) {
+        // Nothing was written: the window stays for another sport or for mending the match.
+        MessageBox::error(this, e.message());
+        CBSport->setFocus();
         return;
     } catch (const std::exception&) {
         // Nothing was written: the list stays as it is.

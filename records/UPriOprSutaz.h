@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/Sport.h"
 #include "core/table/TieRule.h"
 #include "records/EditorWindow.h"
 
@@ -7,7 +8,9 @@
 
 class QComboBox;
 class QFrame;
+class QGridLayout;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class TAdpEdit;
 class TListBox;
@@ -32,6 +35,7 @@ public:
     void btnKoniecClick();
     void CB1Change();
     void btnHistoriaClick();
+    void CBSportChange();
     // The competition as stored (its name and count, with its rule and members read anew), in
     // place of what the window shows.
     void NacitajUlozene(const QVariantMap& stored);
@@ -44,6 +48,13 @@ public:
     QLabel* Label5;
     QComboBox* CB1; // "Poradie pri rovnosti bodov:": the presets, then "Vlastné…"
     QLabel* Label6; // the two lists of the chosen rule in words
+    QLabel* LabelSport;
+    QComboBox* CBSport; // "Šport:": the sports that can be kept, by name
+    QLabel* LabelBody;  // "Body za"
+    // The points of each outcome a sport may have, by the key of pointKeys ("vyhra-pp"); only
+    // those of the chosen sport show.
+    QList<std::pair<QString, QLabel*>> PointLabels;
+    QList<std::pair<QString, QLineEdit*>> PointEdits;
     QLabel* Label2;
     QLabel* Label3;
     TListBox* LB1;        // the chosen teams
@@ -61,6 +72,15 @@ public:
 
 private:
     void showRule();
+    // The sports offered, with the loaded one chosen.
+    void showSport();
+    // The chosen sport's outcomes with the points given, laid out for the sport.
+    void showPoints(const Scoring& scoring);
+    QLineEdit* pointEdit(const QString& key) const;
+    QGridLayout* m_points = nullptr;
+    // The competition's sport and points as loaded: choosing that sport again brings them back.
+    Sport m_loadedSport = Sport::Futbal;
+    Scoring m_loadedScoring;
 };
 
 extern TfPriOprSutaz* fPriOprSutaz;

@@ -79,6 +79,12 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
         pb->setFixedWidth(50);
     }
     PB2->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
+    Label5 = boldLabel(QStringLiteral("&Rozhodnutie:"), Panel1);
+    CB3 = new QComboBox(Panel1);
+    CB3->addItem(QStringLiteral("v riadnom čase"), QString());
+    CB3->addItem(QStringLiteral("po predĺžení"), QStringLiteral("pp"));
+    CB3->addItem(QStringLiteral("po nájazdoch"), QStringLiteral("sn"));
+    Label5->setBuddy(CB3);
     CHB1 = new QCheckBox(QStringLiteral("Kontumácia"), Panel1);
     setBold(CHB1);
 
@@ -102,8 +108,14 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     goals->addWidget(PB2);
     goals->addStretch(1);
     grid->addLayout(goals, 4, 0, 1, 2);
-    grid->addWidget(CHB1, 5, 0, 1, 2, Qt::AlignHCenter);
-    grid->setRowStretch(6, 1);
+    auto* decidedRow = new QHBoxLayout;
+    decidedRow->addStretch(1);
+    decidedRow->addWidget(Label5);
+    decidedRow->addWidget(CB3);
+    decidedRow->addStretch(1);
+    grid->addLayout(decidedRow, 5, 0, 1, 2);
+    grid->addWidget(CHB1, 6, 0, 1, 2, Qt::AlignHCenter);
+    grid->setRowStretch(7, 1);
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Späť"), this);
@@ -121,15 +133,15 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     btnHistoria = addHistoryButton(this, BitBtn1);
 
     const QList<std::pair<QWidget*, const char*>> names = {
-        {Panel1, "Panel1"},  {Label3, "Label3"}, {DateTimePicker1, "DateTimePicker1"},
-        {Label1, "Label1"},  {CB1, "CB1"},       {Label2, "Label2"},
-        {CB2, "CB2"},        {Label4, "Label4"}, {PB1, "PB1"},
-        {PB2, "PB2"},        {CHB1, "CHB1"},     {BitBtn1, "BitBtn1"},
-        {BitBtn2, "BitBtn2"}};
+        {Panel1, "Panel1"},   {Label3, "Label3"}, {DateTimePicker1, "DateTimePicker1"},
+        {Label1, "Label1"},   {CB1, "CB1"},       {Label2, "Label2"},
+        {CB2, "CB2"},         {Label4, "Label4"}, {PB1, "PB1"},
+        {PB2, "PB2"},         {CHB1, "CHB1"},     {BitBtn1, "BitBtn1"},
+        {BitBtn2, "BitBtn2"}, {Label5, "Label5"}, {CB3, "CB3"}};
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
 
-    const QList<QWidget*> tabOrder = {DateTimePicker1, CB1,     CB2,        PB1, PB2, CHB1,
+    const QList<QWidget*> tabOrder = {DateTimePicker1, CB1,     CB2,        PB1, PB2, CB3, CHB1,
                                       BitBtn1,         BitBtn2, btnHistoria};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
@@ -137,6 +149,12 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     connectGuarded(BitBtn1, &QPushButton::clicked, this, &TfPriOprZapas::BitBtn1Click);
     connectGuarded(BitBtn2, &QPushButton::clicked, this, &TfPriOprZapas::BitBtn2Click);
     connectGuarded(btnHistoria, &QPushButton::clicked, this, &TfPriOprZapas::btnHistoriaClick);
+    // A forfeit is the result the league awarded, never one after overtime or a shootout.
+    connect(CHB1, &QCheckBox::toggled, CB3, [this](bool forfeit) {
+        if (forfeit)
+            CB3->setCurrentIndex(0);
+        CB3->setEnabled(!forfeit);
+    });
 }
 
 void TfPriOprZapas::FormShow()
@@ -152,6 +170,7 @@ void TfPriOprZapas::FormShow()
     // A stored team that is no longer a member finds no entry: its list then shows none.
     int homePosition = -1;
     int awayPosition = -1;
+    showSport();
     const QList<EditorData::Team> teams = EditorData::competitionTeams(dm->Work2, ActiveCompetitionId, true);
     for (const EditorData::Team& t : teams) {
         if (t.id == home)
@@ -166,6 +185,7 @@ void TfPriOprZapas::FormShow()
         CB1->setCurrentIndex(CB1->count() > 0 ? 0 : -1);
         CB2->setCurrentIndex(CB2->count() > 0 ? 0 : -1);
         CHB1->setChecked(false);
+        CB3->setCurrentIndex(0);
         PB1->setValue(0);
         PB2->setValue(0);
         setWindowTitle(QStringLiteral("Pridaj výsledok"));
@@ -174,6 +194,8 @@ void TfPriOprZapas::FormShow()
         DateTimePicker1->setDate(date.isValid() ? date : Clock::now().date());
         CB1->setCurrentIndex(homePosition);
         CB2->setCurrentIndex(awayPosition);
+        CB3->setCurrentIndex(
+            std::max(0, CB3->findData(EditorData::matchDecided(dm->Work2, CurrentRecordId.toLongLong()))));
         CHB1->setChecked(dm->Work1.asBoolean(QStringLiteral("KONTUMACIA")));
         PB1->setValue(dm->Work1.asInteger(QStringLiteral("HOME_GOAL")));
         PB2->setValue(dm->Work1.asInteger(QStringLiteral("AWAY_GOAL")));
@@ -190,7 +212,7 @@ void TfPriOprZapas::FormShow()
 QVariantList TfPriOprZapas::shownValues() const
 {
     return {DateTimePicker1->date(), CB1->currentIndex(), CB2->currentIndex(), PB1->value(), PB2->value(),
-            CHB1->isChecked()};
+            CHB1->isChecked(),       CB3->currentIndex()};
 }
 
 void TfPriOprZapas::keyPressEvent(QKeyEvent* e)
@@ -231,11 +253,26 @@ void TfPriOprZapas::BitBtn1Click()
     m.homeGoals = std::clamp<qint64>(PB1->value(), 0, 999);
     m.awayGoals = std::clamp<qint64>(PB2->value(), 0, 999);
     m.forfeit = CHB1->isChecked();
+    // Another officer may have changed the competition's sport since the window opened: the
+    // result must fit the sport it has now.
+    showSport();
+    const QString decided = m.forfeit ? QString() : CB3->currentData().toString();
+    const Decided how = m.forfeit                        ? Decided::Forfeit
+                        : decided == QLatin1String("pp") ? Decided::Overtime
+                        : decided == QLatin1String("sn") ? Decided::Shootout
+                                                         : Decided::Regulation;
+    if (QString why = resultProblem(m_sport, m.homeGoals, m.awayGoals, how); !why.isEmpty()) {
+        why[0] = why.at(0).toUpper();
+        MessageBox::error(this, why + QStringLiteral(" !"));
+        PB1->setFocus();
+        return;
+    }
     dm->Work2.close();
     dm->Work2.clearSql();
     try {
         if (IsNewRecord) {
-            const InsertOutcome saved = EditorData::insertMatch(dm->Work2, ActiveCompetitionId, m, &SaveKey1);
+            const InsertOutcome saved =
+                EditorData::insertMatch(dm->Work2, ActiveCompetitionId, m, &SaveKey1, decided);
             CurrentRecordId = QString::number(saved.id);
             if (saved.earlier && saved.changed) {
                 // The try whose answer was lost stored the match as typed then: what was typed
@@ -246,20 +283,25 @@ void TfPriOprZapas::BitBtn1Click()
             }
         }
         if (!IsNewRecord) {
-            const auto score = [](const QVariant& homeGoals, const QVariant& awayGoals) {
-                return QStringLiteral("%1 : %2").arg(homeGoals.toLongLong()).arg(awayGoals.toLongLong());
+            const auto score = [](const QVariant& homeGoals, const QVariant& awayGoals, const QString& how) {
+                const QString goals =
+                    QStringLiteral("%1 : %2").arg(homeGoals.toLongLong()).arg(awayGoals.toLongLong());
+                return how.isEmpty() ? goals : goals + QLatin1Char(' ') + how;
             };
             const qint64 id = CurrentRecordId.toLongLong();
             if (!saveChecked(
                     Action::Result, ActiveCompetitionId,
-                    [&](qint64 version) { return EditorData::updateMatch(dm->Work2, id, m, version); },
-                    score(m.homeGoals, m.awayGoals),
+                    [&](qint64 version) {
+                        return EditorData::updateMatch(dm->Work2, id, m, version, decided);
+                    },
+                    score(m.homeGoals, m.awayGoals, decided),
                     [&](const SaveOutcome& o) {
                         return score(o.stored.value(QStringLiteral("HOME_GOAL")),
-                                     o.stored.value(QStringLiteral("AWAY_GOAL")));
+                                     o.stored.value(QStringLiteral("AWAY_GOAL")),
+                                     o.stored.value(QStringLiteral("ROZHODNUTIE")).toString());
                     },
                     [this](const SaveOutcome& o) { NacitajUlozene(o.stored); },
-                    {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit}))
+                    {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit, decided}))
                 return;
         }
         noticeSaved();
@@ -279,6 +321,13 @@ void TfPriOprZapas::BitBtn1Click()
     accept();
 }
 
+void TfPriOprZapas::showSport()
+{
+    m_sport = EditorData::competitionSport(dm->Work2, ActiveCompetitionId).sport;
+    Label5->setVisible(playsOn(m_sport));
+    CB3->setVisible(playsOn(m_sport));
+}
+
 void TfPriOprZapas::NacitajUlozene(const QVariantMap& stored)
 {
     DateTimePicker1->setDate(Query::variantDate(stored.value(QStringLiteral("DATUM"))));
@@ -287,6 +336,7 @@ void TfPriOprZapas::NacitajUlozene(const QVariantMap& stored)
     CB2->setCurrentIndex(CB2->findData(stored.value(QStringLiteral("AWAY")).toLongLong()));
     PB1->setValue(stored.value(QStringLiteral("HOME_GOAL")).toLongLong());
     PB2->setValue(stored.value(QStringLiteral("AWAY_GOAL")).toLongLong());
+    CB3->setCurrentIndex(std::max(0, CB3->findData(stored.value(QStringLiteral("ROZHODNUTIE")).toString())));
     CHB1->setChecked(stored.value(QStringLiteral("KONTUMACIA")).toLongLong() != 0);
     m_shown = shownValues();
     DateTimePicker1->setFocus();

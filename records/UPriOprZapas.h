@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/Sport.h"
 #include "records/EditorWindow.h"
 
 #include <QDialog>
@@ -35,8 +36,10 @@ public:
     QLabel* Label2;
     QComboBox* CB2; // away team
     QLabel* Label4;
-    TNumEdit* PB1; // home goals
-    TNumEdit* PB2; // away goals
+    TNumEdit* PB1;  // home goals
+    TNumEdit* PB2;  // away goals
+    QLabel* Label5; // "Rozhodnutie:", for a sport that plays on after a level game
+    QComboBox* CB3; // v riadnom čase / po predĺžení / po nájazdoch, by the stored key
     QCheckBox* CHB1;
     QPushButton* BitBtn1; // OK
     QPushButton* BitBtn2; // Späť
@@ -48,8 +51,11 @@ protected:
 
 private:
     QVariantList shownValues() const;
-    QString m_heading;    // the match as "História" names it
-    QVariantList m_shown; // the values as loaded, to tell whether anything was typed
+    // The competition's sport read anew, and "Rozhodnutie:" shown where it plays on.
+    void showSport();
+    QString m_heading;             // the match as "História" names it
+    QVariantList m_shown;          // the values as loaded, to tell whether anything was typed
+    Sport m_sport = Sport::Futbal; // the competition's
 };
 
 extern TfPriOprZapas* fPriOprZapas;

@@ -1,6 +1,7 @@
 #include "core/records/EditorData.h"
 
 #include "core/store/Database.h"
+#include "core/store/LeagueStore.h"
 #include "core/util/Error.h"
 
 #include <QCollator>
@@ -150,24 +151,43 @@ qint64 teamIdByName(Query& q, const QString& name)
 
 CompetitionSave saveCompetition(Query& work2, Query& work3, bool isNew, qint64 id, qint64 version,
                                 const QString& name, int count, const QList<qint64>& members,
-                                const QString& tieRule)
+                                const QString& tieRule, const CompetitionSport* sport)
 {
     Transaction transaction(work2.connection());
     QSet<qint64> stored;
     CompetitionSave out;
     if (isNew) {
-        run(work2, QStringLiteral("INSERT INTO SUTAZ (NAZOV,POCET) VALUES (?,?)"), {name, count});
+        if (sport)
+            run(work2, QStringLiteral("INSERT INTO SUTAZ (NAZOV,POCET,SPORT,BODY) VALUES (?,?,?,?)"),
+                {name, count, sportKey(sport->sport), sport->points});
+        else
+            run(work2, QStringLiteral("INSERT INTO SUTAZ (NAZOV,POCET) VALUES (?,?)"), {name, count});
         id = work2.connection().lastInsertId();
         out.outcome.version = 1;
     } else {
         work2.close();
-        // The rule goes in the same statement, so that the version rises once a save.
+        if (sport && competitionSport(work2, id).sport != sport->sport) {
+            // Read in the save's transaction, so that no result stored since the check is missed.
+            LeagueStore store(work3);
+            if (const QString match = store.firstMatchNotFitting(Scope{int(id)}, sport->sport);
+                !match.isEmpty())
+                throw SportChangeRefused(QStringLiteral("Šport súťaže nemožno zmeniť na %1: zápas %2.")
+                                             .arg(sportName(sport->sport), match));
+        }
+        // The rule, the sport and the points go in the same statement, so that the version rises
+        // once a save.
+        QString assignments = QStringLiteral("NAZOV = ?, POCET = ?");
+        QVariantList values{name, count};
+        if (!tieRule.isEmpty()) {
+            assignments += QStringLiteral(", PORADIE = ?");
+            values.append(tieRule);
+        }
+        if (sport) {
+            assignments += QStringLiteral(", SPORT = ?, BODY = ?");
+            values << sportKey(sport->sport) << sport->points;
+        }
         out.outcome =
-            tieRule.isEmpty()
-                ? updateChecked(work2.connection(), RecordKey::competition(id), version,
-                                QStringLiteral("NAZOV = ?, POCET = ?"), {name, count})
-                : updateChecked(work2.connection(), RecordKey::competition(id), version,
-                                QStringLiteral("NAZOV = ?, POCET = ?, PORADIE = ?"), {name, count, tieRule});
+            updateChecked(work2.connection(), RecordKey::competition(id), version, assignments, values);
         out.id = id;
         if (!out.outcome.saved())
             return out; // nothing written: the transaction rolls back
@@ -199,31 +219,40 @@ CompetitionSave saveCompetition(Query& work2, Query& work3, bool isNew, qint64 i
     return out;
 }
 
-InsertOutcome insertMatch(Query& q, qint64 competition, const Match& m, SaveKey* key)
+namespace {
+
+// How a match was decided as it is stored: an awarded match counts as decided in regulation
+// time, whatever the field said before "Kontumácia" was ticked.
+QString storedDecision(const Match& m, const QString& decided)
 {
+    return m.forfeit || decided.isNull() ? QStringLiteral("") : decided;
+}
+
+} // namespace
+
+InsertOutcome insertMatch(Query& q, qint64 competition, const Match& m, SaveKey* key, const QString& given)
+{
+    const QString decided = storedDecision(m, given);
     // As for a team: the match is stored once, with its key, or not at all.
-    const QVariantList values{m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit};
+    const QVariantList values{m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit, decided};
     return insertOnce(q.connection(), key, values, [&] {
         run(q,
-            QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA) "
-                           "VALUES (?,?,?,?,?,?,?)"),
-            {competition, m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0});
+            QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
+                           "ROZHODNUTIE) VALUES (?,?,?,?,?,?,?,?)"),
+            {competition, m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0, decided});
         return q.connection().lastInsertId();
     });
 }
 
-SaveOutcome updateMatch(Query& q, qint64 id, const Match& m, qint64 version)
+SaveOutcome updateMatch(Query& q, qint64 id, const Match& m, qint64 version, const QString& given)
 {
+    const QString decided = storedDecision(m, given);
     q.close();
     return updateChecked(
         q.connection(), RecordKey::match(id), version,
-        // The editor has no field for how a match was decided: a result after overtime or a
-        // shootout stays so while it is still a one-goal win, any other result was decided in
-        // regulation time (or awarded).
-        QStringLiteral("DATUM = ?, HOME = ?, AWAY = ?, HOME_GOAL = ?, AWAY_GOAL = ?, KONTUMACIA = ?, "
-                       "ROZHODNUTIE = CASE WHEN ? = 1 THEN ROZHODNUTIE ELSE '' END"),
-        {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0,
-         !m.forfeit && (m.homeGoals - m.awayGoals == 1 || m.awayGoals - m.homeGoals == 1) ? 1 : 0});
+        QStringLiteral(
+            "DATUM = ?, HOME = ?, AWAY = ?, HOME_GOAL = ?, AWAY_GOAL = ?, KONTUMACIA = ?, ROZHODNUTIE = ?"),
+        {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0, decided});
 }
 
 SaveOutcome updateCorrection(Query& q, qint64 team, qint64 competition, int points, qint64 version)
@@ -231,6 +260,34 @@ SaveOutcome updateCorrection(Query& q, qint64 team, qint64 competition, int poin
     q.close();
     return updateChecked(q.connection(), RecordKey::membership(competition, team), version,
                          QStringLiteral("KOREKCIA = ?"), {points});
+}
+
+// ---- The sport of a competition and how its matches were decided ----
+
+CompetitionSport competitionSport(Query& q, qint64 competition)
+{
+    q.close();
+    q.setSql(QStringLiteral("SELECT SPORT, BODY FROM SUTAZ WHERE ID_SUTAZ = ?"));
+    q.setParams({competition});
+    q.open();
+    CompetitionSport out;
+    if (!q.isEmpty()) {
+        out.sport = sportFromKey(q.asString(QStringLiteral("SPORT"))).value_or(Sport::Futbal);
+        out.points = q.cell(0, 1);
+    }
+    q.close();
+    return out;
+}
+
+QString matchDecided(Query& q, qint64 match)
+{
+    q.close();
+    q.setSql(QStringLiteral("SELECT ROZHODNUTIE FROM VYSLEDKY WHERE ID = ?"));
+    q.setParams({match});
+    q.open();
+    QString out = q.isEmpty() ? QString() : q.asString(QStringLiteral("ROZHODNUTIE"));
+    q.close();
+    return out;
 }
 
 } // namespace EditorData

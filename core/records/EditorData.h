@@ -5,6 +5,10 @@
 #include <QString>
 
 #include "core/records/RecordVersion.h"
+#include "core/store/Sport.h"
+#include "core/util/Error.h"
+
+#include <QVariant>
 
 class Query;
 
@@ -58,9 +62,11 @@ struct CompetitionSave
     qint64 id = 0; // the competition's key (the new one when isNew)
     SaveOutcome outcome;
 };
+struct CompetitionSport;
+// With `sport`, the competition's sport and own points go in the same statement (see below).
 CompetitionSave saveCompetition(Query& work2, Query& work3, bool isNew, qint64 id, qint64 version,
                                 const QString& name, int count, const QList<qint64>& members,
-                                const QString& tieRule = QString());
+                                const QString& tieRule = QString(), const CompetitionSport* sport = nullptr);
 
 // One match result as the editor stores it.
 struct Match
@@ -73,11 +79,36 @@ struct Match
     bool forfeit = false;
 };
 
-InsertOutcome insertMatch(Query& q, qint64 competition, const Match& m, SaveKey* key = nullptr);
+// `decided`: how the match was decided, as VYSLEDKY.ROZHODNUTIE stores it ("", "pp" or "sn").
+InsertOutcome insertMatch(Query& q, qint64 competition, const Match& m, SaveKey* key = nullptr,
+                          const QString& decided = QString());
 // Changes everything but the competition.
-SaveOutcome updateMatch(Query& q, qint64 id, const Match& m, qint64 version);
+SaveOutcome updateMatch(Query& q, qint64 id, const Match& m, qint64 version,
+                        const QString& decided = QString());
 
 // Sets the deduction of one team in one competition only.
 SaveOutcome updateCorrection(Query& q, qint64 team, qint64 competition, int points, qint64 version);
+
+// ---- The sport of a competition and how its matches were decided ----
+
+// A competition's sport and its own points ("vyhra=3,remiza=1,prehra=0", as pointsText writes
+// them); null points: the sport's own, for football those of the settings file.
+struct CompetitionSport
+{
+    Sport sport = Sport::Futbal;
+    QVariant points;
+};
+// As stored; football without own points for a competition that is not.
+CompetitionSport competitionSport(Query& q, qint64 competition);
+// How the match was decided, as stored ("" when it is not).
+QString matchDecided(Query& q, qint64 match);
+
+// A save that would give a competition a sport its stored results do not fit: the message names
+// the first such match, and nothing was written.
+class SportChangeRefused : public AppError
+{
+public:
+    using AppError::AppError;
+};
 
 } // namespace EditorData

@@ -53,6 +53,36 @@ void open(TfPriOprSutaz& w, qint64 competition)
     w.show();
 }
 
+// The competition's sport and own points as stored ("hokej|" without own points).
+QString sportStored(qint64 competition)
+{
+    return EditorFixture::scalar("SELECT SPORT || '|' || COALESCE(BODY, '') FROM SUTAZ WHERE ID_SUTAZ = ?",
+                                 {competition})
+        .toString();
+}
+
+QLineEdit* pointField(TfPriOprSutaz& w, const QString& key)
+{
+    return w.findChild<QLineEdit*>(QStringLiteral("EditBody_") + key);
+}
+
+// The point fields shown, as "key=value" in the order of the sport's keys.
+QString pointsShown(TfPriOprSutaz& w)
+{
+    QStringList shown;
+    for (const auto& [key, edit] : std::as_const(w.PointEdits)) {
+        if (!edit->isHidden())
+            shown.append(key + QLatin1Char('=') + edit->text());
+    }
+    return shown.join(QLatin1Char(','));
+}
+
+void chooseSport(TfPriOprSutaz& w, const QString& key)
+{
+    w.CBSport->setCurrentIndex(w.CBSport->findData(key));
+    w.CBSport->activated(w.CBSport->currentIndex());
+}
+
 QString members(qint64 competition)
 {
     return EditorFixture::scalar(
@@ -82,6 +112,14 @@ private Q_SLOTS:
     void saveFailsAsAWhole();
     void countField();
     void tieRuleField();
+    void sportAndPoints_data();
+    void sportAndPoints();
+    void pointsRefused_data();
+    void pointsRefused();
+    void sportChangeRefused_data();
+    void sportChangeRefused();
+    void sportKeyboard();
+    void unkeptSportStays();
 };
 
 void TestCompetitionEditor::showAdd()
@@ -274,7 +312,7 @@ void TestCompetitionEditor::changeKeepsDeductions()
     QCOMPARE(w.LB1->entries(), QStringList({"Cífer", "Hlohovec"}));
     w.LB1->setItemIndex(1);
     w.BitBtn2Click();
-    w.LB2->setItemIndex(w.LB2->entries().indexOf("Chtelnica"));
+    w.LB2->setItemIndex(int(w.LB2->entries().indexOf("Chtelnica")));
     w.BitBtn1Click();
     w.btnUlozClick();
     QVERIFY(RecordSaved);
@@ -481,6 +519,295 @@ void TestCompetitionEditor::tieRuleField()
     }
     w.btnUlozClick();
     QCOMPARE(loadTieRule(dm->Work2, int(l.liga)).running.criteria.size(), 4);
+}
+
+void TestCompetitionEditor::sportAndPoints_data()
+{
+    QTest::addColumn<bool>("isNew");
+    QTest::addColumn<QString>("settings"); // Nastavenie.ini's [Body], empty for none
+    QTest::addColumn<QString>("sport");
+    QTest::addColumn<QString>("shown"); // the fields after choosing the sport
+    QTest::addColumn<QString>("typed"); // key=value typed over them
+    QTest::addColumn<QString>("stored");
+
+    QTest::newRow("football as the settings file") << false << "W=2\nT=1\nL=0"
+                                                   << "futbal"
+                                                   << "vyhra=2,remiza=1,prehra=0"
+                                                   << ""
+                                                   << "futbal|";
+    QTest::newRow("football's own points") << false << "W=2\nT=1\nL=0"
+                                           << "futbal"
+                                           << "vyhra=2,remiza=1,prehra=0"
+                                           << "vyhra=3"
+                                           << "futbal|vyhra=3,remiza=1,prehra=0";
+    QTest::newRow("new hockeyball, its own points")
+        << true << ""
+        << "hokejbal"
+        << "vyhra=3,vyhra-pp=2,vyhra-sn=2,prehra=0,prehra-pp=1,prehra-sn=1"
+        << "vyhra-sn=1,prehra-sn=0"
+        << "hokejbal|vyhra=3,prehra=0,vyhra-pp=2,prehra-pp=1,vyhra-sn=1,prehra-sn=0";
+    QTest::newRow("ice hockey as the league gives them")
+        << false << "W=2"
+        << "hokej"
+        << "vyhra=3,vyhra-pp=2,vyhra-sn=2,prehra=0,prehra-pp=1,prehra-sn=1"
+        << ""
+        << "hokej|";
+    QTest::newRow("basketball") << false << ""
+                                << "basketbal"
+                                << "vyhra=2,prehra=1"
+                                << "prehra=0"
+                                << "basketbal|vyhra=2,prehra=0";
+    QTest::newRow("new handball") << true << ""
+                                  << "hadzana"
+                                  << "vyhra=2,remiza=1,prehra=0"
+                                  << ""
+                                  << "hadzana|";
+    QTest::newRow("futsal at 1000") << false << ""
+                                    << "futsal"
+                                    << "vyhra=3,remiza=1,prehra=0"
+                                    << "vyhra=1000"
+                                    << "futsal|vyhra=1000,remiza=1,prehra=0";
+}
+
+void TestCompetitionEditor::sportAndPoints()
+{
+    QFETCH(bool, isNew);
+    QFETCH(QString, settings);
+    QFETCH(QString, sport);
+    QFETCH(QString, shown);
+    QFETCH(QString, typed);
+    QFETCH(QString, stored);
+    EditorFixture f;
+    const League l = makeLeague();
+    if (!settings.isEmpty()) {
+        QFile ini(ProgramFolder + QStringLiteral("Nastavenie.ini"));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write("[Body]\n" + settings.toUtf8() + "\n");
+    }
+    TfPriOprSutaz w;
+    open(w, isNew ? 0 : l.liga);
+    // Every stored competition of an older file, and a new one, is football.
+    QCOMPARE(w.CBSport->currentText(), QStringLiteral("Futbal"));
+    QStringList sports;
+    for (int i = 0; i < w.CBSport->count(); ++i)
+        sports.append(w.CBSport->itemText(i));
+    QCOMPARE(sports, QStringList({"Futbal", "Futsal", "Hádzaná", "Ľadový hokej", "Hokejbal", "Florbal",
+                                  "Basketbal"}));
+    chooseSport(w, sport);
+    QCOMPARE(pointsShown(w), shown);
+    // The window grows to the sport's points; nothing of it is covered.
+    QApplication::processEvents();
+    QVERIFY(w.LB1->geometry().top() >= w.CB1->geometry().bottom());
+    for (const auto& [key, edit] : std::as_const(w.PointEdits))
+        QVERIFY(edit->isHidden() || edit->geometry().bottom() < w.CB1->geometry().top());
+    if (const QString dir = qEnvironmentVariable("LIGOVKA_SCREENSHOTS");
+        !dir.isEmpty() && !TestFolder::onServer() && sport == QLatin1String("hokejbal"))
+        QVERIFY(w.grab().save(dir + QStringLiteral("/sutaz-nova-hokejbal.png")));
+    for (const QString& item : typed.split(QLatin1Char(','), Qt::SkipEmptyParts))
+        pointField(w, item.section(QLatin1Char('='), 0, 0))->setText(item.section(QLatin1Char('='), 1));
+    if (isNew) {
+        w.adpEdit1->setText(QStringLiteral("Nová"));
+        w.JvSpinEdit1->setValue(1);
+        w.LB2->setItemIndex(0);
+        w.BitBtn1Click();
+    }
+    const qint64 version =
+        EditorFixture::scalar("SELECT VERZIA FROM SUTAZ WHERE ID_SUTAZ = ?", {l.liga}).toLongLong();
+    w.btnUlozClick();
+    QCOMPARE(MessageBox::count(), 0);
+    QVERIFY(RecordSaved);
+    const qint64 id = CurrentRecordId.toLongLong();
+    QCOMPARE(sportStored(id), stored);
+    if (!isNew)
+        QCOMPARE(EditorFixture::scalar("SELECT VERZIA FROM SUTAZ WHERE ID_SUTAZ = ?", {id}).toLongLong(),
+                 version + 1);
+
+    // Read back: the sport and the points as saved.
+    IsNewRecord = false;
+    open(w, id);
+    QCOMPARE(w.CBSport->currentData().toString(), sport);
+    QStringList expected = shown.split(QLatin1Char(','));
+    for (const QString& item : typed.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+        for (QString& field : expected) {
+            if (field.section(QLatin1Char('='), 0, 0) == item.section(QLatin1Char('='), 0, 0))
+                field = item;
+        }
+    }
+    QCOMPARE(pointsShown(w), expected.join(QLatin1Char(',')));
+}
+
+void TestCompetitionEditor::pointsRefused_data()
+{
+    QTest::addColumn<QString>("sport");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QString>("box");
+
+    QTest::newRow("above 1000") << "hokej"
+                                << "vyhra-pp"
+                                << "1001"
+                                << "Body za výhru po predĺžení musia byť celé číslo od 0 do 1000 !";
+    QTest::newRow("below 0") << "futbal"
+                             << "remiza"
+                             << "-1"
+                             << "Body za remízu musia byť celé číslo od 0 do 1000 !";
+    QTest::newRow("empty") << "basketbal"
+                           << "prehra"
+                           << ""
+                           << "Body za prehru musia byť celé číslo od 0 do 1000 !";
+    QTest::newRow("not a number") << "florbal"
+                                  << "prehra-sn"
+                                  << "1,5"
+                                  << "Body za prehru po nájazdoch musia byť celé číslo od 0 do 1000 !";
+}
+
+void TestCompetitionEditor::pointsRefused()
+{
+    QFETCH(QString, sport);
+    QFETCH(QString, key);
+    QFETCH(QString, value);
+    QFETCH(QString, box);
+    EditorFixture f;
+    const League l = makeLeague();
+    TfPriOprSutaz w;
+    open(w, l.liga);
+    chooseSport(w, sport);
+    pointField(w, key)->setText(value);
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    w.btnUlozClick();
+    QCOMPARE(MessageBox::count(), 1);
+    QCOMPARE(MessageBox::lastText(), box);
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                 QStringLiteral("EditBody_") + key);
+    QVERIFY(w.isVisible());
+    QVERIFY(!RecordSaved);
+    QCOMPARE(sportStored(l.liga), QStringLiteral("futbal|"));
+}
+
+void TestCompetitionEditor::sportChangeRefused_data()
+{
+    QTest::addColumn<QString>("from");
+    QTest::addColumn<QString>("decided");
+    QTest::addColumn<int>("awayGoals");
+    QTest::addColumn<QString>("to");
+    QTest::addColumn<QString>("box");
+
+    QTest::newRow("a draw to ice hockey")
+        << "futbal"
+        << "" << 2 << "hokej"
+        << "Šport súťaže nemožno zmeniť na Ľadový hokej: zápas 2024-09-14 Hlohovec – Cífer 2:2 "
+           "(Ľadový hokej nekončí remízou).";
+    QTest::newRow("a draw to basketball")
+        << "hadzana"
+        << "" << 2 << "basketbal"
+        << "Šport súťaže nemožno zmeniť na Basketbal: zápas 2024-09-14 Hlohovec – Cífer 2:2 "
+           "(Basketbal nekončí remízou).";
+    QTest::newRow("overtime to football")
+        << "hokejbal"
+        << "pp" << 1 << "futbal"
+        << "Šport súťaže nemožno zmeniť na Futbal: zápas 2024-09-14 Hlohovec – Cífer 2:1 "
+           "(Futbal nemá predĺženie ani nájazdy).";
+}
+
+void TestCompetitionEditor::sportChangeRefused()
+{
+    QFETCH(QString, from);
+    QFETCH(QString, decided);
+    QFETCH(int, awayGoals);
+    QFETCH(QString, to);
+    QFETCH(QString, box);
+    EditorFixture f;
+    const League l = makeLeague();
+    TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = ? WHERE ID_SUTAZ = ?"), {from, l.liga});
+    TestFolder::insertMatch(l.liga, QStringLiteral("2024-09-07"), l.cifer, l.hlohovec, 3, 0);
+    const qint64 match =
+        TestFolder::insertMatch(l.liga, QStringLiteral("2024-09-14"), l.hlohovec, l.cifer, 2, awayGoals);
+    TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET ROZHODNUTIE = ? WHERE ID = ?"), {decided, match});
+    TfPriOprSutaz w;
+    open(w, l.liga);
+    QCOMPARE(w.CBSport->currentData().toString(), from);
+    chooseSport(w, to);
+    w.adpEdit1->setText(QStringLiteral("Liga 2"));
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    w.btnUlozClick();
+    QCOMPARE(MessageBox::count(), 1);
+    QCOMPARE(MessageBox::lastText(), box);
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                 QStringLiteral("CBSport"));
+    QVERIFY(w.isVisible());
+    QVERIFY(!RecordSaved);
+    // Nothing of the save was written, the name neither.
+    QCOMPARE(sportStored(l.liga), from + QLatin1Char('|'));
+    QCOMPARE(EditorFixture::scalar("SELECT NAZOV FROM SUTAZ WHERE ID_SUTAZ = ?", {l.liga}).toString(),
+             QStringLiteral("Liga"));
+    // The sport it had saves as before.
+    chooseSport(w, from);
+    w.btnUlozClick();
+    QVERIFY(RecordSaved);
+    QCOMPARE(EditorFixture::scalar("SELECT NAZOV FROM SUTAZ WHERE ID_SUTAZ = ?", {l.liga}).toString(),
+             QStringLiteral("Liga 2"));
+}
+
+void TestCompetitionEditor::sportKeyboard()
+{
+    EditorFixture f;
+    const League l = makeLeague();
+    TestFolder::exec(
+        QStringLiteral("UPDATE SUTAZ SET SPORT = 'hokejbal', BODY = ? WHERE ID_SUTAZ = ?"),
+        {QStringLiteral("vyhra=3,prehra=0,vyhra-pp=2,prehra-pp=1,vyhra-sn=1,prehra-sn=0"), l.liga});
+    TfPriOprSutaz w;
+    open(w, l.liga);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    // Alt with the label's letter reaches each field; Tab goes from the sport through the shown
+    // points to the rule.
+    // Another sport starts from its own points; the competition's sport brings back its own.
+    chooseSport(w, QStringLiteral("futbal"));
+    QCOMPARE(pointsShown(w), QStringLiteral("vyhra=3,remiza=1,prehra=0"));
+    chooseSport(w, QStringLiteral("hokejbal"));
+    QCOMPARE(pointsShown(w),
+             QStringLiteral("vyhra=3,vyhra-pp=2,vyhra-sn=1,prehra=0,prehra-pp=1,prehra-sn=0"));
+    QTest::keyClick(&w, Qt::Key_P, Qt::AltModifier);
+    QTRY_VERIFY(w.CBSport->hasFocus());
+    QStringList order;
+    QWidget* at = w.CBSport;
+    for (int i = 0; i < 7; ++i) {
+        QTest::keyClick(at, Qt::Key_Tab);
+        at = QApplication::focusWidget();
+        order.append(at->objectName());
+    }
+    QCOMPARE(order, QStringList({"EditBody_vyhra", "EditBody_vyhra-pp", "EditBody_vyhra-sn",
+                                 "EditBody_prehra", "EditBody_prehra-pp", "EditBody_prehra-sn", "CB1"}));
+    const QList<std::pair<Qt::Key, QString>> mnemonics = {
+        {Qt::Key_V, "vyhra"},  {Qt::Key_D, "vyhra-pp"},  {Qt::Key_N, "vyhra-sn"},
+        {Qt::Key_R, "prehra"}, {Qt::Key_O, "prehra-pp"}, {Qt::Key_J, "prehra-sn"},
+    };
+    for (const auto& [letter, key] : mnemonics) {
+        QTest::keyClick(&w, letter, Qt::AltModifier);
+        QTRY_COMPARE(QApplication::focusWidget()->objectName(), QStringLiteral("EditBody_") + key);
+    }
+
+    if (const QString dir = qEnvironmentVariable("LIGOVKA_SCREENSHOTS");
+        !dir.isEmpty() && !TestFolder::onServer()) {
+        w.adjustSize();
+        QVERIFY(w.grab().save(dir + QStringLiteral("/sutaz-hokejbal.png")));
+    }
+}
+
+void TestCompetitionEditor::unkeptSportStays()
+{
+    EditorFixture f;
+    const League l = makeLeague();
+    TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = 'volejbal' WHERE ID_SUTAZ = ?"), {l.liga});
+    TfPriOprSutaz w;
+    open(w, l.liga);
+    // A sport this version cannot keep is offered only to the competition that has it.
+    QCOMPARE(w.CBSport->currentText(), QStringLiteral("Volejbal"));
+    w.adpEdit1->setText(QStringLiteral("Liga 2"));
+    w.btnUlozClick();
+    QVERIFY(RecordSaved);
+    QCOMPARE(sportStored(l.liga), QStringLiteral("volejbal|"));
+    open(w, 0);
+    QCOMPARE(w.CBSport->findText(QStringLiteral("Volejbal")), -1);
 }
 
 QTEST_MAIN(TestCompetitionEditor)

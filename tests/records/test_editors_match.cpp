@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QLabel>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTemporaryDir>
@@ -220,6 +221,10 @@ private Q_SLOTS:
     void keyboard();
     void lostAnswerIsNotSavedTwice_data();
     void lostAnswerIsNotSavedTwice();
+    void decided_data();
+    void decided();
+    void decidedChanged();
+    void sportChangedSinceOpened();
 };
 
 void TestMatchEditor::addDefaults()
@@ -612,6 +617,144 @@ void TestMatchEditor::lostAnswerIsNotSavedTwice()
     const qint64 id = EditorFixture::scalar("SELECT ID FROM VYSLEDKY").toLongLong();
     QCOMPARE(CurrentRecordId, QString::number(id)); // the list stands on it
     QCOMPARE(stored(id).section(QLatin1Char('|'), 2, 3), QStringLiteral("%1|%2").arg(s.zilina).arg(s.kosice));
+}
+
+void TestMatchEditor::decided_data()
+{
+    QTest::addColumn<QString>("sport");
+    QTest::addColumn<int>("homeGoals");
+    QTest::addColumn<int>("awayGoals");
+    QTest::addColumn<QString>("decided"); // chosen in "Rozhodnutie:"
+    QTest::addColumn<bool>("forfeit");
+    QTest::addColumn<QString>("box");    // empty: saved
+    QTest::addColumn<QString>("stored"); // ROZHODNUTIE when saved
+
+    QTest::newRow("ice hockey in regulation time") << "hokej" << 5 << 1 << "" << false << ""
+                                                   << "";
+    QTest::newRow("hockeyball after overtime") << "hokejbal" << 3 << 2 << "pp" << false << ""
+                                               << "pp";
+    QTest::newRow("floorball, the guests after a shootout") << "florbal" << 2 << 3 << "sn" << false << ""
+                                                            << "sn";
+    QTest::newRow("a forfeit is never after overtime") << "hokej" << 5 << 0 << "pp" << true << ""
+                                                       << "";
+    QTest::newRow("a draw in ice hockey")
+        << "hokej" << 2 << 2 << "" << false << "Ľadový hokej nekončí remízou !"
+        << "";
+    QTest::newRow("a draw after a shootout")
+        << "hokejbal" << 3 << 3 << "sn" << false << "Hokejbal nekončí remízou !"
+        << "";
+    QTest::newRow("a forfeit draw") << "florbal" << 0 << 0 << "" << true << "Florbal nekončí remízou !"
+                                    << "";
+    QTest::newRow("two goals after overtime")
+        << "hokej" << 4 << 2 << "pp" << false
+        << "Po predĺžení aj po nájazdoch vyhráva jedno mužstvo o jeden gól !"
+        << "";
+    QTest::newRow("two goals after a shootout")
+        << "florbal" << 1 << 3 << "sn" << false
+        << "Po predĺžení aj po nájazdoch vyhráva jedno mužstvo o jeden gól !"
+        << "";
+    QTest::newRow("a draw in basketball")
+        << "basketbal" << 80 << 80 << "" << false << "Basketbal nekončí remízou !"
+        << "";
+    QTest::newRow("a draw in handball") << "hadzana" << 25 << 25 << "" << false << ""
+                                        << "";
+}
+
+void TestMatchEditor::decided()
+{
+    QFETCH(QString, sport);
+    QFETCH(int, homeGoals);
+    QFETCH(int, awayGoals);
+    QFETCH(QString, decided);
+    QFETCH(bool, forfeit);
+    QFETCH(QString, box);
+    QFETCH(QString, stored);
+    EditorFixture f;
+    const Season s = makeSeason();
+    TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = ? WHERE ID_SUTAZ = ?"), {sport, s.liga});
+    TfPriOprZapas w;
+    open(w, 0);
+    // Only a sport that plays on after a level game asks how the match was decided.
+    const bool asks = sport.startsWith(QLatin1String("hokej")) || sport == QLatin1String("florbal");
+    QCOMPARE(w.CB3->isVisible(), asks);
+    QCOMPARE(w.Label5->isVisible(), asks);
+    QCOMPARE(w.CB3->currentText(), QStringLiteral("v riadnom čase"));
+    w.CB1->setCurrentIndex(2);
+    w.CB2->setCurrentIndex(1);
+    w.PB1->setText(QString::number(homeGoals));
+    w.PB2->setText(QString::number(awayGoals));
+    w.CB3->setCurrentIndex(w.CB3->findData(decided));
+    w.CHB1->setChecked(forfeit);
+    QCOMPARE(w.CB3->isEnabled(), !forfeit);
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    w.BitBtn1Click();
+    if (!box.isEmpty()) {
+        QCOMPARE(MessageBox::count(), 1);
+        QCOMPARE(MessageBox::lastText(), box);
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                     QStringLiteral("PB1"));
+        QVERIFY(w.isVisible());
+        QVERIFY(!RecordSaved);
+        QCOMPARE(EditorFixture::scalar("SELECT COUNT(*) FROM VYSLEDKY").toInt(), 0);
+        return;
+    }
+    QCOMPARE(MessageBox::count(), 0);
+    QVERIFY(RecordSaved);
+    const qint64 id = CurrentRecordId.toLongLong();
+    QCOMPARE(EditorFixture::scalar("SELECT HOME_GOAL || ':' || AWAY_GOAL || '|' || KONTUMACIA || '|' || "
+                                   "ROZHODNUTIE FROM VYSLEDKY WHERE ID = ?",
+                                   {id})
+                 .toString(),
+             QStringLiteral("%1:%2|%3|%4").arg(homeGoals).arg(awayGoals).arg(forfeit ? 1 : 0).arg(stored));
+}
+
+void TestMatchEditor::decidedChanged()
+{
+    EditorFixture f;
+    const Season s = makeSeason();
+    TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = 'hokej' WHERE ID_SUTAZ = ?"), {s.liga});
+    const qint64 id = TestFolder::insertMatch(s.liga, QStringLiteral("2024-10-05"), s.kosice, s.zilina, 3, 2);
+    TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET ROZHODNUTIE = 'pp' WHERE ID = ?"), {id});
+    TfPriOprZapas w;
+    open(w, id);
+    QVERIFY(QTest::qWaitForWindowActive(&w));
+    QCOMPARE(w.CB3->currentText(), QStringLiteral("po predĺžení"));
+    // Tab goes from the away goals to "Rozhodnutie:", and Alt+R reaches it too.
+    w.PB2->setFocus();
+    QTest::keyClick(w.PB2, Qt::Key_Tab);
+    QTRY_VERIFY(w.CB3->hasFocus());
+    w.DateTimePicker1->setFocus();
+    QTest::keyClick(&w, Qt::Key_R, Qt::AltModifier);
+    QTRY_VERIFY(w.CB3->hasFocus());
+    w.CB3->setCurrentIndex(w.CB3->findData(QStringLiteral("sn")));
+    if (const QString dir = qEnvironmentVariable("LIGOVKA_SCREENSHOTS");
+        !dir.isEmpty() && !TestFolder::onServer())
+        QVERIFY(w.grab().save(dir + QStringLiteral("/zapas-hokej.png")));
+    w.BitBtn1Click();
+    QVERIFY(RecordSaved);
+    QCOMPARE(
+        EditorFixture::scalar("SELECT VERZIA || ROZHODNUTIE FROM VYSLEDKY WHERE ID = ?", {id}).toString(),
+        QStringLiteral("2sn"));
+}
+
+void TestMatchEditor::sportChangedSinceOpened()
+{
+    EditorFixture f;
+    const Season s = makeSeason();
+    TfPriOprZapas w;
+    open(w, 0);
+    QVERIFY(!w.CB3->isVisible());
+    w.CB2->setCurrentIndex(1);
+    w.PB1->setText(QStringLiteral("1"));
+    w.PB2->setText(QStringLiteral("1"));
+    // Another officer makes the football competition an ice hockey one: the draw no longer fits.
+    TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = 'hokej' WHERE ID_SUTAZ = ?"), {s.liga});
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    w.BitBtn1Click();
+    QCOMPARE(MessageBox::lastText(), QStringLiteral("Ľadový hokej nekončí remízou !"));
+    QVERIFY(w.CB3->isVisible());
+    QVERIFY(!RecordSaved);
+    QCOMPARE(EditorFixture::scalar("SELECT COUNT(*) FROM VYSLEDKY").toInt(), 0);
 }
 
 QTEST_MAIN(TestMatchEditor)

@@ -292,24 +292,31 @@ private slots:
 
     // The match editor has no field for how a match was decided: an edited result after
     // overtime stays so while it is a one-goal win, else it was decided in regulation time.
-    void editedResultKeepsOvertimeOnlyWhenItFits_data()
+    // An edited match stores how the editor says it was decided; an awarded one is always
+    // decided in regulation time.
+    void editedResultStoresItsDecision_data()
     {
         QTest::addColumn<int>("home");
         QTest::addColumn<int>("away");
         QTest::addColumn<bool>("forfeit");
+        QTest::addColumn<QString>("given");
         QTest::addColumn<QString>("decided");
-        QTest::newRow("still one goal") << 4 << 3 << false << "pp";
-        QTest::newRow("now the away side by one") << 2 << 3 << false << "pp";
-        QTest::newRow("three goals") << 4 << 1 << false << "";
-        QTest::newRow("a draw") << 2 << 2 << false << "";
-        QTest::newRow("awarded") << 3 << 2 << true << "";
+        QTest::newRow("after overtime") << 4 << 3 << false << "pp"
+                                        << "pp";
+        QTest::newRow("after a shootout, the away side") << 2 << 3 << false << "sn"
+                                                         << "sn";
+        QTest::newRow("back to regulation time") << 4 << 1 << false << ""
+                                                 << "";
+        QTest::newRow("awarded") << 3 << 2 << true << "pp"
+                                 << "";
     }
 
-    void editedResultKeepsOvertimeOnlyWhenItFits()
+    void editedResultStoresItsDecision()
     {
         QFETCH(int, home);
         QFETCH(int, away);
         QFETCH(bool, forfeit);
+        QFETCH(QString, given);
         QFETCH(QString, decided);
         TestFolder f(true);
         Connection& c = dm->ADOConnection1;
@@ -328,7 +335,7 @@ private slots:
         q.close();
         c.execute(QStringLiteral("UPDATE VYSLEDKY SET ROZHODNUTIE = 'pp', VERZIA = VERZIA + 1 WHERE ID = ?"),
                   {id});
-        QVERIFY(EditorData::updateMatch(q, id, m, version + 1).saved());
+        QVERIFY(EditorData::updateMatch(q, id, m, version + 1, given).saved());
         q.setSql(QStringLiteral("SELECT ROZHODNUTIE FROM VYSLEDKY WHERE ID = ?"));
         q.setParams({id});
         q.open();
