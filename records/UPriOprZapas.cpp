@@ -283,10 +283,10 @@ void TfPriOprZapas::BitBtn1Click()
             }
         }
         if (!IsNewRecord) {
-            const auto score = [](const QVariant& homeGoals, const QVariant& awayGoals, const QString& how) {
+            const auto score = [](const QVariant& homeGoals, const QVariant& awayGoals, const QString& mark) {
                 const QString goals =
                     QStringLiteral("%1 : %2").arg(homeGoals.toLongLong()).arg(awayGoals.toLongLong());
-                return how.isEmpty() ? goals : goals + QLatin1Char(' ') + how;
+                return mark.isEmpty() ? goals : goals + QLatin1Char(' ') + mark;
             };
             const qint64 id = CurrentRecordId.toLongLong();
             if (!saveChecked(
