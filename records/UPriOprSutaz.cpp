@@ -120,9 +120,7 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     Label5 = new QLabel(QStringLiteral("Poradie pri rovnosti bodov:"), Bevel1);
     setBold(Label5);
     CB1 = new QComboBox(Bevel1);
-    for (const TiePreset& p : tiePresets())
-        CB1->addItem(p.name, p.key);
-    CB1->addItem(QStringLiteral("Vlastné…"), kCustomTieRule);
+    showPresets(Sport::Futbal);
     Label5->setBuddy(CB1);
     Label6 = new QLabel(Bevel1);
     Label6->setTextFormat(Qt::PlainText);
@@ -339,6 +337,16 @@ void TfPriOprSutaz::showPoints(const Scoring& scoring)
     }
 }
 
+void TfPriOprSutaz::showPresets(Sport sport)
+{
+    // Filled anew without a word to CB1Change, which answers the user's choice only; the rule
+    // chosen stays chosen (showRule).
+    CB1->clear();
+    for (const TiePreset& p : tiePresetsFor(sport))
+        CB1->addItem(p.name, p.key);
+    CB1->addItem(QStringLiteral("Vlastné…"), kCustomTieRule);
+}
+
 void TfPriOprSutaz::showSport()
 {
     // The sports that can be kept; a competition stored with another keeps it, and a save never
@@ -349,6 +357,7 @@ void TfPriOprSutaz::showSport()
             CBSport->addItem(sportName(sport), sportKey(sport));
     }
     CBSport->setCurrentIndex(CBSport->findData(sportKey(m_loadedSport)));
+    showPresets(m_loadedSport);
 }
 
 void TfPriOprSutaz::CBSportChange()
@@ -356,6 +365,8 @@ void TfPriOprSutaz::CBSportChange()
     const Sport sport = sportFromKey(CBSport->currentData().toString()).value_or(Sport::Futbal);
     // A new sport starts from its own points; the loaded one brings back the competition's.
     showPoints(sport == m_loadedSport ? m_loadedScoring : defaultsOf(sport));
+    showPresets(sport);
+    showRule();
 }
 
 void TfPriOprSutaz::CB1Change()

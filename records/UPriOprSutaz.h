@@ -74,6 +74,8 @@ private:
     void showRule();
     // The sports offered, with the loaded one chosen.
     void showSport();
+    // The presets of "Poradie pri rovnosti bodov:", the sport's own first.
+    void showPresets(Sport sport);
     // The chosen sport's outcomes with the points given, laid out for the sport.
     void showPoints(const Scoring& scoring);
     QLineEdit* pointEdit(const QString& key) const;

@@ -100,6 +100,19 @@ const QList<TiePreset>& tiePresets()
     return presets;
 }
 
+QList<TiePreset> tiePresetsFor(Sport sport)
+{
+    static const QHash<QString, Sport> federations{{QStringLiteral("szlh"), Sport::Hokej},
+                                                   {QStringLiteral("shbu"), Sport::Hokejbal},
+                                                   {QStringLiteral("szfb"), Sport::Florbal}};
+    QList<TiePreset> own, others;
+    for (const TiePreset& p : tiePresets()) {
+        const auto it = federations.constFind(p.key);
+        (it != federations.constEnd() && *it == sport ? own : others).append(p);
+    }
+    return own + others;
+}
+
 std::optional<TieRule> tiePreset(const QString& key)
 {
     for (const TiePreset& p : tiePresets())

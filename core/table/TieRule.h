@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/store/Sport.h"
 #include "core/table/MatchResult.h"
 
 #include <QList>
@@ -70,6 +71,9 @@ struct TiePreset
 };
 // The presets in the order the editor lists them; the first is the default.
 const QList<TiePreset>& tiePresets();
+// The same for a competition of the sport: the presets of its own federations first, then the
+// others in the order above (football's list is that order itself).
+QList<TiePreset> tiePresetsFor(Sport sport);
 std::optional<TieRule> tiePreset(const QString& key);
 // The name the editor shows: the preset's, or "Vlastné".
 QString tieRuleName(const TieRule& rule);

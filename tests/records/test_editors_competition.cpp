@@ -120,6 +120,7 @@ private Q_SLOTS:
     void sportChangeRefused();
     void sportKeyboard();
     void unkeptSportStays();
+    void sportsPresetsFirst();
 };
 
 void TestCompetitionEditor::showAdd()
@@ -808,6 +809,42 @@ void TestCompetitionEditor::unkeptSportStays()
     QCOMPARE(sportStored(l.liga), QStringLiteral("volejbal|"));
     open(w, 0);
     QCOMPARE(w.CBSport->findText(QStringLiteral("Volejbal")), -1);
+}
+
+// "Poradie pri rovnosti bodov:" offers the presets of the competition's sport first; the rule
+// chosen stays chosen when the sport changes, and football's list is as it always was.
+void TestCompetitionEditor::sportsPresetsFirst()
+{
+    EditorFixture f;
+    const League l = makeLeague();
+    TfPriOprSutaz w;
+    open(w, l.liga);
+    const auto items = [&w] {
+        QStringList keys;
+        for (int i = 0; i < w.CB1->count(); ++i)
+            keys.append(w.CB1->itemData(i).toString());
+        return keys;
+    };
+    QStringList football;
+    for (const TiePreset& p : tiePresets())
+        football.append(p.key);
+    football.append(kCustomTieRule);
+    QCOMPARE(items(), football);
+    w.CB1->setCurrentIndex(w.CB1->findData(QStringLiteral("uefa")));
+    w.CB1->activated(w.CB1->currentIndex());
+
+    w.CBSport->setCurrentIndex(w.CBSport->findText(QStringLiteral("Hokejbal")));
+    w.CBSport->activated(w.CBSport->currentIndex());
+    QCOMPARE(items().constFirst(), QStringLiteral("shbu"));
+    QCOMPARE(items().size(), football.size());
+    QCOMPARE(w.CB1->currentData().toString(), QStringLiteral("uefa"));
+    w.CBSport->setCurrentIndex(w.CBSport->findText(QStringLiteral("Florbal")));
+    w.CBSport->activated(w.CBSport->currentIndex());
+    QCOMPARE(items().constFirst(), QStringLiteral("szfb"));
+    w.CBSport->setCurrentIndex(w.CBSport->findText(QStringLiteral("Futbal")));
+    w.CBSport->activated(w.CBSport->currentIndex());
+    QCOMPARE(items(), football);
+    QCOMPARE(w.CB1->currentData().toString(), QStringLiteral("uefa"));
 }
 
 QTEST_MAIN(TestCompetitionEditor)
