@@ -186,13 +186,19 @@ TeamCard teamCard(const Standings& ordered, const QList<PlayedMatch>& matches, q
         throw AppError(QStringLiteral("Mužstvo nehrá v tejto súťaži."));
 
     const Scoring& s = ordered.scoring;
+    card.scoring = s;
     int wins = 0;
     int unbeaten = 0;
     for (const PlayedMatch& m : matches) {
         if (!m.played || (m.home != team && m.away != team))
             continue;
         const bool home = m.home == team;
-        const RowOutcome outcome = outcomeFor(m, team);
+        // The records count, and score, a result after overtime or a shootout as such.
+        const RowOutcome outcome = rowOutcome(m.result(), home);
+        const bool won = outcome == RowOutcome::Win || outcome == RowOutcome::OvertimeWin ||
+                         outcome == RowOutcome::ShootoutWin;
+        const bool lost = outcome == RowOutcome::Loss || outcome == RowOutcome::OvertimeLoss ||
+                          outcome == RowOutcome::ShootoutLoss;
         const qint64 scored = home ? m.homeGoals : m.awayGoals;
         const qint64 conceded = home ? m.awayGoals : m.homeGoals;
         for (TeamRecord* r : {home ? &card.home : &card.away, &card.all}) {
@@ -202,8 +208,8 @@ TeamCard teamCard(const Standings& ordered, const QList<PlayedMatch>& matches, q
             r->conceded += conceded;
             r->points += pointsFor(s, outcome);
         }
-        wins = outcome == RowOutcome::Win ? wins + 1 : 0;
-        unbeaten = outcome != RowOutcome::Loss ? unbeaten + 1 : 0;
+        wins = won ? wins + 1 : 0;
+        unbeaten = !lost ? unbeaten + 1 : 0;
         card.longestWins = std::max(card.longestWins, wins);
         card.longestUnbeaten = std::max(card.longestUnbeaten, unbeaten);
         const qint64 margin = scored - conceded;

@@ -89,6 +89,7 @@ struct TeamCard
     TeamRecord away;
     TeamRecord all;
     int deduction = 0; // points deducted in the competition, not in the records above
+    Scoring scoring;   // the competition's: its sport gives the records' columns
     int longestWins = 0;
     int longestUnbeaten = 0;
     std::optional<PlayedMatch> biggestWin; // the largest margin; the earlier of equal ones

@@ -94,8 +94,8 @@ Publication teamCardPublication(const TeamCard& card, const ChartData& position,
     p.competition = competition;
     p.what = outputName(Output::TeamCard) + QStringLiteral(" – ") + card.name;
     p.layout = Layout::Blocks;
-    // A record counts no "+/-" points, so the scoring's choice of them does not matter here.
-    const TableColumns columns = recordColumns(tableColumns(Scoring{}));
+    // The competition's sport gives the columns; a record counts no "+/-" points.
+    const TableColumns columns = recordColumns(tableColumns(card.scoring));
     QStringList recordHeads{QString()};
     ScreenColumns recordScreen{{QString()}, {90}};
     p.widths = {16};

@@ -1,6 +1,7 @@
 // The season's story: the table after every matchday against the table of the matches up to
 // that day, form, the cross-table and a team's card, on small cases and two real seasons.
 #include "core/publish/SeasonStats.h"
+#include "core/publish/StatsOutputs.h"
 #include "core/table/TieRule.h"
 #include "core/util/Error.h"
 #include "tests/common/SeasonCsv.h"
@@ -309,6 +310,35 @@ private slots:
         QCOMPARE(idle.all.played, 0);
         QVERIFY(!idle.biggestWin && !idle.biggestDefeat);
         QVERIFY_THROWS_EXCEPTION(AppError, teamCard(TableFixture::opened(s.competition), played, 999));
+    }
+
+    // A hockey team's card: its records count and score the results after overtime and a
+    // shootout as such (3, 2, 1, 0), its streaks take them for wins and losses, and its record
+    // shows the sport's columns.
+    void hockeyCardCountsOvertime()
+    {
+        const QList<MemberRecord> members{{1, QStringLiteral("Košice"), 0}, {2, QStringLiteral("Žilina"), 0}};
+        const auto match = [](int day, qint64 home, qint64 away, int hg, int ag, Decided d) {
+            return MatchRecord{QDate(2026, 9, day).toString(Qt::ISODate), home, away, hg, ag, false, d};
+        };
+        const QList<MatchRecord> stored{
+            match(1, 1, 2, 3, 2, Decided::Overtime), match(2, 2, 1, 1, 2, Decided::Shootout),
+            match(3, 1, 2, 1, 4, Decided::Regulation), match(4, 2, 1, 3, 4, Decided::Overtime)};
+        Scoring hockey;
+        hockey.sport = Sport::Hokej;
+        hockey.PlusMinus = false;
+        const Standings table = openedTable(members, TieRule{}, stored, hockey, kOverall);
+        const TeamCard c = teamCard(table, seasonMatches(stored), 1);
+        QCOMPARE(c.all.points, 2 + 2 + 0 + 2);
+        QCOMPARE(c.all.results.count(RowOutcome::OvertimeWin), 2);
+        QCOMPARE(c.all.results.count(RowOutcome::ShootoutWin), 1);
+        QCOMPARE(c.all.results.count(RowOutcome::Loss), 1);
+        QCOMPARE(c.longestWins, 2); // after overtime and after a shootout, then beaten
+        QCOMPARE(c.longestUnbeaten, 2);
+        const Publication p = teamCardPublication(c, ChartData{}, QStringLiteral("Extraliga"));
+        QVERIFY2(p.sections.constFirst().headers.contains(QStringLiteral("VÝHRY PP/SN")),
+                 qPrintable(p.sections.constFirst().headers.join(QLatin1Char(','))));
+        QVERIFY(!p.sections.constFirst().headers.contains(QStringLiteral("REMÍZY")));
     }
 
 private:
