@@ -70,7 +70,7 @@ void appendNotes(QStringList& lines, const QStringList& notes)
 QString formCell(int width, const QString& colour, const QString& form)
 {
     QString marks;
-    for (QChar m : form)
+    for (const QString& m : formMarks(form))
         marks += QStringLiteral(R"(<span style="background-color:%1;color:#FFFFFF;">&nbsp;%2&nbsp;</span> )")
                      .arg(formColour(m).name(), m);
     return QStringLiteral(R"(<td width="%1" height="3" align="center" bgcolor="%2"><b><font face="Verdana" )"

@@ -54,11 +54,11 @@ QString cell(const char* tag, const QString& text, bool centred, const QString& 
 QString marksCell(const QString& marks, const QString& extra)
 {
     QString html;
-    for (QChar m : marks)
+    for (const QString& m : formMarks(marks))
         html +=
             QStringLiteral(
                 R"(<span style="background-color: %1; color: #FFFFFF; font-weight: bold;">&nbsp;%2&nbsp;</span> )")
-                .arg(formColour(m).name(), QString(m).toHtmlEscaped());
+                .arg(formColour(m).name(), m.toHtmlEscaped());
     return QStringLiteral(R"(<td align="center"%1>%2</td>)").arg(extra, html.trimmed());
 }
 

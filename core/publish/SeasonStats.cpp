@@ -118,29 +118,29 @@ QStringList matchdayLabels(const QList<QDate>& days, bool rounds)
     return labels;
 }
 
-namespace {
-
-// The match as the team's row counts it.
-RowOutcome outcomeFor(const PlayedMatch& m, qint64 team)
-{
-    return rowOutcome(Zisti_vysledok(m.homeGoals, m.awayGoals), m.home == team);
-}
-
-} // namespace
-
 QHash<qint64, QString> teamForm(const QList<PlayedMatch>& matches, int count)
 {
-    static const QChar kMarks[] = {QLatin1Char('V'), QLatin1Char('R'), QLatin1Char('P')};
-    QHash<qint64, QString> form;
+    // By the row's outcome: a win, a draw, a loss, then the wins and losses after overtime or a
+    // shootout, which mark as the leagues mark them.
+    static const char* const kMarks[] = {"V", "R", "P", "VP", "PP", "VP", "PP"};
+    static_assert(std::size(kMarks) == kRowOutcomes);
+    QHash<qint64, QStringList> marks;
     for (const PlayedMatch& m : matches) {
         if (!m.played)
             continue;
         for (qint64 team : {m.home, m.away}) {
-            QString& f = form[team];
-            f.append(kMarks[std::size_t(outcomeFor(m, team))]);
+            QStringList& f = marks[team];
+            f.append(QLatin1String(kMarks[std::size_t(rowOutcome(m.result(), m.home == team))]));
             if (f.size() > count)
-                f.remove(0, 1);
+                f.removeFirst();
         }
+    }
+    // One letter a mark stands as it always did ("VVRPV"); marks of two letters need a space.
+    QHash<qint64, QString> form;
+    for (auto it = marks.cbegin(); it != marks.cend(); ++it) {
+        const bool long_ =
+            std::any_of(it->cbegin(), it->cend(), [](const QString& k) { return k.size() > 1; });
+        form.insert(it.key(), it->join(long_ ? QStringLiteral(" ") : QString()));
     }
     return form;
 }

@@ -33,11 +33,21 @@ QString matchText(const TeamCard& card, const std::optional<PlayedMatch>& m,
 
 } // namespace
 
-QColor formColour(QChar mark)
+QStringList formMarks(const QString& form)
 {
-    if (mark == QLatin1Char('V'))
+    if (form.contains(QLatin1Char(' ')))
+        return form.split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    QStringList marks;
+    for (QChar m : form)
+        marks.append(QString(m));
+    return marks;
+}
+
+QColor formColour(const QString& mark)
+{
+    if (mark.startsWith(QLatin1Char('V')))
         return QColor(0x2E, 0x9E, 0x3E);
-    if (mark == QLatin1Char('P'))
+    if (mark.startsWith(QLatin1Char('P')))
         return QColor(0xD0, 0x30, 0x30);
     return QColor(0x8C, 0x8C, 0x8C);
 }

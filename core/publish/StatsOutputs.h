@@ -13,8 +13,12 @@ Publication crossTablePublication(const CrossTable& table, const QString& compet
 Publication teamCardPublication(const TeamCard& card, const ChartData& position, const QString& competition);
 Publication chartPublication(const ChartData& chart, const QString& what, const QString& competition);
 
-// The form marks' colours: V green, R grey, P red.
-QColor formColour(QChar mark);
+// The marks of a form ("VVRPV", or "V VP P PP V" where a result after overtime or a shootout is
+// among them), in their order.
+QStringList formMarks(const QString& form);
+// The form marks' colours: V (and VP, a win after overtime or a shootout) green, R grey, P (and
+// PP) red.
+QColor formColour(const QString& mark);
 
 // Everything the season's outputs read: the members, the final table, the matches and the progress.
 struct SeasonData

@@ -1,5 +1,6 @@
 // The season's story: the table after every matchday against the table of the matches up to
 // that day, form, the cross-table and a team's card, on small cases and two real seasons.
+#include "core/publish/FragmentRenderer.h"
 #include "core/publish/SeasonStats.h"
 #include "core/publish/StatsOutputs.h"
 #include "core/table/TieRule.h"
@@ -339,6 +340,19 @@ private slots:
         QVERIFY2(p.sections.constFirst().headers.contains(QStringLiteral("VÝHRY PP/SN")),
                  qPrintable(p.sections.constFirst().headers.join(QLatin1Char(','))));
         QVERIFY(!p.sections.constFirst().headers.contains(QStringLiteral("REMÍZY")));
+
+        // The form marks the results after overtime and shootouts as the leagues do.
+        const QHash<qint64, QString> form = teamForm(seasonMatches(stored));
+        QCOMPARE(form.value(1), QStringLiteral("VP VP P VP"));
+        QCOMPARE(form.value(2), QStringLiteral("PP PP V PP"));
+        QCOMPARE(teamForm(seasonMatches(stored), 2).value(1), QStringLiteral("P VP"));
+        QCOMPARE(formMarks(form.value(2)), (QStringList{"PP", "PP", "V", "PP"}));
+        QCOMPARE(formMarks(QStringLiteral("VRP")), (QStringList{"V", "R", "P"}));
+        const QString fragment = htmlFragment(formTablePublication(table, form, QStringLiteral("Extraliga")))
+                                     .join(QLatin1Char('\n'));
+        QVERIFY2(fragment.contains(QStringLiteral("&nbsp;VP&nbsp;</span> <span")), qPrintable(fragment));
+        QCOMPARE(formColour(QStringLiteral("VP")), formColour(QStringLiteral("V")));
+        QCOMPARE(formColour(QStringLiteral("PP")), formColour(QStringLiteral("P")));
     }
 
 private:
