@@ -93,6 +93,8 @@ const QList<TiePreset>& tiePresets()
         p.append({QStringLiteral("szlh"), QStringLiteral("SZĽH – ľadový hokej"), rule({}, hockey)});
         p.append({QStringLiteral("shbu"), QStringLiteral("SHbÚ – hokejbal"), rule({}, hockey)});
         p.append({QStringLiteral("szfb"), QStringLiteral("SZFB – florbal"), rule({}, hockey)});
+        p.append({QStringLiteral("szh"), QStringLiteral("SZH – hádzaná"),
+                  rule({}, list({C::VzBody, C::VzRozdiel, C::VzStrelene, C::Rozdiel, C::Strelene}))});
         for (TiePreset& preset : p)
             preset.rule.key = preset.key;
         return p;
@@ -104,7 +106,8 @@ QList<TiePreset> tiePresetsFor(Sport sport)
 {
     static const QHash<QString, Sport> federations{{QStringLiteral("szlh"), Sport::Hokej},
                                                    {QStringLiteral("shbu"), Sport::Hokejbal},
-                                                   {QStringLiteral("szfb"), Sport::Florbal}};
+                                                   {QStringLiteral("szfb"), Sport::Florbal},
+                                                   {QStringLiteral("szh"), Sport::Hadzana}};
     QList<TiePreset> own, others;
     for (const TiePreset& p : tiePresets()) {
         const auto it = federations.constFind(p.key);

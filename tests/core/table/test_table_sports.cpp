@@ -290,8 +290,31 @@ private slots:
         QVERIFY(tieRuleName(*rule).contains(QStringLiteral(" – ")));
     }
 
-    // The match editor has no field for how a match was decided: an edited result after
-    // overtime stays so while it is a one-goal win, else it was decided in regulation time.
+    // The handball federation's preset: the mini-table of the teams level, then all matches; each
+    // sport's own presets come first in its list, football's list is the presets' own order.
+    void ownPresetsFirst()
+    {
+        const std::optional<TieRule> handball = tiePreset(QStringLiteral("szh"));
+        QVERIFY(handball);
+        QCOMPARE(tieListText(handball->finished),
+                 QStringLiteral("vz-body,vz-rozdiel,vz-strelene,rozdiel,strelene"));
+        QCOMPARE(tieRuleName(*handball), QStringLiteral("SZH – hádzaná"));
+        const auto keys = [](Sport sport) {
+            QStringList out;
+            for (const TiePreset& p : tiePresetsFor(sport))
+                out.append(p.key);
+            return out;
+        };
+        QCOMPARE(keys(Sport::Hadzana).constFirst(), QStringLiteral("szh"));
+        QCOMPARE(keys(Sport::Hokejbal).constFirst(), QStringLiteral("shbu"));
+        QCOMPARE(keys(Sport::Florbal).constFirst(), QStringLiteral("szfb"));
+        QStringList all;
+        for (const TiePreset& p : tiePresets())
+            all.append(p.key);
+        QCOMPARE(keys(Sport::Futbal), all);
+        QCOMPARE(keys(Sport::Hokej).size(), all.size());
+    }
+
     // An edited match stores how the editor says it was decided; an awarded one is always
     // decided in regulation time.
     void editedResultStoresItsDecision_data()
