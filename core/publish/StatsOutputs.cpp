@@ -58,7 +58,12 @@ Publication formTablePublication(const Standings& table, const QHash<qint64, QSt
     Publication p = tablePublication(table, kOverall, competition);
     p.what = outputName(Output::FormTable);
     p.headers.append(QStringLiteral("FORMA"));
-    p.widths.append(16);
+    // Marks of two letters (VP, PP) want room for five of them on a line, which the team's
+    // column gives up.
+    const bool longMarks = playsOn(table.scoring.sport);
+    p.widths.append(longMarks ? 26 : 16);
+    if (longMarks)
+        p.widths[1] -= 10;
     p.centred.append(true);
     p.markColumn = int(p.headers.size()) - 1;
     p.screen = {{QStringLiteral("Forma")}, {90}};
