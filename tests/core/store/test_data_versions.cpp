@@ -91,10 +91,12 @@ void dropRecordGuards(Connection& c)
                              " (SELECT SKUPINA FROM ROLY WHERE ROLA = 'editor')); END $d$"));
 }
 
-// What step 8 added, taken away again on the server.
+// What steps 8 and 9 added, taken away again on the server (the history's function, made again
+// by step 9, writes the history of the tables before it as it did).
 void dropSports(Connection& c)
 {
-    c.execute(QStringLiteral("ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY;"
+    c.execute(QStringLiteral("DROP TABLE NASTAVENIE;"
+                             "ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY;"
                              "ALTER TABLE VYSLEDKY DROP COLUMN ROZHODNUTIE"));
 }
 
