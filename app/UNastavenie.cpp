@@ -105,6 +105,8 @@ void TfNastavenie::FormShow()
     }
     CheckBox1->setEnabled(why.isEmpty());
     CheckBox1->setToolTip(why);
+    BitBtn1->setEnabled(why.isEmpty());
+    BitBtn1->setToolTip(why);
     if (server) {
         Query q(dm->ADOConnection1);
         m_server = LeagueStore(q).footballPoints();
