@@ -272,6 +272,16 @@ private slots:
                  qint64(0));
         QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ROZHODNUTIE <> ''")),
                  qint64(0));
+        // A server keeps the points of such competitions, the defaults after the upgrade; a file
+        // keeps taking them from its settings file.
+        if (TestFolder::onServer()) {
+            QCOMPARE(serverTables(c, "nastavenie"), qint64(1));
+            const Scoring points = LeagueStore(q).footballPoints();
+            QCOMPARE((QList<int>{points.W, points.T, points.L, int(points.PlusMinus)}), (QList<int>{3, 1, 0, 1}));
+        } else {
+            QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'NASTAVENIE'")),
+                     qint64(0));
+        }
         Query members(c);
         const Standings t = openedTable(LeagueStore(members), Scope{int(id)}, Scoring{}, view);
         const QByteArray expected = readFile(QDir(kOldRelease).filePath(golden));
