@@ -8,8 +8,8 @@
 #include "widgets/Edits.h"
 #include "widgets/Fonts.h"
 #include "widgets/Shared.h"
-#include "widgets/Udm.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/Udm.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QCheckBox>

@@ -346,8 +346,9 @@ Scoring LeagueStore::footballPoints() const
     m_q.setSql(QStringLiteral("SELECT W, T, L, PLUSMINUS FROM NASTAVENIE WHERE ID = 1"));
     m_q.open();
     if (m_q.isEmpty())
-        throw AppError(QStringLiteral("Na serveri chýbajú body za výhru, remízu a prehru (tabuľka NASTAVENIE). "
-                                      "Obnovte databázu zo zálohy."));
+        throw AppError(
+            QStringLiteral("Na serveri chýbajú body za výhru, remízu a prehru (tabuľka NASTAVENIE). "
+                           "Obnovte databázu zo zálohy."));
     Scoring s;
     s.W = int(Query::variantInteger(m_q.cell(0, 0)));
     s.T = int(Query::variantInteger(m_q.cell(0, 1)));
@@ -360,7 +361,8 @@ Scoring LeagueStore::footballPoints() const
 void LeagueStore::saveServerPoints(const Scoring& points)
 {
     m_q.close();
-    m_q.setSql(QStringLiteral("UPDATE NASTAVENIE SET W = ?, T = ?, L = ?, PLUSMINUS = (? <> 0) WHERE ID = 1"));
+    m_q.setSql(
+        QStringLiteral("UPDATE NASTAVENIE SET W = ?, T = ?, L = ?, PLUSMINUS = (? <> 0) WHERE ID = 1"));
     m_q.setParams({points.W, points.T, points.L, points.PlusMinus ? 1 : 0});
     m_q.execSql();
     m_q.close();

@@ -104,7 +104,8 @@ void createServerHistoryWriter(Connection& c)
         "  INSERT INTO HISTORIA (KEDY, KTO, TABULKA, ZAZNAM, ID_SUTAZ, ZMENA, STARE, NOVE) VALUES ("
         "   to_char(statement_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS'), session_user,"
         "   upper(TG_TABLE_NAME), (r ->> zaznam)::integer,"
-        "   CASE WHEN TG_TABLE_NAME IN ('muzstva', 'nastavenie') THEN NULL ELSE (r ->> 'id_sutaz')::integer END,"
+        "   CASE WHEN TG_TABLE_NAME IN ('muzstva', 'nastavenie') THEN NULL ELSE (r ->> 'id_sutaz')::integer "
+        "END,"
         "   CASE TG_OP WHEN 'INSERT' THEN 'pridanie' WHEN 'UPDATE' THEN 'zmena' ELSE 'zmazanie' END,"
         "   HISTORIA_RIADOK(o), HISTORIA_RIADOK(n));"
         "  RETURN NULL; END $f$;"
@@ -255,11 +256,13 @@ void addServerPoints(Connection& c)
         return;
     c.execute(QStringLiteral(
         "CREATE TABLE NASTAVENIE (ID INTEGER PRIMARY KEY CHECK (ID = 1), W INTEGER NOT NULL DEFAULT 3,"
-        " T INTEGER NOT NULL DEFAULT 1, L INTEGER NOT NULL DEFAULT 0, PLUSMINUS BOOLEAN NOT NULL DEFAULT true);"
+        " T INTEGER NOT NULL DEFAULT 1, L INTEGER NOT NULL DEFAULT 0, PLUSMINUS BOOLEAN NOT NULL DEFAULT "
+        "true);"
         "INSERT INTO NASTAVENIE (ID) VALUES (1)"));
     createServerHistoryWriter(c);
-    c.execute(QStringLiteral("CREATE TRIGGER NASTAVENIE_HISTORIA AFTER INSERT OR UPDATE OR DELETE ON NASTAVENIE "
-                             "FOR EACH ROW EXECUTE FUNCTION HISTORIA_ZAPIS()"));
+    c.execute(
+        QStringLiteral("CREATE TRIGGER NASTAVENIE_HISTORIA AFTER INSERT OR UPDATE OR DELETE ON NASTAVENIE "
+                       "FOR EACH ROW EXECUTE FUNCTION HISTORIA_ZAPIS()"));
     ServerRights::allowServerPoints(c);
 }
 
@@ -321,7 +324,9 @@ const std::vector<SchemaStep>& schemaSteps()
          "SUTAZ.SPORT, SUTAZ.BODY, VYSLEDKY.ROZHODNUTIE: the sport and points of a competition, how a "
          "match was decided",
          addSports},
-        {9, "NASTAVENIE: the points of football competitions without their own, kept on the server (server only)",
+        {9,
+         "NASTAVENIE: the points of football competitions without their own, kept on the server (server "
+         "only)",
          addServerPoints},
     };
     return steps;

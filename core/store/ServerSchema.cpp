@@ -175,11 +175,13 @@ void allowServerPoints(Connection& c)
     q.open();
     QString admin, reader;
     for (; !q.eof(); q.next())
-        (q.asString(QStringLiteral("ROLA")) == kAdminKey ? admin : reader) = q.asString(QStringLiteral("SKUPINA"));
+        (q.asString(QStringLiteral("ROLA")) == kAdminKey ? admin : reader) =
+            q.asString(QStringLiteral("SKUPINA"));
     q.close();
     // Every officer reads the points (the reader's group is in the editor's and the admin's); only
     // an admin changes them, and nobody adds or deletes the one row.
-    c.execute(QStringLiteral("GRANT SELECT ON NASTAVENIE TO %1; GRANT UPDATE (W, T, L, PLUSMINUS) ON NASTAVENIE TO %2")
+    c.execute(QStringLiteral(
+                  "GRANT SELECT ON NASTAVENIE TO %1; GRANT UPDATE (W, T, L, PLUSMINUS) ON NASTAVENIE TO %2")
                   .arg(quoted(c, reader), quoted(c, admin)));
 }
 

@@ -736,15 +736,17 @@ void TestAppServer::settingsDialogIsTheServers()
     QCOMPARE((QList<qint64>{d.PB1->value(), d.PB2->value(), d.PB3->value()}), (QList<qint64>{2, 1, 0}));
     QVERIFY(!d.CheckBox1->isChecked());
     const bool admin = r == Role::Admin;
-    const QString why = admin ? QString()
-                              : QStringLiteral("Body za výhru, remízu a prehru na serveri môže meniť len správca.");
+    const QString why =
+        admin ? QString()
+              : QStringLiteral("Body za výhru, remízu a prehru na serveri môže meniť len správca.");
     QCOMPARE(d.PB1->isReadOnly(), !admin);
     QCOMPARE(d.CheckBox1->isEnabled(), admin);
     QCOMPARE(d.PB1->toolTip(), why);
     QCOMPARE(d.BitBtn1->isEnabled(), admin);
     QCOMPARE(d.BitBtn1->toolTip(), why);
     if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty())
-        QVERIFY(d.grab().save(docs + QStringLiteral("/server-nastavenie-%1.png").arg(QTest::currentDataTag())));
+        QVERIFY(
+            d.grab().save(docs + QStringLiteral("/server-nastavenie-%1.png").arg(QTest::currentDataTag())));
     d.PB1->setText(QStringLiteral("4"));
     d.CheckBox1->setChecked(true);
     if (admin) {

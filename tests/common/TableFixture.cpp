@@ -25,7 +25,8 @@ void writeScoring(const Scoring& s)
 
 Standings opened(qint64 competition, TableView view)
 {
-    return openedTable(LeagueStore(dm->Work2), Scope{int(competition)}, LeagueStore(dm->Work2, ProgramFolder).footballPoints(), view);
+    return openedTable(LeagueStore(dm->Work2), Scope{int(competition)},
+                       LeagueStore(dm->Work2, ProgramFolder).footballPoints(), view);
 }
 
 QList<qint64> ids(const Standings& t)

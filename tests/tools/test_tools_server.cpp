@@ -118,10 +118,10 @@ QString demoLeague()
 QString emptyDatabase(const char* kind)
 {
     static int made = 0;
-    const QString db = QStringLiteral("ligovka_%1_%2_%3")
-                           .arg(QLatin1String(kind))
-                           .arg(QCoreApplication::applicationPid())
-                           .arg(++made);
+    QString db = QStringLiteral("ligovka_%1_%2_%3")
+                     .arg(QLatin1String(kind))
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(++made);
     Connection c;
     c.connectServer(TestFolder::testServer());
     c.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(db));
@@ -421,9 +421,9 @@ private Q_SLOTS:
         writeScoring(first->path() + QLatin1Char('/'), points(3, true));
         writeScoring(second->path() + QLatin1Char('/'), points(5, true));
         const auto table = [](const QString& folder) {
-            const ProgramRun t = admin({QStringLiteral("table"), QStringLiteral("--competition"),
-                                        QStringLiteral("Krajská liga mužov 2026/27"), QStringLiteral("--folder"),
-                                        folder});
+            const ProgramRun t =
+                admin({QStringLiteral("table"), QStringLiteral("--competition"),
+                       QStringLiteral("Krajská liga mužov 2026/27"), QStringLiteral("--folder"), folder});
             return t.exitCode == 0 ? t.out : QByteArray("exit ") + t.err;
         };
         const QByteArray ofFile = table(file.path());
@@ -449,8 +449,9 @@ private Q_SLOTS:
         q.setSql(QStringLiteral("SELECT ZMENA || ' ' || STARE || ' / ' || NOVE FROM HISTORIA WHERE TABULKA = "
                                 "'NASTAVENIE' ORDER BY ID DESC LIMIT 1"));
         q.open();
-        QCOMPARE(q.cellText(0, 0), QStringLiteral("zmena ID=1, W=2, T=1, L=0, PLUSMINUS='false' / ID=1, W=3, T=1, "
-                                                  "L=0, PLUSMINUS='true'"));
+        QCOMPARE(q.cellText(0, 0),
+                 QStringLiteral("zmena ID=1, W=2, T=1, L=0, PLUSMINUS='false' / ID=1, W=3, T=1, "
+                                "L=0, PLUSMINUS='true'"));
     }
 
     // The owner grants, lists and takes rights. A new login gets the password given on standard

@@ -238,27 +238,27 @@ private slots:
         QTest::addColumn<bool>("own");
         QTest::addColumn<bool>("allowed");
         for (const QString& kind : kKinds) {
-            for (const char* action : {"result", "deduction", "fixture", "delete match", "add team",
-                                       "change competition", "change points", "delete history",
-                                       "change history"}) {
+            for (const char* action :
+                 {"result", "deduction", "fixture", "delete match", "add team", "change competition",
+                  "change points", "delete history", "change history"}) {
                 for (bool own : {true, false}) {
                     const QString a = QLatin1String(action);
                     if ((a == QLatin1String("add team") || a == QLatin1String("change points")) && !own)
                         continue; // a team and the server's points belong to no competition
                     // What the federation asked for, row by row.
-                    bool allowed = false;
-                    if (a.contains(QLatin1String("history")))
-                        allowed = false;
-                    else if (kind == QLatin1String("admin"))
-                        allowed = true;
-                    else if (kind == QLatin1String("reader"))
-                        allowed = false;
-                    else if (a == QLatin1String("add team"))
-                        allowed = true;
-                    else if (a == QLatin1String("change competition") || a == QLatin1String("change points"))
-                        allowed = false;
-                    else
-                        allowed = own || kind == QLatin1String("editor_all");
+                    const bool allowed = [&] {
+                        if (a.contains(QLatin1String("history")))
+                            return false;
+                        if (kind == QLatin1String("admin"))
+                            return true;
+                        if (kind == QLatin1String("reader"))
+                            return false;
+                        if (a == QLatin1String("add team"))
+                            return true;
+                        if (a == QLatin1String("change competition") || a == QLatin1String("change points"))
+                            return false;
+                        return own || kind == QLatin1String("editor_all");
+                    }();
                     QTest::addRow("%s, %s, %s", qPrintable(kind), action, own ? "own" : "foreign")
                         << kind << a << own << allowed;
                 }

@@ -160,7 +160,7 @@ QString versionFiveOnServer()
 // a team playing itself, negative goals. The connection string.
 QString versionSixOnServer()
 {
-    const QString server = TestFolder::newServerSchema();
+    QString server = TestFolder::newServerSchema();
     Connection c;
     c.connectServer(server);
     initServerDatabase(c, true);
@@ -277,10 +277,12 @@ private slots:
         if (TestFolder::onServer()) {
             QCOMPARE(serverTables(c, "nastavenie"), qint64(1));
             const Scoring points = LeagueStore(q).footballPoints();
-            QCOMPARE((QList<int>{points.W, points.T, points.L, int(points.PlusMinus)}), (QList<int>{3, 1, 0, 1}));
+            QCOMPARE((QList<int>{points.W, points.T, points.L, int(points.PlusMinus)}),
+                     (QList<int>{3, 1, 0, 1}));
         } else {
-            QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'NASTAVENIE'")),
-                     qint64(0));
+            QCOMPARE(
+                scalar(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'NASTAVENIE'")),
+                qint64(0));
         }
         Query members(c);
         const Standings t = openedTable(LeagueStore(members), Scope{int(id)}, Scoring{}, view);
