@@ -1,11 +1,15 @@
 #include "app/UNastavenie.h"
 
+#include "core/records/Rights.h"
 #include "core/store/Installation.h"
+#include "core/store/LeagueStore.h"
+#include "core/util/Error.h"
 #include "core/util/IniFile.h"
 #include "widgets/Edits.h"
 #include "widgets/Fonts.h"
 #include "widgets/Shared.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/Udm.h"
 #include "widgets/WindowMakeup.h"
 
 #include <QCheckBox>
@@ -84,15 +88,61 @@ void TfNastavenie::showEvent(QShowEvent* e)
     }
 }
 
+bool TfNastavenie::onServer() const
+{
+    return dm && dm->ADOConnection1.isServer();
+}
+
 void TfNastavenie::FormShow()
 {
-    const IniFile ini(ProgramFolder + kSettingsFile);
-    PB1->setValue(ini.readInteger(kBody, QStringLiteral("W"), 3));
-    PB2->setValue(ini.readInteger(kBody, QStringLiteral("T"), 1));
-    PB3->setValue(ini.readInteger(kBody, QStringLiteral("L"), 0));
-    CheckBox1->setChecked(ini.readBool(kBody, QStringLiteral("PlusMinus"), true));
+    // On a server the points are the server's, the same for every officer; only an admin
+    // changes them, and the server itself refuses anyone else.
+    const bool server = onServer();
+    const QString why = server ? dm->Prava.whyNot(Action::ChangePoints) : QString();
+    for (TNumEdit* e : {PB1, PB2, PB3}) {
+        e->setReadOnly(!why.isEmpty());
+        e->setToolTip(why);
+    }
+    CheckBox1->setEnabled(why.isEmpty());
+    CheckBox1->setToolTip(why);
+    BitBtn1->setEnabled(why.isEmpty());
+    BitBtn1->setToolTip(why);
+    if (server) {
+        Query q(dm->ADOConnection1);
+        m_server = LeagueStore(q).footballPoints();
+        PB1->setValue(m_server.W);
+        PB2->setValue(m_server.T);
+        PB3->setValue(m_server.L);
+        CheckBox1->setChecked(m_server.PlusMinus);
+    } else {
+        const IniFile ini(ProgramFolder + kSettingsFile);
+        PB1->setValue(ini.readInteger(kBody, QStringLiteral("W"), 3));
+        PB2->setValue(ini.readInteger(kBody, QStringLiteral("T"), 1));
+        PB3->setValue(ini.readInteger(kBody, QStringLiteral("L"), 0));
+        CheckBox1->setChecked(ini.readBool(kBody, QStringLiteral("PlusMinus"), true));
+    }
     m_shown = {PB1->value(), PB2->value(), PB3->value(), CheckBox1->isChecked()};
-    PB1->setFocus();
+    (why.isEmpty() ? static_cast<QWidget*>(PB1) : BitBtn2)->setFocus();
+}
+
+void TfNastavenie::saveOnServer()
+{
+    Scoring points = m_server;
+    if (PB1->value() != m_shown.win)
+        points.W = int(PB1->value());
+    if (PB2->value() != m_shown.draw)
+        points.T = int(PB2->value());
+    if (PB3->value() != m_shown.loss)
+        points.L = int(PB3->value());
+    if (CheckBox1->isChecked() != m_shown.plusMinus)
+        points.PlusMinus = CheckBox1->isChecked();
+    if (points.W == m_server.W && points.T == m_server.T && points.L == m_server.L &&
+        points.PlusMinus == m_server.PlusMinus)
+        return;
+    if (const QString why = dm->Prava.whyNot(Action::ChangePoints); !why.isEmpty())
+        throw AppError(why);
+    Query q(dm->ADOConnection1);
+    LeagueStore(q).saveServerPoints(points);
 }
 
 void TfNastavenie::BitBtn1Click()
@@ -100,6 +150,11 @@ void TfNastavenie::BitBtn1Click()
     // A field still being edited keeps its rule: below 0 becomes 0.
     for (TNumEdit* e : {PB1, PB2, PB3})
         e->validateValue();
+    if (onServer()) {
+        saveOnServer();
+        accept();
+        return;
+    }
     // Only what the user changed: a value the fields cannot show (W=1000, L=-1) stays in the
     // file as it was, and so does every table computed from it.
     IniFile ini(ProgramFolder + kSettingsFile);

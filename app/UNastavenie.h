@@ -1,12 +1,16 @@
 #pragma once
 
+#include "core/store/Sport.h"
+
 #include <QDialog>
 
 class QCheckBox;
 class QPushButton;
 class TNumEdit;
 
-// The scoring settings: points for a win, a draw and a loss, and the "+/-" switch.
+// The scoring settings: points for a win, a draw and a loss, and the "+/-" switch, of football
+// competitions without their own: this computer's settings file, or on a server the server's,
+// which only an admin changes.
 class TfNastavenie : public QDialog
 {
     Q_OBJECT
@@ -28,6 +32,11 @@ protected:
     void showEvent(QShowEvent* e) override;
 
 private:
+    bool onServer() const;
+    // Stores what the user changed of the server's points; the others stay as they were.
+    void saveOnServer();
+
+    Scoring m_server; // the server's points when the dialog was filled
     // What the fields showed when the dialog was filled.
     struct Shown
     {

@@ -3,6 +3,7 @@
 #include "core/store/Backup.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
+#include "core/store/LeagueStore.h"
 #include "core/store/ProgramFolder.h"
 #include "core/store/ServerCopy.h"
 #include "core/util/Password.h"
@@ -114,7 +115,7 @@ int adminServerUpload(const QStringList& args)
     openInstallationFile(file, folder);
     Connection target;
     target.openServer(server);
-    uploadToServer(file, target);
+    uploadToServer(file, target, readScoring(QDir(folder).absolutePath() + QLatin1Char('/')));
     QTextStream(stdout) << "Na server " << target.location() << " sa nahrali záznamy zo súboru "
                         << file.location() << " (" << counts(target) << ").\n";
     return 0;

@@ -73,6 +73,10 @@ QString columnLabel(const QString& column)
         {QStringLiteral("SPORT"), QStringLiteral("šport")},
         {QStringLiteral("BODY"), QStringLiteral("body")},
         {QStringLiteral("ROZHODNUTIE"), QStringLiteral("rozhodnutie")},
+        {QStringLiteral("W"), QStringLiteral("body za výhru")},
+        {QStringLiteral("T"), QStringLiteral("body za remízu")},
+        {QStringLiteral("L"), QStringLiteral("body za prehru")},
+        {QStringLiteral("PLUSMINUS"), QStringLiteral("+/- body")},
     };
     return labels.value(column, column);
 }

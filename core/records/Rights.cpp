@@ -164,6 +164,7 @@ bool Rights::allows(Action action, qint64 competition) const
     case Action::ChangeTeam:
     case Action::ChangeCompetition:
     case Action::ChangeHistory:
+    case Action::ChangePoints:
         return false;
     case Action::Result:
     case Action::Deduction:
@@ -179,6 +180,8 @@ QString Rights::whyNot(Action action, qint64 competition) const
         return {};
     if (action == Action::ChangeHistory)
         return QStringLiteral("Históriu zmien nemôže nikto meniť ani mazať.");
+    if (action == Action::ChangePoints)
+        return QStringLiteral("Body za výhru, remízu a prehru na serveri môže meniť len správca.");
     if (role == Role::Reader)
         return QStringLiteral("Ste čitateľ: údaje môžete len prezerať.");
     if (action == Action::ChangeTeam)

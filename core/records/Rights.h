@@ -31,6 +31,7 @@ enum class Action {
     ChangeTeam,        // renaming or deleting a team
     ChangeCompetition, // a competition itself: its name, members, rule; adding or deleting one
     ChangeHistory,     // changing or deleting the record of changes: nobody's, in the program
+    ChangePoints,      // the points a server keeps for football competitions without their own
 };
 
 struct Rights

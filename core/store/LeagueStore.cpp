@@ -22,6 +22,16 @@ Scoring readScoring(const QString& folder)
     return s;
 }
 
+void writeScoring(const QString& folder, const Scoring& points)
+{
+    IniFile ini(folder + kSettingsFile);
+    const QString section = QStringLiteral("Body");
+    ini.writeInteger(section, QStringLiteral("W"), points.W);
+    ini.writeInteger(section, QStringLiteral("T"), points.T);
+    ini.writeInteger(section, QStringLiteral("L"), points.L);
+    ini.writeBool(section, QStringLiteral("PlusMinus"), points.PlusMinus);
+}
+
 Decided storedDecided(const QString& text)
 {
     if (text == QLatin1String("pp"))
@@ -311,8 +321,8 @@ Scoring LeagueStore::scoring(Scope s)
     m_q.close();
     const Sport sport = sportFromKey(key).value_or(Sport::Futbal);
     // Only football reads this computer's file: the other sports' tables are the same everywhere.
-    Scoring scoring = sportScoring(
-        sport, sport == Sport::Futbal || hasDraws(sport) ? readScoring(m_settingsFolder) : Scoring{});
+    Scoring scoring =
+        sportScoring(sport, sport == Sport::Futbal || hasDraws(sport) ? footballPoints() : Scoring{});
     if (!own.isNull()) {
         const QString why = applyPoints(Query::variantText(own), scoring);
         if (!why.isEmpty())
@@ -325,7 +335,37 @@ Scoring LeagueStore::sportDefaults(Sport sport) const
 {
     // Only the sports scored as football read this computer's file (its points, or whether
     // "+/-" is shown): the others' tables are the same everywhere.
-    return sportScoring(sport, hasDraws(sport) ? readScoring(m_settingsFolder) : Scoring{});
+    return sportScoring(sport, hasDraws(sport) ? footballPoints() : Scoring{});
+}
+
+Scoring LeagueStore::footballPoints() const
+{
+    if (!m_q.connection().isServer())
+        return readScoring(m_settingsFolder);
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT W, T, L, PLUSMINUS FROM NASTAVENIE WHERE ID = 1"));
+    m_q.open();
+    if (m_q.isEmpty())
+        throw AppError(
+            QStringLiteral("Na serveri chýbajú body za výhru, remízu a prehru (tabuľka NASTAVENIE). "
+                           "Obnovte databázu zo zálohy."));
+    Scoring s;
+    s.W = int(Query::variantInteger(m_q.cell(0, 0)));
+    s.T = int(Query::variantInteger(m_q.cell(0, 1)));
+    s.L = int(Query::variantInteger(m_q.cell(0, 2)));
+    s.PlusMinus = Query::variantBoolean(m_q.cell(0, 3));
+    m_q.close();
+    return s;
+}
+
+void LeagueStore::saveServerPoints(const Scoring& points)
+{
+    m_q.close();
+    m_q.setSql(
+        QStringLiteral("UPDATE NASTAVENIE SET W = ?, T = ?, L = ?, PLUSMINUS = (? <> 0) WHERE ID = 1"));
+    m_q.setParams({points.W, points.T, points.L, points.PlusMinus ? 1 : 0});
+    m_q.execSql();
+    m_q.close();
 }
 
 Sport LeagueStore::sport(Scope s)

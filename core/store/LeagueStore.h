@@ -51,6 +51,8 @@ QString decidedText(Decided decided);
 // Reads section "Body" of folder + "Nastavenie.ini"; a missing file or key gives the defaults.
 // folder ends with a separator, as ProgramFolder does.
 Scoring readScoring(const QString& folder);
+// Writes W, T, L and PlusMinus of `points` there, every other line kept; throws AppError.
+void writeScoring(const QString& folder, const Scoring& points);
 
 // A competition as the list of competitions shows it.
 struct CompetitionSummary
@@ -149,6 +151,12 @@ public:
     Scoring scoring(Scope s);
     // The points of a sport for a competition without its own.
     Scoring sportDefaults(Sport sport) const;
+    // The points of football competitions without their own: on a server those it keeps for every
+    // officer (table NASTAVENIE), on a file those of the settings file.
+    Scoring footballPoints() const;
+    // The server's points of such competitions (W, T, L and PlusMinus of `points`); the server lets
+    // only an admin change them.
+    void saveServerPoints(const Scoring& points);
     // The competition's sport; football for one that is not stored.
     Sport sport(Scope s);
 

@@ -88,6 +88,34 @@ void createFileHistoryTriggers(Connection& c, const Watched& t)
     }
 }
 
+// The server's trigger function that writes the history of a row, running with its owner's rights
+// so that an officer may read the history but never write it. Made again (CREATE OR REPLACE) by a
+// step whose table names its record by another column.
+void createServerHistoryWriter(Connection& c)
+{
+    c.execute(QStringLiteral(
+        "CREATE OR REPLACE FUNCTION HISTORIA_ZAPIS() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS $f$"
+        " DECLARE o JSON; n JSON; r JSON; zaznam TEXT; BEGIN"
+        "  IF TG_OP <> 'INSERT' THEN o := to_json(OLD); END IF;"
+        "  IF TG_OP <> 'DELETE' THEN n := to_json(NEW); END IF;"
+        "  r := COALESCE(n, o);"
+        "  zaznam := CASE TG_TABLE_NAME WHEN 'vysledky' THEN 'id' WHEN 'sutaz' THEN 'id_sutaz'"
+        "   WHEN 'nastavenie' THEN 'id' ELSE 'id_muzstvo' END;"
+        "  INSERT INTO HISTORIA (KEDY, KTO, TABULKA, ZAZNAM, ID_SUTAZ, ZMENA, STARE, NOVE) VALUES ("
+        "   to_char(statement_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS'), session_user,"
+        "   upper(TG_TABLE_NAME), (r ->> zaznam)::integer,"
+        "   CASE WHEN TG_TABLE_NAME IN ('muzstva', 'nastavenie') THEN NULL ELSE (r ->> 'id_sutaz')::integer "
+        "END,"
+        "   CASE TG_OP WHEN 'INSERT' THEN 'pridanie' WHEN 'UPDATE' THEN 'zmena' ELSE 'zmazanie' END,"
+        "   HISTORIA_RIADOK(o), HISTORIA_RIADOK(n));"
+        "  RETURN NULL; END $f$;"
+        // A function that runs with its owner's rights finds its tables only where they are.
+        "DO $d$ BEGIN"
+        " EXECUTE format('ALTER FUNCTION HISTORIA_ZAPIS() SET search_path = %I, pg_temp', "
+        "current_schema());"
+        " END $d$"));
+}
+
 // Step 3: the store itself records every insert, change and delete: when (UTC), who, which
 // table and record, the old and the new values. On the server a trigger function running with
 // its owner's rights writes them, so that an officer may read the history but never write it.
@@ -115,27 +143,11 @@ void addHistory(Connection& c)
             " WHEN json_typeof(value) = 'number' THEN value #>> '{}'"
             " ELSE quote_literal(value #>> '{}') END, ', ' ORDER BY n)"
             " FROM json_each(r) WITH ORDINALITY AS e(key, value, n) $f$;"
-            "CREATE FUNCTION HISTORIA_ZAPIS() RETURNS trigger LANGUAGE plpgsql SECURITY DEFINER AS $f$"
-            " DECLARE o JSON; n JSON; r JSON; zaznam TEXT; BEGIN"
-            "  IF TG_OP <> 'INSERT' THEN o := to_json(OLD); END IF;"
-            "  IF TG_OP <> 'DELETE' THEN n := to_json(NEW); END IF;"
-            "  r := COALESCE(n, o);"
-            "  zaznam := CASE TG_TABLE_NAME WHEN 'vysledky' THEN 'id' WHEN 'sutaz' THEN 'id_sutaz'"
-            "   ELSE 'id_muzstvo' END;"
-            "  INSERT INTO HISTORIA (KEDY, KTO, TABULKA, ZAZNAM, ID_SUTAZ, ZMENA, STARE, NOVE) VALUES ("
-            "   to_char(statement_timestamp() AT TIME ZONE 'UTC', 'YYYY-MM-DD HH24:MI:SS'), session_user,"
-            "   upper(TG_TABLE_NAME), (r ->> zaznam)::integer,"
-            "   CASE WHEN TG_TABLE_NAME = 'muzstva' THEN NULL ELSE (r ->> 'id_sutaz')::integer END,"
-            "   CASE TG_OP WHEN 'INSERT' THEN 'pridanie' WHEN 'UPDATE' THEN 'zmena' ELSE 'zmazanie' END,"
-            "   HISTORIA_RIADOK(o), HISTORIA_RIADOK(n));"
-            "  RETURN NULL; END $f$;"
-            // A function that runs with its owner's rights finds its tables only where they are.
             "DO $d$ BEGIN"
-            " EXECUTE format('ALTER FUNCTION HISTORIA_ZAPIS() SET search_path = %I, pg_temp', "
-            "current_schema());"
             " EXECUTE format('ALTER FUNCTION HISTORIA_RIADOK(JSON) SET search_path = %I, pg_temp',"
             "  current_schema());"
             " END $d$"));
+        createServerHistoryWriter(c);
         for (const Watched& t : watchedTables())
             c.execute(QStringLiteral("CREATE TRIGGER %1_HISTORIA AFTER INSERT OR UPDATE OR DELETE ON %1 "
                                      "FOR EACH ROW EXECUTE FUNCTION HISTORIA_ZAPIS()")
@@ -234,6 +246,26 @@ void addSports(Connection& c)
                   .arg(c.server()->quoteIdentifier(editor)));
 }
 
+// Step 9: the server keeps the points of football competitions without their own (a file takes
+// them from its settings file, Nastavenie.ini): one row that every officer reads and only an admin
+// changes, so that no table on a server depends on one computer's file. Its changes are in the
+// history and announced like every other record's.
+void addServerPoints(Connection& c)
+{
+    if (!c.isServer())
+        return;
+    c.execute(QStringLiteral(
+        "CREATE TABLE NASTAVENIE (ID INTEGER PRIMARY KEY CHECK (ID = 1), W INTEGER NOT NULL DEFAULT 3,"
+        " T INTEGER NOT NULL DEFAULT 1, L INTEGER NOT NULL DEFAULT 0, PLUSMINUS BOOLEAN NOT NULL DEFAULT "
+        "true);"
+        "INSERT INTO NASTAVENIE (ID) VALUES (1)"));
+    createServerHistoryWriter(c);
+    c.execute(
+        QStringLiteral("CREATE TRIGGER NASTAVENIE_HISTORIA AFTER INSERT OR UPDATE OR DELETE ON NASTAVENIE "
+                       "FOR EACH ROW EXECUTE FUNCTION HISTORIA_ZAPIS()"));
+    ServerRights::allowServerPoints(c);
+}
+
 // Whether the database has the version table: each store keeps its own catalogue.
 bool hasVersionTable(Connection& c)
 {
@@ -292,6 +324,10 @@ const std::vector<SchemaStep>& schemaSteps()
          "SUTAZ.SPORT, SUTAZ.BODY, VYSLEDKY.ROZHODNUTIE: the sport and points of a competition, how a "
          "match was decided",
          addSports},
+        {9,
+         "NASTAVENIE: the points of football competitions without their own, kept on the server (server "
+         "only)",
+         addServerPoints},
     };
     return steps;
 }

@@ -2,6 +2,7 @@
 
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
+#include "core/store/LeagueStore.h"
 #include "core/store/SchemaVersions.h"
 #include "core/util/Error.h"
 #include "core/util/Plural.h"
@@ -53,7 +54,7 @@ QString recordsText(const CopiedTable& t, qint64 n)
 
 // Tables of one store only, never copied: the officers' rights belong to the server, and the keys
 // of saves to the store they were made in.
-constexpr const char* kOwnTables[] = {"PRAVA", "ROLY", "ULOZENIA"};
+constexpr const char* kOwnTables[] = {"NASTAVENIE", "PRAVA", "ROLY", "ULOZENIA"};
 
 // SQLite reads at most 999 values into one statement.
 constexpr int kMaxValuesPerStatement = 900;
@@ -217,7 +218,7 @@ void beginReading(Connection& server)
 
 } // namespace
 
-void uploadToServer(Connection& file, Connection& server)
+void uploadToServer(Connection& file, Connection& server, const Scoring& points)
 {
     if (file.isServer() || !server.isServer())
         throw AppError(QStringLiteral("Nahrať sa dá len miestny súbor na server."));
@@ -226,6 +227,8 @@ void uploadToServer(Connection& file, Connection& server)
     Transaction reading(file);
     Transaction writing(server);
     copyRecords(file, server);
+    Query q(server);
+    LeagueStore(q).saveServerPoints(points);
     writing.commit();
     reading.commit();
 }
@@ -245,10 +248,16 @@ void downloadFromServer(Connection& server, const QString& folder, QByteArray pa
 
     // Built under temporary names and put in place whole, as a new installation is: a copy
     // killed halfway leaves no settings beside half a database.
-    createInstallation(folder, std::move(password), [&server](Connection& file) {
+    // The copy is a file installation, whose football tables follow its settings file: it gets the
+    // server's points, so that its tables are the server's.
+    Scoring points;
+    createInstallation(folder, std::move(password), [&server, &points](Connection& file) {
         Transaction reading(server);
         beginReading(server);
         copyRecords(server, file);
+        Query q(server);
+        points = LeagueStore(q).footballPoints();
         reading.commit();
     });
+    writeScoring(QDir(folder).absolutePath() + QLatin1Char('/'), points);
 }

@@ -53,6 +53,16 @@ QString ownCompetition(const QString& table)
         .arg(table);
 }
 
+// The name of the league's group role kept under `key` in ROLY.
+QString groupRole(Connection& c, const QString& key)
+{
+    Query q(c);
+    q.setSql(QStringLiteral("SELECT SKUPINA FROM ROLY WHERE ROLA = ?"));
+    q.setParams({key});
+    q.open();
+    return q.asString(QStringLiteral("SKUPINA"));
+}
+
 } // namespace
 
 namespace ServerRights {
@@ -165,6 +175,15 @@ void allowSaveKeys(Connection& c)
                              " WITH CHECK (KTO = current_user);"
                              "GRANT SELECT, INSERT, UPDATE (ZAZNAM) ON ULOZENIA TO %1")
                   .arg(quoted(c, editor)));
+}
+
+void allowServerPoints(Connection& c)
+{
+    // Every officer reads the points (the reader's group is in the editor's and the admin's); only
+    // an admin changes them, and nobody adds or deletes the one row.
+    c.execute(QStringLiteral("GRANT SELECT ON NASTAVENIE TO %1; GRANT UPDATE (W, T, L, PLUSMINUS) ON "
+                             "NASTAVENIE TO %2")
+                  .arg(quoted(c, groupRole(c, kReaderKey)), quoted(c, groupRole(c, kAdminKey))));
 }
 
 void guardRecords(Connection& c)

@@ -36,6 +36,10 @@ void allowSaveKeys(Connection& c);
 // they delete a match through kDeleteMatch, which checks their competitions itself.
 void guardRecords(Connection& c);
 
+// The schema step that lets every officer read the server's points (table NASTAVENIE, step 9) and
+// only an admin change them.
+void allowServerPoints(Connection& c);
+
 // The server's function that deletes one match at the version loaded, where the caller may:
 // `SELECT ZMAZ_ZAPAS(id, version)` gives the number of matches deleted.
 inline constexpr const char* kDeleteMatch = "ZMAZ_ZAPAS";

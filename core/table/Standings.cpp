@@ -28,7 +28,7 @@ qint64 storedNumber(qint64 value, qint64 max, const QString& what)
 QStringList standingsTables()
 {
     return {QStringLiteral("VYSLEDKY"), QStringLiteral("SUTAZ_MUZSTVA"), QStringLiteral("SUTAZ"),
-            QStringLiteral("MUZSTVA")};
+            QStringLiteral("MUZSTVA"), QStringLiteral("NASTAVENIE")};
 }
 
 void Standings::setMembers(const QList<MemberRecord>& members)

@@ -37,7 +37,8 @@ struct Tmuzstva
 };
 
 // The tables a competition's league table and its outputs are read from: a change to one of them
-// (in that competition, or a team's name) means they are to be read again.
+// (in that competition, a team's name, or the points a server keeps) means they are to be read
+// again.
 QStringList standingsTables();
 
 // The league table of one competition: its rows in table order and the scoring values.

@@ -34,6 +34,19 @@
 #include <QTextBrowser>
 #include <QtTest>
 
+// The settings file's dialog is the file store's: on a server it shows the server's points
+// (test_app_on_server). Makes the next TestFolder a file until the guard goes.
+[[nodiscard]] auto onTheFile()
+{
+    const bool server = TestFolder::onServer();
+    if (server)
+        qunsetenv("LIGOVKA_TEST_STORE");
+    return qScopeGuard([server] {
+        if (server)
+            qputenv("LIGOVKA_TEST_STORE", "server");
+    });
+}
+
 // Catches the addresses the program asks the desktop to open.
 class UrlCatcher : public QObject
 {
@@ -707,6 +720,7 @@ void TestApp::settingsDialogFill()
     QFETCH(QString, content);
     QFETCH(QList<qint64>, values);
     QFETCH(bool, plusMinus);
+    const auto back = onTheFile();
     TestFolder f;
     if (!content.isNull()) {
         QFile ini(f.file(kSettingsFile));
@@ -721,6 +735,7 @@ void TestApp::settingsDialogFill()
 
 void TestApp::settingsDialogOkAndBack()
 {
+    const auto back = onTheFile();
     TestFolder f;
     TfNastavenie d;
     d.show();
@@ -752,6 +767,7 @@ void TestApp::settingsDialogOkAndBack()
 
 void TestApp::settingsDialogNegativeBecomesZero()
 {
+    const auto back = onTheFile();
     TestFolder f;
     TfNastavenie d;
     d.show();
@@ -770,6 +786,7 @@ void TestApp::settingsDialogNegativeBecomesZero()
 
 void TestApp::settingsDialogWriteFailure()
 {
+    const auto back = onTheFile();
     TestFolder f;
     QVERIFY(QDir().mkdir(f.file(kSettingsFile)));
     TfNastavenie d;
@@ -802,6 +819,7 @@ void TestApp::settingsDialogWritesOnlyChanges()
 {
     QFETCH(QString, edit);
     QFETCH(QString, written);
+    const auto back = onTheFile();
     TestFolder f;
     {
         QFile ini(f.file(kSettingsFile));

@@ -3,6 +3,7 @@
 // an editor saves. Needs the cluster of scripts/with-server.sh; without it the test fails.
 #include "app/Startup.h"
 #include "app/UMain.h"
+#include "app/UNastavenie.h"
 #include "app/UNovaDatabaza.h"
 #include "app/UPrihlasenie.h"
 #include "app/UUdaje.h"
@@ -10,6 +11,7 @@
 #include "core/records/Rights.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
+#include "core/store/LeagueStore.h"
 #include "core/store/ServerStore.h"
 #include "core/util/Clock.h"
 #include "core/util/IniFile.h"
@@ -147,6 +149,8 @@ private Q_SLOTS:
     void editorImportsIntoHisCompetition();
     void rightTakenWhileEditorIsOpen();
     void rightsChangedReachTheOpenProgram();
+    void settingsDialogIsTheServers_data();
+    void settingsDialogIsTheServers();
     void saveWaitingForTheServerCanBeCancelled();
     void liveRefreshComesBackAfterRestart_data();
     void liveRefreshComesBackAfterRestart();
@@ -694,6 +698,70 @@ void TestAppServer::rightsChangedReachTheOpenProgram()
     QCOMPARE(grid.Button1->toolTip(), QStringLiteral("Ste čitateľ: údaje môžete len prezerať."));
     QCOMPARE(m_main->lblPrava->text(), QStringLiteral("Rola: čitateľ; údaje môžete len prezerať."));
     grid.FormClose();
+}
+
+void TestAppServer::settingsDialogIsTheServers_data()
+{
+    QTest::addColumn<int>("role");
+    QTest::newRow("admin") << int(Role::Admin);
+    QTest::newRow("editor") << int(Role::Editor);
+    QTest::newRow("reader") << int(Role::Reader);
+}
+
+// "Nastavenie" on a server shows the server's points, whatever this computer's settings file
+// says, and only an admin changes them there; the others see them read-only with the reason, and
+// a save that would change them is refused before the server refuses it too. The file stays as it
+// was.
+void TestAppServer::settingsDialogIsTheServers()
+{
+    QFETCH(int, role);
+    const Role r = Role(role);
+    {
+        Query q(dm->ADOConnection1);
+        Scoring server;
+        server.W = 2;
+        server.PlusMinus = false;
+        LeagueStore(q).saveServerPoints(server);
+    }
+    const QByteArray file = "[Body]\nW=5\nT=2\nL=1\nPlusMinus=1\n";
+    {
+        QFile ini(m_fixture->folder.file(kSettingsFile));
+        QVERIFY(ini.open(QIODevice::WriteOnly));
+        ini.write(file);
+    }
+    startAs("body", r);
+    TfNastavenie d;
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QCOMPARE((QList<qint64>{d.PB1->value(), d.PB2->value(), d.PB3->value()}), (QList<qint64>{2, 1, 0}));
+    QVERIFY(!d.CheckBox1->isChecked());
+    const bool admin = r == Role::Admin;
+    const QString why =
+        admin ? QString()
+              : QStringLiteral("Body za výhru, remízu a prehru na serveri môže meniť len správca.");
+    QCOMPARE(d.PB1->isReadOnly(), !admin);
+    QCOMPARE(d.CheckBox1->isEnabled(), admin);
+    QCOMPARE(d.PB1->toolTip(), why);
+    QCOMPARE(d.BitBtn1->isEnabled(), admin);
+    QCOMPARE(d.BitBtn1->toolTip(), why);
+    if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty())
+        QVERIFY(
+            d.grab().save(docs + QStringLiteral("/server-nastavenie-%1.png").arg(QTest::currentDataTag())));
+    d.PB1->setText(QStringLiteral("4"));
+    d.CheckBox1->setChecked(true);
+    if (admin) {
+        QTest::mouseClick(d.BitBtn1, Qt::LeftButton);
+        QVERIFY(!d.isVisible());
+    } else {
+        QCOMPARE(thrownMessage([&d] { d.BitBtn1Click(); }), why);
+    }
+    Query q(dm->ADOConnection1);
+    const Scoring now = LeagueStore(q).footballPoints();
+    QCOMPARE((QList<int>{now.W, now.T, now.L, int(now.PlusMinus)}),
+             admin ? QList<int>({4, 1, 0, 1}) : QList<int>({2, 1, 0, 0}));
+    QFile ini(m_fixture->folder.file(kSettingsFile));
+    QVERIFY(ini.open(QIODevice::ReadOnly));
+    QCOMPARE(ini.readAll(), file);
 }
 
 // A save that waits for the server never freezes the window: after a second it shows that it

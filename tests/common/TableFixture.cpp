@@ -17,16 +17,16 @@ void setDeduction(qint64 competition, qint64 team, const QVariant& points)
 
 void writeScoring(const Scoring& s)
 {
-    IniFile ini(ProgramFolder + kSettingsFile);
-    ini.writeInteger(QStringLiteral("Body"), QStringLiteral("W"), s.W);
-    ini.writeInteger(QStringLiteral("Body"), QStringLiteral("T"), s.T);
-    ini.writeInteger(QStringLiteral("Body"), QStringLiteral("L"), s.L);
-    ini.writeBool(QStringLiteral("Body"), QStringLiteral("PlusMinus"), s.PlusMinus);
+    ::writeScoring(ProgramFolder, s);
+    // On a server the tables follow the server's points, not the file.
+    if (dm && dm->ADOConnection1.isServer())
+        LeagueStore(dm->Work2).saveServerPoints(s);
 }
 
 Standings opened(qint64 competition, TableView view)
 {
-    return openedTable(LeagueStore(dm->Work2), Scope{int(competition)}, readScoring(ProgramFolder), view);
+    return openedTable(LeagueStore(dm->Work2), Scope{int(competition)},
+                       LeagueStore(dm->Work2, ProgramFolder).footballPoints(), view);
 }
 
 QList<qint64> ids(const Standings& t)

@@ -10,7 +10,7 @@
 namespace TableFixture {
 
 void setDeduction(qint64 competition, qint64 team, const QVariant& points);
-// Writes section "Body" of ProgramFolder + "Nastavenie.ini".
+// Writes section "Body" of ProgramFolder + "Nastavenie.ini", and on a server the server's points.
 void writeScoring(const Scoring& s);
 // The table as the window holds it after opening and pressing the view's button.
 Standings opened(qint64 competition, TableView view = kOverall);

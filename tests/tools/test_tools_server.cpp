@@ -4,6 +4,7 @@
 #include "core/records/Rights.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
+#include "core/store/LeagueStore.h"
 #include "core/store/ServerCopy.h"
 #include "core/table/Standings.h"
 #include "core/table/TieRule.h"
@@ -117,10 +118,10 @@ QString demoLeague()
 QString emptyDatabase(const char* kind)
 {
     static int made = 0;
-    const QString db = QStringLiteral("ligovka_%1_%2_%3")
-                           .arg(QLatin1String(kind))
-                           .arg(QCoreApplication::applicationPid())
-                           .arg(++made);
+    QString db = QStringLiteral("ligovka_%1_%2_%3")
+                     .arg(QLatin1String(kind))
+                     .arg(QCoreApplication::applicationPid())
+                     .arg(++made);
     Connection c;
     c.connectServer(TestFolder::testServer());
     c.execute(QStringLiteral("CREATE DATABASE %1 TEMPLATE template0 ENCODING 'UTF8'").arg(db));
@@ -385,6 +386,72 @@ private Q_SLOTS:
                 QCOMPARE(tables[2], tables[0]);
             }
         }
+    }
+
+    // On a server the points of football competitions without their own are the server's: two
+    // officers whose settings files differ print the same table, which is the uploading folder's;
+    // a downloaded copy gets them in its settings file; a change by the admin reaches every table
+    // and the history, where the open programs' tables hear of it.
+    void pointsAreTheServers()
+    {
+        const auto points = [](int win, bool plusMinus) {
+            Scoring s;
+            s.W = win;
+            s.PlusMinus = plusMinus;
+            return s;
+        };
+        TestFolder file(true, false);
+        writeScoring(file.path() + QLatin1Char('/'), points(2, false));
+        const QString server = TestFolder::newServerSchema();
+        QCOMPARE(admin(serverCommand("init", server)).exitCode, 0);
+        ProgramRun r = admin(serverCommand("upload", server, {QStringLiteral("--folder"), file.path()}));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        Connection owner;
+        QVERIFY_THROWS_NO_EXCEPTION(owner.openServer(server));
+        const auto stored = [&owner] {
+            Query q(owner);
+            q.setSql(QStringLiteral("SELECT W || ' ' || T || ' ' || L || ' ' || PLUSMINUS FROM NASTAVENIE"));
+            q.open();
+            return q.cellText(0, 0);
+        };
+        QCOMPARE(stored(), QStringLiteral("2 1 0 false"));
+
+        const auto first = serverFolder(server);
+        const auto second = serverFolder(server);
+        writeScoring(first->path() + QLatin1Char('/'), points(3, true));
+        writeScoring(second->path() + QLatin1Char('/'), points(5, true));
+        const auto table = [](const QString& folder) {
+            const ProgramRun t =
+                admin({QStringLiteral("table"), QStringLiteral("--competition"),
+                       QStringLiteral("Krajská liga mužov 2026/27"), QStringLiteral("--folder"), folder});
+            return t.exitCode == 0 ? t.out : QByteArray("exit ") + t.err;
+        };
+        const QByteArray ofFile = table(file.path());
+        QVERIFY(ofFile.contains("<table"));
+        QCOMPARE(table(first->path()), ofFile);
+        QCOMPARE(table(second->path()), ofFile);
+
+        QTemporaryDir copy;
+        r = admin(serverCommand("download", server, {QStringLiteral("--folder"), copy.path()}),
+                  QByteArrayLiteral("Heslo kópie 8\n"));
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        const Scoring copied = readScoring(copy.path() + QLatin1Char('/'));
+        QCOMPARE(QList<int>({copied.W, copied.T, copied.L, int(copied.PlusMinus)}), QList<int>({2, 1, 0, 0}));
+        QCOMPARE(table(copy.path()), ofFile);
+
+        Query q(owner);
+        LeagueStore(q).saveServerPoints(points(3, true));
+        QCOMPARE(stored(), QStringLiteral("3 1 0 true"));
+        const QByteArray changed = table(first->path());
+        QVERIFY(changed.contains("<table"));
+        QVERIFY(changed != ofFile);
+        QCOMPARE(table(second->path()), changed);
+        q.setSql(QStringLiteral("SELECT ZMENA || ' ' || STARE || ' / ' || NOVE FROM HISTORIA WHERE TABULKA = "
+                                "'NASTAVENIE' ORDER BY ID DESC LIMIT 1"));
+        q.open();
+        QCOMPARE(q.cellText(0, 0),
+                 QStringLiteral("zmena ID=1, W=2, T=1, L=0, PLUSMINUS='false' / ID=1, W=3, T=1, "
+                                "L=0, PLUSMINUS='true'"));
     }
 
     // The owner grants, lists and takes rights. A new login gets the password given on standard

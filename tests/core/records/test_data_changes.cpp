@@ -6,7 +6,9 @@
 #include "core/records/RecordVersion.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
+#include "core/store/LeagueStore.h"
 #include "core/store/ServerStore.h"
+#include "core/table/Standings.h"
 #include "tests/common/TestFolder.h"
 #include "widgets/Udm.h"
 
@@ -115,6 +117,26 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(heard.has(QStringLiteral("MUZSTVA"), extra), kWithinMs);
         QVERIFY(heard.has(QStringLiteral("SUTAZ_MUZSTVA"), extra));
         QVERIFY(concernsRecord(heard.batches.last(), QStringLiteral("SUTAZ_MUZSTVA"), extra, l.liga));
+    }
+
+    // On a server the admin's change of the server's points reaches every open copy's tables, of
+    // every competition (the file's points are each computer's own file).
+    void serverPointsChangeArrives()
+    {
+        if (!TestFolder::onServer())
+            QSKIP("a file keeps no points: each computer's settings file has them");
+        TestFolder f;
+        const League l;
+        dm->Zmeny.start();
+        Heard heard;
+        OtherCopy other(f);
+        Query q(other.c);
+        Scoring points;
+        points.W = 2;
+        LeagueStore(q).saveServerPoints(points);
+        QTRY_VERIFY_WITH_TIMEOUT(heard.has(QStringLiteral("NASTAVENIE"), 1), kWithinMs);
+        QVERIFY(concerns(heard.batches.last(), standingsTables(), l.liga));
+        QVERIFY(concerns(heard.batches.last(), standingsTables(), l.liga + 1));
     }
 
     // A season's import at once: a batch or two that say "anything", not a flood of them.

@@ -6,6 +6,7 @@
 #include "core/records/Rights.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
+#include "core/store/LeagueStore.h"
 #include "core/store/SchemaVersions.h"
 #include "core/store/ServerStore.h"
 #include "core/util/Error.h"
@@ -131,6 +132,15 @@ ActionCase actionCase(const QString& name)
                 },
                 QStringLiteral("UPDATE SUTAZ SET NAZOV = 'Ručne premenovaná' WHERE ID_SUTAZ = %1"),
                 QStringLiteral("SELECT NAZOV FROM SUTAZ WHERE ID_SUTAZ = %1"), Action::ChangeCompetition};
+    if (name == QLatin1String("change points"))
+        return {[](Connection& c, const Target&) {
+                    Query q(c);
+                    Scoring points;
+                    points.W = 5;
+                    LeagueStore(q).saveServerPoints(points);
+                },
+                QStringLiteral("UPDATE NASTAVENIE SET W = 7, PLUSMINUS = false"),
+                QStringLiteral("SELECT W || ' ' || PLUSMINUS FROM NASTAVENIE"), Action::ChangePoints};
     if (name == QLatin1String("delete history"))
         return {[](Connection& c, const Target& t) {
                     c.execute(QStringLiteral("DELETE FROM HISTORIA WHERE ID_SUTAZ = ?"), {t.competition});
@@ -228,26 +238,27 @@ private slots:
         QTest::addColumn<bool>("own");
         QTest::addColumn<bool>("allowed");
         for (const QString& kind : kKinds) {
-            for (const char* action : {"result", "deduction", "fixture", "delete match", "add team",
-                                       "change competition", "delete history", "change history"}) {
+            for (const char* action :
+                 {"result", "deduction", "fixture", "delete match", "add team", "change competition",
+                  "change points", "delete history", "change history"}) {
                 for (bool own : {true, false}) {
                     const QString a = QLatin1String(action);
-                    if (a == QLatin1String("add team") && !own)
-                        continue; // a team belongs to no competition
+                    if ((a == QLatin1String("add team") || a == QLatin1String("change points")) && !own)
+                        continue; // a team and the server's points belong to no competition
                     // What the federation asked for, row by row.
-                    bool allowed = false;
-                    if (a.contains(QLatin1String("history")))
-                        allowed = false;
-                    else if (kind == QLatin1String("admin"))
-                        allowed = true;
-                    else if (kind == QLatin1String("reader"))
-                        allowed = false;
-                    else if (a == QLatin1String("add team"))
-                        allowed = true;
-                    else if (a == QLatin1String("change competition"))
-                        allowed = false;
-                    else
-                        allowed = own || kind == QLatin1String("editor_all");
+                    const bool allowed = [&] {
+                        if (a.contains(QLatin1String("history")))
+                            return false;
+                        if (kind == QLatin1String("admin"))
+                            return true;
+                        if (kind == QLatin1String("reader"))
+                            return false;
+                        if (a == QLatin1String("add team"))
+                            return true;
+                        if (a == QLatin1String("change competition") || a == QLatin1String("change points"))
+                            return false;
+                        return own || kind == QLatin1String("editor_all");
+                    }();
                     QTest::addRow("%s, %s, %s", qPrintable(kind), action, own ? "own" : "foreign")
                         << kind << a << own << allowed;
                 }
@@ -449,7 +460,7 @@ private slots:
                                " DROP CONSTRAINT VYSLEDKY_GOLY;"
                                "DROP TRIGGER MUZSTVA_NAZOV ON MUZSTVA; DROP TRIGGER SUTAZ_NAZOV ON SUTAZ;"
                                "DROP FUNCTION NAZOV_KONTROLA();"
-                               "DROP TABLE ULOZENIA; DROP TABLE PRAVA, ROLY CASCADE;"
+                               "DROP TABLE NASTAVENIE; DROP TABLE ULOZENIA; DROP TABLE PRAVA, ROLY CASCADE;"
                                "DROP POLICY CITANIE ON VYSLEDKY; DROP POLICY SPRAVCA ON VYSLEDKY;"
                                "DROP POLICY CITANIE ON SUTAZ_MUZSTVA; DROP POLICY SPRAVCA ON SUTAZ_MUZSTVA;"
                                "ALTER TABLE VYSLEDKY DISABLE ROW LEVEL SECURITY;"
@@ -644,7 +655,7 @@ private slots:
         const Rights r = currentRights(dm->ADOConnection1);
         QCOMPARE(r.role, Role::Admin);
         for (Action a : {Action::Result, Action::Deduction, Action::Fixtures, Action::AddTeam,
-                         Action::ChangeTeam, Action::ChangeCompetition})
+                         Action::ChangeTeam, Action::ChangeCompetition, Action::ChangePoints})
             QVERIFY(r.allows(a, 1));
     }
 };

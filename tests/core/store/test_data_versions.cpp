@@ -91,10 +91,12 @@ void dropRecordGuards(Connection& c)
                              " (SELECT SKUPINA FROM ROLY WHERE ROLA = 'editor')); END $d$"));
 }
 
-// What step 8 added, taken away again on the server.
+// What steps 8 and 9 added, taken away again on the server (the history's function, made again
+// by step 9, writes the history of the tables before it as it did).
 void dropSports(Connection& c)
 {
-    c.execute(QStringLiteral("ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY;"
+    c.execute(QStringLiteral("DROP TABLE NASTAVENIE;"
+                             "ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY;"
                              "ALTER TABLE VYSLEDKY DROP COLUMN ROZHODNUTIE"));
 }
 
@@ -158,7 +160,7 @@ QString versionFiveOnServer()
 // a team playing itself, negative goals. The connection string.
 QString versionSixOnServer()
 {
-    const QString server = TestFolder::newServerSchema();
+    QString server = TestFolder::newServerSchema();
     Connection c;
     c.connectServer(server);
     initServerDatabase(c, true);
@@ -270,6 +272,18 @@ private slots:
                  qint64(0));
         QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ROZHODNUTIE <> ''")),
                  qint64(0));
+        // A server keeps the points of such competitions, the defaults after the upgrade; a file
+        // keeps taking them from its settings file.
+        if (TestFolder::onServer()) {
+            QCOMPARE(serverTables(c, "nastavenie"), qint64(1));
+            const Scoring points = LeagueStore(q).footballPoints();
+            QCOMPARE((QList<int>{points.W, points.T, points.L, int(points.PlusMinus)}),
+                     (QList<int>{3, 1, 0, 1}));
+        } else {
+            QCOMPARE(
+                scalar(c, QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name = 'NASTAVENIE'")),
+                qint64(0));
+        }
         Query members(c);
         const Standings t = openedTable(LeagueStore(members), Scope{int(id)}, Scoring{}, view);
         const QByteArray expected = readFile(QDir(kOldRelease).filePath(golden));

@@ -366,7 +366,7 @@ private slots:
     }
 
     // The store reads the competition's sport and points; a football competition without its
-    // own follows the settings file, one with its own does not.
+    // own follows the settings file (on a server the server's points), one with its own does not.
     void scoringFromTheStore()
     {
         TestFolder f(true);
