@@ -581,9 +581,14 @@ void TestCompetitionEditor::sportAndPoints()
     EditorFixture f;
     const League l = makeLeague();
     if (!settings.isEmpty()) {
-        QFile ini(ProgramFolder + QStringLiteral("Nastavenie.ini"));
-        QVERIFY(ini.open(QIODevice::WriteOnly));
-        ini.write("[Body]\n" + settings.toUtf8() + "\n");
+        {
+            QFile ini(ProgramFolder + QStringLiteral("Nastavenie.ini"));
+            QVERIFY(ini.open(QIODevice::WriteOnly));
+            ini.write("[Body]\n" + settings.toUtf8() + "\n");
+        }
+        // On a server football's points are the server's: they are set to the same.
+        if (dm->ADOConnection1.isServer())
+            LeagueStore(dm->Work2).saveServerPoints(readScoring(ProgramFolder));
     }
     TfPriOprSutaz w;
     open(w, isNew ? 0 : l.liga);

@@ -123,10 +123,15 @@ private slots:
     // every competition (the file's points are each computer's own file).
     void serverPointsChangeArrives()
     {
-        if (!TestFolder::onServer())
-            QSKIP("a file keeps no points: each computer's settings file has them");
         TestFolder f;
         const League l;
+        if (!TestFolder::onServer()) {
+            // A file keeps no points of its own, each computer's settings file has them: the
+            // server's row is not there to write.
+            Query q(dm->ADOConnection1);
+            QVERIFY_THROWS_EXCEPTION(AppError, LeagueStore(q).saveServerPoints(Scoring{}));
+            return;
+        }
         dm->Zmeny.start();
         Heard heard;
         OtherCopy other(f);
