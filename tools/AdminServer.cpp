@@ -115,7 +115,12 @@ int adminServerUpload(const QStringList& args)
     openInstallationFile(file, folder);
     Connection target;
     target.openServer(server);
-    uploadToServer(file, target, readScoring(QDir(folder).absolutePath() + QLatin1Char('/')));
+    // The points the file's football tables follow go with it: on the server they are the
+    // server's.
+    Query points(file);
+    const Scoring football =
+        LeagueStore(points, QDir(folder).absolutePath() + QLatin1Char('/')).footballPoints();
+    uploadToServer(file, target, football);
     QTextStream(stdout) << "Na server " << target.location() << " sa nahrali záznamy zo súboru "
                         << file.location() << " (" << counts(target) << ").\n";
     return 0;
