@@ -44,6 +44,12 @@ RowOutcome rowOutcome(Outcome outcome, bool home);
 // The same with how the match was decided.
 RowOutcome rowOutcome(const MatchResult& result, bool home);
 
+// Whether the outcome is a win, in regulation time or after overtime or a shootout.
+inline bool isWin(RowOutcome o)
+{
+    return o == RowOutcome::Win || o == RowOutcome::OvertimeWin || o == RowOutcome::ShootoutWin;
+}
+
 // The points a side gets for its outcome.
 qint64 pointsFor(const Scoring& scoring, RowOutcome outcome);
 

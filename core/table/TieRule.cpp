@@ -54,6 +54,7 @@ const QList<TieCriterionInfo>& tieCriteria()
         {C::VyhryRcPp, "vyhry-rc-pp", QStringLiteral("Víťazstvá v riadnom čase a po predĺžení"), false},
         {C::VyhryPp, "vyhry-pp", QStringLiteral("Víťazstvá po predĺžení"), false},
         {C::VyhrySn, "vyhry-sn", QStringLiteral("Víťazstvá po nájazdoch"), false},
+        {C::VzVyhry, "vz-vyhry", QStringLiteral("Víťazstvá vo vzájomných zápasoch"), true},
     };
     return all;
 }
@@ -95,6 +96,8 @@ const QList<TiePreset>& tiePresets()
         p.append({QStringLiteral("szfb"), QStringLiteral("SZFB – florbal"), rule({}, hockey)});
         p.append({QStringLiteral("szh"), QStringLiteral("SZH – hádzaná"),
                   rule({}, list({C::VzBody, C::VzRozdiel, C::VzStrelene, C::Rozdiel, C::Strelene}))});
+        p.append({QStringLiteral("sba"), QStringLiteral("SBA – basketbal"),
+                  rule({}, list({C::VzVyhry, C::VzRozdiel, C::Rozdiel, C::Strelene}))});
         for (TiePreset& preset : p)
             preset.rule.key = preset.key;
         return p;
@@ -107,7 +110,8 @@ QList<TiePreset> tiePresetsFor(Sport sport)
     static const QHash<QString, Sport> federations{{QStringLiteral("szlh"), Sport::Hokej},
                                                    {QStringLiteral("shbu"), Sport::Hokejbal},
                                                    {QStringLiteral("szfb"), Sport::Florbal},
-                                                   {QStringLiteral("szh"), Sport::Hadzana}};
+                                                   {QStringLiteral("szh"), Sport::Hadzana},
+                                                   {QStringLiteral("sba"), Sport::Basketbal}};
     QList<TiePreset> own, others;
     for (const TiePreset& p : tiePresets()) {
         const auto it = federations.constFind(p.key);
@@ -285,6 +289,7 @@ struct Mini
     qint64 scored = 0;
     qint64 conceded = 0;
     qint64 awayScored = 0;
+    qint64 wins = 0; // after overtime or a shootout too
 };
 
 // A split of a group by one criterion, named under the table once the order is final.
@@ -390,8 +395,12 @@ private:
                     continue;
                 Mini& h = mini[homeRow];
                 Mini& a = mini[awayRow];
-                h.points += pointsFor(m_scoring, rowOutcome(m.result, true));
-                a.points += pointsFor(m_scoring, rowOutcome(m.result, false));
+                const RowOutcome ho = rowOutcome(m.result, true);
+                const RowOutcome ao = rowOutcome(m.result, false);
+                h.points += pointsFor(m_scoring, ho);
+                a.points += pointsFor(m_scoring, ao);
+                h.wins += isWin(ho) ? 1 : 0;
+                a.wins += isWin(ao) ? 1 : 0;
                 h.scored += m.result.home;
                 h.conceded += m.result.away;
                 a.scored += m.result.away;
@@ -411,6 +420,8 @@ private:
             return {m.scored - m.conceded};
         case C::VzStrelene:
             return {m.scored};
+        case C::VzVyhry:
+            return {m.wins};
         default:
             return {m.awayScored};
         }

@@ -28,6 +28,7 @@ enum class TieCriterion {
     VyhryRcPp,  // wins in regulation time or after overtime, not after a shootout
     VyhryPp,    // wins after overtime
     VyhrySn,    // wins after a shootout
+    VzVyhry,    // wins in the matches among the teams level (basketball, where a win is a win)
 };
 
 struct TieCriterionInfo

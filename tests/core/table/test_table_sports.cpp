@@ -315,6 +315,48 @@ private slots:
         QCOMPARE(keys(Sport::Hokej).size(), all.size());
     }
 
+    // Basketball's preset orders teams level on points by their wins among themselves, which is
+    // not their points there when they have not played each other equally often: A beat B twice,
+    // C beat B once, A and C have not met; all three have 5 points, D has 6.
+    void basketballMutualWins_data()
+    {
+        QTest::addColumn<QString>("preset");
+        QTest::addColumn<QList<qint64>>("order");
+        QTest::newRow("sba: wins among the level") << "sba" << QList<qint64>{4, 1, 3, 2};
+        QTest::newRow("szh: points among the level") << "szh" << QList<qint64>{4, 1, 2, 3};
+    }
+
+    void basketballMutualWins()
+    {
+        QFETCH(QString, preset);
+        QFETCH(QList<qint64>, order);
+        const QList<MemberRecord> members{{1, QStringLiteral("A"), 0},
+                                          {2, QStringLiteral("B"), 0},
+                                          {3, QStringLiteral("C"), 0},
+                                          {4, QStringLiteral("D"), 0}};
+        const auto game = [](int day, qint64 home, qint64 away, int hg, int ag) {
+            return MatchRecord{
+                QDate(2026, 10, day).toString(Qt::ISODate), home, away, hg, ag, false, Decided::Regulation};
+        };
+        const QList<MatchRecord> games{game(1, 1, 2, 80, 70), game(2, 2, 1, 70, 80), game(3, 3, 2, 75, 70),
+                                       game(4, 4, 1, 90, 60), game(5, 2, 4, 85, 80), game(6, 3, 4, 88, 80),
+                                       game(7, 4, 3, 95, 70)};
+        Scoring basketball;
+        basketball.sport = Sport::Basketbal;
+        basketball.W = 2;
+        basketball.L = 1;
+        basketball.PlusMinus = false;
+        const std::optional<TieRule> rule = tiePreset(preset);
+        QVERIFY(rule);
+        const Standings t = openedTable(members, *rule, games, basketball, kOverall);
+        QList<qint64> got;
+        for (const Tmuzstva& r : t.muzstva)
+            got.append(r.id_muzstvo);
+        QCOMPARE(got, order);
+        QCOMPARE(Standings::points(t.muzstva.at(1), kOverall), 5);
+        QCOMPARE(Standings::points(t.muzstva.at(3), kOverall), 5);
+    }
+
     // An edited match stores how the editor says it was decided; an awarded one is always
     // decided in regulation time.
     void editedResultStoresItsDecision_data()
