@@ -100,97 +100,83 @@ Season& season()
 }
 
 // What the window does on opening: members, settings, the overall view, the HTML fragment.
-void overallTable(benchmark::State& state, const TieRule& rule)
+void overallTable(benchmark::State& state, int competition, const TieRule& rule)
 {
     Season& s = season();
     Query members(s.connection);
     Query matches(s.connection);
+    const Scope scope{competition};
     for (auto _ : state) {
         Standings t;
-        loadMembers(t, LeagueStore(members), Scope{int(s.competition)});
+        loadMembers(t, LeagueStore(members), scope);
         t.rule = rule;
-        t.scoring = LeagueStore(members, s.folder).scoring(Scope{int(s.competition)});
-        t.computeView(LeagueStore(matches).results(Scope{int(s.competition)}), kOverall);
-        const QStringList lines = htmlFragment(t.gridTexts(kOverall), t.scoring.PlusMinus);
+        t.scoring = LeagueStore(members, s.folder).scoring(scope);
+        t.computeView(LeagueStore(matches).results(scope), kOverall);
+        const QStringList lines = htmlFragment(t.gridTexts(kOverall), tableColumns(t.scoring));
         benchmark::DoNotOptimize(lines.size());
         benchmark::DoNotOptimize(t.tie.notes.size());
     }
 }
 
+// The reference: each team's overall points in one aggregate statement, `home` and `away` the
+// points of a match for each side.
+void aggregate(benchmark::State& state, int competition, const char* home, const char* away)
+{
+    Season& s = season();
+    Query q(s.connection);
+    q.setSql(QStringLiteral(
+                 "SELECT T, SUM(P) AS BODY FROM ("
+                 " SELECT HOME AS T, %1 AS P"
+                 "  FROM VYSLEDKY WHERE ID_SUTAZ = ? AND HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL"
+                 " UNION ALL"
+                 " SELECT AWAY, %2"
+                 "  FROM VYSLEDKY WHERE ID_SUTAZ = ? AND HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL"
+                 ") GROUP BY T")
+                 .arg(QLatin1String(home), QLatin1String(away)));
+    q.setParams({competition, competition});
+    for (auto _ : state) {
+        q.open();
+        benchmark::DoNotOptimize(q.recordCount());
+    }
+}
+
 void BM_OverallTable(benchmark::State& state)
 {
-    overallTable(state, TieRule{});
+    overallTable(state, season().competition, TieRule{});
 }
 BENCHMARK(BM_OverallTable)->Unit(benchmark::kMillisecond);
 
 // Mini-leagues of every group level on points, applied again to the subsets still level.
 void BM_OverallTableUefa(benchmark::State& state)
 {
-    overallTable(state, *tiePreset(QStringLiteral("uefa")));
+    overallTable(state, season().competition, *tiePreset(QStringLiteral("uefa")));
 }
 BENCHMARK(BM_OverallTableUefa)->Unit(benchmark::kMillisecond);
 
-// The reference: each team's overall points in one aggregate statement.
 void BM_AggregateQuery(benchmark::State& state)
 {
-    Season& s = season();
-    Query q(s.connection);
-    q.setSql(QStringLiteral(
-        "SELECT T, SUM(P) AS BODY FROM ("
-        " SELECT HOME AS T, CASE WHEN HOME_GOAL > AWAY_GOAL THEN 3 WHEN HOME_GOAL = AWAY_GOAL THEN 1 ELSE 0 "
-        "END AS P"
-        "  FROM VYSLEDKY WHERE ID_SUTAZ = ? AND HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL"
-        " UNION ALL"
-        " SELECT AWAY, CASE WHEN AWAY_GOAL > HOME_GOAL THEN 3 WHEN HOME_GOAL = AWAY_GOAL THEN 1 ELSE 0 END"
-        "  FROM VYSLEDKY WHERE ID_SUTAZ = ? AND HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL"
-        ") GROUP BY T"));
-    q.setParams({s.competition, s.competition});
-    for (auto _ : state) {
-        q.open();
-        benchmark::DoNotOptimize(q.recordCount());
-    }
+    aggregate(state, season().competition,
+              "CASE WHEN HOME_GOAL > AWAY_GOAL THEN 3 WHEN HOME_GOAL = AWAY_GOAL THEN 1 ELSE 0 END",
+              "CASE WHEN AWAY_GOAL > HOME_GOAL THEN 3 WHEN HOME_GOAL = AWAY_GOAL THEN 1 ELSE 0 END");
 }
 BENCHMARK(BM_AggregateQuery)->Unit(benchmark::kMillisecond);
 
-// The hockey season's table as the window opens it: its points (3, 2, 1, 0) from the
-// competition's sport, its columns of wins and losses after overtime and shootouts.
+// The hockey season's table: its points (3, 2, 1, 0) from the competition's sport, its columns
+// of wins and losses after overtime and shootouts.
 void BM_HockeyTable(benchmark::State& state)
 {
-    Season& s = season();
-    Query members(s.connection);
-    Query matches(s.connection);
-    const Scope scope{s.hockey};
-    for (auto _ : state) {
-        Standings t;
-        loadMembers(t, LeagueStore(members), scope);
-        t.scoring = LeagueStore(members, s.folder).scoring(scope);
-        t.computeView(LeagueStore(matches).results(scope), kOverall);
-        const QStringList lines = htmlFragment(t.gridTexts(kOverall), tableColumns(t.scoring));
-        benchmark::DoNotOptimize(lines.size());
-    }
+    overallTable(state, season().hockey, TieRule{});
 }
 BENCHMARK(BM_HockeyTable)->Unit(benchmark::kMillisecond);
 
-// Its reference: each team's points in one aggregate statement, by how each match was decided.
+// Its reference, by how each match was decided.
 void BM_HockeyAggregate(benchmark::State& state)
 {
-    Season& s = season();
-    Query q(s.connection);
-    q.setSql(QStringLiteral(
-        "SELECT T, SUM(P) AS BODY FROM ("
-        " SELECT HOME AS T, CASE WHEN HOME_GOAL > AWAY_GOAL THEN (CASE WHEN ROZHODNUTIE = '' THEN 3 ELSE 2 "
-        "END) ELSE (CASE WHEN ROZHODNUTIE = '' THEN 0 ELSE 1 END) END AS P"
-        "  FROM VYSLEDKY WHERE ID_SUTAZ = ? AND HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL"
-        " UNION ALL"
-        " SELECT AWAY, CASE WHEN AWAY_GOAL > HOME_GOAL THEN (CASE WHEN ROZHODNUTIE = '' THEN 3 ELSE 2 END) "
-        "ELSE (CASE WHEN ROZHODNUTIE = '' THEN 0 ELSE 1 END) END"
-        "  FROM VYSLEDKY WHERE ID_SUTAZ = ? AND HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL"
-        ") GROUP BY T"));
-    q.setParams({s.hockey, s.hockey});
-    for (auto _ : state) {
-        q.open();
-        benchmark::DoNotOptimize(q.recordCount());
-    }
+    aggregate(state, season().hockey,
+              "CASE WHEN HOME_GOAL > AWAY_GOAL THEN (CASE WHEN ROZHODNUTIE = '' THEN 3 ELSE 2 END) "
+              "ELSE (CASE WHEN ROZHODNUTIE = '' THEN 0 ELSE 1 END) END",
+              "CASE WHEN AWAY_GOAL > HOME_GOAL THEN (CASE WHEN ROZHODNUTIE = '' THEN 3 ELSE 2 END) "
+              "ELSE (CASE WHEN ROZHODNUTIE = '' THEN 0 ELSE 1 END) END");
 }
 BENCHMARK(BM_HockeyAggregate)->Unit(benchmark::kMillisecond);
 

@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 #include <QtTest>
+
+#include <functional>
 #include <sqlite3.h>
 
 namespace {
@@ -118,56 +120,56 @@ void dropLaterSteps(Connection& c)
         "ALTER TABLE SUTAZ_MUZSTVA DROP COLUMN VERZIA; ALTER TABLE VYSLEDKY DROP COLUMN VERZIA"));
 }
 
-// The release with the first step on the server: the season as that release wrote it.
-QString versionOneOnServer()
+// This release's database on the server with the invented season, made older: `undo` takes
+// away what the later steps added. The connection string.
+QString olderServer(const std::function<void(Connection&)>& undo)
 {
     QString server = TestFolder::newServerSchema();
     Connection c;
     c.connectServer(server);
     initServerDatabase(c, true);
-    dropLaterSteps(c);
-    c.execute(QStringLiteral("UPDATE VERZIA SET CISLO = 1"));
+    undo(c);
     return server;
+}
+
+// The release with the first step on the server: the season as that release wrote it.
+QString versionOneOnServer()
+{
+    return olderServer([](Connection& c) {
+        dropLaterSteps(c);
+        c.execute(QStringLiteral("UPDATE VERZIA SET CISLO = 1"));
+    });
 }
 
 // The first release's database on the server: its tables (no version table, no rule column)
 // and the same invented season, which its code wrote as this one does. The connection string.
 QString firstReleaseOnServer()
 {
-    QString server = TestFolder::newServerSchema();
-    Connection c;
-    c.connectServer(server);
-    initServerDatabase(c, true);
-    c.execute(QStringLiteral("DROP TABLE VERZIA; ALTER TABLE SUTAZ DROP COLUMN PORADIE"));
-    dropLaterSteps(c);
-    return server;
+    return olderServer([](Connection& c) {
+        c.execute(QStringLiteral("DROP TABLE VERZIA; ALTER TABLE SUTAZ DROP COLUMN PORADIE"));
+        dropLaterSteps(c);
+    });
 }
 
 // The release before the keys of saves on the server, as it wrote its database.
 QString versionFiveOnServer()
 {
-    QString server = TestFolder::newServerSchema();
-    Connection c;
-    c.connectServer(server);
-    initServerDatabase(c, true);
-    dropSports(c);
-    dropRecordGuards(c);
-    c.execute(QStringLiteral("DROP TABLE ULOZENIA; UPDATE VERZIA SET CISLO = 5"));
-    return server;
+    return olderServer([](Connection& c) {
+        dropSports(c);
+        dropRecordGuards(c);
+        c.execute(QStringLiteral("DROP TABLE ULOZENIA; UPDATE VERZIA SET CISLO = 5"));
+    });
 }
 
-// The release before the server guarded its records and competitions kept a sport, with what it let through:
-// a team playing itself, negative goals. The connection string.
+// The release before the server guarded its records and competitions kept a sport, with what it
+// let through: a team playing itself, negative goals. The connection string.
 QString versionSixOnServer()
 {
-    QString server = TestFolder::newServerSchema();
-    Connection c;
-    c.connectServer(server);
-    initServerDatabase(c, true);
-    dropSports(c);
-    dropRecordGuards(c);
-    c.execute(QStringLiteral("UPDATE VERZIA SET CISLO = 6"));
-    return server;
+    return olderServer([](Connection& c) {
+        dropSports(c);
+        dropRecordGuards(c);
+        c.execute(QStringLiteral("UPDATE VERZIA SET CISLO = 6"));
+    });
 }
 
 qint64 serverTables(Connection& c, const char* name)
