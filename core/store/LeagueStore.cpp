@@ -319,10 +319,7 @@ Scoring LeagueStore::scoring(Scope s)
     const QString key = m_q.isEmpty() ? QString() : m_q.asString(QStringLiteral("SPORT"));
     const QVariant own = m_q.isEmpty() ? QVariant() : m_q.cell(0, 1);
     m_q.close();
-    const Sport sport = sportFromKey(key).value_or(Sport::Futbal);
-    // Only football reads this computer's file: the other sports' tables are the same everywhere.
-    Scoring scoring =
-        sportScoring(sport, sport == Sport::Futbal || hasDraws(sport) ? footballPoints() : Scoring{});
+    Scoring scoring = sportDefaults(sportFromKey(key).value_or(Sport::Futbal));
     if (!own.isNull()) {
         const QString why = applyPoints(Query::variantText(own), scoring);
         if (!why.isEmpty())
