@@ -28,6 +28,13 @@ write() {
   sql "BEGIN; $drops $1 $triggers COMMIT;"
 }
 
+if [ "${SNAPSHOT_FOOTBALL_ONLY:-}" = 1 ] && sql "PRAGMA table_info(SUTAZ);" | grep -q '|SPORT|'; then
+  write "DELETE FROM VYSLEDKY WHERE ID_SUTAZ IN (SELECT ID_SUTAZ FROM SUTAZ WHERE SPORT <> 'futbal');
+         DELETE FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ IN (SELECT ID_SUTAZ FROM SUTAZ WHERE SPORT <> 'futbal');
+         DELETE FROM SUTAZ WHERE SPORT <> 'futbal';
+         DELETE FROM MUZSTVA WHERE ID_MUZSTVO NOT IN (SELECT ID_MUZSTVO FROM SUTAZ_MUZSTVA);"
+fi
+
 # name|file|rule|deductions (team=points,...)
 seasons=(
   "Premier League 2023/24|premier-league-2023-24.csv|skore|Everton FC=8,Nottingham Forest FC=4"

@@ -37,10 +37,10 @@ struct BracketRound
 // A group's table as the group stage shows it beside the others.
 struct BracketGroup
 {
-    QString name;                // "Skupina A"
-    QStringList headers;         // the table's short headings
-    QList<QStringList> rows;     // in table order
-    QList<bool> goesThrough;     // per row: the team goes on to the next stage
+    QString name;            // "Skupina A"
+    QStringList headers;     // the table's short headings
+    QList<QStringList> rows; // in table order
+    QList<bool> goesThrough; // per row: the team goes on to the next stage
 
     bool operator==(const BracketGroup&) const = default;
 };

@@ -107,6 +107,77 @@ qint64 insertCompetition(Connection& c, const QString& name, const QList<qint64>
     return id;
 }
 
+// The demo's results: the same numbers on every machine.
+struct Demo
+{
+    quint32 seed;
+    int next(int bound)
+    {
+        seed = seed * 1103515245u + 12345u;
+        return int((seed >> 16) % quint32(bound));
+    }
+};
+
+// A double round-robin of n teams (n even) by the circle method: each round's pairs (home, away)
+// as indexes, the second half with home and away swapped.
+QList<QList<QPair<int, int>>> doubleRoundRobin(int n)
+{
+    QList<int> ring;
+    for (int i = 0; i < n; ++i)
+        ring.append(i);
+    QList<QList<QPair<int, int>>> rounds;
+    for (int round = 0; round < 2 * (n - 1); ++round) {
+        QList<QPair<int, int>> pairs;
+        for (int m = 0; m < n / 2; ++m) {
+            int home = ring[m];
+            int away = ring[n - 1 - m];
+            if ((round % (n - 1)) % 2 == 1 && m == 0)
+                std::swap(home, away);
+            if (round >= n - 1)
+                std::swap(home, away);
+            pairs.append({home, away});
+        }
+        rounds.append(pairs);
+        ring.insert(1, ring.takeLast());
+    }
+    return rounds;
+}
+
+// A hockeyball league's whole season: a game level after regulation goes to overtime, one level
+// after that to a shootout, whose winner gets one goal more.
+void fillHockeyballDemo(Connection& c)
+{
+    const QStringList names = {
+        QStringLiteral("HBK Jastrabi Brezno"), QStringLiteral("HK Rysy Poprad"),
+        QStringLiteral("HBC Ekonóm Nitra"),    QStringLiteral("ŠK Hokejbal Šaľa"),
+        QStringLiteral("HBK Medvede Žilina"),  QStringLiteral("HC Čajka Trnava"),
+    };
+    QList<qint64> teams;
+    for (const QString& n : names)
+        teams.append(insertTeam(c, n));
+    const qint64 league = insertCompetition(c, QStringLiteral("Mestská hokejbalová liga 2026/27"), teams);
+    c.execute(QStringLiteral("UPDATE SUTAZ SET SPORT = 'hokejbal', PORADIE = 'shbu' WHERE ID_SUTAZ = ?"), {league});
+    Demo demo{20260912};
+    const QDate opening(2026, 9, 12);
+    const QList<QList<QPair<int, int>>> rounds = doubleRoundRobin(int(teams.size()));
+    for (int round = 0; round < rounds.size(); ++round) {
+        const QDate day = opening.addDays(7 * qint64(round));
+        for (const auto& [home, away] : rounds[round]) {
+            int hg = demo.next(6);
+            int ag = demo.next(5);
+            QString decided;
+            if (hg == ag) {
+                decided = demo.next(2) == 0 ? QStringLiteral("pp") : QStringLiteral("sn");
+                (demo.next(2) == 0 ? hg : ag) += 1;
+            }
+            c.execute(
+                QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, "
+                               "KONTUMACIA, ROZHODNUTIE) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
+                {league, day, teams[home], teams[away], hg, ag, decided});
+        }
+    }
+}
+
 } // namespace
 
 void fillDemo(Connection& c)
@@ -124,38 +195,24 @@ void fillDemo(Connection& c)
     const qint64 league = insertCompetition(c, QStringLiteral("Krajská liga mužov 2026/27"), teams);
     insertCompetition(c, QStringLiteral("Zimný turnaj 2027"), {teams[0], teams[3], teams[5], teams[8]});
 
-    // Double round-robin by the circle method; the first 13 of 18 rounds are played.
-    const int n = int(teams.size());
-    quint32 seed = 20260802;
-    auto rnd = [&seed](int bound) {
-        seed = seed * 1103515245u + 12345u;
-        return int((seed >> 16) % quint32(bound));
-    };
-    QList<int> ring;
-    for (int i = 0; i < n; ++i)
-        ring.append(i);
+    // The first 13 of 18 rounds are played.
+    Demo demo{20260802};
     const QDate opening(2026, 8, 2);
-    for (int round = 0; round < 2 * (n - 1); ++round) {
+    const QList<QList<QPair<int, int>>> rounds = doubleRoundRobin(int(teams.size()));
+    for (int round = 0; round < rounds.size(); ++round) {
         const QDate day = opening.addDays(7 * qint64(round));
         const bool played = round < 13;
-        for (int m = 0; m < n / 2; ++m) {
-            int home = ring[m];
-            int away = ring[n - 1 - m];
-            if ((round % (n - 1)) % 2 == 1 && m == 0)
-                std::swap(home, away);
-            if (round >= n - 1)
-                std::swap(home, away);
+        for (const auto& [home, away] : rounds[round]) {
             QVariant hg, ag;
             if (played) {
-                hg = rnd(4);
-                ag = rnd(3);
+                hg = demo.next(4);
+                ag = demo.next(3);
             }
             c.execute(
                 QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, "
                                "KONTUMACIA) VALUES (?, ?, ?, ?, ?, ?, 0)"),
                 {league, day, teams[home], teams[away], hg, ag});
         }
-        ring.insert(1, ring.takeLast());
     }
     // One match lost by forfeit, and a deduction for fielding an ineligible player.
     c.execute(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 3, AWAY_GOAL = 0, KONTUMACIA = 1 "
@@ -163,6 +220,7 @@ void fillDemo(Connection& c)
               {league, opening.addDays(7 * qint64(4))});
     c.execute(QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = 3 WHERE ID_SUTAZ = ? AND ID_MUZSTVO = ?"),
               {league, teams[4]});
+    fillHockeyballDemo(c);
 }
 
 void initServerDatabase(Connection& c, bool demo)

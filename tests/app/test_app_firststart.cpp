@@ -5,6 +5,7 @@
 #include "app/UMain.h"
 #include "app/UNovaDatabaza.h"
 #include "core/store/Installation.h"
+#include "tests/common/DemoFacts.h"
 #include "tests/common/ModalDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Shared.h"
@@ -284,7 +285,7 @@ void TestFirstStart::firstAndSecondStart()
     QCOMPARE(mode(m_data + QLatin1Char('/') + kInstallFile), 0600);
     QVERIFY(QFileInfo::exists(m_data + QLatin1Char('/') + kSettingsFile));
     QVERIFY(QTest::qWaitForWindowExposed(fMain));
-    QCOMPARE(fMain->ComboBox1->count(), 2); // the demo season's two competitions
+    QCOMPARE(fMain->ComboBox1->count(), kDemoCompetitions);
     // What was typed is nowhere on disk in the clear.
     for (const QString& name : {kDatabaseFile, kInstallFile}) {
         QFile f(m_data + QLatin1Char('/') + name);
@@ -405,7 +406,7 @@ void TestFirstStart::folderNamedOnCommandLine()
     QCOMPARE(result, StartResult::Running);
     QCOMPARE(ProgramFolder, folder);
     QVERIFY(QTest::qWaitForWindowExposed(fMain));
-    QCOMPARE(fMain->ComboBox1->count(), 2);
+    QCOMPARE(fMain->ComboBox1->count(), kDemoCompetitions);
     QVERIFY(!QFileInfo::exists(m_data));
     endLigovka();
 }

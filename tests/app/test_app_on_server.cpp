@@ -20,6 +20,7 @@
 #include "records/UBrowse.h"
 #include "records/UPriOprSutaz.h"
 #include "records/UPriOprZapas.h"
+#include "tests/common/DemoFacts.h"
 #include "tests/common/EditorFixture.h"
 #include "tests/common/ModalDialog.h"
 #include "widgets/Edits.h"
@@ -962,7 +963,7 @@ void TestAppServer::firstStartOnTheServer()
     QVERIFY(dm->ADOConnection1.isServer());
     QCOMPARE(fMain->lblUdaje->text(),
              QStringLiteral("Údaje na serveri: %1@localhost/%2").arg(user, database));
-    QCOMPARE(fMain->ComboBox1->count(), 2);
+    QCOMPARE(fMain->ComboBox1->count(), kDemoCompetitions);
     QCOMPARE(mode(data), 0700);
     QCOMPARE(QDir(data).entryList(QDir::Files | QDir::Hidden), (QStringList{kInstallFile, kSettingsFile}));
     QCOMPARE(mode(data + QLatin1Char('/') + kInstallFile), 0600);

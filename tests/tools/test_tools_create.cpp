@@ -3,6 +3,7 @@
 #include "core/store/Installation.h"
 #include "core/util/IniFile.h"
 #include "core/util/Password.h"
+#include "tests/common/DemoFacts.h"
 #include "tests/common/ProgramRun.h"
 
 #include <QElapsedTimer>
@@ -192,7 +193,7 @@ private Q_SLOTS:
         QCOMPARE(admin({"--folder", dir.path(), "--demo"}).exitCode, 0);
         Connection c;
         QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
-        QCOMPARE(count(c, "MUZSTVA"), 10);
+        QCOMPARE(count(c, "MUZSTVA"), kDemoTeams);
         Query q(c);
         q.setSql(QStringLiteral("SELECT sum(KONTUMACIA) AS F, sum(HOME_GOAL IS NULL) AS U, "
                                 "(SELECT sum(KOREKCIA) FROM SUTAZ_MUZSTVA) AS K FROM VYSLEDKY"));
@@ -200,6 +201,21 @@ private Q_SLOTS:
         QCOMPARE(q.asInteger(QStringLiteral("F")), 1);
         QVERIFY(q.asInteger(QStringLiteral("U")) > 0); // part of the season is still to be played
         QVERIFY(q.asInteger(QStringLiteral("K")) > 0);
+        q.close();
+        // The hockeyball season is played out, never level, and a game after overtime or a
+        // shootout is won by one goal.
+        q.setSql(QStringLiteral(
+            "SELECT count(*) AS N, sum(v.HOME_GOAL IS NULL) AS U, sum(v.HOME_GOAL = v.AWAY_GOAL) AS D, "
+            "sum(v.ROZHODNUTIE = 'pp') AS PP, sum(v.ROZHODNUTIE = 'sn') AS SN, "
+            "sum(v.ROZHODNUTIE <> '' AND abs(v.HOME_GOAL - v.AWAY_GOAL) <> 1) AS BAD "
+            "FROM VYSLEDKY v JOIN SUTAZ s ON s.ID_SUTAZ = v.ID_SUTAZ WHERE s.SPORT = 'hokejbal'"));
+        q.open();
+        QCOMPARE(q.asInteger(QStringLiteral("N")), 30);
+        QCOMPARE(q.asInteger(QStringLiteral("U")), 0);
+        QCOMPARE(q.asInteger(QStringLiteral("D")), 0);
+        QVERIFY(q.asInteger(QStringLiteral("PP")) > 0);
+        QVERIFY(q.asInteger(QStringLiteral("SN")) > 0);
+        QCOMPARE(q.asInteger(QStringLiteral("BAD")), 0);
     }
 
     void refusesToOverwrite_data()
@@ -321,7 +337,7 @@ private Q_SLOTS:
                 Connection c;
                 QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
                 QCOMPARE(integrity(c), QStringLiteral("ok"));
-                QCOMPARE(count(c, "MUZSTVA"), 10);
+                QCOMPARE(count(c, "MUZSTVA"), kDemoTeams);
                 continue;
             }
             ++cutShort;

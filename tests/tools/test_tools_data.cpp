@@ -9,6 +9,7 @@
 #include "core/util/Clock.h"
 #include "core/util/Csv.h"
 #include "core/util/Error.h"
+#include "tests/common/DemoFacts.h"
 #include "tests/common/ProgramRun.h"
 #include "tests/common/TestFolder.h"
 
@@ -212,7 +213,7 @@ private Q_SLOTS:
             Connection c;
             QVERIFY_THROWS_NO_EXCEPTION(c.open(target, kPassword));
             QCOMPARE(integrity(c), QStringLiteral("ok"));
-            seen.append(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")) - 90);
+            seen.append(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")) - kDemoMatches);
             if (i == 0) // the first copy is of the half; now the writing goes on beside the copies
                 QFile(dir.filePath(QStringLiteral("dalej"))).open(QIODevice::WriteOnly);
             if (i > 200)
@@ -252,7 +253,7 @@ private Q_SLOTS:
             QVERIFY(backupTime(name).isValid());
             Connection c;
             QVERIFY_THROWS_NO_EXCEPTION(c.open(QDir(dir.filePath(kBackupFolder)).filePath(name), kPassword));
-            QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 90);
+            QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), kDemoMatches);
             QCOMPARE(told.filter(name).size(), 1);
         }
     }
@@ -361,10 +362,10 @@ private Q_SLOTS:
         const ProgramRun r =
             admin({"restore", "--folder", dir.path(), other.filePath(kDatabaseFile)}, "Ine-heslo-9\n");
         QVERIFY2(r.exitCode == 0, r.err.constData());
-        QVERIFY(r.out.contains("10 mužstiev"));
+        QVERIFY(r.out.contains(QStringLiteral("%1 mužstiev").arg(kDemoTeams).toUtf8()));
         Connection c;
         QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
-        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA")), 10);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA")), kDemoTeams);
         // The database replaced was kept among the copies.
         QCOMPARE(QDir(dir.filePath(kBackupFolder)).entryList(QDir::Files).size(), 1);
     }
@@ -398,9 +399,9 @@ private Q_SLOTS:
             QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
             QCOMPARE(integrity(c), QStringLiteral("ok"));
             const qint64 teams = scalar(c, QStringLiteral("SELECT count(*) FROM MUZSTVA"));
-            QVERIFY(teams == 0 || teams == 10);
-            if (teams == 10)
-                QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 90);
+            QVERIFY(teams == 0 || teams == kDemoTeams);
+            if (teams == kDemoTeams)
+                QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), kDemoMatches);
             ++(teams == 0 ? old : restored);
             c.close();
             // Nothing of the cut-short restore stays but its backup.
@@ -445,7 +446,7 @@ private Q_SLOTS:
         QVERIFY(!readAll(dir.filePath(kInstallFile)).contains("Nove-heslo"));
         QVERIFY_THROWS_EXCEPTION(AppError, c.open(dir.filePath(kDatabaseFile), kPassword));
         QVERIFY_THROWS_NO_EXCEPTION(c.open(dir.filePath(kDatabaseFile), "Nove-heslo-2"));
-        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 90);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), kDemoMatches);
         // A deleted key is not handed out again after the change either.
         QVERIFY(scalar(c, QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name = 'VYSLEDKY'")) >= 90);
         c.close();
@@ -475,7 +476,7 @@ private Q_SLOTS:
                  r.err.constData());
         Connection c;
         QVERIFY_THROWS_NO_EXCEPTION(c.open(dir.filePath(kDatabaseFile), kPassword));
-        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 90);
+        QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), kDemoMatches);
         QCOMPARE(QDir(dir.path()).entryList({QStringLiteral("*novy*")}, QDir::Files | QDir::Hidden),
                  QStringList());
     }
@@ -534,7 +535,7 @@ private Q_SLOTS:
             Connection c;
             QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
             QCOMPARE(integrity(c), QStringLiteral("ok"));
-            QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), 90);
+            QCOMPARE(scalar(c, QStringLiteral("SELECT count(*) FROM VYSLEDKY")), kDemoMatches);
             c.close();
             if (thrownMessage([&] { c.open(dir.filePath(kDatabaseFile), kPassword); }).isEmpty()) {
                 ++oldOnes;

@@ -10,6 +10,7 @@
 #include "core/table/TieRule.h"
 #include "core/util/Error.h"
 #include "core/util/IniFile.h"
+#include "tests/common/DemoFacts.h"
 #include "tests/common/ProgramRun.h"
 #include "tests/common/SeasonCsv.h"
 #include "tests/common/TestFolder.h"
@@ -666,7 +667,8 @@ private Q_SLOTS:
         QTest::addColumn<bool>("initialised");
         QTest::addColumn<bool>("demo");
         QTest::addColumn<QString>("message");
-        QTest::newRow("records there") << true << true << "už obsahuje záznamy (10 mužstiev)";
+        QTest::newRow("records there")
+            << true << true << QStringLiteral("už obsahuje záznamy (%1 mužstiev)").arg(kDemoTeams);
         QTest::newRow("not initialised") << false << false << "ligovka-admin server init";
     }
 
