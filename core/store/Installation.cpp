@@ -156,7 +156,8 @@ void fillHockeyballDemo(Connection& c)
     for (const QString& n : names)
         teams.append(insertTeam(c, n));
     const qint64 league = insertCompetition(c, QStringLiteral("Mestská hokejbalová liga 2026/27"), teams);
-    c.execute(QStringLiteral("UPDATE SUTAZ SET SPORT = 'hokejbal', PORADIE = 'shbu' WHERE ID_SUTAZ = ?"), {league});
+    c.execute(QStringLiteral("UPDATE SUTAZ SET SPORT = 'hokejbal', PORADIE = 'shbu' WHERE ID_SUTAZ = ?"),
+              {league});
     Demo demo{20260912};
     const QDate opening(2026, 9, 12);
     const QList<QList<QPair<int, int>>> rounds = doubleRoundRobin(int(teams.size()));
