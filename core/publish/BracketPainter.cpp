@@ -30,7 +30,7 @@ constexpr double kSlotGap = 3;
 constexpr double kTextPad = 3;
 constexpr double kGroupGap = 14;
 constexpr double kGroupCellMax = 130;
-constexpr double kGroupsMinWidth = 560;
+constexpr double kGroupsMinWidth = 800;
 
 const QColor kWinnerFill(0xDF, 0xF0, 0xD8);
 const QColor kBoxBorder(0x80, 0x80, 0x80);
@@ -403,6 +403,9 @@ BracketScene bracketScene(const Bracket& bracket)
 
 QList<BracketScene> bracketPageScenes(const Bracket& bracket, const QSizeF& page)
 {
+    // All on one page when it reads well there.
+    if (const BracketScene whole = bracketScene(bracket); fitScale(whole.size, page) >= kBracketMinScale)
+        return {whole};
     QList<BracketScene> pages;
     // The groups, as many to a page as fit it at a readable size.
     QList<BracketGroup> onPage;

@@ -133,7 +133,7 @@ Bracket twoLegs()
     BracketTie q1{QStringLiteral("QF1"), team(1), team(2), {}, {},
                   {QStringLiteral("2 : 1"), QStringLiteral("1 : 1")}, QStringLiteral("3 : 2"), 1, false};
     BracketTie q2{QStringLiteral("QF2"), team(3), team(4), {}, {},
-                  {QStringLiteral("1 : 0"), QStringLiteral("1 : 0 pp, 3 : 4 pk")}, QStringLiteral("1 : 1"), 2, false};
+                  {QStringLiteral("1 : 0"), QStringLiteral("1 : 0 pp, 4 : 3 pk")}, QStringLiteral("1 : 1"), 2, false};
     BracketTie q3{QStringLiteral("QF3"), team(5), team(6), {}, {}, {QStringLiteral("0 : 0")}, QStringLiteral("0 : 0"),
                   0, false};
     BracketTie q4{QStringLiteral("QF4"), team(7), team(8), {}, {}, {}, {}, 0, false};

@@ -157,7 +157,7 @@ private slots:
             << QStringList{QStringLiteral("spolu")};
         QTest::newRow("two legs")
             << twoLegs()
-            << QStringList{QStringLiteral("1 : 0 pp, 3 : 4 pk"), QStringLiteral("Víťaz QF3"), QStringLiteral("QF4")}
+            << QStringList{QStringLiteral("1 : 0 pp, 4 : 3 pk"), QStringLiteral("Víťaz QF3"), QStringLiteral("QF4")}
             << QStringList{};
         QTest::newRow("groups")
             << groupStage()
@@ -284,7 +284,13 @@ private slots:
         QTest::newRow("8") << cup(8, true) << 1 << 1;
         QTest::newRow("32 with third place") << cup(32, true) << 1 << 1;
         QTest::newRow("64 with third place") << cup(64, true) << 2 << 2;
-        QTest::newRow("groups and their knockout") << groupStage() << 2 << 2;
+        QTest::newRow("groups and their knockout") << groupStage() << 1 << 1;
+        Bracket many = groupStage();
+        for (int g = 4; g < 40; ++g) {
+            many.groups.append(many.groups.at(g % 4));
+            many.groups.last().name = QStringLiteral("Skupina %1").arg(g + 1);
+        }
+        QTest::newRow("groups on a page of their own") << many << 2 << 2;
     }
     void pdfPaging()
     {
