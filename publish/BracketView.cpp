@@ -66,7 +66,8 @@ QScrollArea* BracketView::scrollArea() const
 
 QSize BracketView::sizeHint() const
 {
-    return QSize(int(std::ceil(m_scene.size.width() * scale())), int(std::ceil(m_scene.size.height() * scale())));
+    return QSize(int(std::ceil(m_scene.size.width() * scale())),
+                 int(std::ceil(m_scene.size.height() * scale())));
 }
 
 void BracketView::paintEvent(QPaintEvent*)

@@ -67,7 +67,8 @@ TfPavuk::TfPavuk(const Bracket& bracket, QWidget* parent) : QDialog(parent)
     btnKopiruj = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton),
                                  QStringLiteral("&Kopírovať HTML"), this);
     btnKopiruj->setObjectName(QStringLiteral("btnKopiruj"));
-    btnUloz = new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Uložiť…"), this);
+    btnUloz =
+        new QPushButton(style()->standardIcon(QStyle::SP_DialogSaveButton), QStringLiteral("&Uložiť…"), this);
     btnUloz->setObjectName(QStringLiteral("btnUloz"));
     btnSpat = new QPushButton(ImageList1(1), QStringLiteral("&Späť"), this);
     btnSpat->setObjectName(QStringLiteral("btnSpat"));
@@ -120,15 +121,15 @@ void TfPavuk::btnUlozClick()
     QString suggested = m_bracket.title;
     suggested.replace(QRegularExpression(QStringLiteral(R"([/\\:*?"<>|\x00-\x1f])")), QStringLiteral(" "));
     suggested = suggested.simplified();
-    const QString path = pickFileToSave(this, {.title = QStringLiteral("Uložiť pavúka"),
-                                               .objectName = QStringLiteral("dlgUlozPavuk"),
-                                               .filters = filters,
-                                               .suffixes = suffixes,
-                                               .ending = Ending::UnlessListed,
-                                               .suggested = suggested.isEmpty()
-                                                                ? QStringLiteral("pavuk.pdf")
-                                                                : suggested + QStringLiteral(".pdf"),
-                                               .folder = &lastBracketFolder});
+    const QString path =
+        pickFileToSave(this, {.title = QStringLiteral("Uložiť pavúka"),
+                              .objectName = QStringLiteral("dlgUlozPavuk"),
+                              .filters = filters,
+                              .suffixes = suffixes,
+                              .ending = Ending::UnlessListed,
+                              .suggested = suggested.isEmpty() ? QStringLiteral("pavuk.pdf")
+                                                               : suggested + QStringLiteral(".pdf"),
+                              .folder = &lastBracketFolder});
     if (path.isEmpty())
         return;
     const QString suffix = QFileInfo(path).suffix().toLower();

@@ -51,8 +51,9 @@ QImage bracketImage(const Bracket& bracket)
 {
     const BracketScene scene = bracketScene(bracket);
     const double scale = kImageDpi / 72.0;
-    QImage image(QSize(int(std::ceil(scene.size.width() * scale)), int(std::ceil(scene.size.height() * scale))),
-                 QImage::Format_ARGB32_Premultiplied);
+    QImage image(
+        QSize(int(std::ceil(scene.size.width() * scale)), int(std::ceil(scene.size.height() * scale))),
+        QImage::Format_ARGB32_Premultiplied);
     image.setDotsPerMeterX(int(std::lround(kImageDpi / 0.0254)));
     image.setDotsPerMeterY(int(std::lround(kImageDpi / 0.0254)));
     image.fill(Qt::white);
@@ -126,5 +127,6 @@ QByteArray bracketFile(const Bracket& bracket, const QString& format, const QDat
         bracketImage(bracket).save(&buffer, "PNG");
         return bytes;
     }
-    throw AppError(QStringLiteral("Neznámy formát pavúka %1: použite fragment, page, pdf, svg alebo png.").arg(format));
+    throw AppError(
+        QStringLiteral("Neznámy formát pavúka %1: použite fragment, page, pdf, svg alebo png.").arg(format));
 }

@@ -79,7 +79,8 @@ const QPaintDevice* measuringDevice()
 
 double widthOf(const QString& text, BracketFont f, bool bold = false)
 {
-    return QFontMetricsF(fontFor(f, bold, false, measuringDevice()), measuringDevice()).horizontalAdvance(text);
+    return QFontMetricsF(fontFor(f, bold, false, measuringDevice()), measuringDevice())
+        .horizontalAdvance(text);
 }
 
 // The line under a tie's teams: its label and the results of its matches, wrapped to the box.
@@ -90,7 +91,8 @@ QStringList smallLines(const BracketTie& tie)
     QString line = tie.label;
     const double room = kBoxWidth - 2 * kTextPad;
     for (int i = 0; i < parts.size(); ++i) {
-        const QString joint = line.isEmpty() ? QString() : (i == 0 ? QStringLiteral("   ") : QStringLiteral(", "));
+        const QString joint =
+            line.isEmpty() ? QString() : (i == 0 ? QStringLiteral("   ") : QStringLiteral(", "));
         const QString longer = line + joint + parts.at(i);
         if (!line.isEmpty() && widthOf(longer, BracketFont::Small) > room) {
             lines.append(line + (i == 0 ? QString() : QStringLiteral(",")));
@@ -122,12 +124,14 @@ void addSide(BracketScene& s, const QRectF& row, const BracketTie& tie, int side
     if (won)
         s.shapes.append({row, kWinnerFill, QColor()});
     const QString& name = side == 1 ? tie.first : tie.second;
-    const QRectF nameRect(row.left() + kTextPad, row.top(), row.width() - kScoreWidth - kTextPad, row.height());
+    const QRectF nameRect(row.left() + kTextPad, row.top(), row.width() - kScoreWidth - kTextPad,
+                          row.height());
     const int left = Qt::AlignLeft | Qt::AlignVCenter;
     if (!name.isEmpty())
         addText(s, nameRect, name, BracketFont::Name, left, Qt::black, won, false, true);
     else
-        addText(s, nameRect, missingSideText(tie, side), BracketFont::Name, left, kQuietGrey, false, true, true);
+        addText(s, nameRect, missingSideText(tie, side), BracketFont::Name, left, kQuietGrey, false, true,
+                true);
     if (const auto both = aggregateSides(tie.aggregate))
         addText(s, QRectF(row.right() - kScoreWidth, row.top(), kScoreWidth - kTextPad, row.height()),
                 side == 1 ? both->first : both->second, BracketFont::Name, Qt::AlignRight | Qt::AlignVCenter,
@@ -144,8 +148,9 @@ double addTie(BracketScene& s, const QPointF& at, const BracketTie& tie, int lin
     addSide(s, first, tie, 1);
     addSide(s, first.translated(0, kRow), tie, 2);
     for (int i = 0; i < lines.size(); ++i)
-        addText(s, QRectF(box.left() + kTextPad, first.bottom() + kRow + i * kSmallLine, kBoxWidth - 2 * kTextPad,
-                          kSmallLine),
+        addText(s,
+                QRectF(box.left() + kTextPad, first.bottom() + kRow + i * kSmallLine,
+                       kBoxWidth - 2 * kTextPad, kSmallLine),
                 lines.at(i), BracketFont::Small, Qt::AlignLeft | Qt::AlignVCenter, kQuietGrey);
     s.shapes.append({box, QColor(), kBoxBorder});
     s.lines.append(QLineF(first.bottomLeft(), first.bottomRight()));
@@ -266,7 +271,8 @@ QSizeF addGroup(BracketScene& s, const BracketGroup& g, double left, double top)
     for (double w : widths)
         width += w;
     width = std::max(width, widthOf(g.name, BracketFont::Heading) + 2 * kTextPad);
-    addText(s, QRectF(left, top, width, kHeadBand), g.name, BracketFont::Heading, Qt::AlignLeft | Qt::AlignVCenter);
+    addText(s, QRectF(left, top, width, kHeadBand), g.name, BracketFont::Heading,
+            Qt::AlignLeft | Qt::AlignVCenter);
     double y = top + kHeadBand;
     const auto addRow = [&](const QStringList& cells, bool header, bool through) {
         const QRectF row(left, y, width, kRow);
@@ -278,8 +284,8 @@ QSizeF addGroup(BracketScene& s, const BracketGroup& g, double left, double top)
         for (int c = 0; c < columns; ++c) {
             const int align = (numeric.at(c) || header ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
             addText(s, QRectF(x + kTextPad, y, widths.at(c) - 2 * kTextPad, kRow), cells.value(c),
-                    header ? BracketFont::Small : BracketFont::Name, align, Qt::black, header || through, false,
-                    !header);
+                    header ? BracketFont::Small : BracketFont::Name, align, Qt::black, header || through,
+                    false, !header);
             x += widths.at(c);
         }
         s.lines.append(QLineF(row.bottomLeft(), row.bottomRight()));
@@ -294,7 +300,8 @@ QSizeF addGroup(BracketScene& s, const BracketGroup& g, double left, double top)
 
 // The groups side by side from (left, top), a new row of them where the next would pass
 // maxWidth, and the note on the marked teams. Returns the bottom right.
-QPointF addGroups(BracketScene& s, const QList<BracketGroup>& groups, double left, double top, double maxWidth)
+QPointF addGroups(BracketScene& s, const QList<BracketGroup>& groups, double left, double top,
+                  double maxWidth)
 {
     double x = left;
     double y = top;
@@ -317,9 +324,8 @@ QPointF addGroups(BracketScene& s, const QList<BracketGroup>& groups, double lef
     }
     y += rowHeight;
     if (marked) {
-        addText(s, QRectF(left, y + kPad, std::max(right - left, 200.0), kSmallLine * 1.5),
-                goesThroughNote(), BracketFont::Small,
-                Qt::AlignLeft | Qt::AlignVCenter, kQuietGrey);
+        addText(s, QRectF(left, y + kPad, std::max(right - left, 200.0), kSmallLine * 1.5), goesThroughNote(),
+                BracketFont::Small, Qt::AlignLeft | Qt::AlignVCenter, kQuietGrey);
         y += kPad + kSmallLine * 1.5;
     }
     return {right, y};
@@ -337,12 +343,14 @@ double bracketWidth(const QList<Column>& columns, const QList<BracketRound>& pla
     return n == 0 ? 0 : n * kColumn - kConnector;
 }
 
-BracketScene roundsScene(const QString& title, const QList<Column>& columns, const QList<BracketRound>& placement)
+BracketScene roundsScene(const QString& title, const QList<Column>& columns,
+                         const QList<BracketRound>& placement)
 {
     BracketScene s;
     const QPointF end = addRounds(s, columns, placement, kMargin, kMargin + kTitleBand);
     addTitle(s, title, std::max(end.x() - kMargin, widthOf(title, BracketFont::Title)));
-    s.size = QSizeF(std::max(end.x(), kMargin + widthOf(title, BracketFont::Title)) + kMargin, end.y() + kMargin);
+    s.size =
+        QSizeF(std::max(end.x(), kMargin + widthOf(title, BracketFont::Title)) + kMargin, end.y() + kMargin);
     return s;
 }
 
@@ -351,7 +359,8 @@ BracketScene groupsScene(const QString& title, const QList<BracketGroup>& groups
     BracketScene s;
     const QPointF end = addGroups(s, groups, kMargin, kMargin + kTitleBand, maxWidth);
     addTitle(s, title, std::max(end.x() - kMargin, widthOf(title, BracketFont::Title)));
-    s.size = QSizeF(std::max(end.x(), kMargin + widthOf(title, BracketFont::Title)) + kMargin, end.y() + kMargin);
+    s.size =
+        QSizeF(std::max(end.x(), kMargin + widthOf(title, BracketFont::Title)) + kMargin, end.y() + kMargin);
     return s;
 }
 
@@ -370,7 +379,8 @@ BracketScene partScene(const Bracket& b, int part, int parts)
     for (const Column& whole : wholeColumns(b.rounds)) {
         const qsizetype n = whole.ties.size();
         if (n >= parts)
-            columns.append({whole.name, whole.ties.mid(part * n / parts, (part + 1) * n / parts - part * n / parts)});
+            columns.append(
+                {whole.name, whole.ties.mid(part * n / parts, (part + 1) * n / parts - part * n / parts)});
         else if (last)
             columns.append(whole);
     }

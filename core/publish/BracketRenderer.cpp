@@ -22,7 +22,8 @@ QString sideRow(const BracketTie& tie, int side)
                                               .arg(htmlCellText(missingSideText(tie, side)))
                                         : htmlCellText(name);
     const QString fill = won ? QStringLiteral(R"( bgcolor="%1")").arg(kWinnerColour) : QString();
-    QString row = QStringLiteral(R"(<tr><td%1>%2</td>)").arg(fill, won ? QStringLiteral("<b>%1</b>").arg(text) : text);
+    QString row =
+        QStringLiteral(R"(<tr><td%1>%2</td>)").arg(fill, won ? QStringLiteral("<b>%1</b>").arg(text) : text);
     if (const auto both = aggregateSides(tie.aggregate)) {
         const QString score = htmlCellText(side == 1 ? both->first : both->second);
         row += QStringLiteral(R"(<td%1 align="right" width="24">%2</td>)")
@@ -35,10 +36,9 @@ QString sideRow(const BracketTie& tie, int side)
 QString tieTable(const BracketTie& tie)
 {
     const bool scores = aggregateSides(tie.aggregate).has_value();
-    QString html =
-        QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="3" width="100%" )"
-                       R"(style="border-collapse: collapse; border-color: #808080; %1">)")
-            .arg(kTieFont);
+    QString html = QStringLiteral(R"(<table border="1" cellspacing="0" cellpadding="3" width="100%" )"
+                                  R"(style="border-collapse: collapse; border-color: #808080; %1">)")
+                       .arg(kTieFont);
     html += sideRow(tie, 1) + sideRow(tie, 2);
     QStringList small;
     if (!tie.label.isEmpty())
@@ -85,7 +85,8 @@ void appendRounds(QStringList& lines, const QList<BracketRound>& rounds)
         rows = std::max(rows, next);
         spans.append(here);
     }
-    lines.append(QStringLiteral(R"(<table border="0" cellspacing="0" cellpadding="4" style="%1">)").arg(kTieFont));
+    lines.append(
+        QStringLiteral(R"(<table border="0" cellspacing="0" cellpadding="4" style="%1">)").arg(kTieFont));
     QString heads = QStringLiteral("<tr>");
     for (const BracketRound& r : rounds)
         heads += QStringLiteral(R"(<th align="center">%1</th>)").arg(htmlCellText(r.name));
@@ -110,7 +111,8 @@ void appendRounds(QStringList& lines, const QList<BracketRound>& rounds)
             const auto it = cells.at(c).constFind(r);
             if (it == cells.at(c).constEnd())
                 continue;
-            const QString span = it->second > 1 ? QStringLiteral(R"( rowspan="%1")").arg(it->second) : QString();
+            const QString span =
+                it->second > 1 ? QStringLiteral(R"( rowspan="%1")").arg(it->second) : QString();
             row += it->first < 0 ? QStringLiteral("<td%1></td>").arg(span)
                                  : QStringLiteral(R"(<td%1 valign="middle" width="200">%2</td>)")
                                        .arg(span, tieTable(rounds.at(c).ties.at(it->first)));
@@ -122,7 +124,8 @@ void appendRounds(QStringList& lines, const QList<BracketRound>& rounds)
 
 void appendPlacement(QStringList& lines, const QList<BracketRound>& placement)
 {
-    lines.append(QStringLiteral(R"(<table border="0" cellspacing="0" cellpadding="4" style="%1"><tr>)").arg(kTieFont));
+    lines.append(
+        QStringLiteral(R"(<table border="0" cellspacing="0" cellpadding="4" style="%1"><tr>)").arg(kTieFont));
     for (const BracketRound& r : placement) {
         QString cell = QStringLiteral(R"(<td valign="top" width="200"><b>%1</b>)").arg(htmlCellText(r.name));
         for (const BracketTie& t : r.ties)
@@ -155,7 +158,8 @@ QString groupTable(const BracketGroup& g)
 
 void appendGroups(QStringList& lines, const QList<BracketGroup>& groups)
 {
-    lines.append(QStringLiteral(R"(<table border="0" cellspacing="0" cellpadding="6" style="%1"><tr>)").arg(kTieFont));
+    lines.append(
+        QStringLiteral(R"(<table border="0" cellspacing="0" cellpadding="6" style="%1"><tr>)").arg(kTieFont));
     for (const BracketGroup& g : groups)
         lines.append(QStringLiteral(R"(<td valign="top">%1</td>)").arg(groupTable(g)));
     lines.append(QStringLiteral("</tr></table>"));

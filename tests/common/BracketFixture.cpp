@@ -4,18 +4,38 @@ namespace BracketFixture {
 
 namespace {
 
-const QStringList kTowns = {
-    QStringLiteral("Žilina"),       QStringLiteral("Košice"),        QStringLiteral("Prešov"),
-    QStringLiteral("Nitra"),        QStringLiteral("Trnava"),        QStringLiteral("Banská Bystrica"),
-    QStringLiteral("Trenčín"),      QStringLiteral("Martin"),        QStringLiteral("Poprad"),
-    QStringLiteral("Zvolen"),       QStringLiteral("Považská Bystrica"), QStringLiteral("Michalovce"),
-    QStringLiteral("Levice"),       QStringLiteral("Komárno"),       QStringLiteral("Humenné"),
-    QStringLiteral("Bardejov"),     QStringLiteral("Liptovský Mikuláš"), QStringLiteral("Ružomberok"),
-    QStringLiteral("Lučenec"),      QStringLiteral("Piešťany"),      QStringLiteral("Topoľčany"),
-    QStringLiteral("Čadca"),        QStringLiteral("Dubnica"),       QStringLiteral("Senica"),
-    QStringLiteral("Skalica"),      QStringLiteral("Rožňava"),       QStringLiteral("Spišská Nová Ves"),
-    QStringLiteral("Šaľa"),         QStringLiteral("Galanta"),       QStringLiteral("Pezinok"),
-    QStringLiteral("Malacky"),      QStringLiteral("Senec")};
+const QStringList kTowns = {QStringLiteral("Žilina"),
+                            QStringLiteral("Košice"),
+                            QStringLiteral("Prešov"),
+                            QStringLiteral("Nitra"),
+                            QStringLiteral("Trnava"),
+                            QStringLiteral("Banská Bystrica"),
+                            QStringLiteral("Trenčín"),
+                            QStringLiteral("Martin"),
+                            QStringLiteral("Poprad"),
+                            QStringLiteral("Zvolen"),
+                            QStringLiteral("Považská Bystrica"),
+                            QStringLiteral("Michalovce"),
+                            QStringLiteral("Levice"),
+                            QStringLiteral("Komárno"),
+                            QStringLiteral("Humenné"),
+                            QStringLiteral("Bardejov"),
+                            QStringLiteral("Liptovský Mikuláš"),
+                            QStringLiteral("Ružomberok"),
+                            QStringLiteral("Lučenec"),
+                            QStringLiteral("Piešťany"),
+                            QStringLiteral("Topoľčany"),
+                            QStringLiteral("Čadca"),
+                            QStringLiteral("Dubnica"),
+                            QStringLiteral("Senica"),
+                            QStringLiteral("Skalica"),
+                            QStringLiteral("Rožňava"),
+                            QStringLiteral("Spišská Nová Ves"),
+                            QStringLiteral("Šaľa"),
+                            QStringLiteral("Galanta"),
+                            QStringLiteral("Pezinok"),
+                            QStringLiteral("Malacky"),
+                            QStringLiteral("Senec")};
 
 const QStringList kClubs = {QStringLiteral("MFK"), QStringLiteral("TJ"), QStringLiteral("Slávia"),
                             QStringLiteral("Sokol")};
@@ -49,7 +69,7 @@ QString team(int n)
 {
     const int i = n - 1;
     return QStringLiteral("%1 %2").arg(kClubs.at((i / int(kTowns.size())) % kClubs.size()),
-                                      kTowns.at(i % kTowns.size()));
+                                       kTowns.at(i % kTowns.size()));
 }
 
 Bracket cup(int teams, bool thirdPlace)
@@ -111,18 +131,24 @@ Bracket bestOfFive()
          {series(1, 8, {QStringLiteral("4 : 1"), QStringLiteral("3 : 2 sn"), QStringLiteral("5 : 0")},
                  QStringLiteral("3 : 0"), 1),
           series(4, 5,
-                 {QStringLiteral("2 : 3"), QStringLiteral("4 : 1"), QStringLiteral("1 : 2 pp"), QStringLiteral("3 : 1"),
-                  QStringLiteral("2 : 1")},
+                 {QStringLiteral("2 : 3"), QStringLiteral("4 : 1"), QStringLiteral("1 : 2 pp"),
+                  QStringLiteral("3 : 1"), QStringLiteral("2 : 1")},
                  QStringLiteral("3 : 2"), 1),
-          series(2, 7, {QStringLiteral("1 : 2"), QStringLiteral("0 : 3"), QStringLiteral("2 : 4"),
-                        QStringLiteral("3 : 1")}, QStringLiteral("1 : 3"), 2),
-          series(3, 6, {QStringLiteral("3 : 2"), QStringLiteral("2 : 1"), QStringLiteral("1 : 4"),
-                        QStringLiteral("4 : 2")}, QStringLiteral("3 : 1"), 1)}});
-    b.rounds.append({QStringLiteral("Semifinále"),
-                     {series(1, 4, {QStringLiteral("2 : 1"), QStringLiteral("1 : 3")}, QStringLiteral("1 : 1"), 0),
-                      series(7, 3, {QStringLiteral("0 : 2")}, QStringLiteral("0 : 1"), 0)}});
-    b.rounds.append({QStringLiteral("Finále"),
-                     {{{}, {}, {}, QStringLiteral("Víťaz SF1"), QStringLiteral("Víťaz SF2"), {}, {}, 0, false}}});
+          series(2, 7,
+                 {QStringLiteral("1 : 2"), QStringLiteral("0 : 3"), QStringLiteral("2 : 4"),
+                  QStringLiteral("3 : 1")},
+                 QStringLiteral("1 : 3"), 2),
+          series(3, 6,
+                 {QStringLiteral("3 : 2"), QStringLiteral("2 : 1"), QStringLiteral("1 : 4"),
+                  QStringLiteral("4 : 2")},
+                 QStringLiteral("3 : 1"), 1)}});
+    b.rounds.append(
+        {QStringLiteral("Semifinále"),
+         {series(1, 4, {QStringLiteral("2 : 1"), QStringLiteral("1 : 3")}, QStringLiteral("1 : 1"), 0),
+          series(7, 3, {QStringLiteral("0 : 2")}, QStringLiteral("0 : 1"), 0)}});
+    b.rounds.append(
+        {QStringLiteral("Finále"),
+         {{{}, {}, {}, QStringLiteral("Víťaz SF1"), QStringLiteral("Víťaz SF2"), {}, {}, 0, false}}});
     return b;
 }
 
@@ -130,20 +156,42 @@ Bracket twoLegs()
 {
     Bracket b;
     b.title = QStringLiteral("Pohár SFZ");
-    BracketTie q1{QStringLiteral("QF1"), team(1), team(2), {}, {},
-                  {QStringLiteral("2 : 1"), QStringLiteral("1 : 1")}, QStringLiteral("3 : 2"), 1, false};
-    BracketTie q2{QStringLiteral("QF2"), team(3), team(4), {}, {},
-                  {QStringLiteral("1 : 0"), QStringLiteral("1 : 0 pp, 4 : 3 pk")}, QStringLiteral("1 : 1"), 2, false};
-    BracketTie q3{QStringLiteral("QF3"), team(5), team(6), {}, {}, {QStringLiteral("0 : 0")}, QStringLiteral("0 : 0"),
-                  0, false};
+    BracketTie q1{
+        QStringLiteral("QF1"),   team(1), team(2), {}, {}, {QStringLiteral("2 : 1"), QStringLiteral("1 : 1")},
+        QStringLiteral("3 : 2"), 1,       false};
+    BracketTie q2{QStringLiteral("QF2"),
+                  team(3),
+                  team(4),
+                  {},
+                  {},
+                  {QStringLiteral("1 : 0"), QStringLiteral("1 : 0 pp, 4 : 3 pk")},
+                  QStringLiteral("1 : 1"),
+                  2,
+                  false};
+    BracketTie q3{QStringLiteral("QF3"),   team(5), team(6), {}, {}, {QStringLiteral("0 : 0")},
+                  QStringLiteral("0 : 0"), 0,       false};
     BracketTie q4{QStringLiteral("QF4"), team(7), team(8), {}, {}, {}, {}, 0, false};
     b.rounds.append({QStringLiteral("Štvrťfinále"), {q1, q2, q3, q4}});
     b.rounds.append({QStringLiteral("Semifinále"),
                      {{QStringLiteral("SF1"), team(1), team(4), {}, {}, {}, {}, 0, false},
-                      {QStringLiteral("SF2"), {}, {}, QStringLiteral("Víťaz QF3"), QStringLiteral("Víťaz QF4"), {}, {},
-                       0, false}}});
+                      {QStringLiteral("SF2"),
+                       {},
+                       {},
+                       QStringLiteral("Víťaz QF3"),
+                       QStringLiteral("Víťaz QF4"),
+                       {},
+                       {},
+                       0,
+                       false}}});
     b.rounds.append({QStringLiteral("Finále"),
-                     {{QStringLiteral("F"), {}, {}, QStringLiteral("Víťaz SF1"), QStringLiteral("Víťaz SF2"), {}, {}, 0,
+                     {{QStringLiteral("F"),
+                       {},
+                       {},
+                       QStringLiteral("Víťaz SF1"),
+                       QStringLiteral("Víťaz SF2"),
+                       {},
+                       {},
+                       0,
                        false}}});
     return b;
 }
@@ -158,7 +206,8 @@ Bracket groupStage()
         BracketGroup group{QStringLiteral("Skupina %1").arg(QChar(u'A' + g)), headers, {}, {}};
         for (int i = 0; i < 4; ++i) {
             group.rows.append({QStringLiteral("%1.").arg(i + 1), team(4 * g + i + 1), QStringLiteral("3"),
-                               QStringLiteral("%1:%2").arg(7 - 2 * i).arg(2 + i), QString::number(9 - 3 * i)});
+                               QStringLiteral("%1:%2").arg(7 - 2 * i).arg(2 + i),
+                               QString::number(9 - 3 * i)});
             group.goesThrough.append(i < 2);
         }
         b.groups.append(group);
@@ -171,13 +220,16 @@ Bracket groupStage()
     for (int t = 0; t < 4; ++t)
         quarter.append({pairs.at(t), team(first[t]), team(second[t]), {}, {}, {}, {}, 0, false});
     b.rounds.append({QStringLiteral("Štvrťfinále"), quarter});
-    b.rounds.append({QStringLiteral("Semifinále"),
-                     {{{}, {}, {}, QStringLiteral("Víťaz 1A-2B"), QStringLiteral("Víťaz 1C-2D"), {}, {}, 0, false},
-                      {{}, {}, {}, QStringLiteral("Víťaz 1B-2A"), QStringLiteral("Víťaz 1D-2C"), {}, {}, 0, false}}});
-    b.rounds.append({QStringLiteral("Finále"),
-                     {{{}, {}, {}, QStringLiteral("Víťaz SF1"), QStringLiteral("Víťaz SF2"), {}, {}, 0, false}}});
-    b.placement.append({QStringLiteral("O 3. miesto"),
-                        {{{}, {}, {}, QStringLiteral("Porazený SF1"), QStringLiteral("Porazený SF2"), {}, {}, 0, false}}});
+    b.rounds.append(
+        {QStringLiteral("Semifinále"),
+         {{{}, {}, {}, QStringLiteral("Víťaz 1A-2B"), QStringLiteral("Víťaz 1C-2D"), {}, {}, 0, false},
+          {{}, {}, {}, QStringLiteral("Víťaz 1B-2A"), QStringLiteral("Víťaz 1D-2C"), {}, {}, 0, false}}});
+    b.rounds.append(
+        {QStringLiteral("Finále"),
+         {{{}, {}, {}, QStringLiteral("Víťaz SF1"), QStringLiteral("Víťaz SF2"), {}, {}, 0, false}}});
+    b.placement.append(
+        {QStringLiteral("O 3. miesto"),
+         {{{}, {}, {}, QStringLiteral("Porazený SF1"), QStringLiteral("Porazený SF2"), {}, {}, 0, false}}});
     return b;
 }
 

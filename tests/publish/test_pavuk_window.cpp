@@ -74,7 +74,8 @@ private slots:
         QTest::newRow("right") << int(Qt::Key_Right) << 0 << true << "moved";
         QTest::newRow("ctrl end") << int(Qt::Key_End) << int(Qt::ControlModifier) << true << "end";
         QTest::newRow("home after end") << int(Qt::Key_Home) << 0 << false << "start";
-        QTest::newRow("ctrl home after end") << int(Qt::Key_Home) << int(Qt::ControlModifier) << true << "start";
+        QTest::newRow("ctrl home after end")
+            << int(Qt::Key_Home) << int(Qt::ControlModifier) << true << "start";
     }
     void keysScrollAndZoom()
     {
@@ -87,7 +88,8 @@ private slots:
         w.show();
         QVERIFY(QTest::qWaitForWindowExposed(&w));
         QCOMPARE(QApplication::focusWidget(), w.Pavuk1);
-        QScrollBar* bar = horizontal ? w.ScrollBox1->horizontalScrollBar() : w.ScrollBox1->verticalScrollBar();
+        QScrollBar* bar =
+            horizontal ? w.ScrollBox1->horizontalScrollBar() : w.ScrollBox1->verticalScrollBar();
         QVERIFY(bar->maximum() > 0);
         if (where == QLatin1String("start"))
             bar->setValue(bar->maximum());
@@ -159,12 +161,18 @@ private slots:
         QTest::addColumn<QString>("typed");
         QTest::addColumn<QString>("written");
         QTest::addColumn<QByteArray>("opening");
-        QTest::newRow("pdf") << "pavuk.pdf" << "pavuk.pdf" << QByteArray("%PDF");
-        QTest::newRow("no ending") << "pavuk" << "pavuk.pdf" << QByteArray("%PDF");
-        QTest::newRow("png") << "pavuk.png" << "pavuk.png" << QByteArray("\x89PNG");
-        QTest::newRow("svg") << "pavuk.svg" << "pavuk.svg" << QByteArray("<?xml");
-        QTest::newRow("page") << "pavuk.html" << "pavuk.html" << QByteArray("<!DOCTYPE html>\r\n");
-        QTest::newRow("fragment") << "pavuk.htm" << "pavuk.htm" << QByteArray("<table ");
+        QTest::newRow("pdf") << "pavuk.pdf"
+                             << "pavuk.pdf" << QByteArray("%PDF");
+        QTest::newRow("no ending") << "pavuk"
+                                   << "pavuk.pdf" << QByteArray("%PDF");
+        QTest::newRow("png") << "pavuk.png"
+                             << "pavuk.png" << QByteArray("\x89PNG");
+        QTest::newRow("svg") << "pavuk.svg"
+                             << "pavuk.svg" << QByteArray("<?xml");
+        QTest::newRow("page") << "pavuk.html"
+                              << "pavuk.html" << QByteArray("<!DOCTYPE html>\r\n");
+        QTest::newRow("fragment") << "pavuk.htm"
+                                  << "pavuk.htm" << QByteArray("<table ");
     }
     void savesEachFormat()
     {

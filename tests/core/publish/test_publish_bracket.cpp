@@ -27,11 +27,12 @@ QString parsedHtmlText(const QString& html, bool page)
     // Debian's own interpreter, which has python3-html5lib, whatever else stands first on PATH.
     py.start(QStringLiteral("/usr/bin/python3"),
              {QStringLiteral("-c"),
-              QStringLiteral("import sys, html5lib\n"
-                             "text = sys.stdin.buffer.read().decode('utf-8')\n"
-                             "parser = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False)\n"
-                             "tree = parser.parse(text) if sys.argv[1] == 'page' else parser.parseFragment(text)\n"
-                             "sys.stdout.buffer.write(' '.join(' '.join(tree.itertext()).split()).encode('utf-8'))\n"),
+              QStringLiteral(
+                  "import sys, html5lib\n"
+                  "text = sys.stdin.buffer.read().decode('utf-8')\n"
+                  "parser = html5lib.HTMLParser(strict=True, namespaceHTMLElements=False)\n"
+                  "tree = parser.parse(text) if sys.argv[1] == 'page' else parser.parseFragment(text)\n"
+                  "sys.stdout.buffer.write(' '.join(' '.join(tree.itertext()).split()).encode('utf-8'))\n"),
               page ? QStringLiteral("page") : QStringLiteral("fragment")});
     [&] { QVERIFY2(py.waitForStarted(60000), "/usr/bin/python3 does not start"); }();
     py.write(html.toUtf8());
@@ -99,8 +100,8 @@ QList<Word> pdfWords(const QByteArray& pdf)
     [&] { QVERIFY2(finished && p.exitCode() == 0, p.readAllStandardError().constData()); }();
     QList<Word> words;
     int page = 0;
-    static const QRegularExpression word(
-        QStringLiteral(R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
+    static const QRegularExpression word(QStringLiteral(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
     for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
         if (l.contains(QLatin1String("<page ")))
             ++page;
@@ -139,36 +140,40 @@ private slots:
         QTest::addColumn<Bracket>("bracket");
         QTest::addColumn<QStringList>("expected");
         QTest::addColumn<QStringList>("absent");
-        QTest::newRow("cup of 32 with third place")
-            << cup(32, true)
-            << QStringList{team(1), team(32), QStringLiteral("Šestnásťfinále"), QStringLiteral("Finále"),
-                           QStringLiteral("O 3. miesto"), QStringLiteral("Z31")}
-            << QStringList{};
+        QTest::newRow("cup of 32 with third place") << cup(32, true)
+                                                    << QStringList{team(1),
+                                                                   team(32),
+                                                                   QStringLiteral("Šestnásťfinále"),
+                                                                   QStringLiteral("Finále"),
+                                                                   QStringLiteral("O 3. miesto"),
+                                                                   QStringLiteral("Z31")}
+                                                    << QStringList{};
         // The byes drawn as such, the open final showing where its second side comes from.
-        QTest::newRow("six with byes")
-            << sixWithByes()
-            << QStringList{QStringLiteral("voľný postup"), team(6), QStringLiteral("0 : 1"),
-                           QStringLiteral("Víťaz SF2")}
-            << QStringList{};
-        QTest::newRow("best of five")
-            << bestOfFive()
-            << QStringList{QStringLiteral("3 : 2 sn"), QStringLiteral("1 : 2 pp"), QStringLiteral("Víťaz SF1"),
-                           QStringLiteral("Víťaz SF2")}
-            << QStringList{QStringLiteral("spolu")};
-        QTest::newRow("two legs")
-            << twoLegs()
-            << QStringList{QStringLiteral("1 : 0 pp, 4 : 3 pk"), QStringLiteral("Víťaz QF3"), QStringLiteral("QF4")}
-            << QStringList{};
-        QTest::newRow("groups")
-            << groupStage()
-            << QStringList{QStringLiteral("Skupina A"), QStringLiteral("Skupina D"), QStringLiteral("Skóre"),
-                           team(16), QStringLiteral("1A-2B"), QStringLiteral("Porazený SF2"),
-                           QStringLiteral("Zvýraznené mužstvá postupujú ďalej.")}
-            << QStringList{};
+        QTest::newRow("six with byes") << sixWithByes()
+                                       << QStringList{QStringLiteral("voľný postup"), team(6),
+                                                      QStringLiteral("0 : 1"), QStringLiteral("Víťaz SF2")}
+                                       << QStringList{};
+        QTest::newRow("best of five") << bestOfFive()
+                                      << QStringList{QStringLiteral("3 : 2 sn"), QStringLiteral("1 : 2 pp"),
+                                                     QStringLiteral("Víťaz SF1"), QStringLiteral("Víťaz SF2")}
+                                      << QStringList{QStringLiteral("spolu")};
+        QTest::newRow("two legs") << twoLegs()
+                                  << QStringList{QStringLiteral("1 : 0 pp, 4 : 3 pk"),
+                                                 QStringLiteral("Víťaz QF3"), QStringLiteral("QF4")}
+                                  << QStringList{};
+        QTest::newRow("groups") << groupStage()
+                                << QStringList{QStringLiteral("Skupina A"),
+                                               QStringLiteral("Skupina D"),
+                                               QStringLiteral("Skóre"),
+                                               team(16),
+                                               QStringLiteral("1A-2B"),
+                                               QStringLiteral("Porazený SF2"),
+                                               QStringLiteral("Zvýraznené mužstvá postupujú ďalej.")}
+                                << QStringList{};
         Bracket odd = twoLegs();
         odd.rounds[0].ties[2].aggregate = QStringLiteral("prerušené");
-        QTest::newRow("aggregate not of two sides") << odd << QStringList{QStringLiteral("spolu prerušené")}
-                                                    << QStringList{};
+        QTest::newRow("aggregate not of two sides")
+            << odd << QStringList{QStringLiteral("spolu prerušené")} << QStringList{};
     }
     void showsOnEveryOutput()
     {
@@ -177,7 +182,8 @@ private slots:
         QFETCH(QStringList, absent);
         const QString html = parsedHtmlText(bracketFragment(bracket), false);
         const QString svg = svgTexts(bracketSvg(bracket)).join(QLatin1Char(' '));
-        const QString pdf = pdfPages(bracketPdf(bracket, QDate(2027, 1, 5))).join(QLatin1Char(' ')).simplified();
+        const QString pdf =
+            pdfPages(bracketPdf(bracket, QDate(2027, 1, 5))).join(QLatin1Char(' ')).simplified();
         QString scene;
         for (const BracketText& t : bracketScene(bracket).texts)
             scene += t.text + QLatin1Char(' ');
@@ -195,9 +201,10 @@ private slots:
     void winnersAndAggregates()
     {
         const QString html = bracketFragment(twoLegs());
-        QVERIFY(html.contains(QStringLiteral(R"(<td bgcolor="#DFF0D8"><b>)") +
-                              team(1).toHtmlEscaped() + QStringLiteral("</b></td>") +
-                              QStringLiteral(R"(<td bgcolor="#DFF0D8" align="right" width="24"><b>3</b></td>)")));
+        QVERIFY(
+            html.contains(QStringLiteral(R"(<td bgcolor="#DFF0D8"><b>)") + team(1).toHtmlEscaped() +
+                          QStringLiteral("</b></td>") +
+                          QStringLiteral(R"(<td bgcolor="#DFF0D8" align="right" width="24"><b>3</b></td>)")));
         QVERIFY(html.contains(QStringLiteral(R"(<tr><td>)") + team(2) +
                               QStringLiteral(R"(</td><td align="right" width="24">2</td></tr>)")));
         // The penalties winner is the second side.
@@ -225,7 +232,7 @@ private slots:
     {
         QTest::addColumn<Bracket>("bracket");
         QTest::addColumn<QList<int>>("rowspans"); // of the ties' cells, as the rows give them
-        QTest::addColumn<int>("fillers");        // empty cells beside a tie nothing feeds
+        QTest::addColumn<int>("fillers");         // empty cells beside a tie nothing feeds
         QTest::newRow("eight") << cup(8, false) << QList<int>{1, 2, 4, 1, 1, 2, 1} << 0;
         QTest::newRow("six with byes") << sixWithByes() << QList<int>{1, 2, 4, 1, 1, 2, 1} << 0;
         Bracket uneven = cup(4, false);
@@ -303,7 +310,8 @@ private slots:
         QCOMPARE(text.size(), pages);
         for (int p = 0; p < pages; ++p) {
             QVERIFY(text.at(p).contains(QStringLiteral("Strana %1 z %2").arg(p + 1).arg(pages)));
-            QVERIFY(text.at(p).contains(QStringLiteral("5. 1. 2027")) || text.at(p).contains(QStringLiteral("5.1.2027")));
+            QVERIFY(text.at(p).contains(QStringLiteral("5. 1. 2027")) ||
+                    text.at(p).contains(QStringLiteral("5.1.2027")));
         }
         QVERIFY(text.at(finalOnPage - 1).contains(QStringLiteral("Finále")));
         // Each team of the first round whole on one page, in letters no smaller than 6 points.
@@ -385,13 +393,22 @@ private slots:
     // the groups above the bracket without overlapping boxes.
     void dump()
     {
-        if (qEnvironmentVariableIsEmpty("BRACKET_DUMP")) return;
-        const QList<std::pair<const char*, Bracket>> all = {{"cup32", cup(32, true)}, {"cup64", cup(64, true)}, {"six", sixWithByes()}, {"bo5", bestOfFive()}, {"legs", twoLegs()}, {"groups", groupStage()}, {"long", longName()}};
+        if (qEnvironmentVariableIsEmpty("BRACKET_DUMP"))
+            return;
+        const QList<std::pair<const char*, Bracket>> all = {
+            {"cup32", cup(32, true)}, {"cup64", cup(64, true)}, {"six", sixWithByes()}, {"bo5", bestOfFive()},
+            {"legs", twoLegs()},      {"groups", groupStage()}, {"long", longName()}};
         for (const auto& [n, b] : all) {
             bracketImage(b).save(QStringLiteral("/tmp/x/%1.png").arg(QLatin1String(n)));
-            QFile f(QStringLiteral("/tmp/x/%1.pdf").arg(QLatin1String(n))); f.open(QIODevice::WriteOnly); f.write(bracketPdf(b, QDate(2027,1,5)));
-            QFile h(QStringLiteral("/tmp/x/%1.html").arg(QLatin1String(n))); h.open(QIODevice::WriteOnly); h.write(bracketPage(b).toUtf8());
-            QFile g(QStringLiteral("/tmp/x/%1.svg").arg(QLatin1String(n))); g.open(QIODevice::WriteOnly); g.write(bracketSvg(b));
+            QFile f(QStringLiteral("/tmp/x/%1.pdf").arg(QLatin1String(n)));
+            f.open(QIODevice::WriteOnly);
+            f.write(bracketPdf(b, QDate(2027, 1, 5)));
+            QFile h(QStringLiteral("/tmp/x/%1.html").arg(QLatin1String(n)));
+            h.open(QIODevice::WriteOnly);
+            h.write(bracketPage(b).toUtf8());
+            QFile g(QStringLiteral("/tmp/x/%1.svg").arg(QLatin1String(n)));
+            g.open(QIODevice::WriteOnly);
+            g.write(bracketSvg(b));
         }
     }
     void scenesFit()
@@ -410,7 +427,8 @@ private slots:
         for (int i = 0; i < boxes.size(); ++i) {
             QVERIFY(QRectF(QPointF(0, 0), whole.size).contains(boxes.at(i)));
             for (int j = i + 1; j < boxes.size(); ++j)
-                QVERIFY2(!boxes.at(i).intersects(boxes.at(j)), qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
+                QVERIFY2(!boxes.at(i).intersects(boxes.at(j)),
+                         qPrintable(QStringLiteral("%1 %2").arg(i).arg(j)));
         }
     }
 };
