@@ -231,7 +231,7 @@ QPointF addRounds(BracketScene& s, const QList<Column>& columns, const QList<Bra
     }
 
     // The third place and the placement matches, under the final.
-    const double x = columns.isEmpty() ? left : left + (columns.size() - 1) * kColumn;
+    const double x = columns.isEmpty() ? left : left + double(columns.size() - 1) * kColumn;
     double y = columns.isEmpty() ? top : lastBottom + kHeadBand / 2;
     for (const BracketRound& r : placement) {
         addText(s, QRectF(x, y, kBoxWidth, kHeadBand), r.name, BracketFont::Heading,
@@ -282,7 +282,8 @@ QSizeF addGroup(BracketScene& s, const BracketGroup& g, double left, double top)
             s.shapes.append({row, kWinnerFill, QColor()});
         double x = left;
         for (int c = 0; c < columns; ++c) {
-            const int align = (numeric.at(c) || header ? Qt::AlignHCenter : Qt::AlignLeft) | Qt::AlignVCenter;
+            const int align =
+                int(numeric.at(c) || header ? Qt::AlignHCenter : Qt::AlignLeft) | int(Qt::AlignVCenter);
             addText(s, QRectF(x + kTextPad, y, widths.at(c) - 2 * kTextPad, kRow), cells.value(c),
                     header ? BracketFont::Small : BracketFont::Name, align, Qt::black, header || through,
                     false, !header);
@@ -340,7 +341,7 @@ void addTitle(BracketScene& s, const QString& title, double width)
 double bracketWidth(const QList<Column>& columns, const QList<BracketRound>& placement)
 {
     const qsizetype n = std::max<qsizetype>(columns.size(), placement.isEmpty() ? 0 : 1);
-    return n == 0 ? 0 : n * kColumn - kConnector;
+    return n == 0 ? 0 : double(n) * kColumn - kConnector;
 }
 
 BracketScene roundsScene(const QString& title, const QList<Column>& columns,
@@ -444,7 +445,7 @@ QList<BracketScene> bracketPageScenes(const Bracket& bracket, const QSizeF& page
             part.append(partScene(bracket, p, parts));
             fits = fits && fitScale(part.last().size, page) >= kBracketMinScale;
         }
-        if (fits || parts * 2 > first) {
+        if (fits || qsizetype(parts) * 2 > first) {
             pages.append(part);
             return pages;
         }
