@@ -2,6 +2,7 @@
 
 #include "core/publish/BracketPainter.h"
 #include "core/publish/BracketRenderer.h"
+#include "core/publish/BracketTexts.h"
 #include "core/publish/PrintDocument.h"
 #include "core/table/HtmlFragment.h"
 #include "core/util/Error.h"
@@ -37,7 +38,7 @@ QByteArray bracketSvg(const Bracket& bracket)
     svg.setResolution(72);
     svg.setSize(scene.size.toSize() + QSize(1, 1));
     svg.setViewBox(QRectF(QPointF(0, 0), scene.size));
-    svg.setTitle(bracket.title);
+    svg.setTitle(drawnText(bracket.title));
     svg.setDescription(QStringLiteral("Ligovka"));
     {
         QPainter painter(&svg);

@@ -114,7 +114,7 @@ double boxHeight(int lines)
 void addText(BracketScene& s, const QRectF& r, const QString& text, BracketFont f, int align,
              const QColor& colour = Qt::black, bool bold = false, bool italic = false, bool elide = false)
 {
-    s.texts.append({r, text, f, align, colour, bold, italic, elide});
+    s.texts.append({r, drawnText(text), f, align, colour, bold, italic, elide});
 }
 
 // One side of a tie: its team, or where the team will come from, or the bye.
@@ -404,8 +404,14 @@ BracketScene bracketScene(const Bracket& bracket)
         top = end.y() + kGroupGap;
     }
     QPointF end(right, top);
-    if (!columns.isEmpty() || !bracket.placement.isEmpty())
+    if (!columns.isEmpty() || !bracket.placement.isEmpty()) {
         end = addRounds(s, columns, bracket.placement, kMargin, top);
+    } else if (bracket.groups.isEmpty()) {
+        const double width = widthOf(emptyBracketText(), BracketFont::Name) + 2 * kTextPad;
+        addText(s, QRectF(kMargin, top, width, kRow), emptyBracketText(), BracketFont::Name,
+                Qt::AlignLeft | Qt::AlignVCenter);
+        end = QPointF(kMargin + width, top + kRow);
+    }
     right = std::max(right, end.x());
     addTitle(s, bracket.title, right - kMargin);
     s.size = QSizeF(right + kMargin, std::max(end.y(), top) + kMargin);

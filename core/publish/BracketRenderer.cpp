@@ -180,7 +180,7 @@ QStringList fragmentLines(const Bracket& bracket)
     if (!bracket.placement.isEmpty())
         appendPlacement(lines, bracket.placement);
     if (lines.isEmpty())
-        lines.append(QStringLiteral(R"(<p style="%1">Pavúk zatiaľ nemá žiadne dvojice.</p>)").arg(kTieFont));
+        lines.append(QStringLiteral(R"(<p style="%1">%2</p>)").arg(kTieFont, emptyBracketText()));
     return lines;
 }
 

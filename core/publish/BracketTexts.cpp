@@ -35,3 +35,16 @@ QString goesThroughNote()
 {
     return QStringLiteral("Zvýraznené mužstvá postupujú ďalej.");
 }
+
+QString emptyBracketText()
+{
+    return QStringLiteral("Pavúk zatiaľ nemá žiadne dvojice.");
+}
+
+QString drawnText(QString text)
+{
+    for (QChar& c : text)
+        if (c.category() == QChar::Other_Control)
+            c = QLatin1Char(' ');
+    return text;
+}

@@ -23,3 +23,10 @@ QStringList tieResults(const BracketTie& tie);
 
 // The note under group tables whose teams going through are marked.
 QString goesThroughNote();
+
+// What a bracket without groups and ties shows.
+QString emptyBracketText();
+
+// A text as one line of a drawing: every control character, which neither a line nor an SVG
+// file may hold, turned into a blank.
+QString drawnText(QString text);

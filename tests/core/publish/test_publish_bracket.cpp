@@ -172,6 +172,17 @@ private slots:
                                 << QStringList{};
         Bracket odd = twoLegs();
         odd.rounds[0].ties[2].aggregate = QStringLiteral("prerušené");
+        QTest::newRow("markup in a name")
+            << withMarkupName() << QStringList{QStringLiteral("<b>A & B</b>")} << QStringList{};
+        Bracket control = cup(4, false);
+        control.rounds[0].ties[0].first = QStringLiteral("Sokol\x01"
+                                                         "Brezno\nZvolen");
+        control.title = QStringLiteral("Pohár\x02");
+        QTest::newRow("control characters in a name")
+            << control << QStringList{QStringLiteral("Sokol Brezno Zvolen")} << QStringList{};
+        QTest::newRow("empty") << Bracket{QStringLiteral("Nový pohár"), {}, {}, {}}
+                               << QStringList{QStringLiteral("Pavúk zatiaľ nemá žiadne dvojice.")}
+                               << QStringList{};
         QTest::newRow("aggregate not of two sides")
             << odd << QStringList{QStringLiteral("spolu prerušené")} << QStringList{};
     }
