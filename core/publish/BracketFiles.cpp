@@ -8,8 +8,6 @@
 #include "core/util/Error.h"
 
 #include <QBuffer>
-#include <QFont>
-#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -21,8 +19,8 @@
 
 namespace {
 
-constexpr double kPageFooterPoints = 8;
-constexpr double kPageFooterBand = kPageFooterPoints * 2.5;
+// As tall as the paged documents' footer: two and a half lines of its 8 points.
+constexpr double kPageFooterBand = 8 * 2.5;
 constexpr double kImageDpi = 96;
 
 } // namespace
@@ -84,9 +82,6 @@ QByteArray bracketPdf(const Bracket& bracket, const QDate& printed)
         QPainter painter;
         if (!painter.begin(&writer))
             throw AppError(QStringLiteral("Tlač sa nepodarilo začať."));
-        QFont footerFont(QStringLiteral("Arial"), 1);
-        footerFont.setStyleHint(QFont::SansSerif);
-        footerFont.setPointSizeF(kPageFooterPoints);
         const int pages = int(scenes.size());
         for (int page = 0; page < pages; ++page) {
             if (page > 0 && !writer.newPage())
@@ -99,12 +94,9 @@ QByteArray bracketPdf(const Bracket& bracket, const QDate& printed)
             painter.scale(perPoint * fit, perPoint * fit);
             paintBracketScene(painter, scene);
             painter.restore();
-            const QRectF footer(0, body.height() * perPoint, paper.width(), kPageFooterBand * perPoint);
-            painter.setFont(footerFont);
-            painter.setPen(Qt::black);
-            painter.drawLine(QLineF(footer.topLeft(), footer.topRight()));
-            painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, footerDateText(printed));
-            painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom, footerPageText(page + 1, pages));
+            paintFooter(painter,
+                        QRectF(0, body.height() * perPoint, paper.width(), kPageFooterBand * perPoint),
+                        printed, page + 1, pages);
         }
         painter.end();
     }

@@ -54,30 +54,42 @@ QStringList svgTexts(const QByteArray& svg)
     return texts;
 }
 
-// pdfinfo's size of every page, in points, as "842 x 595".
-QStringList pdfPageSizes(const QByteArray& pdf)
+// What a tool of Debian's poppler-utils prints for the PDF, whose file takes the place of the
+// argument "PDF". Fails the test when the tool is missing or fails.
+QString popplerOutput(const QString& name, QStringList arguments, const QByteArray& pdf)
 {
     QTemporaryFile file;
     [&] { QVERIFY(file.open()); }();
     file.write(pdf);
     file.close();
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdfinfo"));
-    [&] { QVERIFY2(!tool.isEmpty(), "pdfinfo (Debian poppler-utils) is missing"); }();
+    const QString tool = QStandardPaths::findExecutable(name);
+    [&] {
+        QVERIFY2(!tool.isEmpty(), qPrintable(name + QStringLiteral(" (Debian poppler-utils) is missing")));
+    }();
     QProcess p;
-    p.start(tool, {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"), QStringLiteral("999"),
-                   file.fileName()});
+    arguments.replace(arguments.indexOf(QStringLiteral("PDF")), file.fileName());
+    p.start(tool, arguments);
     const bool finished = p.waitForFinished(60000);
     [&] { QVERIFY2(finished && p.exitCode() == 0, p.readAllStandardError().constData()); }();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// pdfinfo's size of every page, in points, as "842 x 595".
+QStringList pdfPageSizes(const QByteArray& pdf)
+{
+    const QString info = popplerOutput(QStringLiteral("pdfinfo"),
+                                       {QStringLiteral("-f"), QStringLiteral("1"), QStringLiteral("-l"),
+                                        QStringLiteral("999"), QStringLiteral("PDF")},
+                                       pdf);
     QStringList sizes;
     static const QRegularExpression line(QStringLiteral(R"(^Page\s+\d+ size:\s+([\d.]+ x [\d.]+) pts)"),
                                          QRegularExpression::MultilineOption);
-    for (auto m = line.globalMatch(QString::fromUtf8(p.readAllStandardOutput())); m.hasNext();)
+    for (auto m = line.globalMatch(info); m.hasNext();)
         sizes.append(m.next().captured(1));
     return sizes;
 }
 
-// The height in points of the smallest word of each of the names, as poppler places the PDF's
-// words; -1 for a name not found whole on one line.
+// A word of the PDF as poppler places it: its text, its height in points, its page from 1.
 struct Word
 {
     QString text;
@@ -87,22 +99,15 @@ struct Word
 
 QList<Word> pdfWords(const QByteArray& pdf)
 {
-    QTemporaryFile file;
-    [&] { QVERIFY(file.open()); }();
-    file.write(pdf);
-    file.close();
-    const QString tool = QStandardPaths::findExecutable(QStringLiteral("pdftotext"));
-    [&] { QVERIFY2(!tool.isEmpty(), "pdftotext (Debian poppler-utils) is missing"); }();
-    QProcess p;
-    p.start(tool, {QStringLiteral("-bbox"), QStringLiteral("-enc"), QStringLiteral("UTF-8"), file.fileName(),
-                   QStringLiteral("-")});
-    const bool finished = p.waitForFinished(60000);
-    [&] { QVERIFY2(finished && p.exitCode() == 0, p.readAllStandardError().constData()); }();
+    const QString boxes = popplerOutput(QStringLiteral("pdftotext"),
+                                        {QStringLiteral("-bbox"), QStringLiteral("-enc"),
+                                         QStringLiteral("UTF-8"), QStringLiteral("PDF"), QStringLiteral("-")},
+                                        pdf);
     QList<Word> words;
     int page = 0;
     static const QRegularExpression word(QStringLiteral(
         R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re"));
-    for (const QString& l : QString::fromUtf8(p.readAllStandardOutput()).split(QLatin1Char('\n'))) {
+    for (const QString& l : boxes.split(QLatin1Char('\n'))) {
         if (l.contains(QLatin1String("<page ")))
             ++page;
         if (const auto m = word.match(l); m.hasMatch())
@@ -325,10 +330,10 @@ private slots:
                     text.at(p).contains(QStringLiteral("5.1.2027")));
         }
         QVERIFY(text.at(finalOnPage - 1).contains(QStringLiteral("Finále")));
-        // Each team of the first round whole on one page, in letters no smaller than 6 points.
+        // Each team of the first round whole on one page, in letters of at least 6.3 points: poppler's
+        // box of a word is about 1.2 times as tall as its letters' size.
         const QList<Word> words = pdfWords(pdf);
         QVERIFY(!words.isEmpty());
-        QSet<QString> seen;
         for (const BracketRound& r : bracket.rounds.mid(0, 1))
             for (const BracketTie& t : r.ties)
                 for (const QString& name : {t.first, t.second}) {
@@ -337,11 +342,10 @@ private slots:
                     for (int p = 1; p <= pages && !found; ++p)
                         found = std::all_of(parts.begin(), parts.end(), [&](const QString& part) {
                             return std::any_of(words.begin(), words.end(), [&](const Word& w) {
-                                return w.page == p && w.text == part.toHtmlEscaped() && w.height >= 6.0;
+                                return w.page == p && w.text == part.toHtmlEscaped() && w.height >= 7.5;
                             });
                         });
                     QVERIFY2(found, qPrintable(name + QStringLiteral(" is not whole and readable")));
-                    seen.insert(name);
                 }
         if (pages == 2 && bracket.groups.isEmpty()) {
             // The halves: the first team on the first page, the last one on the second.
