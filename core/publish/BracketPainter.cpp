@@ -442,14 +442,16 @@ QList<BracketScene> bracketPageScenes(const Bracket& bracket, const QSizeF& page
 
     if (bracket.rounds.isEmpty() && bracket.placement.isEmpty())
         return pages.isEmpty() ? QList<BracketScene>{bracketScene(bracket)} : pages;
-    // Halves, then quarters..., until every part fits at a readable size or a part is one tie.
+    // Halves, then quarters..., until every part is low enough for the page at a readable size or
+    // a part is one tie. Only the height is cut: a part has every round to its end, so that the
+    // rounds where the parts meet (seven columns from 128 teams on) shrink the last page a little.
     const qsizetype first = bracket.rounds.isEmpty() ? 1 : bracket.rounds.first().ties.size();
     for (int parts = 1;; parts *= 2) {
         QList<BracketScene> part;
         bool fits = true;
         for (int p = 0; p < parts; ++p) {
             part.append(partScene(bracket, p, parts));
-            fits = fits && fitScale(part.last().size, page) >= kBracketMinScale;
+            fits = fits && page.height() / part.last().size.height() >= kBracketMinScale;
         }
         if (fits || qsizetype(parts) * 2 > first) {
             pages.append(part);

@@ -188,6 +188,13 @@ private slots:
         QTest::newRow("empty") << Bracket{QStringLiteral("Nový pohár"), {}, {}, {}}
                                << QStringList{QStringLiteral("Pavúk zatiaľ nemá žiadne dvojice.")}
                                << QStringList{};
+        Bracket placementOnly{QStringLiteral("Turnaj o umiestnenie"), {}, {}, cup(4, true).placement};
+        QTest::newRow("placement alone")
+            << placementOnly << QStringList{QStringLiteral("O 3. miesto"), team(2)} << QStringList{};
+        Bracket noTies = cup(4, false);
+        noTies.rounds.append({QStringLiteral("Finále skupiny"), {}});
+        QTest::newRow("a round without ties")
+            << noTies << QStringList{QStringLiteral("Finále skupiny"), team(3)} << QStringList{};
         QTest::newRow("aggregate not of two sides")
             << odd << QStringList{QStringLiteral("spolu prerušené")} << QStringList{};
     }
@@ -307,6 +314,7 @@ private slots:
         QTest::newRow("8") << cup(8, true) << 1 << 1;
         QTest::newRow("32 with third place") << cup(32, true) << 1 << 1;
         QTest::newRow("64 with third place") << cup(64, true) << 2 << 2;
+        QTest::newRow("128") << cup(128, false) << 4 << 4;
         QTest::newRow("groups and their knockout") << groupStage() << 1 << 1;
         Bracket many = groupStage();
         for (int g = 4; g < 40; ++g) {
