@@ -151,7 +151,8 @@ double addTie(BracketScene& s, const QPointF& at, const BracketTie& tie, int lin
         addText(s,
                 QRectF(box.left() + kTextPad, first.bottom() + kRow + i * kSmallLine,
                        kBoxWidth - 2 * kTextPad, kSmallLine),
-                lines.at(i), BracketFont::Small, Qt::AlignLeft | Qt::AlignVCenter, kQuietGrey);
+                lines.at(i), BracketFont::Small, Qt::AlignLeft | Qt::AlignVCenter, kQuietGrey, false, false,
+                true);
     s.shapes.append({box, QColor(), kBoxBorder});
     s.lines.append(QLineF(first.bottomLeft(), first.bottomRight()));
     return box.height();
@@ -199,7 +200,7 @@ QPointF addRounds(BracketScene& s, const QList<Column>& columns, const QList<Bra
     for (int c = 0; c < columns.size(); ++c) {
         const double x = left + c * kColumn;
         addText(s, QRectF(x, top, kBoxWidth, kHeadBand), columns.at(c).name, BracketFont::Heading,
-                Qt::AlignHCenter | Qt::AlignVCenter);
+                Qt::AlignHCenter | Qt::AlignVCenter, Qt::black, false, false, true);
         QHash<int, double> here;
         double last = -1;
         for (const auto& [index, tie] : columns.at(c).ties) {
@@ -235,7 +236,7 @@ QPointF addRounds(BracketScene& s, const QList<Column>& columns, const QList<Bra
     double y = columns.isEmpty() ? top : lastBottom + kHeadBand / 2;
     for (const BracketRound& r : placement) {
         addText(s, QRectF(x, y, kBoxWidth, kHeadBand), r.name, BracketFont::Heading,
-                Qt::AlignHCenter | Qt::AlignVCenter);
+                Qt::AlignHCenter | Qt::AlignVCenter, Qt::black, false, false, true);
         y += kHeadBand;
         for (const BracketTie& t : r.ties)
             y += addTie(s, QPointF(x, y), t, 0) + kSlotGap;

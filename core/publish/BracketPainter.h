@@ -27,7 +27,7 @@ struct BracketText
     QColor colour = Qt::black;
     bool bold = false;
     bool italic = false;
-    bool elide = false; // a team's name: cut with "…" where it does not fit, shown whole on hover
+    bool elide = false; // cut with "…" where it does not fit its box, shown whole on hover
 
     bool operator==(const BracketText&) const = default;
 };

@@ -116,6 +116,9 @@ QList<Word> pdfWords(const QByteArray& pdf)
     return words;
 }
 
+const QString kLongName = QStringLiteral("Telovýchovná jednota Slovan Nové Mesto nad Váhom – Beckov");
+const QString kLongRound = QStringLiteral("Kvalifikácia o postup do hlavnej súťaže");
+
 Bracket withMarkupName()
 {
     Bracket b = cup(4, false);
@@ -127,10 +130,11 @@ Bracket longName()
 {
     Bracket b = cup(8, false);
     b.rounds[0].ties[0].first = QStringLiteral("Telovýchovná jednota Slovan Nové Mesto nad Váhom – Beckov");
+    b.rounds[0].name = kLongRound;
+    b.rounds[0].ties[1].results = {
+        QStringLiteral("1 : 1 pp, 5 : 4 pk (zápas dohraný na neutrálnom ihrisku)")};
     return b;
 }
-
-const QString kLongName = QStringLiteral("Telovýchovná jednota Slovan Nové Mesto nad Váhom – Beckov");
 
 } // namespace
 
@@ -376,16 +380,16 @@ private slots:
         QVERIFY(pdf.contains(QStringLiteral("…")));
         const BracketScene scene = bracketScene(b);
         const QImage image(1, 1, QImage::Format_ARGB32);
-        QString hovered;
-        QString other;
+        QStringList hovered;
         for (const BracketText& t : scene.texts) {
-            if (t.text == kLongName)
-                hovered = bracketElidedTextAt(scene, t.rect.center(), &image);
-            if (t.text == team(2))
-                other = bracketElidedTextAt(scene, t.rect.center(), &image);
+            // Every text stays inside the drawing's width.
+            QVERIFY(t.rect.right() <= scene.size.width());
+            if (const QString whole = bracketElidedTextAt(scene, t.rect.center(), &image); !whole.isEmpty())
+                hovered.append(whole);
         }
-        QCOMPARE(hovered, kLongName);
-        QCOMPARE(other, QString()); // whole already
+        QCOMPARE(hovered, (QStringList{kLongRound, kLongName,
+                                       QStringLiteral("1 : 1 pp, 5 : 4 pk (zápas dohraný na "
+                                                      "neutrálnom ihrisku)")}));
     }
 
     // The picture is the scene at 96 dots per inch, drawn.
