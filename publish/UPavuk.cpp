@@ -12,6 +12,7 @@
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
 #include "widgets/SlotGuard.h"
+#include "widgets/WindowMakeup.h"
 
 #include <QClipboard>
 #include <QDir>
@@ -23,6 +24,7 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 #include <QScrollArea>
+#include <QShowEvent>
 #include <QStyle>
 
 namespace {
@@ -95,6 +97,14 @@ TfPavuk::TfPavuk(const Bracket& bracket, QWidget* parent) : QDialog(parent)
 
     setBracket(bracket);
     Pavuk1->setFocus();
+}
+
+void TfPavuk::showEvent(QShowEvent* event)
+{
+    QDialog::showEvent(event);
+    // Made to fit a small screen, its buttons always within reach.
+    if (!event->spontaneous())
+        centreOnDesktop(this);
 }
 
 void TfPavuk::setBracket(const Bracket& bracket)

@@ -29,6 +29,9 @@ public:
     void btnKopirujClick();
     void btnUlozClick();
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     Bracket m_bracket;
 };
