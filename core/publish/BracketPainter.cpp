@@ -7,7 +7,6 @@
 #include <QImage>
 #include <QPaintDevice>
 #include <QPainter>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <utility>
@@ -246,12 +245,6 @@ QPointF addRounds(BracketScene& s, const QList<Column>& columns, const QList<Bra
     return {right, bottom};
 }
 
-bool looksNumeric(const QString& text)
-{
-    static const QRegularExpression numeric(QStringLiteral(R"(^[\d\s:+\-–.,()]*$)"));
-    return numeric.match(text).hasMatch();
-}
-
 // One group's table at (left, top); returns its size.
 QSizeF addGroup(BracketScene& s, const BracketGroup& g, double left, double top)
 {
@@ -264,7 +257,7 @@ QSizeF addGroup(BracketScene& s, const BracketGroup& g, double left, double top)
         widths[c] = widthOf(g.headers.value(c), BracketFont::Small, true);
         for (const QStringList& r : g.rows) {
             widths[c] = std::max(widths[c], widthOf(r.value(c), BracketFont::Name, true));
-            numeric[c] = numeric[c] && looksNumeric(r.value(c));
+            numeric[c] = numeric[c] && isFigure(r.value(c));
         }
         widths[c] = std::min(widths[c] + 2 * kTextPad, kGroupCellMax);
     }

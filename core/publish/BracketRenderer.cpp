@@ -150,7 +150,9 @@ QString groupTable(const BracketGroup& g)
         html += through ? QStringLiteral(R"(<tr bgcolor="%1" style="font-weight: bold;">)").arg(kWinnerColour)
                         : QStringLiteral("<tr>");
         for (const QString& cell : g.rows.at(i))
-            html += QStringLiteral("<td>%1</td>").arg(htmlCellText(cell));
+            html += QStringLiteral("<td%1>%2</td>")
+                        .arg(isFigure(cell) ? QStringLiteral(R"( align="center")") : QString(),
+                             htmlCellText(cell));
         html += QStringLiteral("</tr>");
     }
     return html + QStringLiteral("</table>");

@@ -1,5 +1,6 @@
 #include "core/publish/BracketTexts.h"
 
+#include <QRegularExpression>
 #include <QStringList>
 
 std::optional<std::pair<QString, QString>> aggregateSides(const QString& aggregate)
@@ -29,6 +30,12 @@ QStringList tieResults(const BracketTie& tie)
     if (!tie.aggregate.isEmpty() && !aggregateSides(tie.aggregate))
         results.append(QStringLiteral("spolu %1").arg(tie.aggregate));
     return results;
+}
+
+bool isFigure(const QString& cell)
+{
+    static const QRegularExpression figure(QStringLiteral(R"(^[\d\s:+\-–.,()]*$)"));
+    return figure.match(cell).hasMatch();
 }
 
 QString goesThroughNote()

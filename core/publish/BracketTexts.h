@@ -21,6 +21,10 @@ QString missingSideText(const BracketTie& tie, int side);
 // The results of the tie's matches, and its aggregate where it is not of two sides.
 QStringList tieResults(const BracketTie& tie);
 
+// Whether a cell of a group's table holds a figure (a place, a count, a score), centred in its
+// column, rather than a name.
+bool isFigure(const QString& cell);
+
 // The note under group tables whose teams going through are marked.
 QString goesThroughNote();
 
