@@ -339,11 +339,17 @@ double bracketWidth(const QList<Column>& columns, const QList<BracketRound>& pla
 }
 
 BracketScene roundsScene(const QString& title, const QList<Column>& columns,
-                         const QList<BracketRound>& placement)
+                         const QList<BracketRound>& placement, const QString& note = {})
 {
     BracketScene s;
     const QPointF end = addRounds(s, columns, placement, kMargin, kMargin + kTitleBand);
     addTitle(s, title, std::max(end.x() - kMargin, widthOf(title, BracketFont::Title)));
+    // Right of the title, where the rounds a part leads to are.
+    if (!note.isEmpty()) {
+        const double width = widthOf(note, BracketFont::Small) + kTextPad;
+        addText(s, QRectF(end.x() - width, kMargin, width, kTitleBand), note, BracketFont::Small,
+                Qt::AlignRight | Qt::AlignVCenter, kQuietGrey);
+    }
     s.size =
         QSizeF(std::max(end.x(), kMargin + widthOf(title, BracketFont::Title)) + kMargin, end.y() + kMargin);
     return s;
@@ -367,7 +373,7 @@ double fitScale(const QSizeF& scene, const QSizeF& page)
 // The part `part` of `parts` of the bracket: a round of at least as many ties as there are
 // parts gives each part its share in order; the rounds after, where the parts meet, and the
 // placement matches go on the last part.
-BracketScene partScene(const Bracket& b, int part, int parts)
+BracketScene partScene(const Bracket& b, int part, int parts, const QString& note)
 {
     QList<Column> columns;
     const bool last = part == parts - 1;
@@ -379,7 +385,7 @@ BracketScene partScene(const Bracket& b, int part, int parts)
         else if (last)
             columns.append(whole);
     }
-    return roundsScene(b.title, columns, last ? b.placement : QList<BracketRound>());
+    return roundsScene(b.title, columns, last ? b.placement : QList<BracketRound>(), note);
 }
 
 } // namespace
@@ -437,14 +443,15 @@ QList<BracketScene> bracketPageScenes(const Bracket& bracket, const QSizeF& page
     if (bracket.rounds.isEmpty() && bracket.placement.isEmpty())
         return pages.isEmpty() ? QList<BracketScene>{bracketScene(bracket)} : pages;
     // Halves, then quarters..., until every part is low enough for the page at a readable size or
-    // a part is one tie. Only the height is cut: a part has every round to its end, so that the
-    // rounds where the parts meet (seven columns from 128 teams on) shrink the last page a little.
+    // a part is one tie. Only the height decides: the last part also holds the rounds where the
+    // parts meet, whose width (seven columns from 128 teams on) may shrink its page a little more.
     const qsizetype first = bracket.rounds.isEmpty() ? 1 : bracket.rounds.first().ties.size();
     for (int parts = 1;; parts *= 2) {
         QList<BracketScene> part;
         bool fits = true;
+        const QString note = QStringLiteral("Pokračovanie na strane %1").arg(pages.size() + parts);
         for (int p = 0; p < parts; ++p) {
-            part.append(partScene(bracket, p, parts));
+            part.append(partScene(bracket, p, parts, p < parts - 1 ? note : QString()));
             fits = fits && page.height() / part.last().size.height() >= kBracketMinScale;
         }
         if (fits || qsizetype(parts) * 2 > first) {

@@ -56,7 +56,8 @@ BracketScene bracketScene(const Bracket& bracket);
 // The scenes of the PDF's pages: the whole scene where it fits one page at a readable size;
 // else the groups on pages of their own, then the bracket on as few
 // pages as keep every name at a readable size, each page holding a part of the first round with
-// the rounds it feeds; the rounds where the parts meet, and the placement matches, on the last.
+// the rounds it feeds and the page where they go on; the rounds where the parts meet, and the
+// placement matches, on the last.
 // The page's size, in points, is what a scene is fitted to.
 QList<BracketScene> bracketPageScenes(const Bracket& bracket, const QSizeF& page);
 

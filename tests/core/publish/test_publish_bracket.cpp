@@ -365,6 +365,8 @@ private slots:
             QVERIFY(!text.at(0).contains(bracket.rounds.first().ties.last().second));
             QVERIFY(text.at(1).contains(bracket.rounds.first().ties.last().second));
             QVERIFY(text.at(1).contains(QStringLiteral("O 3. miesto")));
+            QVERIFY(text.at(0).contains(QStringLiteral("Pokračovanie na strane 2")));
+            QVERIFY(!text.at(1).contains(QStringLiteral("Pokračovanie")));
         }
     }
 
