@@ -12,6 +12,7 @@ LIGOVKA_PACKAGES=(
   libpq-dev # the league on a PostgreSQL server
   postgresql # a throwaway server for the tests of the server store
   python3-openpyxl # reads the exported .xlsx back in the tests
+  python3-html5lib # parses the HTML of the bracket strictly in the tests
   libbenchmark-dev
   fonts-liberation2 fonts-dejavu-core qt6-qpa-plugins
   librsvg2-bin # renders the icon's PNG sizes

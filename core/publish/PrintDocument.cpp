@@ -739,10 +739,7 @@ int printPages(const Publication& publication, QPagedPaintDevice& device, const 
     if (!painter.begin(&device))
         throw AppError(QStringLiteral("Tlač sa nepodarilo začať."));
     const QRectF paper = device.pageLayout().paintRectPixels(device.logicalDpiX());
-    QFont footerFont(QStringLiteral("Arial"), 1);
-    footerFont.setStyleHint(QFont::SansSerif);
-    footerFont.setPointSizeF(kFooterPoints);
-    painter.setFont(footerFont);
+    painter.setFont(footerFont());
     const qreal footerHeight = painter.fontMetrics().height() * 2.5;
     const QSizeF body(paper.width(), paper.height() - footerHeight);
 
@@ -757,12 +754,7 @@ int printPages(const Publication& publication, QPagedPaintDevice& device, const 
         painter.setClipRect(view);
         documents.at(std::size_t(page))->drawContents(&painter, view);
         painter.restore();
-        const QRectF footer(0, body.height(), body.width(), footerHeight);
-        painter.setFont(footerFont);
-        painter.setPen(Qt::black);
-        painter.drawLine(QLineF(footer.topLeft(), footer.topRight()));
-        painter.drawText(footer, Qt::AlignLeft | Qt::AlignBottom, footerDateText(printed));
-        painter.drawText(footer, Qt::AlignRight | Qt::AlignBottom, footerPageText(page + 1, pages));
+        paintFooter(painter, QRectF(0, body.height(), body.width(), footerHeight), printed, page + 1, pages);
     }
     painter.end();
     return pages;
@@ -835,6 +827,23 @@ QString footerPageText(int page, int pages)
 int printPublication(const Publication& publication, QPagedPaintDevice& device, const QDate& printed)
 {
     return printPages(publication, device, printed, nullptr);
+}
+
+QFont footerFont()
+{
+    QFont font(QStringLiteral("Arial"), 1);
+    font.setStyleHint(QFont::SansSerif);
+    font.setPointSizeF(kFooterPoints);
+    return font;
+}
+
+void paintFooter(QPainter& painter, const QRectF& band, const QDate& printed, int page, int pages)
+{
+    painter.setFont(footerFont());
+    painter.setPen(Qt::black);
+    painter.drawLine(QLineF(band.topLeft(), band.topRight()));
+    painter.drawText(band, Qt::AlignLeft | Qt::AlignBottom, footerDateText(printed));
+    painter.drawText(band, Qt::AlignRight | Qt::AlignBottom, footerPageText(page, pages));
 }
 
 void setUpA4(QPdfWriter& writer)

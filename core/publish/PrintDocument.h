@@ -11,7 +11,10 @@
 #include <memory>
 #include <vector>
 
+class QFont;
 class QPagedPaintDevice;
+class QPainter;
+class QRectF;
 class QThread;
 class QPdfWriter;
 class QPaintDevice;
@@ -50,6 +53,11 @@ std::vector<std::unique_ptr<QTextDocument>> probedPublicationPages(const Publica
 // The footer of a printed page: the date of printing and "Strana 1 z 2".
 QString footerDateText(const QDate& printed);
 QString footerPageText(int page, int pages);
+
+// The footer's font, and the footer drawn in its band at the foot of a page: a line, the date
+// of printing on the left, "Strana 1 z 2" on the right.
+QFont footerFont();
+void paintFooter(QPainter& painter, const QRectF& band, const QDate& printed, int page, int pages);
 
 // Prints the pages onto the device, which already has its page size and margins; a page ends
 // with the footer. Returns the number of pages.
