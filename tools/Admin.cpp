@@ -45,6 +45,11 @@ const QList<AdminCommand>& adminCommands()
          "team --competition NÁZOV --team NÁZOV [--format fragment|page|pdf] [--output SÚBOR] [--folder "
          "PRIEČINOK]",
          adminTeam},
+        {"site", "site --output PRIEČINOK [--competition NÁZOV …] [--title NADPIS] [--folder PRIEČINOK]",
+         adminSite},
+        {"calendar",
+         "calendar --competition NÁZOV [--team NÁZOV] --output SÚBOR.ics [--title NADPIS] [--folder PRIEČINOK]",
+         adminCalendar},
         {"tiebreak",
          "tiebreak --competition NÁZOV [--set KĽÚČ | --running ZOZNAM --finished ZOZNAM] [--folder "
          "PRIEČINOK]",

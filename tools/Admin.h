@@ -43,6 +43,8 @@ int adminChart(const QStringList& args);
 int adminCrosstable(const QStringList& args);
 int adminForm(const QStringList& args);
 int adminTeam(const QStringList& args);
+int adminSite(const QStringList& args);
+int adminCalendar(const QStringList& args);
 int adminBackup(const QStringList& args);
 int adminBackups(const QStringList& args);
 int adminRestore(const QStringList& args);
