@@ -187,6 +187,45 @@ default_calendar = liga
     check(teams == matches, f"khal {day}: {teams} namiesto {matches}")
 
 
+def run(*args):
+    return subprocess.run([ADMIN, *args], capture_output=True, text=True)
+
+
+def check_tool(folder, work):
+    """Misuse ends with 2, a refusal with 1 and a Slovak reason; nothing is written outside the folder."""
+    f = ["--folder", str(folder)]
+    out = work / "iny"
+    cases = [
+        (["site", *f], 2, "Chýba --output"),
+        (["site", *f, "--output", str(out), "--competition", "Neznáma"], 1, "Súťaž „Neznáma“ neexistuje."),
+        (["calendar", *f, "--output", str(work / "k.ics")], 2, "Chýba --competition"),
+        (["calendar", *f, "--competition", "Zimný turnaj 2027", "--output", str(work / "k.txt")], 2, "nemá príponu .ics"),
+        (["calendar", *f, "--competition", "Zimný turnaj 2027", "--team", "FC Nikto", "--output",
+          str(work / "k.ics")], 1, "Mužstvo „FC Nikto“ v súťaži „Zimný turnaj 2027“ nehrá."),
+    ]
+    for args, code, words in cases:
+        r = run(*args)
+        check(r.returncode == code and words in r.stderr, f"{' '.join(args[:1])}: {r.returncode} {r.stderr!r}")
+    # A link inside the site's folder that leads elsewhere is never written through.
+    elsewhere = work / "inde"
+    elsewhere.mkdir()
+    site = work / "s-odkazom"
+    site.mkdir()
+    (site / "krajska-liga-muzov-2026-27").symlink_to(elsewhere)
+    r = run("site", *f, "--output", str(site))
+    check(r.returncode == 1 and "odkaz" in r.stderr, f"site cez odkaz: {r.returncode} {r.stderr!r}")
+    check(not any(elsewhere.iterdir()), "site zapísal cez odkaz")
+    check(not (site / "index.html").exists(), "site zapísal časť stránky pred odmietnutím")
+    # A team's feed holds its matches alone: 18 of the demo's double round.
+    feed = work / "tim.ics"
+    r = run("calendar", *f, "--competition", "Krajská liga mužov 2026/27", "--team", "ŠK Kováčovce",
+            "--output", str(feed))
+    check(r.returncode == 0, f"calendar --team: {r.stderr}")
+    events = icalendar.Calendar.from_ical(feed.read_bytes()).walk("VEVENT")
+    check(len(events) == 18 and all("ŠK Kováčovce" in str(e["SUMMARY"]) for e in events),
+          f"kalendár mužstva: {len(events)} zápasov")
+
+
 def main():
     with tempfile.TemporaryDirectory() as tmp:
         work = pathlib.Path(tmp)
@@ -212,6 +251,7 @@ def main():
         check_pages(site)
         check_feeds(site)
         check_khal(site, "krajska-liga-muzov-2026-27", work)
+        check_tool(folder, work)
     print(f"{0 if failures else 1} passed, {len(failures)} failed")
     return 1 if failures else 0
 
