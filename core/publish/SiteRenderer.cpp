@@ -162,7 +162,7 @@ QStringList matchesBlock(const Publication& p, const QHash<QString, QString>& li
 {
     const QString caption = id + QStringLiteral("-nazov");
     const int columns = int(p.screen.headers.size());
-    QStringList lines{boxOpening(caption), QStringLiteral("<table>"),
+    QStringList lines{boxOpening(caption), QStringLiteral(R"(<table class="zapasy">)"),
                       QStringLiteral(R"(<caption id="%1">%2</caption>)").arg(caption, esc(p.what)),
                       QStringLiteral("<thead>"), QStringLiteral("<tr>")};
     for (int c = 0; c < columns; ++c)
@@ -344,17 +344,17 @@ QByteArray siteStylesheet(const SiteLook& look)
         QStringLiteral("a{color:%1}").arg(look.link.name()),
         QStringLiteral("a:focus-visible,.rolovat:focus-visible{outline:3px solid %1;outline-offset:2px}")
             .arg(look.link.name()),
-        QStringLiteral("header{background:%1;color:%2;padding:.75rem 1rem}")
+        QStringLiteral("header{background:%1;color:%2;padding:.75rem 0}")
             .arg(look.accent.name(), look.onAccent.name()),
         QStringLiteral("header a{color:%1}").arg(look.onAccent.name()),
         QStringLiteral("header a:focus-visible{outline-color:%1}").arg(look.onAccent.name()),
-        QStringLiteral("header>*{max-width:72rem;margin-left:auto;margin-right:auto}"),
+        QStringLiteral("header>*{max-width:72rem;margin-left:auto;margin-right:auto;padding:0 1rem}"),
         QStringLiteral("header img{display:block;max-width:100%;height:auto;margin-bottom:.5rem}"),
-        QStringLiteral(".nazov-stranky{margin:0;font-size:1.3rem;font-weight:bold}"),
-        QStringLiteral(".skok{position:absolute;left:-9999px}"),
-        QStringLiteral(".skok:focus{position:static;display:inline-block;margin-bottom:.5rem}"),
-        QStringLiteral("nav{padding:.5rem 1rem;border-bottom:1px solid %1}").arg(border),
-        QStringLiteral("nav ul{list-style:none;margin:0 auto;padding:0;max-width:72rem;display:flex;"
+        QStringLiteral(".nazov-stranky{margin-top:0;margin-bottom:0;font-size:1.3rem;font-weight:bold}"),
+        QStringLiteral("header .skok{position:absolute;left:-9999px;padding:0}"),
+        QStringLiteral("header .skok:focus{position:static;display:block;margin-bottom:.5rem}"),
+        QStringLiteral("nav{padding:.5rem 0;border-bottom:1px solid %1}").arg(border),
+        QStringLiteral("nav ul{list-style:none;margin:0 auto;padding:0 1rem;max-width:72rem;display:flex;"
                        "flex-wrap:wrap;gap:.25rem 1.25rem}"),
         QStringLiteral("nav a[aria-current]{font-weight:bold;text-decoration:none}"),
         QStringLiteral("main{display:block;max-width:72rem;margin:0 auto;padding:.5rem 1rem 1rem}"),
@@ -371,6 +371,9 @@ QByteArray siteStylesheet(const SiteLook& look)
         QStringLiteral("tbody th[scope=rowgroup]{font-weight:bold}"),
         QStringLiteral("tbody tr:nth-child(even){background:%1}").arg(look.stripe.name()),
         QStringLiteral(".c{text-align:center}"),
+        // A phone shows a match's score beside its teams: their names wrap.
+        QStringLiteral(".zapasy td,.zapasy th{white-space:normal;min-width:6rem}"),
+        QStringLiteral(".zapasy td.c{white-space:nowrap;min-width:0}"),
         QStringLiteral(".sam{font-weight:bold}"),
         QStringLiteral(".f{display:inline-block;min-width:1.7em;padding:0 .2em;border-radius:3px;color:#ffffff;"
                        "text-align:center;font-weight:bold}"),
@@ -379,8 +382,8 @@ QByteArray siteStylesheet(const SiteLook& look)
         QStringLiteral("figure.graf{margin:0 0 1rem}"),
         QStringLiteral(".graf svg{display:block;width:100%;max-width:900px;height:auto;background:#ffffff}"),
         QStringLiteral("ul.zoznam{padding-left:1.25rem}"),
-        QStringLiteral("footer{border-top:1px solid %1;padding:.75rem 1rem;font-size:.85rem}").arg(border),
-        QStringLiteral("footer p{max-width:72rem;margin:0 auto}"),
+        QStringLiteral("footer{border-top:1px solid %1;padding:.75rem 0;font-size:.85rem}").arg(border),
+        QStringLiteral("footer p{max-width:72rem;margin:0 auto;padding:0 1rem}"),
     };
     return crlfUtf8(css);
 }
