@@ -49,37 +49,41 @@ void fillArchive(Connection& c)
     c.execute(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES ('Celoštátna liga 2025/26', %1)")
                   .arg(kActiveTeams));
     const qint64 active = c.lastInsertId();
-    c.execute(QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) SELECT %1, ID_MUZSTVO FROM MUZSTVA "
-                             "WHERE ID_MUZSTVO <= %2")
-                  .arg(active)
-                  .arg(kActiveTeams));
+    c.execute(
+        QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) SELECT %1, ID_MUZSTVO FROM MUZSTVA "
+                       "WHERE ID_MUZSTVO <= %2")
+            .arg(active)
+            .arg(kActiveTeams));
     // Everyone at home to everyone, a round a week, the later half unplayed.
-    c.execute(QStringLiteral(
-                  "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
-                  "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA) "
-                  "SELECT %2, date('2025-08-02', '+' || (7 * ((h.i + a.i) % %1 + %1 * (h.i > a.i))) || ' days'), "
-                  "1 + h.i, 1 + a.i, CASE WHEN (h.i + a.i) % %1 + %1 * (h.i > a.i) < %1 "
-                  "THEN (h.i * 7 + a.i) % 5 END, CASE WHEN (h.i + a.i) % %1 + %1 * (h.i > a.i) < %1 "
-                  "THEN (a.i * 3 + h.i) % 4 END, 0 FROM n h, n a WHERE h.i <> a.i")
-                  .arg(kActiveTeams)
-                  .arg(active));
+    c.execute(
+        QStringLiteral(
+            "WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < %1) "
+            "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA) "
+            "SELECT %2, date('2025-08-02', '+' || (7 * ((h.i + a.i) % %1 + %1 * (h.i > a.i))) || ' days'), "
+            "1 + h.i, 1 + a.i, CASE WHEN (h.i + a.i) % %1 + %1 * (h.i > a.i) < %1 "
+            "THEN (h.i * 7 + a.i) % 5 END, CASE WHEN (h.i + a.i) % %1 + %1 * (h.i > a.i) < %1 "
+            "THEN (a.i * 3 + h.i) % 4 END, 0 FROM n h, n a WHERE h.i <> a.i")
+            .arg(kActiveTeams)
+            .arg(active));
     for (int p = 0; p < kPastCompetitions; ++p) {
         c.execute(QStringLiteral("INSERT INTO SUTAZ (NAZOV, POCET) VALUES (?, 20)"),
                   {QStringLiteral("Liga %1/%2 skupina %3").arg(2005 + p % 20).arg(p % 100).arg(p / 20 + 1)});
         const qint64 id = c.lastInsertId();
         const int first = kActiveTeams + 1 + (p * 20) % 400;
-        c.execute(QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) SELECT %1, ID_MUZSTVO FROM "
-                                 "MUZSTVA WHERE ID_MUZSTVO >= %2 AND ID_MUZSTVO < %3")
-                      .arg(id)
-                      .arg(first)
-                      .arg(first + 20));
-        c.execute(QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, "
-                                 "KONTUMACIA) SELECT %1, date('%2-08-01', '+' || (7 * ((h.ID_MUZSTVO + "
-                                 "a.ID_MUZSTVO) % 19)) || ' days'), h.ID_MUZSTVO, a.ID_MUZSTVO, "
-                                 "h.ID_MUZSTVO % 4, a.ID_MUZSTVO % 3, 0 FROM SUTAZ_MUZSTVA h, SUTAZ_MUZSTVA a "
-                                 "WHERE h.ID_SUTAZ = %1 AND a.ID_SUTAZ = %1 AND h.ID_MUZSTVO <> a.ID_MUZSTVO")
-                      .arg(id)
-                      .arg(2005 + p % 20));
+        c.execute(
+            QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) SELECT %1, ID_MUZSTVO FROM "
+                           "MUZSTVA WHERE ID_MUZSTVO >= %2 AND ID_MUZSTVO < %3")
+                .arg(id)
+                .arg(first)
+                .arg(first + 20));
+        c.execute(
+            QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, "
+                           "KONTUMACIA) SELECT %1, date('%2-08-01', '+' || (7 * ((h.ID_MUZSTVO + "
+                           "a.ID_MUZSTVO) % 19)) || ' days'), h.ID_MUZSTVO, a.ID_MUZSTVO, "
+                           "h.ID_MUZSTVO % 4, a.ID_MUZSTVO % 3, 0 FROM SUTAZ_MUZSTVA h, SUTAZ_MUZSTVA a "
+                           "WHERE h.ID_SUTAZ = %1 AND a.ID_SUTAZ = %1 AND h.ID_MUZSTVO <> a.ID_MUZSTVO")
+                .arg(id)
+                .arg(2005 + p % 20));
     }
     t.commit();
 }

@@ -48,7 +48,8 @@ const QList<AdminCommand>& adminCommands()
         {"site", "site --output PRIEČINOK [--competition NÁZOV …] [--title NADPIS] [--folder PRIEČINOK]",
          adminSite},
         {"calendar",
-         "calendar --competition NÁZOV [--team NÁZOV] --output SÚBOR.ics [--title NADPIS] [--folder PRIEČINOK]",
+         "calendar --competition NÁZOV [--team NÁZOV] --output SÚBOR.ics [--title NADPIS] [--folder "
+         "PRIEČINOK]",
          adminCalendar},
         {"tiebreak",
          "tiebreak --competition NÁZOV [--set KĽÚČ | --running ZOZNAM --finished ZOZNAM] [--folder "

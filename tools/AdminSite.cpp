@@ -32,7 +32,8 @@ int writeSite(const QString& folder, const QList<SiteFile>& files)
     for (const SiteFile& f : files) {
         const QString path = folder + QLatin1Char('/') + f.path;
         if (!QDir().mkpath(QFileInfo(path).path()))
-            return adminFail(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť.").arg(QFileInfo(path).path()));
+            return adminFail(
+                QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť.").arg(QFileInfo(path).path()));
         QSaveFile file(path);
         if (!file.open(QIODevice::WriteOnly) || file.write(f.content) != f.content.size() || !file.commit())
             return adminFail(QStringLiteral("Súbor %1 sa nepodarilo zapísať.").arg(path));
@@ -51,9 +52,9 @@ int adminSite(const QStringList& args)
     parser.addOption(folderOption());
     const QCommandLineOption outputOption(QStringLiteral("output"), QStringLiteral("Priečinok stránky."),
                                           QStringLiteral("PRIEČINOK"));
-    const QCommandLineOption competitionOption(
-        QStringLiteral("competition"), QStringLiteral("Súťaž na stránke; voľbu možno zopakovať."),
-        QStringLiteral("NÁZOV"));
+    const QCommandLineOption competitionOption(QStringLiteral("competition"),
+                                               QStringLiteral("Súťaž na stránke; voľbu možno zopakovať."),
+                                               QStringLiteral("NÁZOV"));
     const QCommandLineOption titleOption(QStringLiteral("title"),
                                          QStringLiteral("Nadpis stránky, aj časť UID v kalendároch."),
                                          QStringLiteral("NADPIS"));

@@ -19,8 +19,8 @@ QString matchUid(qint64 match, int competition, const QString& league)
         .arg(siteSlug(league, QStringLiteral("liga")));
 }
 
-QList<CalendarEvent> matchEvents(const QList<MatchLine>& matches, int competition, const QString& competitionName,
-                                 const QString& league)
+QList<CalendarEvent> matchEvents(const QList<MatchLine>& matches, int competition,
+                                 const QString& competitionName, const QString& league)
 {
     QList<CalendarEvent> events;
     for (const MatchLine& m : matches) {
@@ -107,7 +107,8 @@ QByteArray calendarFeed(const QString& name, const QList<CalendarEvent>& events)
         line(QStringLiteral("DTSTAMP:%1T000000Z").arg(dateValue(e.date)));
         if (e.time.isValid()) {
             // Local time of the place, as the league states it.
-            line(QStringLiteral("DTSTART:%1T%2").arg(dateValue(e.date), e.time.toString(QStringLiteral("HHmmss"))));
+            line(QStringLiteral("DTSTART:%1T%2")
+                     .arg(dateValue(e.date), e.time.toString(QStringLiteral("HHmmss"))));
             line(QStringLiteral("DURATION:PT2H"));
         } else {
             line(QStringLiteral("DTSTART;VALUE=DATE:") + dateValue(e.date));

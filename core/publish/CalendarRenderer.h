@@ -27,8 +27,8 @@ struct CalendarEvent
 QString matchUid(qint64 match, int competition, const QString& league);
 
 // An event for every match with a date: "Domáci – Hostia", the result after it once played.
-QList<CalendarEvent> matchEvents(const QList<MatchLine>& matches, int competition, const QString& competitionName,
-                                 const QString& league);
+QList<CalendarEvent> matchEvents(const QList<MatchLine>& matches, int competition,
+                                 const QString& competitionName, const QString& league);
 
 // The feed: CR LF line ends, long lines folded, the same bytes for the same events.
 QByteArray calendarFeed(const QString& name, const QList<CalendarEvent>& events);

@@ -4,10 +4,10 @@
 #include "core/table/Standings.h"
 
 #include <QDate>
-#include <QTime>
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <memory>
 #include <optional>

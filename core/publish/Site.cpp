@@ -26,14 +26,19 @@ struct PageName
 
 // A competition's pages, in the order of its navigation.
 const PageName kPages[] = {
-    {"index.html", "Tabuľka"},       {"vysledky.html", "Výsledky"}, {"rozpis.html", "Rozpis"},
-    {"krizova-tabulka.html", "Krížová tabuľka"}, {"forma.html", "Forma"}, {"grafy.html", "Grafy"},
+    {"index.html", "Tabuľka"},
+    {"vysledky.html", "Výsledky"},
+    {"rozpis.html", "Rozpis"},
+    {"krizova-tabulka.html", "Krížová tabuľka"},
+    {"forma.html", "Forma"},
+    {"grafy.html", "Grafy"},
     {"kalendar.ics", "Kalendár zápasov"},
 };
 
 // Slugs unique among `names` (key → name, in ascending key): a name another one shares takes
 // its key after it, so that no slug moves when another record comes or goes.
-template <typename Key> QHash<Key, QString> uniqueSlugs(const QList<QPair<Key, QString>>& names, const QString& fallback)
+template <typename Key>
+QHash<Key, QString> uniqueSlugs(const QList<QPair<Key, QString>>& names, const QString& fallback)
 {
     QHash<QString, int> uses;
     for (const auto& [key, name] : names)
@@ -101,7 +106,8 @@ QList<SiteLink> competitionNav(const QString& prefix, const QString& current)
 {
     QList<SiteLink> nav{{QStringLiteral("Všetky súťaže"), prefix + QStringLiteral("../index.html"), false}};
     for (const PageName& p : kPages)
-        nav.append({QString::fromUtf8(p.text), prefix + QLatin1String(p.file), current == QLatin1String(p.file)});
+        nav.append(
+            {QString::fromUtf8(p.text), prefix + QLatin1String(p.file), current == QLatin1String(p.file)});
     return nav;
 }
 
@@ -138,10 +144,12 @@ Publication teamMatches(const QList<MatchLine>& lines, const Publication& schedu
     p.competition = competition;
     p.what = played ? QStringLiteral("Odohrané zápasy") : QStringLiteral("Zápasy na programe");
     p.layout = Layout::Matches;
-    p.headers = {QStringLiteral("KOLO"), QStringLiteral("DOMÁCI"), QStringLiteral("HOSTIA"), QStringLiteral("SKÓRE")};
+    p.headers = {QStringLiteral("KOLO"), QStringLiteral("DOMÁCI"), QStringLiteral("HOSTIA"),
+                 QStringLiteral("SKÓRE")};
     p.centred = {false, false, false, true};
-    p.screen = {{QStringLiteral("Kolo"), QStringLiteral("Domáci"), QStringLiteral("Hostia"), QStringLiteral("Skóre")},
-                {200, 250, 250, 56}};
+    p.screen = {
+        {QStringLiteral("Kolo"), QStringLiteral("Domáci"), QStringLiteral("Hostia"), QStringLiteral("Skóre")},
+        {200, 250, 250, 56}};
     PublishSection s;
     int section = -1;
     for (int i = 0; i < lines.size(); ++i) {
@@ -212,17 +220,18 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
                            : view == kHome  ? QStringLiteral("doma")
                                             : QStringLiteral("vonku"));
     }
-    addPage(site, dir + QStringLiteral("index.html"), competitionPage("index.html", QStringLiteral("Tabuľka"), table));
+    addPage(site, dir + QStringLiteral("index.html"),
+            competitionPage("index.html", QStringLiteral("Tabuľka"), table));
 
     const Publication schedule = schedulePublication(c.lines, name);
     addPage(site, dir + QStringLiteral("vysledky.html"),
             competitionPage("vysledky.html", QStringLiteral("Výsledky"),
-                            blockOrNote(resultsByRound(c.lines, name, d.rounds), links, QStringLiteral("vysledky"),
+                            blockOrNote(resultsByRound(c.lines, name, d.rounds), links,
+                                        QStringLiteral("vysledky"),
                                         QStringLiteral("Zatiaľ sa nehral žiadny zápas."))));
-    SitePage schedulePage =
-        competitionPage("rozpis.html", QStringLiteral("Rozpis"),
-                        blockOrNote(schedule, links, QStringLiteral("rozpis"),
-                                    QStringLiteral("Súťaž zatiaľ nemá rozpis zápasov.")));
+    SitePage schedulePage = competitionPage("rozpis.html", QStringLiteral("Rozpis"),
+                                            blockOrNote(schedule, links, QStringLiteral("rozpis"),
+                                                        QStringLiteral("Súťaž zatiaľ nemá rozpis zápasov.")));
     if (!c.lines.isEmpty())
         schedulePage.jsonLd = matchesJsonLd(c.lines, name);
     addPage(site, dir + QStringLiteral("rozpis.html"), schedulePage);
@@ -238,10 +247,12 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
     if (d.progress.days.isEmpty()) {
         charts.append(QStringLiteral("<p>Grafy pribudnú po prvom odohranom zápase.</p>"));
     } else {
-        charts << siteChart(progressChart(d.progress, ChartKind::Positions, d.rounds), QStringLiteral("poradie"))
+        charts << siteChart(progressChart(d.progress, ChartKind::Positions, d.rounds),
+                            QStringLiteral("poradie"))
                << siteChart(progressChart(d.progress, ChartKind::Points, d.rounds), QStringLiteral("body"));
     }
-    addPage(site, dir + QStringLiteral("grafy.html"), competitionPage("grafy.html", QStringLiteral("Grafy"), charts));
+    addPage(site, dir + QStringLiteral("grafy.html"),
+            competitionPage("grafy.html", QStringLiteral("Grafy"), charts));
     const QString league = site.title;
     site.files.append({dir + QStringLiteral("kalendar.ics"),
                        calendarFeed(name, matchEvents(c.lines, scope.competition, name, league))});
@@ -254,7 +265,8 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
             position = progressChart(d.progress, ChartKind::Positions, d.rounds, i);
         Publication cardPublication = teamCardPublication(card, position, name);
         const QString base = dir + QStringLiteral("muzstva/") + teamSlugs.value(team);
-        SitePage page = pageOf(site, QStringLiteral("../../"), card.name, card.name + QStringLiteral(" – ") + name);
+        SitePage page =
+            pageOf(site, QStringLiteral("../../"), card.name, card.name + QStringLiteral(" – ") + name);
         page.nav = competitionNav(QStringLiteral("../"), QString());
         page.body << QStringLiteral(R"(<p>%1 v súťaži %2. <a href="%3.ics">Kalendár zápasov mužstva</a></p>)")
                          .arg(QStringLiteral("Karta mužstva"), name.toHtmlEscaped(),
@@ -265,9 +277,10 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
                   << blockOrNote(teamMatches(c.lines, schedule, team, name, false), teamLinks,
                                  QStringLiteral("program"), QStringLiteral("Mužstvo nemá ďalšie zápasy."));
         addPage(site, base + QStringLiteral(".html"), page);
-        site.files.append({base + QStringLiteral(".ics"),
-                           calendarFeed(teamFeedName(card.name, name),
-                                        matchEvents(teamLines(c.lines, team), scope.competition, name, league))});
+        site.files.append(
+            {base + QStringLiteral(".ics"),
+             calendarFeed(teamFeedName(card.name, name),
+                          matchEvents(teamLines(c.lines, team), scope.competition, name, league))});
     }
 }
 
@@ -283,13 +296,14 @@ void addIndex(Site& site, const QList<Competition>& competitions)
     const auto list = [&page](const QString& heading, const QStringList& items) {
         if (items.isEmpty())
             return;
-        page.body << QStringLiteral("<h2>%1</h2>").arg(heading) << QStringLiteral(R"(<ul class="zoznam">)") << items
-                  << QStringLiteral("</ul>");
+        page.body << QStringLiteral("<h2>%1</h2>").arg(heading) << QStringLiteral(R"(<ul class="zoznam">)")
+                  << items << QStringLiteral("</ul>");
     };
     if (competitions.isEmpty())
         page.body.append(QStringLiteral("<p>Na stránke zatiaľ nie je žiadna súťaž.</p>"));
     list(QStringLiteral("Súťaže aktuálnej sezóny"), active);
-    list(others.size() == competitions.size() ? QStringLiteral("Súťaže") : QStringLiteral("Ďalšie súťaže"), others);
+    list(others.size() == competitions.size() ? QStringLiteral("Súťaže") : QStringLiteral("Ďalšie súťaže"),
+         others);
     QStringList results;
     for (int i = 0; i < competitions.size(); ++i) {
         const Competition& c = competitions.at(i);

@@ -77,12 +77,14 @@ QString columnHeading(const QString& text, const QString& whole, bool centred)
         return QStringLiteral("<td></td>");
     if (whole.isEmpty() || whole == text)
         return QStringLiteral(R"(<th scope="col"%1>%2</th>)").arg(cls, esc(text));
-    return QStringLiteral(R"(<th scope="col"%1><abbr title="%2">%3</abbr></th>)").arg(cls, esc(whole), esc(text));
+    return QStringLiteral(R"(<th scope="col"%1><abbr title="%2">%3</abbr></th>)")
+        .arg(cls, esc(whole), esc(text));
 }
 
 QString cell(const QString& inner, bool centred)
 {
-    return centred ? QStringLiteral(R"(<td class="c">%1</td>)").arg(inner) : QStringLiteral("<td>%1</td>").arg(inner);
+    return centred ? QStringLiteral(R"(<td class="c">%1</td>)").arg(inner)
+                   : QStringLiteral("<td>%1</td>").arg(inner);
 }
 
 void appendNotes(QStringList& lines, const QStringList& notes)
@@ -126,8 +128,8 @@ QStringList standingsBlock(const Publication& p, const QHash<QString, QString>& 
         if (c.kind == TableColumnKind::Place)
             lines.append(columnHeading(QStringLiteral("Por."), QStringLiteral("Poradie"), true));
         else
-            lines.append(columnHeading(c.fragmentHeading, c.exportHeadings.size() == 1 ? c.exportHeadings.first()
-                                                                                        : QString(),
+            lines.append(columnHeading(c.fragmentHeading,
+                                       c.exportHeadings.size() == 1 ? c.exportHeadings.first() : QString(),
                                        c.centred));
     }
     if (p.markColumn >= 0)
@@ -151,9 +153,10 @@ QStringList standingsBlock(const Publication& p, const QHash<QString, QString>& 
     }
     lines << QStringLiteral("</tbody>") << QStringLiteral("</table>") << QStringLiteral("</div>");
     if (p.markColumn >= 0)
-        lines.append(QStringLiteral(R"(<p class="poznamka">Forma: posledných päť výsledkov, najnovší vpravo. )"
-                                    R"(V – výhra, R – remíza, P – prehra, VP a PP – výhra a prehra po )"
-                                    R"(predĺžení alebo nájazdoch.</p>)"));
+        lines.append(
+            QStringLiteral(R"(<p class="poznamka">Forma: posledných päť výsledkov, najnovší vpravo. )"
+                           R"(V – výhra, R – remíza, P – prehra, VP a PP – výhra a prehra po )"
+                           R"(predĺžení alebo nájazdoch.</p>)"));
     appendNotes(lines, p.notes);
     return lines;
 }
@@ -232,8 +235,8 @@ QStringList crossTableBlock(const Publication& p, const QHash<QString, QString>&
     lines << QStringLiteral("</tr>") << QStringLiteral("</thead>") << QStringLiteral("<tbody>");
     for (int h = 0; h < rows.size(); ++h) {
         const QStringList& row = rows.at(h);
-        QString line = QStringLiteral(R"(<tr><th scope="row">%1. %2</th>)").arg(esc(row.value(0)),
-                                                                               linked(row.value(1), links));
+        QString line = QStringLiteral(R"(<tr><th scope="row">%1. %2</th>)")
+                           .arg(esc(row.value(0)), linked(row.value(1), links));
         for (int c = 2; c < row.size(); ++c)
             line += c - 2 == h ? QStringLiteral(R"(<td class="c sam">%1</td>)").arg(esc(row.at(c)))
                                : cell(esc(row.at(c)), true);
@@ -316,8 +319,9 @@ SiteLook siteLook(const QString& accent, const QString& background)
 {
     SiteLook look;
     look.background = optionColour(background, kWhite);
-    look.text = withContrast(plainOn(look.background) == kBlack ? QColor(0x1b, 0x1b, 0x1b) : QColor(0xf4, 0xf4, 0xf4),
-                             look.background, 7.0);
+    look.text =
+        withContrast(plainOn(look.background) == kBlack ? QColor(0x1b, 0x1b, 0x1b) : QColor(0xf4, 0xf4, 0xf4),
+                     look.background, 7.0);
     look.accent = optionColour(accent, QColor(0x1a, 0x52, 0x76));
     look.onAccent = plainOn(look.accent);
     look.link = withContrast(look.accent, look.background);
@@ -366,7 +370,8 @@ QByteArray siteStylesheet(const SiteLook& look)
         QStringLiteral("th,td{border:1px solid %1;padding:.3rem .5rem;text-align:left;white-space:nowrap;"
                        "overflow-wrap:normal}")
             .arg(border),
-        QStringLiteral("thead th,thead td{background:%1;color:%2}").arg(look.accent.name(), look.onAccent.name()),
+        QStringLiteral("thead th,thead td{background:%1;color:%2}")
+            .arg(look.accent.name(), look.onAccent.name()),
         QStringLiteral("tbody th{font-weight:normal}"),
         QStringLiteral("tbody th[scope=rowgroup]{font-weight:bold}"),
         QStringLiteral("tbody tr:nth-child(even){background:%1}").arg(look.stripe.name()),
@@ -375,8 +380,9 @@ QByteArray siteStylesheet(const SiteLook& look)
         QStringLiteral(".zapasy td,.zapasy th{white-space:normal;min-width:6rem}"),
         QStringLiteral(".zapasy td.c{white-space:nowrap;min-width:0}"),
         QStringLiteral(".sam{font-weight:bold}"),
-        QStringLiteral(".f{display:inline-block;min-width:1.7em;padding:0 .2em;border-radius:3px;color:#ffffff;"
-                       "text-align:center;font-weight:bold}"),
+        QStringLiteral(
+            ".f{display:inline-block;min-width:1.7em;padding:0 .2em;border-radius:3px;color:#ffffff;"
+            "text-align:center;font-weight:bold}"),
         QStringLiteral(".f-v{background:%1}.f-r{background:%2}.f-p{background:%3}").arg(win, draw, loss),
         QStringLiteral(".poznamka{font-size:.9rem}"),
         QStringLiteral("figure.graf{margin:0 0 1rem}"),
@@ -412,7 +418,8 @@ QByteArray sitePage(const SitePage& page)
         lines << QStringLiteral(R"(<nav aria-label="Stránky súťaže">)") << QStringLiteral("<ul>");
         for (const SiteLink& l : page.nav)
             lines.append(QStringLiteral(R"(<li><a href="%1"%2>%3</a></li>)")
-                             .arg(esc(l.href), l.current ? QStringLiteral(R"( aria-current="page")") : QString(),
+                             .arg(esc(l.href),
+                                  l.current ? QStringLiteral(R"( aria-current="page")") : QString(),
                                   esc(l.text)));
         lines << QStringLiteral("</ul>") << QStringLiteral("</nav>");
     }
@@ -443,9 +450,12 @@ QStringList siteBlock(const Publication& p, const QHash<QString, QString>& teamL
 QStringList siteChart(const ChartData& chart, const QString& id)
 {
     const QString caption = id + QStringLiteral("-udaje");
-    QStringList lines{QStringLiteral(R"(<figure class="graf">)"), inlineSvg(chart, id + QStringLiteral("-nazov")),
-                      QStringLiteral("</figure>"), QStringLiteral("<details>"),
-                      QStringLiteral("<summary>Údaje grafu v tabuľke</summary>"), boxOpening(caption),
+    QStringList lines{QStringLiteral(R"(<figure class="graf">)"),
+                      inlineSvg(chart, id + QStringLiteral("-nazov")),
+                      QStringLiteral("</figure>"),
+                      QStringLiteral("<details>"),
+                      QStringLiteral("<summary>Údaje grafu v tabuľke</summary>"),
+                      boxOpening(caption),
                       QStringLiteral("<table>"),
                       QStringLiteral(R"(<caption id="%1">%2</caption>)").arg(caption, esc(chart.title)),
                       QStringLiteral("<thead>")};
@@ -470,17 +480,17 @@ QString matchesJsonLd(const QList<MatchLine>& matches, const QString& competitio
     for (const MatchLine& m : matches) {
         if (!m.date.isValid())
             continue;
-        const QString start = m.time.isValid()
-                                  ? m.date.toString(Qt::ISODate) + QLatin1Char('T') + m.time.toString(QStringLiteral("HH:mm"))
-                                  : m.date.toString(Qt::ISODate);
+        const QString start = m.time.isValid() ? m.date.toString(Qt::ISODate) + QLatin1Char('T') +
+                                                     m.time.toString(QStringLiteral("HH:mm"))
+                                               : m.date.toString(Qt::ISODate);
         QJsonObject event{
             {QStringLiteral("@type"), QStringLiteral("SportsEvent")},
             {QStringLiteral("name"), m.home + QStringLiteral(" – ") + m.away},
             {QStringLiteral("startDate"), start},
-            {QStringLiteral("homeTeam"),
-             QJsonObject{{QStringLiteral("@type"), QStringLiteral("SportsTeam")}, {QStringLiteral("name"), m.home}}},
-            {QStringLiteral("awayTeam"),
-             QJsonObject{{QStringLiteral("@type"), QStringLiteral("SportsTeam")}, {QStringLiteral("name"), m.away}}},
+            {QStringLiteral("homeTeam"), QJsonObject{{QStringLiteral("@type"), QStringLiteral("SportsTeam")},
+                                                     {QStringLiteral("name"), m.home}}},
+            {QStringLiteral("awayTeam"), QJsonObject{{QStringLiteral("@type"), QStringLiteral("SportsTeam")},
+                                                     {QStringLiteral("name"), m.away}}},
             {QStringLiteral("eventStatus"), QStringLiteral("https://schema.org/EventScheduled")},
             {QStringLiteral("superEvent"),
              QJsonObject{{QStringLiteral("@type"), QStringLiteral("SportsEvent")},

@@ -80,9 +80,10 @@ private slots:
     {
         QTest::addColumn<QString>("name");
         QTest::addColumn<QString>("slug");
-        QTest::newRow("Slovak letters") << QStringLiteral("Krajská liga mužov 2026/27")
-                                        << QStringLiteral("krajska-liga-muzov-2026-27");
-        QTest::newRow("capitals with carons") << QStringLiteral("ŠK Žitava Čierna") << QStringLiteral("sk-zitava-cierna");
+        QTest::newRow("Slovak letters")
+            << QStringLiteral("Krajská liga mužov 2026/27") << QStringLiteral("krajska-liga-muzov-2026-27");
+        QTest::newRow("capitals with carons")
+            << QStringLiteral("ŠK Žitava Čierna") << QStringLiteral("sk-zitava-cierna");
         QTest::newRow("a way up") << QStringLiteral("../../etc/passwd") << QStringLiteral("etc-passwd");
         QTest::newRow("markup alone") << QStringLiteral("<>&\"'") << QStringLiteral("x");
         QTest::newRow("empty") << QString() << QStringLiteral("x");
@@ -133,8 +134,8 @@ private slots:
         QTest::newRow("mid grey on itself") << QStringLiteral("#777777") << QStringLiteral("#777777");
         QTest::newRow("near black") << QStringLiteral("#000000") << QStringLiteral("#101010");
         QTest::newRow("green on grey") << QStringLiteral("#00ff00") << QStringLiteral("#808080");
-        QTest::newRow("a rule, not a colour") << QStringLiteral("red;}body{display:none")
-                                              << QStringLiteral("#fff;background:url(x)");
+        QTest::newRow("a rule, not a colour")
+            << QStringLiteral("red;}body{display:none") << QStringLiteral("#fff;background:url(x)");
     }
     void contrast()
     {
@@ -146,8 +147,10 @@ private slots:
             const char* what;
             QColor front;
             QColor back;
-        } pairs[] = {{"text", look.text, look.background},    {"header", look.onAccent, look.accent},
-                     {"link", look.link, look.background},    {"text on stripe", look.text, look.stripe},
+        } pairs[] = {{"text", look.text, look.background},
+                     {"header", look.onAccent, look.accent},
+                     {"link", look.link, look.background},
+                     {"text on stripe", look.text, look.stripe},
                      {"link on stripe", look.link, look.stripe}};
         for (const auto& p : pairs)
             QVERIFY2(contrastRatio(p.front, p.back) >= 4.5,
@@ -158,7 +161,8 @@ private slots:
         QVERIFY(!css.contains("display:none"));
         QVERIFY(!css.contains("url("));
         for (const char* mark : {"V", "R", "P"})
-            QVERIFY(contrastRatio(withContrast(formColour(QLatin1String(mark)), Qt::white), Qt::white) >= 4.5);
+            QVERIFY(contrastRatio(withContrast(formColour(QLatin1String(mark)), Qt::white), Qt::white) >=
+                    4.5);
     }
 
     void folding_data()
@@ -170,7 +174,8 @@ private slots:
         QTest::newRow("long ASCII") << QStringLiteral("DESCRIPTION:") + QString(300, QLatin1Char('x'));
         QTest::newRow("two-octet letters") << QStringLiteral("SUMMARY:a") + QString(120, QChar(0x17E)); // ž
         QTest::newRow("three-octet dashes") << QStringLiteral("SUMMARY:") + QString(90, QChar(0x2013));
-        QTest::newRow("four-octet signs") << QStringLiteral("SUMMARY:ab") + QString::fromUtf8("⚽🏒").repeated(40);
+        QTest::newRow("four-octet signs")
+            << QStringLiteral("SUMMARY:ab") + QString::fromUtf8("⚽🏒").repeated(40);
     }
     void folding()
     {
@@ -211,7 +216,8 @@ private slots:
         timed.time = QTime(17, 30);
         timed.score = QStringLiteral("2 : 1");
         const QByteArray feed =
-            calendarFeed(QStringLiteral("Liga"), matchEvents({day, timed}, 3, QStringLiteral("Liga"), QStringLiteral("Liga")));
+            calendarFeed(QStringLiteral("Liga"),
+                         matchEvents({day, timed}, 3, QStringLiteral("Liga"), QStringLiteral("Liga")));
         const QMap<QString, QStringList> e = events(feed);
         const QStringList allDay = e.value(matchUid(7, 3, QStringLiteral("Liga")));
         QVERIFY(allDay.contains(QStringLiteral("DTSTART;VALUE=DATE:20260815")));
@@ -234,8 +240,8 @@ private slots:
         for (const QString& p : all)
             QVERIFY2(isSitePath(p), qPrintable(p));
         const QString dir = slugOfSmallLeague() + QLatin1Char('/');
-        for (const char* page : {"index.html", "vysledky.html", "rozpis.html", "krizova-tabulka.html", "forma.html",
-                                 "grafy.html", "kalendar.ics"})
+        for (const char* page : {"index.html", "vysledky.html", "rozpis.html", "krizova-tabulka.html",
+                                 "forma.html", "grafy.html", "kalendar.ics"})
             QVERIFY2(all.contains(dir + QLatin1String(page)), page);
         QCOMPARE(all.filter(QRegularExpression(QStringLiteral("/muzstva/.*\\.html$"))).size(), 4);
         QCOMPARE(all.filter(QRegularExpression(QStringLiteral("/muzstva/.*\\.ics$"))).size(), 4);
@@ -265,9 +271,11 @@ private slots:
         const QJsonDocument data = QJsonDocument::fromJson(json);
         const QJsonArray graph = data.object().value(QStringLiteral("@graph")).toArray();
         QCOMPARE(graph.size(), 4);
-        QCOMPARE(graph.at(0).toObject().value(QStringLiteral("awayTeam")).toObject().value(QStringLiteral("name")),
-                 QStringLiteral("Kováči & <Synovia> \"B\""));
-        QCOMPARE(graph.at(0).toObject().value(QStringLiteral("startDate")).toString(), QStringLiteral("2026-08-01"));
+        QCOMPARE(
+            graph.at(0).toObject().value(QStringLiteral("awayTeam")).toObject().value(QStringLiteral("name")),
+            QStringLiteral("Kováči & <Synovia> \"B\""));
+        QCOMPARE(graph.at(0).toObject().value(QStringLiteral("startDate")).toString(),
+                 QStringLiteral("2026-08-01"));
     }
 
     // A match keeps its UID when its result comes in and when another match goes, and the
@@ -290,16 +298,20 @@ private slots:
         QVERIFY(before.contains(uid));
         QVERIFY(before.value(uid).contains(QStringLiteral("SEQUENCE:0")));
 
-        TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 4, AWAY_GOAL = 2 WHERE ID = ?"), {pending});
+        TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 4, AWAY_GOAL = 2 WHERE ID = ?"),
+                         {pending});
         const QMap<QString, QStringList> played = events(fileOf(site(options), feedPath));
         QCOMPARE(played.keys(), before.keys());
         const QStringList event = played.value(uid);
         QVERIFY(event.filter(QRegularExpression(QStringLiteral("^SUMMARY:.* 4 : 2$"))).size() == 1);
         QVERIFY(event.contains(QStringLiteral("SEQUENCE:1")));
-        QCOMPARE(event.filter(QStringLiteral("DTSTART")), before.value(uid).filter(QStringLiteral("DTSTART")));
+        QCOMPARE(event.filter(QStringLiteral("DTSTART")),
+                 before.value(uid).filter(QStringLiteral("DTSTART")));
 
-        TestFolder::exec(QStringLiteral("DELETE FROM VYSLEDKY WHERE ID = (SELECT MIN(ID) FROM VYSLEDKY WHERE ID_SUTAZ = ?)"),
-                         {league.competition});
+        TestFolder::exec(
+            QStringLiteral(
+                "DELETE FROM VYSLEDKY WHERE ID = (SELECT MIN(ID) FROM VYSLEDKY WHERE ID_SUTAZ = ?)"),
+            {league.competition});
         const QMap<QString, QStringList> fewer = events(fileOf(site(options), feedPath));
         QCOMPARE(fewer.size(), 3);
         for (const QString& u : fewer.keys()) {
@@ -312,7 +324,8 @@ private slots:
     void activeSeasonFirst()
     {
         const SmallLeague league;
-        const qint64 old = TestFolder::insertCompetition(QStringLiteral("Archív 2010"), league.teams.mid(0, 2));
+        const qint64 old =
+            TestFolder::insertCompetition(QStringLiteral("Archív 2010"), league.teams.mid(0, 2));
         TestFolder::insertMatch(old, QStringLiteral("2010-05-01"), league.teams[0], league.teams[1], 1, 0);
         const QString oldSlug = siteSlug(QStringLiteral("Archív 2010"), QString());
 
@@ -361,7 +374,8 @@ private slots:
 
         options.headerImage = dir.filePath(QStringLiteral("logo.svg"));
         QCOMPARE(thrownMessage([&] { site(options); }),
-                 QStringLiteral("Obrázok hlavičky %1 musí byť PNG, JPEG, GIF alebo WebP.").arg(options.headerImage));
+                 QStringLiteral("Obrázok hlavičky %1 musí byť PNG, JPEG, GIF alebo WebP.")
+                     .arg(options.headerImage));
         options.headerImage = dir.filePath(QStringLiteral("missing.png"));
         QCOMPARE(thrownMessage([&] { site(options); }),
                  QStringLiteral("Obrázok hlavičky %1 sa nepodarilo prečítať.").arg(options.headerImage));
