@@ -350,7 +350,7 @@ QString headerImageFile(Site& site)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         throw AppError(QStringLiteral("Obrázok hlavičky %1 sa nepodarilo prečítať.").arg(path));
-    const QString inside = QStringLiteral("hlavicka.") + suffix;
+    QString inside = QStringLiteral("hlavicka.") + suffix;
     site.files.append({inside, file.readAll()});
     return inside;
 }
