@@ -73,6 +73,10 @@ bool adminPoints(const QString& list, Scoring& scoring);
 // is empty, too long, or (unless it is `except`'s own) another competition's.
 bool adminCompetitionName(LeagueStore& store, const QString& name, int except = 0);
 
+// Writes the file through a temporary one renamed at the end, so that a failure leaves no
+// partial file; returns the exit code (the reason printed).
+int adminWriteFile(const QString& path, const QByteArray& bytes);
+
 // Prints a message on standard error and returns the exit code.
 int adminFail(const QString& message, int code = 1);
 

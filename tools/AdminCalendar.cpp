@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 int adminCalendar(const QStringList& args)
 {
@@ -55,9 +54,5 @@ int adminCalendar(const QStringList& args)
     }
     SiteOptions options;
     options.title = parser.value(titleOption);
-    const QByteArray feed = competitionCalendar(store, competition, team, options);
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(feed) != feed.size() || !file.commit())
-        return adminFail(QStringLiteral("Súbor %1 sa nepodarilo zapísať.").arg(path));
-    return 0;
+    return adminWriteFile(path, competitionCalendar(store, competition, team, options));
 }

@@ -5,7 +5,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -34,9 +33,8 @@ int writeSite(const QString& folder, const QList<SiteFile>& files)
         if (!QDir().mkpath(QFileInfo(path).path()))
             return adminFail(
                 QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť.").arg(QFileInfo(path).path()));
-        QSaveFile file(path);
-        if (!file.open(QIODevice::WriteOnly) || file.write(f.content) != f.content.size() || !file.commit())
-            return adminFail(QStringLiteral("Súbor %1 sa nepodarilo zapísať.").arg(path));
+        if (const int code = adminWriteFile(path, f.content); code != 0)
+            return code;
     }
     return 0;
 }
