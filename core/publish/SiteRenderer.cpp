@@ -81,6 +81,21 @@ QString columnHeading(const QString& text, const QString& whole, bool centred)
         .arg(cls, esc(whole), esc(text));
 }
 
+// What a short heading stands for.
+QString wholeHeading(const TableColumn& c)
+{
+    switch (c.kind) {
+    case TableColumnKind::Place:
+        return QStringLiteral("Poradie");
+    case TableColumnKind::ExtraWins:
+        return QStringLiteral("Výhry po predĺžení alebo nájazdoch");
+    case TableColumnKind::ExtraLosses:
+        return QStringLiteral("Prehry po predĺžení alebo nájazdoch");
+    default:
+        return c.exportHeadings.size() == 1 ? c.exportHeadings.first() : QString();
+    }
+}
+
 QString cell(const QString& inner, bool centred)
 {
     return centred ? QStringLiteral(R"(<td class="c">%1</td>)").arg(inner)
@@ -124,14 +139,9 @@ QStringList standingsBlock(const Publication& p, const QHash<QString, QString>& 
     QStringList lines{boxOpening(caption), QStringLiteral("<table>"),
                       QStringLiteral(R"(<caption id="%1">%2</caption>)").arg(caption, esc(p.what)),
                       QStringLiteral("<thead>"), QStringLiteral("<tr>")};
-    for (const TableColumn& c : columns) {
-        if (c.kind == TableColumnKind::Place)
-            lines.append(columnHeading(QStringLiteral("Por."), QStringLiteral("Poradie"), true));
-        else
-            lines.append(columnHeading(c.fragmentHeading,
-                                       c.exportHeadings.size() == 1 ? c.exportHeadings.first() : QString(),
-                                       c.centred));
-    }
+    for (const TableColumn& c : columns)
+        lines.append(columnHeading(c.kind == TableColumnKind::Place ? QStringLiteral("Por.") : c.fragmentHeading,
+                                   wholeHeading(c), c.centred));
     if (p.markColumn >= 0)
         lines.append(columnHeading(p.screen.headers.value(0), QString(), true));
     lines << QStringLiteral("</tr>") << QStringLiteral("</thead>") << QStringLiteral("<tbody>");

@@ -247,7 +247,7 @@ def main():
         site = work / "stranka"
         admin("site", "--folder", str(folder), "--output", str(site), "--title", "Liga <&> \"Ž\"",
               "--competition", "Krajská liga mužov 2026/27", "--competition", "Liiga 2024/25",
-              "--competition", "Pohár <i>&</i> \"Ú\"")
+              "--competition", "Pohár <i>&</i> \"Ú\"", "--competition", "Zimný turnaj 2027")
         check_pages(site)
         check_feeds(site)
         check_khal(site, "krajska-liga-muzov-2026-27", work)
