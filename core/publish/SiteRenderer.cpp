@@ -140,8 +140,9 @@ QStringList standingsBlock(const Publication& p, const QHash<QString, QString>& 
                       QStringLiteral(R"(<caption id="%1">%2</caption>)").arg(caption, esc(p.what)),
                       QStringLiteral("<thead>"), QStringLiteral("<tr>")};
     for (const TableColumn& c : columns)
-        lines.append(columnHeading(c.kind == TableColumnKind::Place ? QStringLiteral("Por.") : c.fragmentHeading,
-                                   wholeHeading(c), c.centred));
+        lines.append(
+            columnHeading(c.kind == TableColumnKind::Place ? QStringLiteral("Por.") : c.fragmentHeading,
+                          wholeHeading(c), c.centred));
     if (p.markColumn >= 0)
         lines.append(columnHeading(p.screen.headers.value(0), QString(), true));
     lines << QStringLiteral("</tr>") << QStringLiteral("</thead>") << QStringLiteral("<tbody>");

@@ -227,6 +227,14 @@ private slots:
         QVERIFY(atTime.contains(QStringLiteral("DTSTART:20260815T173000")));
         QVERIFY(atTime.contains(QStringLiteral("SUMMARY:FK A – FK B 2 : 1")));
         QVERIFY(atTime.contains(QStringLiteral("SEQUENCE:1")));
+        QVERIFY(atTime.contains(QStringLiteral("STATUS:CONFIRMED")));
+
+        QList<CalendarEvent> cancelled =
+            matchEvents({day}, 3, QStringLiteral("Liga"), QStringLiteral("Liga"));
+        cancelled[0].cancelled = true;
+        QVERIFY(events(calendarFeed(QStringLiteral("Liga"), cancelled))
+                    .value(matchUid(7, 3, QStringLiteral("Liga")))
+                    .contains(QStringLiteral("STATUS:CANCELLED")));
     }
 
     // The same records make the same bytes; every file lies inside the site, once.
@@ -318,6 +326,34 @@ private slots:
             QVERIFY(before.contains(u));
             QCOMPARE(fewer.value(u), played.value(u));
         }
+    }
+
+    // A result changes the files of its own competition and the index, no other competition's.
+    void resultTouchesItsCompetitionOnly()
+    {
+        const SmallLeague league;
+        const qint64 other = TestFolder::insertCompetition(QStringLiteral("Pohár"), league.teams);
+        TestFolder::insertMatch(other, QStringLiteral("2026-08-05"), league.teams[0], league.teams[2],
+                                QVariant(), QVariant());
+        const QList<SiteFile> before = site();
+        TestFolder::exec(
+            QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 1, AWAY_GOAL = 0 WHERE ID_SUTAZ = ?"), {other});
+        const QList<SiteFile> after = site();
+        QCOMPARE(paths(after), paths(before));
+        const QString own = siteSlug(SmallLeague::name(), QString()) + QLatin1Char('/');
+        int changed = 0;
+        for (int i = 0; i < before.size(); ++i) {
+            const QString& path = before.at(i).path;
+            if (before.at(i) == after.at(i))
+                continue;
+            ++changed;
+            QVERIFY2(path == QLatin1String("index.html") || path.startsWith(QLatin1String("pohar/")),
+                     qPrintable(path));
+        }
+        QVERIFY(changed > 1);
+        for (const SiteFile& f : after)
+            if (f.path.startsWith(own))
+                QCOMPARE(f.content, fileOf(before, f.path));
     }
 
     // By default the competitions of the season now played; a past one when chosen, listed after.
