@@ -3,6 +3,7 @@
 #include "core/publish/CalendarRenderer.h"
 #include "core/publish/SiteRenderer.h"
 #include "core/publish/StatsOutputs.h"
+#include "core/table/HtmlFragment.h"
 #include "core/util/Error.h"
 
 #include <QFile>
@@ -173,8 +174,7 @@ QStringList blockOrNote(const Publication& p, const QHash<QString, QString>& lin
         rows = rows || !s.rows.isEmpty();
     if (rows)
         return siteBlock(p, links, id);
-    return {QStringLiteral("<h2>%1</h2>").arg(p.what.toHtmlEscaped()),
-            QStringLiteral("<p>%1</p>").arg(none.toHtmlEscaped())};
+    return {QStringLiteral("<h2>%1</h2>").arg(htmlCellText(p.what)), QStringLiteral("<p>%1</p>").arg(none)};
 }
 
 void addCompetition(Site& site, LeagueStore& store, Competition& c)
@@ -185,7 +185,6 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
     const Scoring scoring = store.scoring(scope);
     const SeasonData d = loadSeasonData(store, scope, scoring);
     c.lines = loadMatchLines(store, scope);
-    c.links.clear();
     const QList<MemberRecord> members = store.members(scope);
     const TieRule rule = loadTieRule(store, scope);
     const QList<MatchRecord> matches = store.matches(scope);
@@ -268,9 +267,9 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
         SitePage page =
             pageOf(site, QStringLiteral("../../"), card.name, card.name + QStringLiteral(" – ") + name);
         page.nav = competitionNav(QStringLiteral("../"), QString());
-        page.body << QStringLiteral(R"(<p>%1 v súťaži %2. <a href="%3.ics">Kalendár zápasov mužstva</a></p>)")
-                         .arg(QStringLiteral("Karta mužstva"), name.toHtmlEscaped(),
-                              teamSlugs.value(team).toHtmlEscaped())
+        page.body << QStringLiteral(R"(<p>Karta mužstva v súťaži %1. <a href="%2.ics">Kalendár zápasov )"
+                                    R"(mužstva</a></p>)")
+                         .arg(htmlCellText(name), teamSlugs.value(team))
                   << siteBlock(cardPublication, teamLinks, QStringLiteral("karta"))
                   << blockOrNote(teamMatches(c.lines, schedule, team, name, true), teamLinks,
                                  QStringLiteral("odohrane"), QStringLiteral("Mužstvo zatiaľ nehralo."))
@@ -292,7 +291,7 @@ void addIndex(Site& site, const QList<Competition>& competitions)
     for (const Competition& c : competitions)
         (c.active ? active : others)
             .append(QStringLiteral(R"(<li><a href="%1/index.html">%2</a></li>)")
-                        .arg(c.slug, c.summary.name.toHtmlEscaped()));
+                        .arg(c.slug, htmlCellText(c.summary.name)));
     const auto list = [&page](const QString& heading, const QStringList& items) {
         if (items.isEmpty())
             return;
