@@ -259,18 +259,9 @@ QStringList crossTableBlock(const Publication& p, const QHash<QString, QString>&
 
 // Qt's SVG document as an element of the page: its own prologue and naming give way to the
 // page's, and it scales to the width it has.
-QString inlineSvg(ChartData chart, const QString& titleId)
+QString inlineSvg(const ChartData& chart, const QString& titleId)
 {
     const QSize size(900, 560);
-    // Qt writes the names as they are: a control character in one would end the page's parse.
-    const auto clean = [](QString& text) {
-        for (QChar& ch : text)
-            if (ch.category() == QChar::Other_Control)
-                ch = QLatin1Char(' ');
-    };
-    clean(chart.title);
-    for (ChartLine& l : chart.lines)
-        clean(l.name);
     QString svg = QString::fromUtf8(chartFile(chart, QStringLiteral("svg"), size));
     const qsizetype start = svg.indexOf(QLatin1String("<svg"));
     const qsizetype openEnd = start < 0 ? -1 : svg.indexOf(QLatin1Char('>'), start);

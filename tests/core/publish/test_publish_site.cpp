@@ -2,6 +2,7 @@
 // calendar lines folded without splitting a letter, the same bytes for the same records, names
 // escaped, and calendar UIDs that stay with their match when results come in.
 #include "core/publish/CalendarRenderer.h"
+#include "core/publish/ChartPainter.h"
 #include "core/publish/Site.h"
 #include "core/publish/SiteRenderer.h"
 #include "core/publish/StatsOutputs.h"
@@ -16,6 +17,7 @@
 #include <QJsonObject>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QXmlStreamReader>
 #include <QtTest>
 
 namespace {
@@ -235,6 +237,25 @@ private slots:
         QVERIFY(events(calendarFeed(QStringLiteral("Liga"), cancelled))
                     .value(matchUid(7, 3, QStringLiteral("Liga")))
                     .contains(QStringLiteral("STATUS:CANCELLED")));
+    }
+
+    // A chart of names with markup and control characters is still well-formed SVG.
+    void chartSvgWellFormed()
+    {
+        ChartData chart;
+        chart.title = QStringLiteral("Poradie\t<po> kolách");
+        chart.labels = {QStringLiteral("1. kolo"), QStringLiteral("2. kolo")};
+        chart.lines = {{QStringLiteral("Kováči & <Synovia> \"B\""), {1, 2}, Qt::red},
+                       {QString::fromUtf8("TJ\tRáztoka\x01"), {2, 1}, Qt::blue}};
+        QXmlStreamReader xml(chartFile(chart, QStringLiteral("svg"), QSize(600, 400)));
+        QStringList texts;
+        while (!xml.atEnd())
+            if (xml.readNext() == QXmlStreamReader::Characters && !xml.isWhitespace())
+                texts.append(xml.text().toString());
+        QVERIFY2(!xml.hasError(), qPrintable(xml.errorString()));
+        QVERIFY(texts.contains(QStringLiteral("Kováči & <Synovia> \"B\"")));
+        QVERIFY(texts.contains(QStringLiteral("TJ Ráztoka ")));
+        QCOMPARE(texts.first(), QStringLiteral("Poradie <po> kolách")); // the document's title
     }
 
     // The same records make the same bytes; every file lies inside the site, once.
