@@ -374,7 +374,8 @@ QByteArray siteStylesheet(const SiteLook& look)
             .arg(border),
         QStringLiteral("thead th,thead td{background:%1;color:%2}")
             .arg(look.accent.name(), look.onAccent.name()),
-        QStringLiteral("tbody th{font-weight:normal}"),
+        // A team's name wraps rather than push the table's numbers out of a phone's view.
+        QStringLiteral("tbody th{font-weight:normal;white-space:normal;min-width:8rem}"),
         QStringLiteral("tbody th[scope=rowgroup]{font-weight:bold}"),
         QStringLiteral("tbody tr:nth-child(even){background:%1}").arg(look.stripe.name()),
         QStringLiteral(".c{text-align:center}"),
