@@ -20,7 +20,20 @@ LIGOVKA_PACKAGES=(
   xvfb xauth xdotool # start the installed program as a user would
   poppler-utils # pdftotext for the tests of the PDF outputs
   clang libfuzzer-14-dev # the tests' build (test.sh) and the fuzz targets
+  python3-html5lib python3-icalendar khal # the site's pages parsed strictly, its calendars read and imported
+  chromium nodejs # the site in a real browser, with axe-core
 )
+# Debian's nodejs leaves npm to a package of its own; another build of nodejs brings it along.
+command -v npm >/dev/null 2>&1 || LIGOVKA_PACKAGES+=(npm)
+
+# axe-core and puppeteer-core (which drives the system's Chromium, it downloads no browser of its
+# own) from the npm registry, into a folder of the build, for the site's browser check alone.
+ligovka_site_check_modules() {
+  local dir=$1
+  [ -f "$dir/node_modules/axe-core/axe.min.js" ] && [ -d "$dir/node_modules/puppeteer-core" ] && return 0
+  mkdir -p "$dir" &&
+    npm install --prefix "$dir" --no-audit --no-fund --no-save axe-core@4.14.1 puppeteer-core@24.43.1
+}
 
 ligovka_install_deps() {
   local missing=()

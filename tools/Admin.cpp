@@ -8,6 +8,7 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QSaveFile>
 #include <QTextStream>
 
 const QList<AdminCommand>& adminCommands()
@@ -45,6 +46,12 @@ const QList<AdminCommand>& adminCommands()
          "team --competition NÁZOV --team NÁZOV [--format fragment|page|pdf] [--output SÚBOR] [--folder "
          "PRIEČINOK]",
          adminTeam},
+        {"site", "site --output PRIEČINOK [--competition NÁZOV …] [--title NADPIS] [--folder PRIEČINOK]",
+         adminSite},
+        {"calendar",
+         "calendar --competition NÁZOV [--team NÁZOV] --output SÚBOR.ics [--title NADPIS] [--folder "
+         "PRIEČINOK]",
+         adminCalendar},
         {"tiebreak",
          "tiebreak --competition NÁZOV [--set KĽÚČ | --running ZOZNAM --finished ZOZNAM] [--folder "
          "PRIEČINOK]",
@@ -135,6 +142,14 @@ bool adminCompetitionName(LeagueStore& store, const QString& name, int except)
         }
     }
     return true;
+}
+
+int adminWriteFile(const QString& path, const QByteArray& bytes)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
+        return adminFail(QStringLiteral("Súbor %1 sa nepodarilo zapísať.").arg(path));
+    return 0;
 }
 
 int adminFail(const QString& message, int code)

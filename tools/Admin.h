@@ -43,6 +43,8 @@ int adminChart(const QStringList& args);
 int adminCrosstable(const QStringList& args);
 int adminForm(const QStringList& args);
 int adminTeam(const QStringList& args);
+int adminSite(const QStringList& args);
+int adminCalendar(const QStringList& args);
 int adminBackup(const QStringList& args);
 int adminBackups(const QStringList& args);
 int adminRestore(const QStringList& args);
@@ -70,6 +72,10 @@ bool adminPoints(const QString& list, Scoring& scoring);
 // A competition's name as --name or --rename gives it: false (and the reason printed) when it
 // is empty, too long, or (unless it is `except`'s own) another competition's.
 bool adminCompetitionName(LeagueStore& store, const QString& name, int except = 0);
+
+// Writes the file through a temporary one renamed at the end, so that a failure leaves no
+// partial file; returns the exit code (the reason printed).
+int adminWriteFile(const QString& path, const QByteArray& bytes);
 
 // Prints a message on standard error and returns the exit code.
 int adminFail(const QString& message, int code = 1);

@@ -8,7 +8,6 @@
 
 #include <QDir>
 #include <QFileInfo>
-#include <QSaveFile>
 
 namespace {
 
@@ -19,14 +18,6 @@ const QCommandLineOption kCompetition(QStringLiteral("competition"), QStringLite
 LeagueStore storeOf(const QCommandLineParser& parser, Query& q)
 {
     return LeagueStore(q, QDir(adminFolder(parser)).absolutePath() + QLatin1Char('/'));
-}
-
-int writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size() || !file.commit())
-        return adminFail(QStringLiteral("Súbor %1 sa nepodarilo zapísať.").arg(path));
-    return 0;
 }
 
 } // namespace
@@ -82,11 +73,11 @@ int adminChart(const QStringList& args)
     LeagueStore store = storeOf(parser, q);
     const SeasonData d = loadSeasonData(store, {competitionId}, store.scoring({competitionId}));
     if (format == QLatin1String("csv"))
-        return writeBytes(path, progressCsv(d.progress));
+        return adminWriteFile(path, progressCsv(d.progress));
     if (d.progress.days.isEmpty())
         return adminFail(QStringLiteral("V súťaži sa ešte nehral žiadny zápas."));
     ChartData chart = progressChart(
         d.progress, what == QLatin1String("points") ? ChartKind::Points : ChartKind::Positions, d.rounds);
     chart.title = competitionName(connection, competitionId) + QStringLiteral(" – ") + chart.title;
-    return writeBytes(path, chartFile(chart, format, size));
+    return adminWriteFile(path, chartFile(chart, format, size));
 }

@@ -227,8 +227,21 @@ void paintChart(QPainter& painter, const QRectF& area, const ChartData& chart)
     painter.restore();
 }
 
-QByteArray chartFile(const ChartData& chart, const QString& format, const QSize& size)
+QByteArray chartFile(const ChartData& given, const QString& format, const QSize& size)
 {
+    // Qt's SVG writer puts a name's control characters (a tab, a stray byte from an import) into
+    // the file as they are, which no XML reader takes; no picture shows them anyway.
+    ChartData chart = given;
+    const auto clean = [](QString& text) {
+        for (QChar& ch : text)
+            if (ch.category() == QChar::Other_Control)
+                ch = QLatin1Char(' ');
+    };
+    clean(chart.title);
+    for (QString& label : chart.labels)
+        clean(label);
+    for (ChartLine& l : chart.lines)
+        clean(l.name);
     if (size.width() < kMinSide || size.height() < kMinSide || size.width() > kMaxSide ||
         size.height() > kMaxSide)
         throw AppError(
@@ -249,10 +262,19 @@ QByteArray chartFile(const ChartData& chart, const QString& format, const QSize&
         svg.setOutputDevice(&buffer);
         svg.setSize(size);
         svg.setViewBox(area);
-        svg.setTitle(chart.title);
+        // Qt writes the document's title unescaped: a name with "&" or "<" would break the file.
+        // It writes a marker, which the escaped title then takes the place of.
+        const QString marker = QStringLiteral("LIGOVKA-NAZOV-GRAFU");
+        svg.setTitle(marker);
         svg.setDescription(QStringLiteral("Ligovka"));
-        QPainter painter(&svg);
-        paintChart(painter, area, chart);
+        {
+            QPainter painter(&svg);
+            paintChart(painter, area, chart);
+        }
+        buffer.close();
+        bytes.replace(QByteArray("<title>" + marker.toLatin1() + "</title>"),
+                      "<title>" + chart.title.toHtmlEscaped().toUtf8() + "</title>");
+        return bytes;
     } else if (format == QLatin1String("pdf")) {
         QPdfWriter writer(&buffer);
         writer.setResolution(96);

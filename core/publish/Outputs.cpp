@@ -34,9 +34,16 @@ QStringList matchRow(const MatchLine& m)
 // A row of the store's match list (columns by position, as it names them) as a line.
 MatchLine matchLineOf(const QVector<QVariant>& row)
 {
-    enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName, HowDecided };
+    enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName, HowDecided, Id };
     MatchLine m;
+    m.id = Query::variantInteger(row.at(Id));
     m.date = Query::variantDate(row.at(Date));
+    // Most days are stored without a time: only a longer text is read for one.
+    if (Query::variantText(row.at(Date)).size() > 10) {
+        const QTime time = Query::variantDateTime(row.at(Date)).time();
+        if (time != QTime(0, 0))
+            m.time = time;
+    }
     m.homeId = Query::variantInteger(row.at(Home));
     m.awayId = Query::variantInteger(row.at(Away));
     m.home = Query::variantText(row.at(HomeName));

@@ -7,6 +7,7 @@
 #include <QList>
 #include <QString>
 #include <QStringList>
+#include <QTime>
 
 #include <memory>
 #include <optional>
@@ -36,7 +37,9 @@ QString outputName(Output what);
 // One match as the lists show it.
 struct MatchLine
 {
+    qint64 id = 0; // the match's stored key
     QDate date;
+    QTime time; // the time of day where the stored date has one other than midnight
     qint64 homeId = 0;
     qint64 awayId = 0;
     QString home;

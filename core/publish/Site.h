@@ -30,3 +30,11 @@ struct SiteFile
 // Every file of the site, the same bytes for the same records and options (no time of making
 // is written into a page), so that a publish sends only what changed.
 QList<SiteFile> buildSite(LeagueStore store, const SiteOptions& options);
+
+// The calendar feed of a competition, or of one of its member teams (team > 0), as the site
+// holds it: the same UIDs for the same options' title.
+QByteArray competitionCalendar(LeagueStore store, int competition, qint64 team, const SiteOptions& options);
+
+// Whether a file's path stays inside the site's folder: relative, '/'-separated, its parts
+// neither empty nor "." nor "..", and ASCII letters, digits, '-', '_' and '.' alone.
+bool isSitePath(const QString& path);

@@ -138,7 +138,7 @@ namespace {
 QString matchLinesStatement(int competitionId, const QString& where = QString(), int limit = -1)
 {
     return QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
-                          "DOMACI_M.NAZOV AS DOMACI,HOSTIA_M.NAZOV AS HOSTIA,ROZHODNUTIE FROM VYSLEDKY "
+                          "DOMACI_M.NAZOV AS DOMACI,HOSTIA_M.NAZOV AS HOSTIA,ROZHODNUTIE,ID FROM VYSLEDKY "
                           "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
                           "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
                           "WHERE ID_SUTAZ=%1%2 ORDER BY DATUM ASC, ID ASC%3")
@@ -178,6 +178,18 @@ QDate LeagueStore::latestPlayedDay(Scope s)
     return Query::variantDate(scalar(QStringLiteral("SELECT MAX(DATUM) FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND "
                                                     "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL")
                                          .arg(s.competition)));
+}
+
+QHash<int, QDate> LeagueStore::lastMatchDays()
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT ID_SUTAZ, MAX(DATUM) FROM VYSLEDKY GROUP BY ID_SUTAZ"));
+    QHash<int, QDate> days;
+    m_q.forEachRow([&days](QVector<QVariant>& row) {
+        days.insert(int(Query::variantInteger(row.at(0))), Query::variantDate(row.at(1)));
+    });
+    m_q.close();
+    return days;
 }
 
 QDate LeagueStore::firstMatchDay(Scope s)

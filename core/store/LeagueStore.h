@@ -84,7 +84,7 @@ public:
     QList<MatchRecord> results(Scope s);
     // The matches with their teams' names, in the order of the match list (by date, then as
     // entered), each handed to `row` with the columns DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL,
-    // KONTUMACIA, DOMACI, HOSTIA, ROZHODNUTIE in that order, in a buffer filled again for the next one.
+    // KONTUMACIA, DOMACI, HOSTIA, ROZHODNUTIE, ID in that order, in a buffer filled again for the next one.
     // `limit`, when not negative, takes only the first ones.
     using RowSink = std::function<void(QVector<QVariant>& row)>;
     void forEachMatchLine(Scope s, const RowSink& row, int limit = -1);
@@ -95,6 +95,8 @@ public:
     static void prepareMatchLines(Query& q, Scope s);
     // The latest day with a played match; invalid when there is none.
     QDate latestPlayedDay(Scope s);
+    // The day of the last match of every competition that has one, the pending matches too.
+    QHash<int, QDate> lastMatchDays();
     // The day of the first match by the match list's order; invalid when there is none.
     QDate firstMatchDay(Scope s);
 
