@@ -118,11 +118,14 @@ QByteArray CurlUploader::State::url(const QString& path) const
 
 QString CurlUploader::State::commandPath(const QString& path) const
 {
-    // FTP's commands run in the login's folder, where the address's path starts too; SFTP's
-    // paths are absolute unless the address starts under the home folder ("/~/").
+    // FTP's commands run after the change into the address's folder (a reused connection may
+    // stand anywhere before it); SFTP's paths are absolute unless the address starts under the
+    // home folder ("/~/").
+    if (!sftp())
+        return path;
     QString base = place.path;
-    bool relative = !sftp();
-    if (sftp() && (base == QLatin1String("/~") || base.startsWith(QLatin1String("/~/")))) {
+    bool relative = false;
+    if (base == QLatin1String("/~") || base.startsWith(QLatin1String("/~/"))) {
         base = base.mid(2);
         relative = true;
     }
@@ -173,6 +176,9 @@ void CurlUploader::State::prepare(const QByteArray& address)
     } else {
         if (place.kind == PublishPlace::Kind::Ftps)
             curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
+        // FTP servers (vsftpd, ProFTPD) refuse a data connection that does not resume the control
+        // connection's TLS session; over TLS 1.3 the session ticket often comes too late for that.
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!login.caFile.isEmpty())
@@ -261,10 +267,11 @@ void CurlUploader::State::quote(const QStringList& commands, const QString& what
     curl_slist* list = nullptr;
     for (const QString& c : commands)
         list = curl_slist_append(list, c.toUtf8().constData());
-    curl_easy_setopt(curl, CURLOPT_QUOTE, list);
+    const CURLoption when = sftp() ? CURLOPT_QUOTE : CURLOPT_POSTQUOTE;
+    curl_easy_setopt(curl, when, list);
     curl_easy_setopt(curl, CURLOPT_NOBODY, 1L);
     const CURLcode code = perform();
-    curl_easy_setopt(curl, CURLOPT_QUOTE, nullptr);
+    curl_easy_setopt(curl, when, nullptr);
     curl_slist_free_all(list);
     if (code != CURLE_OK)
         fail(code, what);

@@ -168,8 +168,16 @@ SyncReport syncSite(Uploader& uploader, const QList<SiteFile>& files, const Sync
     for (const QString& path : obsolete)
         if (!path.endsWith(temporarySuffix))
             report.removed.append(path);
-    if (options.dryRun || (send.isEmpty() && obsolete.isEmpty() && old.complete && !old.files.isEmpty()))
+    if (options.dryRun)
         return report;
+    if (send.isEmpty() && obsolete.isEmpty() && old.complete && !old.files.isEmpty()) {
+        // The list's own temporary name is in no list: one left by a publish cut off while
+        // writing the list goes here.
+        const QString stale = temporaryName(QLatin1String(siteManifestName));
+        if (uploader.list(QString()).contains(stale))
+            uploader.remove(stale);
+        return report;
+    }
 
     // Before anything changes, the host's list says which files are about to change, and owns
     // their temporary names: a publish cut off anywhere leaves a list the next one can finish from.
@@ -179,6 +187,8 @@ SyncReport syncSite(Uploader& uploader, const QList<SiteFile>& files, const Sync
         progress.files.insert(path, QByteArray());
         progress.files.insert(temporaryName(path), QByteArray());
     }
+    for (const QString& path : obsolete)
+        progress.files.insert(path, QByteArray()); // may be gone after a cut: sent again if wanted again
     writeManifest(uploader, progress);
     writeLocal(options.localManifest, progress);
 

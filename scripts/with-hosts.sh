@@ -52,6 +52,7 @@ PY
 }
 
 # The SFTP server runs as an ordinary user and lets in only that user, with the key made here.
+# PAM stays on: without it sshd takes the "*" of nobody's password for a locked account.
 if [ "$(id -u)" -eq 0 ]; then sshuser=nobody; else sshuser=$(id -un); fi
 ssh="$root/ssh"
 mkdir -p "$ssh" "$root/sftp/site"
@@ -67,7 +68,8 @@ HostKey $ssh/host
 PidFile $ssh/sshd.pid
 AuthorizedKeysFile $ssh/authorized_keys
 StrictModes no
-UsePAM no
+UsePAM yes
+PrintMotd no
 PasswordAuthentication no
 KbdInteractiveAuthentication no
 PermitRootLogin no
