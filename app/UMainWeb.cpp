@@ -48,6 +48,7 @@ void TfMain::buildWebMenu()
     m_web = new WebPublisher([this](QString& why) { return PripravWeb(why); }, this);
     connect(m_web, &WebPublisher::statusChanged, this, [this](const QString& status) {
         lblWeb->setText(status);
+        lblWeb->setToolTip(m_web->statusDetail());
         lblWeb->setVisible(!status.isEmpty());
     });
     m_web->setHostQuestion([this](const QString& host, const QString& fingerprint) {

@@ -160,7 +160,7 @@ void WebPublisher::done(const PublishOutcome& outcome)
     } else {
         // The change is not lost: it stays pending until a publish succeeds.
         m_pending = true;
-        setStatus(QStringLiteral("Web neaktualizovaný: %1").arg(outcome.message));
+        setStatus(QStringLiteral("Web neaktualizovaný: %1").arg(shortReason(outcome.failure)), outcome.message);
     }
     if (m_pending) {
         if (m_now)
@@ -173,10 +173,32 @@ void WebPublisher::done(const PublishOutcome& outcome)
     Q_EMIT finished();
 }
 
-void WebPublisher::setStatus(const QString& status)
+void WebPublisher::setStatus(const QString& status, const QString& detail)
 {
-    if (status == m_status)
+    if (status == m_status && detail == m_detail)
         return;
     m_status = status;
+    m_detail = detail.isEmpty() ? status : detail;
     Q_EMIT statusChanged(status);
+}
+
+QString WebPublisher::shortReason(PublishFailure failure)
+{
+    switch (failure) {
+    case PublishFailure::Unreachable:
+        return QStringLiteral("server je nedostupný");
+    case PublishFailure::LoginRefused:
+        return QStringLiteral("server odmietol prihlásenie");
+    case PublishFailure::HostKey:
+        return QStringLiteral("kľúč servera nie je overený");
+    case PublishFailure::Certificate:
+        return QStringLiteral("certifikát servera sa nepodarilo overiť");
+    case PublishFailure::DiskFull:
+        return QStringLiteral("na serveri je plný disk");
+    case PublishFailure::Refused:
+        return QStringLiteral("server odmietol zápis");
+    case PublishFailure::Local:
+        break;
+    }
+    return QStringLiteral("zápis sa nepodaril");
 }

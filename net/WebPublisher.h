@@ -63,6 +63,10 @@ public:
     bool pending() const { return m_pending; }
     // "Web aktualizovaný 14:05", or why it is not; empty before the first publish.
     const QString& status() const { return m_status; }
+    // The whole message behind a short status, for its bubble.
+    const QString& statusDetail() const { return m_detail; }
+    // The status's few words for a failure: "server je nedostupný", "na serveri je plný disk"...
+    static QString shortReason(PublishFailure failure);
     const PublishOutcome& lastOutcome() const { return m_last; }
 
     static constexpr int kQuietMs = 10000;
@@ -76,7 +80,7 @@ Q_SIGNALS:
 private:
     void start();
     void done(const PublishOutcome& outcome);
-    void setStatus(const QString& status);
+    void setStatus(const QString& status, const QString& detail = {});
 
     struct Shared;
     Prepare m_prepare;
@@ -90,5 +94,6 @@ private:
     bool m_pending = false;
     bool m_now = false;
     QString m_status;
+    QString m_detail;
     PublishOutcome m_last;
 };

@@ -136,7 +136,9 @@ private Q_SLOTS:
         blocker.close();
         TestFolder::insertMatch(m_competition, QStringLiteral("2026-08-30"), m_b, m_a, 0, 0);
         m_main->SledujUlozenia();
-        QTRY_VERIFY(m_main->lblWeb->text().startsWith(QStringLiteral("Web neaktualizovaný: Súbor ")));
+        QTRY_COMPARE(m_main->lblWeb->text(), QStringLiteral("Web neaktualizovaný: zápis sa nepodaril"));
+        QVERIFY2(m_main->lblWeb->toolTip().contains(QStringLiteral("sa nepodarilo zapísať")),
+                 qPrintable(m_main->lblWeb->toolTip()));
         QVERIFY(m_main->m_web->pending());
         shoot(m_main, QStringLiteral("web-strip-failed.png"));
     }

@@ -75,7 +75,8 @@ private slots:
         WebPublisher p(prepare());
         p.setDelays(10, 1000, 50);
         p.changed();
-        QTRY_VERIFY(p.status().startsWith(QStringLiteral("Web neaktualizovaný: Súbor ")));
+        QTRY_COMPARE(p.status(), QStringLiteral("Web neaktualizovaný: zápis sa nepodaril"));
+        QVERIFY(p.statusDetail().startsWith(QStringLiteral("Súbor ")));
         QVERIFY(p.pending());
         const int tries = m_prepared;
         QVERIFY(QFile::remove(m_web));
