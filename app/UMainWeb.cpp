@@ -16,8 +16,7 @@
 #include <QMenu>
 #include <QStatusBar>
 
-namespace
-{
+namespace {
 // One key for every copy of the program on the server's database: two never upload at once.
 const QString kLockKey = QStringLiteral("hashtext('ligovka-web')");
 } // namespace
@@ -141,7 +140,8 @@ bool TfMain::ZamkniWeb()
 {
     if (dm->ADOConnection1.isServer()) {
         Query q(dm->ADOConnection1);
-        q.setSql(QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(%1) THEN 1 ELSE 0 END AS L").arg(kLockKey));
+        q.setSql(
+            QStringLiteral("SELECT CASE WHEN pg_try_advisory_lock(%1) THEN 1 ELSE 0 END AS L").arg(kLockKey));
         q.open();
         return q.asInteger(QStringLiteral("L")) == 1;
     }

@@ -7,8 +7,7 @@
 #include <curl/curl.h>
 #include <mutex>
 
-namespace
-{
+namespace {
 enum class KeyVerdict { None, Changed, Declined };
 
 struct Buffer
@@ -102,8 +101,8 @@ static int checkHostKey(CURL*, const curl_khkey*, const curl_khkey* found, curl_
 QByteArray CurlUploader::State::url(const QString& path) const
 {
     QByteArray u = sftp() ? "sftp://" : "ftp://";
-    const QString host = place.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + place.host + QLatin1Char(']')
-                                                               : place.host;
+    const QString host =
+        place.host.contains(QLatin1Char(':')) ? QLatin1Char('[') + place.host + QLatin1Char(']') : place.host;
     u += QUrl::toAce(host).isEmpty() ? host.toUtf8() : QUrl::toAce(host);
     if (place.port > 0)
         u += ':' + QByteArray::number(place.port);
@@ -167,9 +166,11 @@ void CurlUploader::State::prepare(const QByteArray& address)
         if (login.password.isEmpty()) {
             curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PUBLICKEY | CURLSSH_AUTH_AGENT));
             if (keyIndex < keyFiles.size())
-                curl_easy_setopt(curl, CURLOPT_SSH_PRIVATE_KEYFILE, keyFiles.at(keyIndex).toUtf8().constData());
+                curl_easy_setopt(curl, CURLOPT_SSH_PRIVATE_KEYFILE,
+                                 keyFiles.at(keyIndex).toUtf8().constData());
         } else {
-            curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES, long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
+            curl_easy_setopt(curl, CURLOPT_SSH_AUTH_TYPES,
+                             long(CURLSSH_AUTH_PASSWORD | CURLSSH_AUTH_KEYBOARD));
         }
         curl_easy_setopt(curl, CURLOPT_NEW_FILE_PERMS, 0644L);
         curl_easy_setopt(curl, CURLOPT_NEW_DIRECTORY_PERMS, 0755L);
@@ -178,7 +179,8 @@ void CurlUploader::State::prepare(const QByteArray& address)
             curl_easy_setopt(curl, CURLOPT_USE_SSL, long(CURLUSESSL_ALL));
         // FTP servers (vsftpd, ProFTPD) refuse a data connection that does not resume the control
         // connection's TLS session; over TLS 1.3 the session ticket often comes too late for that.
-        curl_easy_setopt(curl, CURLOPT_SSLVERSION, long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
+        curl_easy_setopt(curl, CURLOPT_SSLVERSION,
+                         long(CURL_SSLVERSION_TLSv1_2) | long(CURL_SSLVERSION_MAX_TLSv1_2));
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYPEER, 1L);
         curl_easy_setopt(curl, CURLOPT_SSL_VERIFYHOST, 2L);
         if (!login.caFile.isEmpty())
@@ -193,7 +195,8 @@ CURLcode CurlUploader::State::perform()
         verdict = KeyVerdict::None;
         const CURLcode code = curl_easy_perform(curl);
         // The next of the user's keys, as OpenSSH tries them one after another.
-        if (code == CURLE_LOGIN_DENIED && sftp() && login.password.isEmpty() && keyIndex + 1 < keyFiles.size()) {
+        if (code == CURLE_LOGIN_DENIED && sftp() && login.password.isEmpty() &&
+            keyIndex + 1 < keyFiles.size()) {
             ++keyIndex;
             curl_easy_setopt(curl, CURLOPT_SSH_PRIVATE_KEYFILE, keyFiles.at(keyIndex).toUtf8().constData());
             continue;
@@ -209,9 +212,10 @@ void CurlUploader::State::fail(CURLcode code, const QString& what) const
     curl_easy_getinfo(curl, CURLINFO_RESPONSE_CODE, &response);
     switch (code) {
     case CURLE_COULDNT_RESOLVE_HOST:
-        throw PublishError(PublishFailure::Unreachable,
-                           QStringLiteral("Server %1 sa nenašiel; skontrolujte jeho názov a pripojenie k sieti.")
-                               .arg(place.host));
+        throw PublishError(
+            PublishFailure::Unreachable,
+            QStringLiteral("Server %1 sa nenašiel; skontrolujte jeho názov a pripojenie k sieti.")
+                .arg(place.host));
     case CURLE_COULDNT_CONNECT:
     case CURLE_OPERATION_TIMEDOUT:
     case CURLE_SEND_ERROR:
@@ -221,35 +225,42 @@ void CurlUploader::State::fail(CURLcode code, const QString& what) const
     case CURLE_FTP_CANT_GET_HOST:
         throw PublishError(PublishFailure::Unreachable, QStringLiteral("Server %1 je nedostupný.").arg(host));
     case CURLE_LOGIN_DENIED:
-        throw PublishError(PublishFailure::LoginRefused,
-                           QStringLiteral("Server %1 odmietol prihlásenie (meno, heslo alebo kľúč).").arg(host));
+        throw PublishError(
+            PublishFailure::LoginRefused,
+            QStringLiteral("Server %1 odmietol prihlásenie (meno, heslo alebo kľúč).").arg(host));
     case CURLE_PEER_FAILED_VERIFICATION:
         if (sftp() && verdict == KeyVerdict::Changed)
             throw PublishError(
                 PublishFailure::HostKey,
-                QStringLiteral("Kľúč servera %1 sa nezhoduje s kľúčom uloženým v súbore %2. Môže ísť o podvrhnutý "
-                               "server, preto sa nič neodoslalo. Ak kľúč naozaj zmenil správca servera, "
-                               "odstráňte jeho starý záznam z tohto súboru.")
+                QStringLiteral(
+                    "Kľúč servera %1 sa nezhoduje s kľúčom uloženým v súbore %2. Môže ísť o podvrhnutý "
+                    "server, preto sa nič neodoslalo. Ak kľúč naozaj zmenil správca servera, "
+                    "odstráňte jeho starý záznam z tohto súboru.")
                     .arg(place.host, QDir::toNativeSeparators(QString::fromUtf8(knownHosts))));
         if (sftp())
-            throw PublishError(PublishFailure::HostKey,
-                               QStringLiteral("Kľúč servera %1 nebol prijatý, preto sa nič neodoslalo.").arg(place.host));
-        throw PublishError(PublishFailure::Certificate,
-                           QStringLiteral("Certifikát servera %1 sa nepodarilo overiť (nepodpísala ho dôveryhodná "
-                                          "autorita alebo patrí inému serveru), preto sa nič neodoslalo.")
-                               .arg(place.host));
+            throw PublishError(
+                PublishFailure::HostKey,
+                QStringLiteral("Kľúč servera %1 nebol prijatý, preto sa nič neodoslalo.").arg(place.host));
+        throw PublishError(
+            PublishFailure::Certificate,
+            QStringLiteral("Certifikát servera %1 sa nepodarilo overiť (nepodpísala ho dôveryhodná "
+                           "autorita alebo patrí inému serveru), preto sa nič neodoslalo.")
+                .arg(place.host));
     case CURLE_SSL_CONNECT_ERROR:
-        throw PublishError(PublishFailure::Certificate,
-                           QStringLiteral("Šifrované spojenie so serverom %1 sa nepodarilo nadviazať, preto sa nič "
-                                          "neodoslalo.")
-                               .arg(place.host));
+        throw PublishError(
+            PublishFailure::Certificate,
+            QStringLiteral("Šifrované spojenie so serverom %1 sa nepodarilo nadviazať, preto sa nič "
+                           "neodoslalo.")
+                .arg(place.host));
     case CURLE_USE_SSL_FAILED:
-        throw PublishError(PublishFailure::Certificate,
-                           QStringLiteral("Server %1 nepodporuje šifrované spojenie (TLS), preto sa nič neodoslalo.")
-                               .arg(place.host));
+        throw PublishError(
+            PublishFailure::Certificate,
+            QStringLiteral("Server %1 nepodporuje šifrované spojenie (TLS), preto sa nič neodoslalo.")
+                .arg(place.host));
     case CURLE_SSL_CACERT_BADFILE:
-        throw PublishError(PublishFailure::Local, QStringLiteral("Súbor certifikátu autority %1 sa nepodarilo prečítať.")
-                                                      .arg(QDir::toNativeSeparators(login.caFile)));
+        throw PublishError(PublishFailure::Local,
+                           QStringLiteral("Súbor certifikátu autority %1 sa nepodarilo prečítať.")
+                               .arg(QDir::toNativeSeparators(login.caFile)));
     case CURLE_REMOTE_DISK_FULL:
         throw PublishError(PublishFailure::DiskFull, QStringLiteral("Na serveri %1 je plný disk.").arg(host));
     default:
@@ -282,16 +293,18 @@ CurlUploader::CurlUploader(PublishPlace place, HostLogin login) : m_state(std::m
     if (!place.remote())
         throw PublishError(PublishFailure::Local, QStringLiteral("Priečinok sa nezverejňuje cez sieť."));
     if (place.kind == PublishPlace::Kind::Ftp && !login.plainConfirmed)
-        throw PublishError(PublishFailure::Refused,
-                           QStringLiteral("FTP bez šifrovania posiela heslo aj súbory čitateľne; bez potvrdenia sa "
-                                          "na %1 nič neodoslalo.")
-                               .arg(place.describe()));
+        throw PublishError(
+            PublishFailure::Refused,
+            QStringLiteral("FTP bez šifrovania posiela heslo aj súbory čitateľne; bez potvrdenia sa "
+                           "na %1 nič neodoslalo.")
+                .arg(place.describe()));
     static std::once_flag initialised;
     std::call_once(initialised, [] { curl_global_init(CURL_GLOBAL_DEFAULT); });
     State& s = *m_state;
     s.place = std::move(place);
     s.login = std::move(login);
-    const QString ssh = s.login.sshFolder.isEmpty() ? QDir::homePath() + QStringLiteral("/.ssh") : s.login.sshFolder;
+    const QString ssh =
+        s.login.sshFolder.isEmpty() ? QDir::homePath() + QStringLiteral("/.ssh") : s.login.sshFolder;
     if (s.sftp()) {
         // libssh2 cannot write a new host into a folder that is not there.
         QDir().mkpath(ssh);
@@ -303,7 +316,8 @@ CurlUploader::CurlUploader(PublishPlace place, HostLogin login) : m_state(std::m
     }
     s.curl = curl_easy_init();
     if (!s.curl)
-        throw PublishError(PublishFailure::Local, QStringLiteral("Sieťové spojenie sa nepodarilo pripraviť."));
+        throw PublishError(PublishFailure::Local,
+                           QStringLiteral("Sieťové spojenie sa nepodarilo pripraviť."));
 }
 
 CurlUploader::~CurlUploader()
@@ -357,7 +371,8 @@ void CurlUploader::rename(const QString& from, const QString& to)
     const QString b = s.commandPath(to);
     if (!s.sftp()) {
         // FTP's RNTO replaces the target in one step on the common servers.
-        s.quote({QStringLiteral("RNFR ") + a, QStringLiteral("RNTO ") + b}, QStringLiteral("premenovanie %1").arg(to));
+        s.quote({QStringLiteral("RNFR ") + a, QStringLiteral("RNTO ") + b},
+                QStringLiteral("premenovanie %1").arg(to));
         return;
     }
     // SFTP version 3, which OpenSSH speaks, renames only onto a free name: when the target is
@@ -368,7 +383,8 @@ void CurlUploader::rename(const QString& from, const QString& to)
     } catch (const PublishError& e) {
         if (e.kind() != PublishFailure::Refused)
             throw;
-        s.quote({QStringLiteral("rm ") + quoted(b), QStringLiteral("rename ") + quoted(a) + QLatin1Char(' ') + quoted(b)},
+        s.quote({QStringLiteral("rm ") + quoted(b),
+                 QStringLiteral("rename ") + quoted(a) + QLatin1Char(' ') + quoted(b)},
                 QStringLiteral("premenovanie %1").arg(to));
     }
 }

@@ -5,11 +5,10 @@
 #include <QFileInfo>
 #include <cerrno>
 #include <filesystem>
-#include <unistd.h>
 #include <system_error>
+#include <unistd.h>
 
-namespace
-{
+namespace {
 [[noreturn]] void failWrite(const QString& path, int error)
 {
     if (error == ENOSPC || error == EDQUOT)

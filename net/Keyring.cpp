@@ -6,13 +6,20 @@
 #include <QHash>
 #include <QMutex>
 
-namespace
-{
+namespace {
 const SecretSchema* schema()
 {
-    static const SecretSchema s = {
-        "sk.ligovka.Web", SECRET_SCHEMA_NONE, {{"place", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}}, 0, nullptr,
-        nullptr, nullptr, nullptr, nullptr, nullptr, nullptr};
+    static const SecretSchema s = {"sk.ligovka.Web",
+                                   SECRET_SCHEMA_NONE,
+                                   {{"place", SECRET_SCHEMA_ATTRIBUTE_STRING}, {nullptr, {}}},
+                                   0,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr,
+                                   nullptr};
     return &s;
 }
 
@@ -41,7 +48,8 @@ std::optional<QByteArray> Keyring::password(const QString& place)
     if (!keyringUsable())
         return std::nullopt;
     GError* error = nullptr;
-    gchar* found = secret_password_lookup_sync(schema(), nullptr, &error, "place", place.toUtf8().constData(), nullptr);
+    gchar* found =
+        secret_password_lookup_sync(schema(), nullptr, &error, "place", place.toUtf8().constData(), nullptr);
     if (error)
         g_error_free(error);
     if (!found)

@@ -7,8 +7,7 @@
 // The password of a publishing place: in the system's keyring (the Secret Service, through
 // libsecret) when the session has one, otherwise only in this program's memory until it ends.
 // Never written to a file of our own, never logged.
-namespace Keyring
-{
+namespace Keyring {
 // The password kept for the place's text (PublishPlace::text()); none when neither the keyring
 // nor this session holds one.
 std::optional<QByteArray> password(const QString& place);

@@ -28,7 +28,8 @@ std::optional<PublishPlace> PublishPlace::parse(const QString& text, QString* wh
     else if (scheme == QLatin1String("ftp"))
         place.kind = Kind::Ftp;
     else
-        return refuse(QStringLiteral("Adresa %1 nie je priečinok ani sftp://, ftps:// či ftp://.").arg(trimmed));
+        return refuse(
+            QStringLiteral("Adresa %1 nie je priečinok ani sftp://, ftps:// či ftp://.").arg(trimmed));
     if (!url.isValid() || url.host().isEmpty())
         return refuse(QStringLiteral("Adresa %1 nemá platný názov servera.").arg(trimmed));
     // A password in the address would be kept in the settings in the clear.
@@ -53,8 +54,9 @@ QString PublishPlace::text() const
     if (kind == Kind::Folder)
         return folder;
     QUrl url;
-    url.setScheme(kind == Kind::Sftp ? QStringLiteral("sftp") : kind == Kind::Ftps ? QStringLiteral("ftps")
-                                                                                  : QStringLiteral("ftp"));
+    url.setScheme(kind == Kind::Sftp   ? QStringLiteral("sftp")
+                  : kind == Kind::Ftps ? QStringLiteral("ftps")
+                                       : QStringLiteral("ftp"));
     url.setUserName(user);
     url.setHost(host);
     if (port > 0)

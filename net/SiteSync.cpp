@@ -9,8 +9,7 @@
 #include <QSet>
 #include <algorithm>
 
-namespace
-{
+namespace {
 constexpr qint64 manifestLimit = 32 << 20;
 const QString temporarySuffix = QStringLiteral(".ligovka-tmp");
 
@@ -41,8 +40,9 @@ void writeLocal(const QString& path, const SiteManifest& manifest)
     QDir().mkpath(QFileInfo(path).absolutePath());
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(manifest.toJson()) < 0 || !file.commit())
-        throw PublishError(PublishFailure::Local, QStringLiteral("Súbor %1 sa nepodarilo zapísať.")
-                                                      .arg(QDir::toNativeSeparators(path)));
+        throw PublishError(
+            PublishFailure::Local,
+            QStringLiteral("Súbor %1 sa nepodarilo zapísať.").arg(QDir::toNativeSeparators(path)));
 }
 
 // A path the sync itself puts in a manifest: a site's path or the temporary name of one.
@@ -133,7 +133,8 @@ SyncReport syncSite(Uploader& uploader, const QList<SiteFile>& files, const Sync
         if (const QString why = sitePathProblem(f.path); !why.isEmpty())
             throw PublishError(PublishFailure::Local, why);
         if (wanted.contains(f.path))
-            throw PublishError(PublishFailure::Local, QStringLiteral("Súbor stránky „%1“ je v nej dvakrát.").arg(f.path));
+            throw PublishError(PublishFailure::Local,
+                               QStringLiteral("Súbor stránky „%1“ je v nej dvakrát.").arg(f.path));
         wanted.insert(f.path, hashOf(f.content));
     }
 
@@ -141,9 +142,10 @@ SyncReport syncSite(Uploader& uploader, const QList<SiteFile>& files, const Sync
     if (const auto text = uploader.read(QLatin1String(siteManifestName), manifestLimit)) {
         const auto parsed = SiteManifest::fromJson(*text);
         if (!parsed)
-            throw PublishError(PublishFailure::Refused,
-                               QStringLiteral("Súbor %1 na %2 nie je zoznam súborov stránky; nič sa nezmenilo.")
-                                   .arg(QLatin1String(siteManifestName), uploader.describe()));
+            throw PublishError(
+                PublishFailure::Refused,
+                QStringLiteral("Súbor %1 na %2 nie je zoznam súborov stránky; nič sa nezmenilo.")
+                    .arg(QLatin1String(siteManifestName), uploader.describe()));
         old = *parsed;
     } else if (auto local = readLocal(options.localManifest)) {
         // The host lost its list: what this computer put there is still the site's own, but

@@ -132,8 +132,8 @@ void WebPublisher::start()
         if (!shared->ask || shared->closing)
             return false;
         QMetaObject::invokeMethod(
-            &shared->context,
-            [&] { yes = !shared->closing && shared->ask(host, fingerprint); }, Qt::BlockingQueuedConnection);
+            &shared->context, [&] { yes = !shared->closing && shared->ask(host, fingerprint); },
+            Qt::BlockingQueuedConnection);
         return yes;
     };
     setStatus(QStringLiteral("Web sa aktualizuje…"));
@@ -160,7 +160,8 @@ void WebPublisher::done(const PublishOutcome& outcome)
     } else {
         // The change is not lost: it stays pending until a publish succeeds.
         m_pending = true;
-        setStatus(QStringLiteral("Web neaktualizovaný: %1").arg(shortReason(outcome.failure)), outcome.message);
+        setStatus(QStringLiteral("Web neaktualizovaný: %1").arg(shortReason(outcome.failure)),
+                  outcome.message);
     }
     if (m_pending) {
         if (m_now)

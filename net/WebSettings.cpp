@@ -7,8 +7,7 @@
 #include <QCryptographicHash>
 #include <QDir>
 
-namespace
-{
+namespace {
 const QString section = QStringLiteral("Web");
 
 QString settingsFile(const QString& folder)
@@ -28,7 +27,8 @@ WebSettings WebSettings::read(const QString& folder)
     s.site.headerImage = ini.readString(section, QStringLiteral("Obrazok"), QString());
     s.site.accentColour = ini.readString(section, QStringLiteral("Farba"), QString());
     s.site.backgroundColour = ini.readString(section, QStringLiteral("Pozadie"), QString());
-    for (const QString& id : ini.readString(section, QStringLiteral("Sutaze"), QString()).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
+    for (const QString& id : ini.readString(section, QStringLiteral("Sutaze"), QString())
+                                 .split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         int value = 0;
         if (IniFile::parseInteger(id.trimmed(), value) && value > 0)
             s.site.competitions.append(value);
@@ -54,7 +54,8 @@ void WebSettings::write(const QString& folder) const
 
 QString localManifestPath(const QString& folder, const PublishPlace& place)
 {
-    const QByteArray key = QCryptographicHash::hash(place.text().toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
+    const QByteArray key =
+        QCryptographicHash::hash(place.text().toUtf8(), QCryptographicHash::Sha256).toHex().left(16);
     return QDir(folder).filePath(QStringLiteral(".ligovka-web-%1.json").arg(QString::fromLatin1(key)));
 }
 
@@ -69,7 +70,10 @@ QStringList reportLines(const SyncReport& report, bool dryRun)
 {
     const auto line = [](const QString& what, const QStringList& paths) {
         return paths.isEmpty() ? QStringLiteral("%1: žiadne").arg(what)
-                               : QStringLiteral("%1 (%2): %3").arg(what).arg(paths.size()).arg(paths.join(QStringLiteral(", ")));
+                               : QStringLiteral("%1 (%2): %3")
+                                     .arg(what)
+                                     .arg(paths.size())
+                                     .arg(paths.join(QStringLiteral(", ")));
     };
     return {line(dryRun ? QStringLiteral("Odoslalo by sa") : QStringLiteral("Odoslané"), report.sent),
             QStringLiteral("Nezmenené: %1").arg(report.kept.size()),

@@ -18,8 +18,7 @@
 #include <QRegularExpression>
 #include <QVBoxLayout>
 
-namespace
-{
+namespace {
 QLineEdit* field(QWidget* parent, const char* name, const QString& placeholder = {})
 {
     auto* e = new QLineEdit(parent);
@@ -48,7 +47,8 @@ TfWeb::TfWeb(QString folder, QWidget* parent) : QDialog(parent), m_folder(std::m
     btnObrazok->setObjectName(QStringLiteral("btnObrazok"));
     edFarba = field(this, "edFarba", QStringLiteral("#1a5276"));
     edPozadie = field(this, "edPozadie", QStringLiteral("#ffffff"));
-    edMiesto = field(this, "edMiesto", QStringLiteral("priečinok, sftp://meno@server/cesta alebo ftps://meno@server/cesta"));
+    edMiesto = field(this, "edMiesto",
+                     QStringLiteral("priečinok, sftp://meno@server/cesta alebo ftps://meno@server/cesta"));
     edHeslo = field(this, "edHeslo", QStringLiteral("nezmenené"));
     edHeslo->setEchoMode(QLineEdit::Password);
     edCertifikat = field(this, "edCertifikat", QStringLiteral("certifikáty systému"));
@@ -65,7 +65,8 @@ TfWeb::TfWeb(QString folder, QWidget* parent) : QDialog(parent), m_folder(std::m
     image->addWidget(btnObrazok);
     auto* form = new QFormLayout;
     form->addRow(QStringLiteral("&Názov stránky:"), edNazov);
-    auto* note = new QLabel(QStringLiteral("Keď nie je vybraná žiadna, sú na stránke súťaže aktívnej sezóny."), this);
+    auto* note =
+        new QLabel(QStringLiteral("Keď nie je vybraná žiadna, sú na stránke súťaže aktívnej sezóny."), this);
     note->setWordWrap(true);
     form->addRow(QStringLiteral("&Súťaže:"), lbSutaze);
     form->addRow(QString(), note);
@@ -94,10 +95,10 @@ TfWeb::TfWeb(QString folder, QWidget* parent) : QDialog(parent), m_folder(std::m
     });
     connect(btnZrusit, &QPushButton::clicked, this, &QDialog::reject);
     connectGuarded(btnObrazok, &QPushButton::clicked, this, [this] {
-        const QString file = pickFileToOpen(
-            this, {.title = QStringLiteral("Obrázok v hlavičke"),
-                   .objectName = QStringLiteral("dlgObrazok"),
-                   .filters = {QStringLiteral("Obrázky (*.png *.jpg *.jpeg *.svg *.webp)")}});
+        const QString file =
+            pickFileToOpen(this, {.title = QStringLiteral("Obrázok v hlavičke"),
+                                  .objectName = QStringLiteral("dlgObrazok"),
+                                  .filters = {QStringLiteral("Obrázky (*.png *.jpg *.jpeg *.svg *.webp)")}});
         if (!file.isEmpty())
             edObrazok->setText(file);
     });

@@ -12,8 +12,7 @@
 #include <iostream>
 #include <unistd.h>
 
-namespace
-{
+namespace {
 // A yes from the user at the terminal; without a terminal the answer is no, never a silent yes.
 bool confirmedOnTerminal(const QString& question)
 {
@@ -88,11 +87,13 @@ int adminWebPublish(const QStringList& args)
                            "Napriek tomu zverejniť na %1?")
                 .arg(place->describe()));
         if (!login.plainConfirmed)
-            return adminFail(QStringLiteral("Zverejnenie cez nešifrované FTP nebolo potvrdené; nič sa neodoslalo."));
+            return adminFail(
+                QStringLiteral("Zverejnenie cez nešifrované FTP nebolo potvrdené; nič sa neodoslalo."));
     }
     login.acceptNewHost = [](const QString& host, const QString& fingerprint) {
-        QTextStream(stderr) << QStringLiteral("Server %1 tu ešte nebol. Odtlačok jeho kľúča je %2; porovnajte ho s "
-                                              "odtlačkom, ktorý uvádza správca servera.\n")
+        QTextStream(stderr) << QStringLiteral(
+                                   "Server %1 tu ešte nebol. Odtlačok jeho kľúča je %2; porovnajte ho s "
+                                   "odtlačkom, ktorý uvádza správca servera.\n")
                                    .arg(host, fingerprint);
         return confirmedOnTerminal(QStringLiteral("Dôverovať tomuto serveru a zapamätať si jeho kľúč?"));
     };
@@ -115,8 +116,8 @@ int adminWebPublish(const QStringList& args)
 
     try {
         Query q(connection);
-        const QList<SiteFile> files = buildSite(LeagueStore(q, QDir(folder).absolutePath() + QLatin1Char('/')),
-                                                settings.site);
+        const QList<SiteFile> files =
+            buildSite(LeagueStore(q, QDir(folder).absolutePath() + QLatin1Char('/')), settings.site);
         const auto uploader = makeUploader(*place, login);
         const SyncReport report = syncSite(*uploader, files, {dry, localManifestPath(folder, *place)});
         if (typed && !dry && !login.password.isEmpty())

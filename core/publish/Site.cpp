@@ -1,8 +1,7 @@
 // A stand-in for the site's pages, only so that publishing builds and runs on this branch.
 #include "core/publish/Site.h"
 
-namespace
-{
+namespace {
 QByteArray escaped(const QString& text)
 {
     return text.toHtmlEscaped().toUtf8();

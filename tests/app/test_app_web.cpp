@@ -89,9 +89,15 @@ private Q_SLOTS:
         QTest::addColumn<QString>("place");
         QTest::addColumn<QString>("colour");
         QTest::addColumn<QString>("words");
-        QTest::newRow("password in the address") << "sftp://liga:tajne@web.sk/www" << "" << "Heslo nepatrí do adresy";
-        QTest::newRow("not a place") << "http://web.sk" << "" << "nie je priečinok";
-        QTest::newRow("colour") << "" << "modrá" << "#RRGGBB";
+        QTest::newRow("password in the address") << "sftp://liga:tajne@web.sk/www"
+                                                 << ""
+                                                 << "Heslo nepatrí do adresy";
+        QTest::newRow("not a place") << "http://web.sk"
+                                     << ""
+                                     << "nie je priečinok";
+        QTest::newRow("colour") << ""
+                                << "modrá"
+                                << "#RRGGBB";
     }
     void dialogRefusesWhatCannotBeKept()
     {
@@ -105,7 +111,8 @@ private Q_SLOTS:
         MessageBox::setNextAnswer(MessageBox::Ok);
         QVERIFY(!f.Ulozit());
         QVERIFY2(MessageBox::lastText().contains(words), qPrintable(MessageBox::lastText()));
-        QVERIFY(!IniFile(ProgramFolder + QStringLiteral("Nastavenie.ini")).hasKey(QStringLiteral("Web"), QStringLiteral("Miesto")));
+        QVERIFY(!IniFile(ProgramFolder + QStringLiteral("Nastavenie.ini"))
+                     .hasKey(QStringLiteral("Web"), QStringLiteral("Miesto")));
     }
 
     // A save of this copy, seen by the main window's tick, is published; the strip says when.

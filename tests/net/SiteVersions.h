@@ -48,8 +48,8 @@ inline QString siteProblems(const QHash<QString, QByteArray>& host)
             return QStringLiteral("%1 holds neither version").arg(it.key());
         if (!it.key().endsWith(QLatin1String(".html")))
             continue;
-        const QString folder = it.key().contains(QLatin1Char('/')) ? it.key().section(QLatin1Char('/'), 0, -2) + "/"
-                                                                   : QString();
+        const QString folder =
+            it.key().contains(QLatin1Char('/')) ? it.key().section(QLatin1Char('/'), 0, -2) + "/" : QString();
         for (const auto& m : link.globalMatch(QString::fromUtf8(it.value()))) {
             const QString target = QDir::cleanPath(folder + m.captured(1));
             if (!host.contains(target))

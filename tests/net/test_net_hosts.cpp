@@ -11,8 +11,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
-{
+namespace {
 QString env(const char* name)
 {
     return qEnvironmentVariable(name);
@@ -89,12 +88,14 @@ class TestNetHosts : public QObject
 private slots:
     void initTestCase()
     {
-        for (const char* name : {"LIGOVKA_TEST_SFTP", "LIGOVKA_TEST_FTPS", "LIGOVKA_TEST_SSH_KEY", "LIGOVKA_TEST_FTPS_CA"})
+        for (const char* name :
+             {"LIGOVKA_TEST_SFTP", "LIGOVKA_TEST_FTPS", "LIGOVKA_TEST_SSH_KEY", "LIGOVKA_TEST_FTPS_CA"})
             QVERIFY2(!env(name).isEmpty(), "run through scripts/with-hosts.sh, which starts the hosts");
         // The user's ~/.ssh of these tests: the key the server lets in and the server's key.
         QVERIFY(m_ssh.isValid());
         QVERIFY(QFile::copy(env("LIGOVKA_TEST_SSH_KEY"), m_ssh.filePath(QStringLiteral("id_ed25519"))));
-        QFile::setPermissions(m_ssh.filePath(QStringLiteral("id_ed25519")), QFileDevice::ReadOwner | QFileDevice::WriteOwner);
+        QFile::setPermissions(m_ssh.filePath(QStringLiteral("id_ed25519")),
+                              QFileDevice::ReadOwner | QFileDevice::WriteOwner);
     }
     void init()
     {
@@ -143,8 +144,10 @@ private slots:
         QTest::addColumn<QString>("root");
         QTest::addColumn<int>("cut");
         for (int cut : {1, 4, 7, 12}) {
-            QTest::addRow("sftp after %d", cut) << env("LIGOVKA_TEST_SFTP") << env("LIGOVKA_TEST_SFTP_ROOT") << cut;
-            QTest::addRow("ftps after %d", cut) << env("LIGOVKA_TEST_FTPS") << env("LIGOVKA_TEST_FTPS_ROOT") << cut;
+            QTest::addRow("sftp after %d", cut)
+                << env("LIGOVKA_TEST_SFTP") << env("LIGOVKA_TEST_SFTP_ROOT") << cut;
+            QTest::addRow("ftps after %d", cut)
+                << env("LIGOVKA_TEST_FTPS") << env("LIGOVKA_TEST_FTPS_ROOT") << cut;
         }
     }
     void publishCutOffMidway()
@@ -174,12 +177,14 @@ private slots:
                                           << int(PublishFailure::HostKey) << "sa nezhoduje";
         QTest::newRow("new host declined") << env("LIGOVKA_TEST_SFTP") << env("LIGOVKA_TEST_SFTP_ROOT")
                                            << int(PublishFailure::HostKey) << "nebol prijatý";
-        QTest::newRow("foreign authority") << env("LIGOVKA_TEST_FTPS") << env("LIGOVKA_TEST_FTPS_ROOT")
-                                           << int(PublishFailure::Certificate) << "Certifikát servera 127.0.0.1";
+        QTest::newRow("foreign authority")
+            << env("LIGOVKA_TEST_FTPS") << env("LIGOVKA_TEST_FTPS_ROOT") << int(PublishFailure::Certificate)
+            << "Certifikát servera 127.0.0.1";
         QTest::newRow("sftp key not let in") << env("LIGOVKA_TEST_SFTP") << env("LIGOVKA_TEST_SFTP_ROOT")
                                              << int(PublishFailure::LoginRefused) << "odmietol prihlásenie";
         QTest::newRow("ftps user not let in")
-            << QString(env("LIGOVKA_TEST_FTPS")).replace(QStringLiteral("anonymous@"), QStringLiteral("cudzi@"))
+            << QString(env("LIGOVKA_TEST_FTPS"))
+                   .replace(QStringLiteral("anonymous@"), QStringLiteral("cudzi@"))
             << env("LIGOVKA_TEST_FTPS_ROOT") << int(PublishFailure::LoginRefused) << "odmietol prihlásenie";
         QTest::newRow("nobody listening") << QStringLiteral("sftp://nikto@127.0.0.1:1/web") << QString()
                                           << int(PublishFailure::Unreachable) << "je nedostupný";
@@ -203,9 +208,10 @@ private slots:
             ca = env("LIGOVKA_TEST_FTPS_OTHER_CA");
         if (row == QLatin1String("sftp key not let in")) {
             ssh = other.path();
-            QFile::copy(m_ssh.filePath(QStringLiteral("known_hosts")), other.filePath(QStringLiteral("known_hosts")));
+            QFile::copy(m_ssh.filePath(QStringLiteral("known_hosts")),
+                        other.filePath(QStringLiteral("known_hosts")));
             QProcess::execute(QStringLiteral("ssh-keygen"), {"-q", "-t", "ed25519", "-N", "", "-f",
-                                                              other.filePath(QStringLiteral("id_ed25519"))});
+                                                             other.filePath(QStringLiteral("id_ed25519"))});
         }
         HostLogin login;
         login.sshFolder = ssh;
@@ -232,9 +238,11 @@ private slots:
     {
         QFile::remove(m_ssh.filePath(QStringLiteral("known_hosts")));
         QProcess keygen;
-        keygen.start(QStringLiteral("ssh-keygen"), {"-l", "-E", "sha256", "-f", env("LIGOVKA_TEST_SSH_HOSTKEY")});
+        keygen.start(QStringLiteral("ssh-keygen"),
+                     {"-l", "-E", "sha256", "-f", env("LIGOVKA_TEST_SSH_HOSTKEY")});
         QVERIFY(keygen.waitForFinished());
-        const QString expected = QString::fromLatin1(keygen.readAllStandardOutput()).section(QLatin1Char(' '), 1, 1);
+        const QString expected =
+            QString::fromLatin1(keygen.readAllStandardOutput()).section(QLatin1Char(' '), 1, 1);
         QVERIFY(expected.startsWith(QLatin1String("SHA256:")));
         int asked = 0;
         QString shown;
@@ -298,7 +306,9 @@ private:
         const QList<QByteArray> key = readAll(publicKeyFile).split(' ');
         QFile f(m_ssh.filePath(QStringLiteral("known_hosts")));
         QVERIFY(key.size() >= 2 && f.open(QIODevice::WriteOnly | QIODevice::Truncate));
-        const QString port = QUrl(env("LIGOVKA_TEST_SFTP")).port() > 0 ? QString::number(QUrl(env("LIGOVKA_TEST_SFTP")).port()) : QString();
+        const QString port = QUrl(env("LIGOVKA_TEST_SFTP")).port() > 0
+                                 ? QString::number(QUrl(env("LIGOVKA_TEST_SFTP")).port())
+                                 : QString();
         f.write("[127.0.0.1]:" + port.toLatin1() + ' ' + key.at(0) + ' ' + key.at(1) + '\n');
     }
 

@@ -94,7 +94,8 @@ private slots:
         p.setDelays(10, 1000, 30);
         p.setLock([&free] { return free; }, [&released] { ++released; });
         p.changed();
-        QTRY_COMPARE(p.status(), QStringLiteral("Web aktualizuje iná kópia programu; skúsim to znova neskôr."));
+        QTRY_COMPARE(p.status(),
+                     QStringLiteral("Web aktualizuje iná kópia programu; skúsim to znova neskôr."));
         QVERIFY(!QFile::exists(m_web));
         free = true;
         QTRY_VERIFY(p.status().startsWith(QStringLiteral("Web aktualizovaný")));

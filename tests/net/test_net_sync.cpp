@@ -10,8 +10,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
-namespace
-{
+namespace {
 // A host in memory that writes down every call and can be cut off after a number of them.
 class FakeHost : public Uploader
 {
@@ -104,7 +103,8 @@ private slots:
         QCOMPARE(targets.last(), QLatin1String(siteManifestName));
         QCOMPARE(targets.at(1), QStringLiteral("styl.css"));
         QCOMPARE(targets.at(targets.size() - 2), QStringLiteral("index.html"));
-        QVERIFY(targets.indexOf(QStringLiteral("timy/index.html")) > targets.indexOf(QStringLiteral("b.html")));
+        QVERIFY(targets.indexOf(QStringLiteral("timy/index.html")) >
+                targets.indexOf(QStringLiteral("b.html")));
         const auto manifest = SiteManifest::fromJson(host.files.value(QLatin1String(siteManifestName)));
         QVERIFY(manifest && manifest->complete);
         QCOMPARE(manifest->files.keys(), paths(siteBefore()));
@@ -123,10 +123,10 @@ private slots:
         QTest::newRow("nothing changed") << siteBefore() << QStringList() << QStringList();
         QTest::newRow("one page") << onePage << QStringList{"b.html"} << QStringList();
         QTest::newRow("a page dropped") << fewer << QStringList{"index.html"} << QStringList{"a.html"};
-        QTest::newRow("next version") << siteAfter()
-                                      << QStringList{"a.html", "c.html", "index.html", "styl.css", "timy/d.html",
-                                                     "timy/index.html"}
-                                      << QStringList{"b.html"};
+        QTest::newRow("next version")
+            << siteAfter()
+            << QStringList{"a.html", "c.html", "index.html", "styl.css", "timy/d.html", "timy/index.html"}
+            << QStringList{"b.html"};
     }
     void republishSendsOnlyWhatChanged()
     {
@@ -177,7 +177,10 @@ private slots:
             QVERIFY2(problem.isEmpty(), qPrintable(QStringLiteral("cut after %1: %2").arg(cut).arg(problem)));
             host.budget = -1;
             syncSite(host, next);
-            QVERIFY2(host.site() == asHost(next), qPrintable(QStringLiteral("cut after %1: %2").arg(cut).arg(QStringList(host.site().keys()).join(QLatin1Char(' ')))));
+            QVERIFY2(host.site() == asHost(next),
+                     qPrintable(QStringLiteral("cut after %1: %2")
+                                    .arg(cut)
+                                    .arg(QStringList(host.site().keys()).join(QLatin1Char(' ')))));
             const auto manifest = SiteManifest::fromJson(host.files.value(QLatin1String(siteManifestName)));
             QVERIFY(manifest && manifest->complete);
             QCOMPARE(manifest->files.keys(), paths(next));
@@ -225,8 +228,9 @@ private slots:
     void badPathsAreRefusedBeforeAnythingIsSent_data()
     {
         QTest::addColumn<QString>("path");
-        for (const char* p : {"../index.html", "/etc/passwd", "a//b.html", "a\\b.html", "./a.html", "timy/../a.html",
-                              "", "timy/", ".ligovka-web.json", "a.html.ligovka-tmp", "a\nb.html", "c:/a.html"})
+        for (const char* p :
+             {"../index.html", "/etc/passwd", "a//b.html", "a\\b.html", "./a.html", "timy/../a.html", "",
+              "timy/", ".ligovka-web.json", "a.html.ligovka-tmp", "a\nb.html", "c:/a.html"})
             QTest::newRow(p) << QString::fromLatin1(p);
     }
     void badPathsAreRefusedBeforeAnythingIsSent()
@@ -295,7 +299,8 @@ private slots:
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(f.path));
             QCOMPARE(file.readAll(), f.content);
         }
-        QCOMPARE(up.list(QString()), (QStringList{".ligovka-web.json", "a.html", "c.html", "index.html", "styl.css"}));
+        QCOMPARE(up.list(QString()),
+                 (QStringList{".ligovka-web.json", "a.html", "c.html", "index.html", "styl.css"}));
         QCOMPARE(up.list(QStringLiteral("timy")), (QStringList{"d.html", "index.html"}));
     }
 };

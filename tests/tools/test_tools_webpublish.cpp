@@ -12,8 +12,7 @@
 #include <QFile>
 #include <QtTest>
 
-namespace
-{
+namespace {
 ProgramRun admin(const QStringList& args)
 {
     return runProgram(QStringLiteral(LIGOVKA_ADMIN), args);
@@ -61,7 +60,8 @@ private slots:
         }
         QVERIFY(QFile::exists(web + QLatin1Char('/') + QLatin1String(siteManifestName)));
         const IniFile ini(m_folder->file(QStringLiteral("Nastavenie.ini")));
-        QCOMPARE(ini.readString(QStringLiteral("Web"), QStringLiteral("Miesto"), {}), QDir(web).absolutePath());
+        QCOMPARE(ini.readString(QStringLiteral("Web"), QStringLiteral("Miesto"), {}),
+                 QDir(web).absolutePath());
 
         // The place remembered; nothing changed, nothing sent.
         r = admin({"publish", "--folder", m_folder->path()});
@@ -82,8 +82,9 @@ private slots:
         QVERIFY(!changed.isEmpty());
         r = admin({"publish", "--folder", m_folder->path()});
         QCOMPARE(r.exitCode, 0);
-        QCOMPARE(r.outText().section(QLatin1Char('\n'), 0, 0),
-                 QStringLiteral("Odoslané (%1): %2").arg(changed.size()).arg(changed.join(QStringLiteral(", "))));
+        QCOMPARE(
+            r.outText().section(QLatin1Char('\n'), 0, 0),
+            QStringLiteral("Odoslané (%1): %2").arg(changed.size()).arg(changed.join(QStringLiteral(", "))));
     }
 
     // The competitions chosen are remembered; a dry run tells and changes nothing, not even the
@@ -93,20 +94,24 @@ private slots:
         const QString web = m_folder->file(QStringLiteral("web"));
         const CompetitionSummary first = LeagueStore(dm->Work1).competitions().constFirst();
         const QList<SiteFile> one = siteNow(m_folder->path(), {first.id});
-        ProgramRun r = admin({"publish", "--to", web, "--competition", first.name, "--dry-run", "--folder",
-                              m_folder->path()});
+        ProgramRun r = admin(
+            {"publish", "--to", web, "--competition", first.name, "--dry-run", "--folder", m_folder->path()});
         QCOMPARE(r.exitCode, 0);
-        QVERIFY2(r.outText().startsWith(QStringLiteral("Odoslalo by sa (%1): ").arg(one.size())), qPrintable(r.outText()));
+        QVERIFY2(r.outText().startsWith(QStringLiteral("Odoslalo by sa (%1): ").arg(one.size())),
+                 qPrintable(r.outText()));
         QVERIFY(r.outText().contains(QStringLiteral("Odstránilo by sa: žiadne")));
         QVERIFY(!QFile::exists(web));
-        QVERIFY(!IniFile(m_folder->file(QStringLiteral("Nastavenie.ini"))).hasKey(QStringLiteral("Web"), QStringLiteral("Miesto")));
+        QVERIFY(!IniFile(m_folder->file(QStringLiteral("Nastavenie.ini")))
+                     .hasKey(QStringLiteral("Web"), QStringLiteral("Miesto")));
 
         r = admin({"publish", "--to", web, "--competition", first.name, "--folder", m_folder->path()});
         QCOMPARE(r.exitCode, 0);
         const IniFile ini(m_folder->file(QStringLiteral("Nastavenie.ini")));
-        QCOMPARE(ini.readString(QStringLiteral("Web"), QStringLiteral("Sutaze"), {}), QString::number(first.id));
+        QCOMPARE(ini.readString(QStringLiteral("Web"), QStringLiteral("Sutaze"), {}),
+                 QString::number(first.id));
         r = admin({"publish", "--folder", m_folder->path()});
-        QCOMPARE(r.outText(), QStringLiteral("Odoslané: žiadne\nNezmenené: %1\nOdstránené: žiadne\n").arg(one.size()));
+        QCOMPARE(r.outText(),
+                 QStringLiteral("Odoslané: žiadne\nNezmenené: %1\nOdstránené: žiadne\n").arg(one.size()));
     }
 
     void refusalsAndMisuse_data()
@@ -115,16 +120,17 @@ private slots:
         QTest::addColumn<int>("code");
         QTest::addColumn<QString>("words");
         QTest::newRow("no place") << QStringList{} << 2 << "voľba --to";
-        QTest::newRow("unknown scheme") << QStringList{"--to", "http://liga.sk/web"} << 2 << "nie je priečinok";
-        QTest::newRow("password in the address") << QStringList{"--to", "sftp://liga:tajne@liga.sk/www"} << 2
-                                                 << "Heslo nepatrí do adresy";
+        QTest::newRow("unknown scheme")
+            << QStringList{"--to", "http://liga.sk/web"} << 2 << "nie je priečinok";
+        QTest::newRow("password in the address")
+            << QStringList{"--to", "sftp://liga:tajne@liga.sk/www"} << 2 << "Heslo nepatrí do adresy";
         QTest::newRow("unknown option") << QStringList{"--to", "web", "--force"} << 2 << "Neznáma voľba";
-        QTest::newRow("plain ftp without a yes") << QStringList{"--to", "ftp://liga@127.0.0.1:1/www"} << 1
-                                                 << "nebolo potvrdené";
-        QTest::newRow("unknown competition") << QStringList{"--to", "web", "--competition", "Žiadna taká"} << 1
-                                             << "neexistuje";
-        QTest::newRow("nobody listening") << QStringList{"--to", "sftp://liga@127.0.0.1:1/www"} << 1
-                                          << "je nedostupný";
+        QTest::newRow("plain ftp without a yes")
+            << QStringList{"--to", "ftp://liga@127.0.0.1:1/www"} << 1 << "nebolo potvrdené";
+        QTest::newRow("unknown competition")
+            << QStringList{"--to", "web", "--competition", "Žiadna taká"} << 1 << "neexistuje";
+        QTest::newRow("nobody listening")
+            << QStringList{"--to", "sftp://liga@127.0.0.1:1/www"} << 1 << "je nedostupný";
     }
     void refusalsAndMisuse()
     {
