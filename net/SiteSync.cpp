@@ -72,7 +72,7 @@ int rank(const QString& path)
 
 QString sitePathProblem(const QString& path)
 {
-    const QString why = QStringLiteral("Súbor stránky „%1“ má nepovolený názov.").arg(path);
+    QString why = QStringLiteral("Súbor stránky „%1“ má nepovolený názov.").arg(path);
     if (path.isEmpty() || path.startsWith(QLatin1Char('/')) || path.endsWith(QLatin1Char('/')) ||
         path.size() > 1024 || path.endsWith(temporarySuffix) || path == QLatin1String(siteManifestName))
         return why;

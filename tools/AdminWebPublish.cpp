@@ -100,18 +100,15 @@ int adminWebPublish(const QStringList& args)
     const QString keyringEntry = place->text();
     bool typed = false;
     if (place->remote()) {
-        if (parser.isSet(passwordStdin)) {
-            if (!readPassword(QStringLiteral("Heslo k serveru %1: ").arg(place->describe()), login.password))
-                return adminFail(QStringLiteral("Heslo sa nepodarilo prečítať."));
-            typed = true;
-        } else if (const auto kept = Keyring::password(keyringEntry)) {
+        const auto kept = parser.isSet(passwordStdin) ? std::nullopt : Keyring::password(keyringEntry);
+        // SFTP logs in with the user's keys or agent; an FTP login needs its password.
+        typed = !kept && (parser.isSet(passwordStdin) ||
+                          (place->kind != PublishPlace::Kind::Sftp && ::isatty(STDIN_FILENO) == 1));
+        if (kept)
             login.password = *kept;
-        } else if (place->kind != PublishPlace::Kind::Sftp && ::isatty(STDIN_FILENO) == 1) {
-            // SFTP logs in with the user's keys or agent; an FTP login needs its password.
-            if (!readPassword(QStringLiteral("Heslo k serveru %1: ").arg(place->describe()), login.password))
-                return adminFail(QStringLiteral("Heslo sa nepodarilo prečítať."));
-            typed = true;
-        }
+        else if (typed &&
+                 !readPassword(QStringLiteral("Heslo k serveru %1: ").arg(place->describe()), login.password))
+            return adminFail(QStringLiteral("Heslo sa nepodarilo prečítať."));
     }
 
     try {
