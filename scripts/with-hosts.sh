@@ -88,16 +88,7 @@ wait_port "$sshport" "$root/sshd.log"
 
 # vsftpd wants root for its logins and its chroot; the anonymous user writes into www/ only.
 tls="$root/tls"
-mkdir -p "$tls"
-for ca in ca other; do
-  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Ligovka test $ca" \
-    -keyout "$tls/$ca.key" -out "$tls/$ca.crt" 2>/dev/null
-done
-openssl req -newkey rsa:2048 -nodes -subj "/CN=localhost" -keyout "$tls/server.key" -out "$tls/server.csr" 2>/dev/null
-printf 'subjectAltName=DNS:localhost,IP:127.0.0.1\n' >"$tls/ext"
-openssl x509 -req -in "$tls/server.csr" -CA "$tls/ca.crt" -CAkey "$tls/ca.key" -CAcreateserial -days 2 \
-  -extfile "$tls/ext" -out "$tls/server.crt" 2>/dev/null
-chmod 644 "$tls/ca.crt" "$tls/other.crt"
+"$(dirname "$0")/make-test-tls.sh" "$tls"
 ftp="$root/ftp"
 mkdir -p "$ftp/www" "$root/empty"
 ftpport=$(free_port)

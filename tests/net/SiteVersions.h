@@ -59,6 +59,16 @@ inline QString siteProblems(const QHash<QString, QByteArray>& host)
     return {};
 }
 
+// The paths of a site's files, in the order of names.
+inline QStringList sitePaths(const QList<SiteFile>& files)
+{
+    QStringList p;
+    for (const SiteFile& f : files)
+        p.append(f.path);
+    p.sort();
+    return p;
+}
+
 inline QHash<QString, QByteArray> asHost(const QList<SiteFile>& files)
 {
     QHash<QString, QByteArray> host;

@@ -63,15 +63,6 @@ private:
     }
 };
 
-QStringList paths(const QList<SiteFile>& files)
-{
-    QStringList p;
-    for (const SiteFile& f : files)
-        p.append(f.path);
-    p.sort();
-    return p;
-}
-
 QStringList renamedTargets(const QStringList& calls)
 {
     QStringList targets;
@@ -90,7 +81,7 @@ private slots:
     {
         FakeHost host;
         const SyncReport r = syncSite(host, siteBefore());
-        QCOMPARE(r.sent, paths(siteBefore()));
+        QCOMPARE(r.sent, sitePaths(siteBefore()));
         QVERIFY(r.kept.isEmpty() && r.removed.isEmpty());
         QCOMPARE(host.site(), asHost(siteBefore()));
         // Every file through a temporary name, the stylesheet first, the site's index last of
@@ -107,7 +98,7 @@ private slots:
                 targets.indexOf(QStringLiteral("b.html")));
         const auto manifest = SiteManifest::fromJson(host.files.value(QLatin1String(siteManifestName)));
         QVERIFY(manifest && manifest->complete);
-        QCOMPARE(manifest->files.keys(), paths(siteBefore()));
+        QCOMPARE(manifest->files.keys(), sitePaths(siteBefore()));
     }
 
     void republishSendsOnlyWhatChanged_data()
@@ -183,7 +174,7 @@ private slots:
                                     .arg(QStringList(host.site().keys()).join(QLatin1Char(' ')))));
             const auto manifest = SiteManifest::fromJson(host.files.value(QLatin1String(siteManifestName)));
             QVERIFY(manifest && manifest->complete);
-            QCOMPARE(manifest->files.keys(), paths(next));
+            QCOMPARE(manifest->files.keys(), sitePaths(next));
         }
     }
 
@@ -267,7 +258,7 @@ private slots:
         syncSite(host, siteBefore(), {false, local});
         host.files.remove(QLatin1String(siteManifestName));
         const SyncReport r = syncSite(host, siteAfter(), {false, local});
-        QCOMPARE(r.sent, paths(siteAfter())); // what the host holds is unknown: all again
+        QCOMPARE(r.sent, sitePaths(siteAfter())); // what the host holds is unknown: all again
         QCOMPARE(r.removed, QStringList{"b.html"});
         QCOMPARE(host.site(), asHost(siteAfter()));
     }

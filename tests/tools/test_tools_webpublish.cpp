@@ -6,6 +6,7 @@
 #include "net/SiteSync.h"
 #include "tests/common/ProgramRun.h"
 #include "tests/common/TestFolder.h"
+#include "tests/net/SiteVersions.h"
 #include "widgets/Udm.h"
 
 #include <QDir>
@@ -26,14 +27,6 @@ QList<SiteFile> siteNow(const QString& folder, const QList<int>& competitions = 
     return buildSite(LeagueStore(dm->Work1, folder + QLatin1Char('/')), options);
 }
 
-QStringList pathsOf(const QList<SiteFile>& files)
-{
-    QStringList p;
-    for (const SiteFile& f : files)
-        p.append(f.path);
-    p.sort();
-    return p;
-}
 } // namespace
 
 class TestToolsWebPublish : public QObject
@@ -52,7 +45,7 @@ private slots:
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
         QCOMPARE(r.outText(), QStringLiteral("Odoslané (%1): %2\nNezmenené: 0\nOdstránené: žiadne\n")
                                   .arg(before.size())
-                                  .arg(pathsOf(before).join(QStringLiteral(", "))));
+                                  .arg(sitePaths(before).join(QStringLiteral(", "))));
         for (const SiteFile& f : before) {
             QFile file(web + QLatin1Char('/') + f.path);
             QVERIFY2(file.open(QIODevice::ReadOnly), qPrintable(f.path));
