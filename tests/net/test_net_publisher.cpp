@@ -1,5 +1,6 @@
 // Publishing in the background after saves: gathered into one, never waited for on this thread,
 // a failure retried until the change is out, one copy at a time.
+#include "net/Keyring.h"
 #include "net/WebPublisher.h"
 #include "tests/net/SiteVersions.h"
 
@@ -100,6 +101,19 @@ private slots:
         free = true;
         QTRY_VERIFY(p.status().startsWith(QStringLiteral("Web aktualizovaný")));
         QCOMPARE(released, 1);
+    }
+
+    // Without a Secret Service the password lives in this program's memory alone, until forgotten.
+    void passwordKeptForTheSessionWithoutAKeyring()
+    {
+        qunsetenv("DBUS_SESSION_BUS_ADDRESS");
+        const QString place = QStringLiteral("ftps://liga@web.example.sk/www");
+        QCOMPARE(Keyring::password(place), std::nullopt);
+        QVERIFY(!Keyring::store(place, "tajne heslo"));
+        QCOMPARE(Keyring::password(place), std::optional<QByteArray>("tajne heslo"));
+        QCOMPARE(Keyring::password(QStringLiteral("ftps://ina@web.example.sk/www")), std::nullopt);
+        Keyring::forget(place);
+        QCOMPARE(Keyring::password(place), std::nullopt);
     }
 
 private:
