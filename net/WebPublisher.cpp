@@ -103,17 +103,20 @@ void WebPublisher::start()
     m_quiet->stop();
     m_latest->stop();
     m_retry->stop();
-    if (m_worker || !m_pending)
+    // `prepare` may ask the user (a password), and a timer may fire again inside that question.
+    if (m_worker || !m_pending || m_preparing)
         return;
     m_now = false;
     QString why;
     std::optional<PublishJob> job;
+    m_preparing = true;
     try {
         job = m_prepare(why);
     } catch (const AppError& e) {
         why = e.message();
         m_retry->start();
     }
+    m_preparing = false;
     if (!job) {
         // Nothing to publish (no place set): the change waits for the next save or request.
         if (!why.isEmpty())

@@ -93,6 +93,7 @@ private:
     QThread* m_worker = nullptr;
     bool m_pending = false;
     bool m_now = false;
+    bool m_preparing = false;
     QString m_status;
     QString m_detail;
     PublishOutcome m_last;
