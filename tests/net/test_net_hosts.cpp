@@ -3,6 +3,8 @@
 // own folders.
 #include "net/CurlUploader.h"
 #include "net/SiteSync.h"
+#include "tests/common/ProgramRun.h"
+#include "tests/common/TestFolder.h"
 #include "tests/net/SiteVersions.h"
 
 #include <QDirIterator>
@@ -279,6 +281,40 @@ private slots:
         login.plainConfirmed = true;
         CurlUploader up(*place, login);
         QVERIFY_THROWS_EXCEPTION(PublishError, up.read(QStringLiteral("x"), 10));
+    }
+
+    // The tool on a real host: the user's keys and known_hosts from ~/.ssh; a host it does not
+    // know is refused without a terminal to ask on, and nothing is sent.
+    void toolPublishesOverSftp()
+    {
+        TestFolder folder(true, false);
+        QTemporaryDir home;
+        QVERIFY(QDir().mkpath(home.filePath(QStringLiteral(".ssh"))));
+        QVERIFY(QFile::copy(m_ssh.filePath(QStringLiteral("id_ed25519")),
+                            home.filePath(QStringLiteral(".ssh/id_ed25519"))));
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("HOME"), home.path());
+        env.remove(QStringLiteral("SSH_AUTH_SOCK"));
+        const QStringList args{"publish", "--to", qEnvironmentVariable("LIGOVKA_TEST_SFTP"), "--folder",
+                               folder.path()};
+        ProgramRun r = runProgram(QStringLiteral(LIGOVKA_ADMIN), args, {}, env);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.errText().contains(QStringLiteral("tu ešte nebol. Odtlačok jeho kľúča je SHA256:")),
+                 qPrintable(r.errText()));
+        QVERIFY2(r.errText().contains(QStringLiteral("nebol prijatý, preto sa nič neodoslalo")),
+                 qPrintable(r.errText()));
+        QCOMPARE(hostFiles(qEnvironmentVariable("LIGOVKA_TEST_SFTP_ROOT")), (QHash<QString, QByteArray>()));
+
+        QVERIFY(QFile::copy(m_ssh.filePath(QStringLiteral("known_hosts")),
+                            home.filePath(QStringLiteral(".ssh/known_hosts"))));
+        r = runProgram(QStringLiteral(LIGOVKA_ADMIN), args, {}, env);
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QVERIFY2(r.outText().startsWith(QStringLiteral("Odoslané (")), qPrintable(r.outText()));
+        QVERIFY(
+            QFile::exists(qEnvironmentVariable("LIGOVKA_TEST_SFTP_ROOT") + QStringLiteral("/index.html")));
+        r = runProgram(QStringLiteral(LIGOVKA_ADMIN), {"publish", "--folder", folder.path()}, {}, env);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.outText().startsWith(QStringLiteral("Odoslané: žiadne\n")), qPrintable(r.outText()));
     }
 
 private:
