@@ -47,6 +47,12 @@ QString fingerprint(const curl_khkey* key)
                                    .toBase64(QByteArray::OmitTrailingEquals));
 }
 
+int progress(void* clientp, curl_off_t, curl_off_t, curl_off_t, curl_off_t)
+{
+    const auto* cancel = static_cast<const std::atomic<bool>*>(clientp);
+    return cancel->load() ? 1 : 0;
+}
+
 QString quoted(const QString& path)
 {
     // Paths reaching here hold no '"' or '\' (PublishPlace and the sync refuse them).
@@ -155,6 +161,11 @@ void CurlUploader::State::prepare(const QByteArray& address)
     // A host that stops answering ends the publish instead of holding it for ever.
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, 1L);
     curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, 60L);
+    if (login.cancel) {
+        curl_easy_setopt(curl, CURLOPT_NOPROGRESS, 0L);
+        curl_easy_setopt(curl, CURLOPT_XFERINFOFUNCTION, progress);
+        curl_easy_setopt(curl, CURLOPT_XFERINFODATA, login.cancel);
+    }
     if (!place.user.isEmpty())
         curl_easy_setopt(curl, CURLOPT_USERNAME, place.user.toUtf8().constData());
     if (!login.password.isEmpty())

@@ -3,6 +3,7 @@
 #include "net/PublishPlace.h"
 #include "net/Uploader.h"
 
+#include <atomic>
 #include <functional>
 #include <memory>
 
@@ -17,6 +18,9 @@ struct HostLogin
     // A host not yet in known_hosts: its name and its key's fingerprint ("SHA256:..."); true
     // keeps the key there for the next time. Without it a new host is refused.
     std::function<bool(const QString& host, const QString& fingerprint)> acceptNewHost;
+    // Set while the program closes: a transfer under way ends at once (the next publish finishes
+    // what it left). Must outlive the uploader.
+    const std::atomic<bool>* cancel = nullptr;
 };
 
 // A site on a host reached through libcurl: SFTP with the host key checked against known_hosts,

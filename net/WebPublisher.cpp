@@ -139,6 +139,7 @@ void WebPublisher::start()
             Qt::BlockingQueuedConnection);
         return yes;
     };
+    job->login.cancel = &shared->closing; // the worker's lambda keeps `shared` alive
     setStatus(QStringLiteral("Web sa aktualizuje…"));
     m_worker = QThread::create([this, shared, work = std::move(*job)] {
         const PublishOutcome outcome = runPublish(work);

@@ -266,6 +266,20 @@ private slots:
         QCOMPARE(asked, 1);
     }
 
+    // The program closing ends a transfer under way; nothing half-written takes a page's place.
+    void closingProgramEndsTheTransfer_data() { hosts(); }
+    void closingProgramEndsTheTransfer()
+    {
+        QFETCH(QString, place);
+        QFETCH(QString, root);
+        const std::atomic<bool> closing{true};
+        HostLogin login = loginFor(place);
+        login.cancel = &closing;
+        CurlUploader up(*PublishPlace::parse(place), login);
+        QVERIFY_THROWS_EXCEPTION(PublishError, syncSite(up, siteBefore()));
+        QCOMPARE(hostFiles(root), (QHash<QString, QByteArray>()));
+    }
+
     void plainFtpOnlyWhenConfirmed()
     {
         const auto place = PublishPlace::parse(QStringLiteral("ftp://liga@127.0.0.1:1/web"));
@@ -325,16 +339,22 @@ private:
         QTest::newRow("sftp") << env("LIGOVKA_TEST_SFTP") << env("LIGOVKA_TEST_SFTP_ROOT");
         QTest::newRow("ftps") << env("LIGOVKA_TEST_FTPS") << env("LIGOVKA_TEST_FTPS_ROOT");
     }
-    std::unique_ptr<CurlUploader> uploader(const QString& place)
+    // The test's keys and known_hosts for SFTP; the test authority and an anonymous login's
+    // password (an address) for FTPS.
+    HostLogin loginFor(const QString& place) const
     {
         HostLogin login;
         login.sshFolder = m_ssh.path();
         login.caFile = env("LIGOVKA_TEST_FTPS_CA");
         login.password = place.startsWith(QLatin1String("ftps")) ? "ligovka@example.org" : "";
+        return login;
+    }
+    std::unique_ptr<CurlUploader> uploader(const QString& place)
+    {
         const auto p = PublishPlace::parse(place);
         if (!p)
             return nullptr;
-        return std::make_unique<CurlUploader>(*p, login);
+        return std::make_unique<CurlUploader>(*p, loginFor(place));
     }
     // known_hosts with one line for the test server, holding the key in `publicKeyFile`.
     void knowHost(const QString& publicKeyFile)
