@@ -51,13 +51,15 @@ void TfMain::buildWebMenu()
         lblWeb->setVisible(!status.isEmpty());
     });
     m_web->setHostQuestion([this](const QString& host, const QString& fingerprint) {
-        return MessageBox::options(this,
-                                   QStringLiteral("Server %1 sa ešte nepoužil. Odtlačok jeho kľúča je\n%2\n\n"
-                                                  "Porovnajte ho s odtlačkom, ktorý uvádza správca servera. "
-                                                  "Dôverovať tomuto serveru a zapamätať si jeho kľúč?")
-                                       .arg(host, fingerprint),
-                                   {QStringLiteral("&Dôverovať"), QStringLiteral("&Nedôverovať")}, 1,
-                                   QStringLiteral("Neznámy server")) == 0;
+        return MessageBox::options(
+                   this,
+                   QStringLiteral(
+                       "Server %1 ešte nie je medzi známymi servermi. Odtlačok jeho kľúča je\n%2\n\n"
+                       "Porovnajte ho s odtlačkom, ktorý uvádza správca servera. "
+                       "Dôverovať tomuto serveru a zapamätať si jeho kľúč?")
+                       .arg(host, fingerprint),
+                   {QStringLiteral("&Dôverovať"), QStringLiteral("&Nedôverovať")}, 1,
+                   QStringLiteral("Neznámy server")) == 0;
     });
     m_web->setLock([this] { return ZamkniWeb(); }, [this] { OdomkniWeb(); });
 }

@@ -91,10 +91,11 @@ int adminWebPublish(const QStringList& args)
                 QStringLiteral("Zverejnenie cez nešifrované FTP nebolo potvrdené; nič sa neodoslalo."));
     }
     login.acceptNewHost = [](const QString& host, const QString& fingerprint) {
-        QTextStream(stderr) << QStringLiteral(
-                                   "Server %1 tu ešte nebol. Odtlačok jeho kľúča je %2; porovnajte ho s "
-                                   "odtlačkom, ktorý uvádza správca servera.\n")
-                                   .arg(host, fingerprint);
+        QTextStream(stderr)
+            << QStringLiteral(
+                   "Server %1 ešte nie je medzi známymi servermi. Odtlačok jeho kľúča je %2; porovnajte ho s "
+                   "odtlačkom, ktorý uvádza správca servera.\n")
+                   .arg(host, fingerprint);
         return confirmedOnTerminal(QStringLiteral("Dôverovať tomuto serveru a zapamätať si jeho kľúč?"));
     };
     const QString keyringEntry = place->text();

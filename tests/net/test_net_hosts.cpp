@@ -313,7 +313,8 @@ private slots:
                                folder.path()};
         ProgramRun r = runProgram(QStringLiteral(LIGOVKA_ADMIN), args, {}, env);
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.errText().contains(QStringLiteral("tu ešte nebol. Odtlačok jeho kľúča je SHA256:")),
+        QVERIFY2(r.errText().contains(
+                     QStringLiteral("ešte nie je medzi známymi servermi. Odtlačok jeho kľúča je SHA256:")),
                  qPrintable(r.errText()));
         QVERIFY2(r.errText().contains(QStringLiteral("nebol prijatý, preto sa nič neodoslalo")),
                  qPrintable(r.errText()));
