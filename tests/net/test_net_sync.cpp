@@ -2,6 +2,7 @@
 // pages before the index; a publish cut off anywhere is finished by the next; nothing the
 // site's list does not name is ever touched.
 #include "net/FolderUploader.h"
+#include "net/PublishPlace.h"
 #include "net/SiteSync.h"
 #include "tests/net/SiteVersions.h"
 
@@ -274,6 +275,56 @@ private slots:
         QCOMPARE(r.sent.size(), siteAfter().size());
         QVERIFY(host.calls.isEmpty());
         QCOMPARE(host.site(), asHost(siteBefore()));
+    }
+
+    // What the user writes for a place, what the settings keep of it, and what is refused.
+    void placesAsTheUserWritesThem_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("kind"); // -1: refused
+        QTest::addColumn<QString>("kept");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("sftp") << "sftp://liga@web.sk:2222/~/www/" << int(PublishPlace::Kind::Sftp)
+                              << "sftp://liga@web.sk:2222/~/www"
+                              << "liga@web.sk:2222";
+        QTest::newRow("ftps") << "FTPS://liga@web.sk/www" << int(PublishPlace::Kind::Ftps)
+                              << "ftps://liga@web.sk/www"
+                              << "liga@web.sk";
+        QTest::newRow("ftp") << "ftp://web.sk" << int(PublishPlace::Kind::Ftp) << "ftp://web.sk/"
+                             << "web.sk";
+        QTest::newRow("folder") << "/srv/www/liga/" << int(PublishPlace::Kind::Folder) << "/srv/www/liga"
+                                << "/srv/www/liga";
+        QTest::newRow("password") << "sftp://liga:tajne@web.sk/www" << -1 << ""
+                                  << "";
+        QTest::newRow("http") << "http://web.sk/www" << -1 << ""
+                              << "";
+        QTest::newRow("no host") << "sftp:///www" << -1 << ""
+                                 << "";
+        QTest::newRow("query") << "ftps://web.sk/www?x=1" << -1 << ""
+                               << "";
+        QTest::newRow("quote in the path") << "sftp://web.sk/w\"w" << -1 << ""
+                                           << "";
+        QTest::newRow("empty") << "  " << -1 << ""
+                               << "";
+    }
+    void placesAsTheUserWritesThem()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, kind);
+        QFETCH(QString, kept);
+        QFETCH(QString, shown);
+        QString why;
+        const auto place = PublishPlace::parse(text, &why);
+        QCOMPARE(place.has_value(), kind >= 0);
+        if (!place) {
+            QVERIFY(!why.isEmpty());
+            return;
+        }
+        QCOMPARE(int(place->kind), kind);
+        QCOMPARE(place->text(), kept);
+        QCOMPARE(place->describe(), shown);
+        const auto again = PublishPlace::parse(place->text());
+        QVERIFY(again && again->text() == kept);
     }
 
     // A folder replaces each file in one step and its list reads back.
