@@ -155,6 +155,7 @@ TfMain::TfMain(QWidget* parent) : QMainWindow(parent)
     Rozpis1 = entry("  &Rozpis  ", "Rozpis1", &TfMain::Rozpis1Click);
     Vystupy1 = entry("  &Výstupy  ", "Vystupy1", &TfMain::Vystupy1Click);
     buildDataMenu();
+    buildWebMenu();
     Nastavenie2 = entry("  &Nastavenie  ", "Nastavenie2", &TfMain::Nastavenie2Click);
     Manul1 = entry("  M&anuál  ", "Manul1", &TfMain::Manul1Click);
     Koniec1 = entry("  Konie&c  ", "Koniec1", &TfMain::Koniec1Click);
@@ -413,6 +414,7 @@ void TfMain::Timer1Timer()
 {
     Label3->setText(TimeText(Clock::now()));
     FormResize();
+    SledujUlozenia();
 }
 
 void TfMain::FormResize()

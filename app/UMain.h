@@ -11,6 +11,8 @@
 #include <QUrl>
 
 #include <functional>
+#include <memory>
+#include <optional>
 
 class QComboBox;
 class QDialog;
@@ -18,6 +20,9 @@ class QFrame;
 class QMenu;
 class QPushButton;
 class TEnterAsTab;
+class QLockFile;
+class WebPublisher;
+struct PublishJob;
 
 // The link button: flat, blue, red under the pointer.
 class TTransBtn : public QLabel
@@ -43,6 +48,7 @@ class TfMain : public QMainWindow
     Q_OBJECT
 public:
     explicit TfMain(QWidget* parent = nullptr);
+    ~TfMain() override;
 
     // The modal windows the menu opens; an entry whose window is missing stays disabled.
     void setWindows(QDialog* browse, QDialog* table, QDialog* settings);
@@ -86,6 +92,11 @@ public:
     void Heslo1Click();
     void Import1Click();
     void Export1Click();
+    // The web site (UMainWeb.cpp).
+    void Web1Click();
+    void ZverejnitWeb1Click();
+    // Publishes after this copy's own saves, when automatic publishing is on; run by Timer1.
+    void SledujUlozenia();
 
     static QString DenVTyzdni(const QDateTime& d);
     static QString VypisMesiac(const QDateTime& d);
@@ -127,10 +138,14 @@ public:
     QAction* Heslo1;
     QAction* Import1;
     QAction* Export1;
+    QAction* Web1;
+    QAction* ZverejnitWeb1;
+    WebPublisher* m_web = nullptr;
     TEnterAsTab* JvEnterAsTab1;
     QLabel* lblUdaje;           // the status strip's permanent note of where the records live
     QLabel* lblPrava = nullptr; // and of the login's role on a server
     QLabel* lblZmeny;           // and, while the server is away, that others' saves are not shown
+    QLabel* lblWeb = nullptr;   // and how the last publish of the web site went
 
     static constexpr const char* kCaption = "   Ligovka   -   verzia 1.1";
 
@@ -143,6 +158,12 @@ private:
     // Shows a window of the menu modally and gives the keyboard back to the main window.
     void execWindow(QDialog* window);
     void buildDataMenu();
+    void buildWebMenu();
+    // The site and where it goes, made when a publish is due; none (and why) when it cannot be.
+    std::optional<PublishJob> PripravWeb(QString& why);
+    // One program copy publishes at a time: a server advisory lock, or a lock file beside the file.
+    bool ZamkniWeb();
+    void OdomkniWeb();
     // Connects to the server of the settings; on a failure the user may try again or end.
     bool PripojServer(const QString& server);
     // The "Údaje" entries that only a local file has are disabled on a server, with the reason.
@@ -159,6 +180,9 @@ private:
     QString m_author;
     bool m_closing = false;
     bool m_userEnded = false;
+    std::unique_ptr<QLockFile> m_webLock;
+    qint64 m_historia = -1; // the newest row of the history seen
+    bool m_webPlainConfirmed = false;
 };
 
 extern TfMain* fMain;

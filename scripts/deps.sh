@@ -10,6 +10,8 @@ LIGOVKA_PACKAGES=(
   libsqlcipher-dev libssl-dev sqlcipher
   libxlsxwriter-dev # the .xlsx export
   libpq-dev # the league on a PostgreSQL server
+  libcurl4-openssl-dev libsecret-1-dev # publishing the web site (SFTP, FTPS) and its password in the keyring
+  openssh-server vsftpd # throwaway hosts for the tests of publishing
   postgresql # a throwaway server for the tests of the server store
   python3-openpyxl # reads the exported .xlsx back in the tests
   python3-html5lib # parses the HTML of the bracket strictly in the tests

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Checks the include layers and the format; builds once with clang, in Debug with AddressSanitizer,
 # UndefinedBehaviorSanitizer and warnings as errors, and runs every test in that build (those of
-# the server store against a PostgreSQL cluster started for them and removed after);
+# the server store against a PostgreSQL cluster started for them and removed after, those of
+# publishing against an SFTP and an FTPS host started the same way);
 # clang-tidy over the program's sources with that build's compile commands; each fuzz target for
 # a short while; then the Debian package from its own Release build of the two programs, and its
 # checks. Each stage prints when it started.
@@ -80,7 +81,7 @@ tests_status=0
 # Two tests a core: the tests spend about half their time waiting (for the programs they start,
 # the server, the disk, a window's timer), which another test can use; the suite took 614 s two at
 # a time and 406 s four at a time, the same CPU time (about 610 s) in both.
-scripts/with-server.sh bash -c 'cd build-test && ctest --output-on-failure -j"$1"' tests "$((jobs * 2))" |
+scripts/with-server.sh scripts/with-hosts.sh bash -c 'cd build-test && ctest --output-on-failure -j"$1"' tests "$((jobs * 2))" |
   tee build-test/ctest.log || tests_status=$?
 stage "Tests done; waiting for clang-tidy and the builds beside them"
 beside_status=0

@@ -54,19 +54,10 @@ as_owner "$bin/initdb" -D "$data" -U postgres -E UTF8 --locale=C.UTF-8 --auth-lo
 
 # Two authorities: the one that signs the server's certificate, and a stranger.
 tls="$root/tls"
-mkdir -p "$tls"
-for ca in ca other; do
-  openssl req -x509 -newkey rsa:2048 -nodes -days 2 -subj "/CN=Ligovka test $ca" \
-    -keyout "$tls/$ca.key" -out "$tls/$ca.crt" 2>/dev/null
-done
-openssl req -newkey rsa:2048 -nodes -subj "/CN=localhost" -keyout "$tls/server.key" -out "$tls/server.csr" 2>/dev/null
-printf 'subjectAltName=DNS:localhost,IP:127.0.0.1\n' >"$tls/ext"
-openssl x509 -req -in "$tls/server.csr" -CA "$tls/ca.crt" -CAkey "$tls/ca.key" -CAcreateserial -days 2 \
-  -extfile "$tls/ext" -out "$tls/server.crt" 2>/dev/null
+"$(dirname "$0")/make-test-tls.sh" "$tls"
 cp "$tls/server.crt" "$tls/server.key" "$data/"
 chmod 600 "$data/server.key"
 [ "$(id -u)" -eq 0 ] && chown postgres:postgres "$data/server.crt" "$data/server.key"
-chmod 644 "$tls/ca.crt" "$tls/other.crt"
 
 cat >>"$data/postgresql.conf" <<EOF
 listen_addresses = 'localhost'

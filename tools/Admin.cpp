@@ -64,6 +64,10 @@ const QList<AdminCommand>& adminCommands()
          "competition set --name NÁZOV [--sport KĽÚČ] [--points ZOZNAM] [--rename NOVÝ] [--folder "
          "PRIEČINOK]",
          adminCompetitionSet},
+        {"publish",
+         "publish [--to sftp://meno@server:port/cesta | ftps://... | PRIEČINOK] [--competition NÁZOV ...] "
+         "[--dry-run] [--ca SÚBOR] [--password-stdin] [--folder PRIEČINOK]",
+         adminWebPublish},
         {"where", "where [--folder PRIEČINOK]", adminWhere},
         {"history", "history [--competition NÁZOV] [--since RRRR-MM-DD] [--folder PRIEČINOK]", adminHistory},
         {"server init", "server init [--server PRIPOJENIE] [--folder PRIEČINOK] [--demo]", adminServerInit},

@@ -61,6 +61,7 @@ int adminServerDownload(const QStringList& args);
 int adminServerGrant(const QStringList& args);
 int adminServerRevoke(const QStringList& args);
 int adminServerUsers(const QStringList& args);
+int adminWebPublish(const QStringList& args);
 
 // The --points option of the competition commands.
 QCommandLineOption competitionPointsOption();

@@ -78,7 +78,7 @@ private Q_SLOTS:
     void init();
     void cleanup();
 
-    void menuHoldsTheFiveEntries();
+    void menuHoldsItsEntries();
     void backupByHandLandsWhereChosen();
     void restoreFromListOnlyAfterYes();
     void passwordChange_data();
@@ -121,14 +121,14 @@ void TestAppData::cleanup()
     m_fixture.reset();
 }
 
-void TestAppData::menuHoldsTheFiveEntries()
+void TestAppData::menuHoldsItsEntries()
 {
     QStringList texts;
     for (QAction* a : m_main->Udaje1->actions())
         if (!a->isSeparator())
             texts << a->text();
     QCOMPARE(texts, (QStringList{"&Zálohovať…", "&Obnoviť zo zálohy…", "Zmeniť &heslo…", "&Import zápasov…",
-                                 "&Export…"}));
+                                 "&Export…", "&Webová stránka…", "Zverejniť na &web"}));
     QCOMPARE(m_main->Udaje1->title(), QStringLiteral("  &Údaje  "));
 }
 
