@@ -349,13 +349,10 @@ void TfPriOprSutaz::showPresets(Sport sport)
 
 void TfPriOprSutaz::showSport()
 {
-    // The sports that can be kept; a competition stored with another keeps it, and a save never
-    // turns it into football unasked.
+    // A save never turns a competition into football unasked.
     CBSport->clear();
-    for (Sport sport : allSports()) {
-        if (isKept(sport) || sport == m_loadedSport)
-            CBSport->addItem(sportName(sport), sportKey(sport));
-    }
+    for (Sport sport : allSports())
+        CBSport->addItem(sportName(sport), sportKey(sport));
     CBSport->setCurrentIndex(CBSport->findData(sportKey(m_loadedSport)));
     showPresets(m_loadedSport);
 }

@@ -34,7 +34,7 @@ QStringList matchRow(const MatchLine& m)
 // A row of the store's match list (columns by position, as it names them) as a line.
 MatchLine matchLineOf(const QVector<QVariant>& row)
 {
-    enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName, HowDecided };
+    enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName, HowDecided, Sets };
     MatchLine m;
     m.date = Query::variantDate(row.at(Date));
     m.homeId = Query::variantInteger(row.at(Home));
@@ -51,6 +51,9 @@ MatchLine matchLineOf(const QVector<QVariant>& row)
         // "pp" or "sn" after overtime or a shootout; a match in regulation time has no mark.
         if (const QString decided = Query::variantText(row.at(HowDecided)); !decided.isEmpty())
             m.score += QLatin1Char(' ') + decided;
+        // Volleyball's set scores, where they are known: "3 : 1 (25:19, 21:25, 25:23, 25:15)".
+        if (const QString sets = Query::variantText(row.value(Sets)); !sets.isEmpty())
+            m.score += QStringLiteral(" (%1)").arg(sets);
     }
     return m;
 }

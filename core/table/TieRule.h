@@ -29,6 +29,12 @@ enum class TieCriterion {
     VyhryPp,    // wins after overtime
     VyhrySn,    // wins after a shootout
     VzVyhry,    // wins in the matches among the teams level (basketball, where a win is a win)
+    SetyPodiel,    // sets won / lost; none lost ranks above any ratio
+    SetyRozdiel,   // sets won less lost
+    LoptyPodiel,   // rally points won / lost, of the matches whose set scores are known
+    LoptyRozdiel,  // rally points won less lost
+    VzSetyPodiel,  // the set ratio in the matches among the teams level
+    VzLoptyPodiel, // the rally-point ratio in those matches
 };
 
 struct TieCriterionInfo
@@ -48,6 +54,9 @@ struct TieList
     bool opakovat = false;    // a subset still level after the mutual criteria gets them again
     bool lenOdohrate = false; // mutual criteria only once all mutual matches are played
     bool spolocne = false;    // teams level on everything share a place ("5.–6.")
+    // The table is ordered by the number of wins first and by points after (FIVB pools); the
+    // criteria then order teams level on both.
+    bool vyhryPredBodmi = false;
 
     bool operator==(const TieList&) const = default;
 };

@@ -119,7 +119,6 @@ private Q_SLOTS:
     void sportChangeRefused_data();
     void sportChangeRefused();
     void sportKeyboard();
-    void unkeptSportStays();
     void sportsPresetsFirst();
 };
 
@@ -797,23 +796,6 @@ void TestCompetitionEditor::sportKeyboard()
         w.adjustSize();
         QVERIFY(w.grab().save(dir + QStringLiteral("/sutaz-hokejbal.png")));
     }
-}
-
-void TestCompetitionEditor::unkeptSportStays()
-{
-    EditorFixture f;
-    const League l = makeLeague();
-    TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = 'volejbal' WHERE ID_SUTAZ = ?"), {l.liga});
-    TfPriOprSutaz w;
-    open(w, l.liga);
-    // A sport this version cannot keep is offered only to the competition that has it.
-    QCOMPARE(w.CBSport->currentText(), QStringLiteral("Volejbal"));
-    w.adpEdit1->setText(QStringLiteral("Liga 2"));
-    w.btnUlozClick();
-    QVERIFY(RecordSaved);
-    QCOMPARE(sportStored(l.liga), QStringLiteral("volejbal|"));
-    open(w, 0);
-    QCOMPARE(w.CBSport->findText(QStringLiteral("Volejbal")), -1);
 }
 
 // "Poradie pri rovnosti bodov:" offers the presets of the competition's sport first; the rule

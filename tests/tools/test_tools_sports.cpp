@@ -101,9 +101,15 @@ private slots:
         using L = QStringList;
         QTest::newRow("unknown sport") << L{"competition", "add", "--name", "Nová", "--sport", "kriket"} << 1
                                        << "Neznámy šport „kriket“";
-        QTest::newRow("volleyball not yet")
-            << L{"competition", "add", "--name", "Nová", "--sport", "volejbal"} << 1
-            << "Volejbal (sety) táto verzia";
+        QTest::newRow("sets of a match neither five nor three")
+            << L{"competition", "add", "--name", "Nová", "--sport", "volejbal", "--best-of", "4"} << 1
+            << "--best-of: zápas volejbalu má najviac 5 alebo 3 sety, nie „4“";
+        QTest::newRow("a win without its sets in volleyball")
+            << L{"competition", "add", "--name", "Nová", "--sport", "volejbal", "--points", "vyhra=3"} << 1
+            << "nemá body „vyhra“; má tieto: 3:0, 3:1, 3:2, 2:3, 1:3, 0:3";
+        QTest::newRow("a best-of-three count in hockey")
+            << L{"competition", "add", "--name", "Nová", "--sport", "hokej", "--points", "2:0=3"} << 1
+            << "nemá body „2:0“";
         QTest::newRow("a point the sport has not")
             << L{"competition", "add", "--name", "Nová", "--sport", "hokej", "--points", "remiza=1"} << 1
             << "nemá body „remiza“";
