@@ -97,6 +97,7 @@ struct CompetitionSport
 {
     Sport sport = Sport::Futbal;
     QVariant points;
+    int bestOf = 5; // volleyball: how many sets a match has at most, 5 or 3
 };
 // As stored; football without own points for a competition that is not.
 CompetitionSport competitionSport(Query& q, qint64 competition);
