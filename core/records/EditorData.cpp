@@ -241,12 +241,12 @@ InsertOutcome insertMatch(Query& q, qint64 competition, const Match& m, SaveKey*
 {
     const QString decided = storedDecision(m, given);
     // As for a team: the match is stored once, with its key, or not at all.
-    const QVariantList values{m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit, decided};
+    const QVariantList values{m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit, decided, m.sets};
     return insertOnce(q.connection(), key, values, [&] {
         run(q,
             QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
-                           "ROZHODNUTIE) VALUES (?,?,?,?,?,?,?,?)"),
-            {competition, m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0, decided});
+                           "ROZHODNUTIE,SETY) VALUES (?,?,?,?,?,?,?,?,?)"),
+            {competition, m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0, decided, m.sets});
         return q.connection().lastInsertId();
     });
 }
@@ -258,8 +258,8 @@ SaveOutcome updateMatch(Query& q, qint64 id, const Match& m, qint64 version, con
     return updateChecked(
         q.connection(), RecordKey::match(id), version,
         QStringLiteral(
-            "DATUM = ?, HOME = ?, AWAY = ?, HOME_GOAL = ?, AWAY_GOAL = ?, KONTUMACIA = ?, ROZHODNUTIE = ?"),
-        {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0, decided});
+            "DATUM = ?, HOME = ?, AWAY = ?, HOME_GOAL = ?, AWAY_GOAL = ?, KONTUMACIA = ?, ROZHODNUTIE = ?, SETY = ?"),
+        {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0, decided, m.sets});
 }
 
 SaveOutcome updateCorrection(Query& q, qint64 team, qint64 competition, int points, qint64 version)
@@ -294,6 +294,17 @@ QString matchDecided(Query& q, qint64 match)
     q.setParams({match});
     q.open();
     QString out = q.isEmpty() ? QString() : q.asString(QStringLiteral("ROZHODNUTIE"));
+    q.close();
+    return out;
+}
+
+QString matchSetScores(Query& q, qint64 match)
+{
+    q.close();
+    q.setSql(QStringLiteral("SELECT SETY FROM VYSLEDKY WHERE ID = ?"));
+    q.setParams({match});
+    q.open();
+    QString out = q.isEmpty() ? QString() : q.asString(QStringLiteral("SETY"));
     q.close();
     return out;
 }
