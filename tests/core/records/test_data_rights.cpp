@@ -466,8 +466,9 @@ private slots:
                                "ALTER TABLE VYSLEDKY DISABLE ROW LEVEL SECURITY;"
                                "ALTER TABLE SUTAZ_MUZSTVA DISABLE ROW LEVEL SECURITY;"
                                "DROP FUNCTION HISTORIA_OZNAM() CASCADE;"
-                               "ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY;"
-                               "ALTER TABLE VYSLEDKY DROP COLUMN ROZHODNUTIE; UPDATE VERZIA SET CISLO = 3"));
+                               "ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY, DROP COLUMN NAJVIAC_SETOV;"
+                               "ALTER TABLE VYSLEDKY DROP COLUMN ROZHODNUTIE, DROP COLUMN SETY;"
+                               "UPDATE VERZIA SET CISLO = 3"));
         }
         delete dm;
         dm = new Tdm;
