@@ -502,7 +502,8 @@ void TfPriOprSutaz::btnUlozClick()
     // Points equal to the sport's own are not the competition's: a football competition then
     // follows the settings file as before.
     EditorData::CompetitionSport chosen{
-        sport, pointsText(scoring) == pointsText(defaults) ? QVariant() : QVariant(pointsText(scoring)), bestOf};
+        sport, pointsText(scoring) == pointsText(defaults) ? QVariant() : QVariant(pointsText(scoring)),
+        bestOf};
     if (EditorData::countSameName(dm->Work2, EditorData::NameTable::Competitions, name, IsNewRecord,
                                   LoadedName) != 0) {
         MessageBox::error(this, QStringLiteral("Zadaný názov už existuje !\r\nZadajte iný názov !"));

@@ -146,17 +146,17 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     btnHistoria = addHistoryButton(this, BitBtn1);
 
     const QList<std::pair<QWidget*, const char*>> names = {
-        {Panel1, "Panel1"},   {Label3, "Label3"}, {DateTimePicker1, "DateTimePicker1"},
-        {Label1, "Label1"},   {CB1, "CB1"},       {Label2, "Label2"},
-        {CB2, "CB2"},         {Label4, "Label4"}, {PB1, "PB1"},
-        {PB2, "PB2"},         {CHB1, "CHB1"},     {BitBtn1, "BitBtn1"},
-        {BitBtn2, "BitBtn2"}, {Label5, "Label5"}, {CB3, "CB3"},
+        {Panel1, "Panel1"},   {Label3, "Label3"},    {DateTimePicker1, "DateTimePicker1"},
+        {Label1, "Label1"},   {CB1, "CB1"},          {Label2, "Label2"},
+        {CB2, "CB2"},         {Label4, "Label4"},    {PB1, "PB1"},
+        {PB2, "PB2"},         {CHB1, "CHB1"},        {BitBtn1, "BitBtn1"},
+        {BitBtn2, "BitBtn2"}, {Label5, "Label5"},    {CB3, "CB3"},
         {Label6, "Label6"},   {EditSety, "EditSety"}};
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
 
-    const QList<QWidget*> tabOrder = {DateTimePicker1, CB1,     CB2,     PB1,        PB2, CB3, EditSety,
-                                      CHB1,            BitBtn1, BitBtn2, btnHistoria};
+    const QList<QWidget*> tabOrder = {DateTimePicker1, CB1,  CB2,     PB1,     PB2,        CB3,
+                                      EditSety,        CHB1, BitBtn1, BitBtn2, btnHistoria};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 

@@ -37,11 +37,11 @@ public:
     QLabel* Label2;
     QComboBox* CB2; // away team
     QLabel* Label4;
-    TNumEdit* PB1;  // home goals
-    TNumEdit* PB2;  // away goals
-    QLabel* Label5; // "Rozhodnutie:", for a sport that plays on after a level game
-    QComboBox* CB3; // v riadnom čase / po predĺžení / po nájazdoch, by the stored key
-    QLabel* Label6;     // "Skóre setov:", for volleyball
+    TNumEdit* PB1;       // home goals
+    TNumEdit* PB2;       // away goals
+    QLabel* Label5;      // "Rozhodnutie:", for a sport that plays on after a level game
+    QComboBox* CB3;      // v riadnom čase / po predĺžení / po nájazdoch, by the stored key
+    QLabel* Label6;      // "Skóre setov:", for volleyball
     QLineEdit* EditSety; // "25:19, 21:25, 25:23", empty when not known
     QCheckBox* CHB1;
     QPushButton* BitBtn1; // OK

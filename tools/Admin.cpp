@@ -94,7 +94,8 @@ QCommandLineOption competitionPointsOption()
 QCommandLineOption competitionBestOfOption()
 {
     return {QStringLiteral("best-of"),
-            QStringLiteral("Volejbal: najviac setov zápasu, 5 (predvolené) alebo 3."), QStringLiteral("POČET")};
+            QStringLiteral("Volejbal: najviac setov zápasu, 5 (predvolené) alebo 3."),
+            QStringLiteral("POČET")};
 }
 
 std::optional<int> adminBestOf(const QString& value)

@@ -168,7 +168,8 @@ CompetitionSave saveCompetition(Query& work2, Query& work3, bool isNew, qint64 i
     } else {
         work2.close();
         const CompetitionSport before = sport ? competitionSport(work2, id) : CompetitionSport{};
-        if (sport && (before.sport != sport->sport || (playsSets(sport->sport) && before.bestOf != sport->bestOf))) {
+        if (sport &&
+            (before.sport != sport->sport || (playsSets(sport->sport) && before.bestOf != sport->bestOf))) {
             // Read in the save's transaction, so that no result stored since the check is missed.
             LeagueStore store(work3);
             if (const QString match = store.firstMatchNotFitting(Scope{int(id)}, sport->sport, sport->bestOf);
@@ -246,7 +247,8 @@ InsertOutcome insertMatch(Query& q, qint64 competition, const Match& m, SaveKey*
         run(q,
             QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
                            "ROZHODNUTIE,SETY) VALUES (?,?,?,?,?,?,?,?,?)"),
-            {competition, m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0, decided, m.sets});
+            {competition, m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0, decided,
+             m.sets});
         return q.connection().lastInsertId();
     });
 }
@@ -257,8 +259,8 @@ SaveOutcome updateMatch(Query& q, qint64 id, const Match& m, qint64 version, con
     q.close();
     return updateChecked(
         q.connection(), RecordKey::match(id), version,
-        QStringLiteral(
-            "DATUM = ?, HOME = ?, AWAY = ?, HOME_GOAL = ?, AWAY_GOAL = ?, KONTUMACIA = ?, ROZHODNUTIE = ?, SETY = ?"),
+        QStringLiteral("DATUM = ?, HOME = ?, AWAY = ?, HOME_GOAL = ?, AWAY_GOAL = ?, KONTUMACIA = ?, "
+                       "ROZHODNUTIE = ?, SETY = ?"),
         {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0, decided, m.sets});
 }
 

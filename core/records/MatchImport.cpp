@@ -245,7 +245,8 @@ QString sportProblem(Sport sport, int bestOf, const ImportedMatch& m)
             return QStringLiteral("zápas bez výsledku nemá skóre setov");
         return extra ? QStringLiteral("zápas bez výsledku nemá predĺženie ani nájazdy") : QString();
     }
-    return resultProblem(sport, m.homeGoals.toLongLong(), m.awayGoals.toLongLong(), m.decided, bestOf, m.sets);
+    return resultProblem(sport, m.homeGoals.toLongLong(), m.awayGoals.toLongLong(), m.decided, bestOf,
+                         m.sets);
 }
 
 } // namespace

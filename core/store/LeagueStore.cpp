@@ -116,10 +116,11 @@ QList<MatchRecord> LeagueStore::readMatches(Scope s, bool withDates)
     QList<MatchRecord> out;
     out.reserve(qsizetype(matchCount(s)));
     m_q.close();
-    m_q.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ROZHODNUTIE,SETY%1 FROM VYSLEDKY "
-                              "WHERE ID_SUTAZ=%2 ORDER BY DATUM ASC, ID ASC")
-                   .arg(withDates ? QStringLiteral(",DATUM") : QString())
-                   .arg(s.competition));
+    m_q.setSql(
+        QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ROZHODNUTIE,SETY%1 FROM VYSLEDKY "
+                       "WHERE ID_SUTAZ=%2 ORDER BY DATUM ASC, ID ASC")
+            .arg(withDates ? QStringLiteral(",DATUM") : QString())
+            .arg(s.competition));
     m_q.forEachRow([&out, withDates](QVector<QVariant>& row) {
         enum { Home, Away, HomeGoal, AwayGoal, Forfeit, HowDecided, Sets, Date };
         out.append({withDates ? std::move(row[Date]) : QVariant(), Query::variantInteger(row.at(Home)),
@@ -419,8 +420,8 @@ QVariant LeagueStore::ownPoints(Scope s)
 
 int LeagueStore::bestOf(Scope s)
 {
-    return Query::variantInteger(
-               scalar(QStringLiteral("SELECT NAJVIAC_SETOV FROM SUTAZ WHERE ID_SUTAZ = ?"), {s.competition})) == 3
+    return Query::variantInteger(scalar(QStringLiteral("SELECT NAJVIAC_SETOV FROM SUTAZ WHERE ID_SUTAZ = ?"),
+                                        {s.competition})) == 3
                ? 3
                : 5;
 }
@@ -446,8 +447,8 @@ QString LeagueStore::firstMatchNotFitting(Scope s, Sport sport, int bestOf)
         QString why;
         const auto sets = parseSetScores(Query::variantText(row.at(Sets)), &why);
         if (sets)
-            why = resultProblem(sport, home, away, storedDecided(Query::variantText(row.at(HowDecided))), bestOf,
-                                *sets);
+            why = resultProblem(sport, home, away, storedDecided(Query::variantText(row.at(HowDecided))),
+                                bestOf, *sets);
         if (!why.isEmpty())
             found = QStringLiteral("%1 %2 – %3 %4:%5 (%6)")
                         .arg(Query::variantDate(row.at(Date)).toString(Qt::ISODate),

@@ -297,9 +297,9 @@ void addServerPoints(Connection& c)
 // editors who change results change the set scores too.
 void addSets(Connection& c)
 {
-    c.execute(QStringLiteral(
-        "ALTER TABLE SUTAZ ADD COLUMN NAJVIAC_SETOV INTEGER NOT NULL DEFAULT 5 CHECK (NAJVIAC_SETOV IN (3, 5));"
-        "ALTER TABLE VYSLEDKY ADD COLUMN SETY VARCHAR(200) NOT NULL DEFAULT ''"));
+    c.execute(QStringLiteral("ALTER TABLE SUTAZ ADD COLUMN NAJVIAC_SETOV INTEGER NOT NULL DEFAULT 5 CHECK "
+                             "(NAJVIAC_SETOV IN (3, 5));"
+                             "ALTER TABLE VYSLEDKY ADD COLUMN SETY VARCHAR(200) NOT NULL DEFAULT ''"));
     if (!c.isServer()) {
         remakeFileHistory(c, 10);
         return;

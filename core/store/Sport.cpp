@@ -132,11 +132,17 @@ QString setsProblem(qint64 home, qint64 away, int bestOf, const QList<SetScore>&
         const int high = std::max(s.home, s.away);
         const int low = std::min(s.home, s.away);
         if (high < target || high - low < 2 || (high > target && high - low != 2))
-            return QStringLiteral("%1 nie je skončený set (do %2 bodov s rozdielom dvoch)").arg(which).arg(target);
+            return QStringLiteral("%1 nie je skončený set (do %2 bodov s rozdielom dvoch)")
+                .arg(which)
+                .arg(target);
         (s.home > s.away ? homeSets : awaySets) += 1;
     }
     if (homeSets != home || awaySets != away)
-        return QStringLiteral("skóre setov dáva %1:%2, nie %3:%4").arg(homeSets).arg(awaySets).arg(home).arg(away);
+        return QStringLiteral("skóre setov dáva %1:%2, nie %3:%4")
+            .arg(homeSets)
+            .arg(awaySets)
+            .arg(home)
+            .arg(away);
     return {};
 }
 
@@ -233,7 +239,8 @@ QString applyPoints(const QString& list, Scoring& scoring)
     Scoring changed = scoring;
     const QStringList keys = pointKeys(scoring.sport, scoring.bestOf);
     // A stored list stays good when a volleyball competition changes from five sets to three.
-    const QStringList also = playsSets(scoring.sport) ? pointKeys(scoring.sport, 8 - scoring.bestOf) : QStringList();
+    const QStringList also =
+        playsSets(scoring.sport) ? pointKeys(scoring.sport, 8 - scoring.bestOf) : QStringList();
     for (const QString& item : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const qsizetype eq = item.indexOf(QLatin1Char('='));
         const QString key = item.left(eq).trimmed();

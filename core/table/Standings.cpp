@@ -116,7 +116,8 @@ void Standings::applyMatches(const QList<MatchRecord>& played, TableView view)
     for (int i = int(muzstva.size()) - 1; i >= 0; --i)
         m_rowOfTeam.insert(muzstva.at(i).id_muzstvo, i);
     const bool sets = playsSets(scoring.sport);
-    const QString goals = sets ? QStringLiteral("počet setov v zápase") : QStringLiteral("počet gólov v zápase");
+    const QString goals =
+        sets ? QStringLiteral("počet setov v zápase") : QStringLiteral("počet gólov v zápase");
     matches.clear();
     matches.reserve(played.size());
     for (const MatchRecord& r : played) {

@@ -31,7 +31,8 @@ QString pairText(qint64 won, qint64 lost)
 // no number stands for it.
 QVariantList withRatio(qint64 won, qint64 lost)
 {
-    const QVariant ratio = lost == 0 ? QVariant() : QVariant(std::round(double(won) / double(lost) * 1000) / 1000);
+    const QVariant ratio =
+        lost == 0 ? QVariant() : QVariant(std::round(double(won) / double(lost) * 1000) / 1000);
     return {won, lost, ratio};
 }
 

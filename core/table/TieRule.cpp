@@ -107,8 +107,8 @@ const QList<TiePreset>& tiePresets()
                   rule({}, list({C::VzVyhry, C::VzRozdiel, C::Rozdiel, C::Strelene}))});
         // Volleyball's federations: the wins, then the ratios of sets and of rally points, then
         // the matches among the teams still level; the FIVB orders by the wins before the points.
-        const QList<C> volleyball{C::SetyPodiel,   C::LoptyPodiel,   C::VzBody,
-                                  C::VzSetyPodiel, C::VzLoptyPodiel};
+        const QList<C> volleyball{C::SetyPodiel, C::LoptyPodiel, C::VzBody, C::VzSetyPodiel,
+                                  C::VzLoptyPodiel};
         p.append({QStringLiteral("svf"), QStringLiteral("SVF – volejbal"),
                   rule({}, list(QList<C>{C::Vyhry} + volleyball))});
         TieList fivb = list(volleyball);
@@ -123,13 +123,11 @@ const QList<TiePreset>& tiePresets()
 
 QList<TiePreset> tiePresetsFor(Sport sport)
 {
-    static const QHash<QString, Sport> federations{{QStringLiteral("szlh"), Sport::Hokej},
-                                                   {QStringLiteral("shbu"), Sport::Hokejbal},
-                                                   {QStringLiteral("szfb"), Sport::Florbal},
-                                                   {QStringLiteral("szh"), Sport::Hadzana},
-                                                   {QStringLiteral("sba"), Sport::Basketbal},
-                                                   {QStringLiteral("svf"), Sport::Volejbal},
-                                                   {QStringLiteral("fivb"), Sport::Volejbal}};
+    static const QHash<QString, Sport> federations{
+        {QStringLiteral("szlh"), Sport::Hokej},    {QStringLiteral("shbu"), Sport::Hokejbal},
+        {QStringLiteral("szfb"), Sport::Florbal},  {QStringLiteral("szh"), Sport::Hadzana},
+        {QStringLiteral("sba"), Sport::Basketbal}, {QStringLiteral("svf"), Sport::Volejbal},
+        {QStringLiteral("fivb"), Sport::Volejbal}};
     QList<TiePreset> own, others;
     for (const TiePreset& p : tiePresets()) {
         const auto it = federations.constFind(p.key);

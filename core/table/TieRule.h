@@ -15,20 +15,20 @@ struct Tmuzstva;
 // What orders teams level on points in the overall table. Keys are the tool's, labels the
 // program's.
 enum class TieCriterion {
-    VzBody,     // points in the matches among the teams level (a mini-league of all of them)
-    VzRozdiel,  // goal difference in those matches
-    VzStrelene, // goals scored in those matches
-    VzVonku,    // away goals in those matches
-    Rozdiel,    // goal difference of all matches
-    Strelene,   // goals scored in all matches
-    Vyhry,      // wins, after overtime or a shootout too
-    VyhryVonku, // away wins
-    Podiel,     // goals scored / conceded; none conceded ranks above any ratio
-    VyhryRc,    // wins in regulation time (a forfeit too)
-    VyhryRcPp,  // wins in regulation time or after overtime, not after a shootout
-    VyhryPp,    // wins after overtime
-    VyhrySn,    // wins after a shootout
-    VzVyhry,    // wins in the matches among the teams level (basketball, where a win is a win)
+    VzBody,        // points in the matches among the teams level (a mini-league of all of them)
+    VzRozdiel,     // goal difference in those matches
+    VzStrelene,    // goals scored in those matches
+    VzVonku,       // away goals in those matches
+    Rozdiel,       // goal difference of all matches
+    Strelene,      // goals scored in all matches
+    Vyhry,         // wins, after overtime or a shootout too
+    VyhryVonku,    // away wins
+    Podiel,        // goals scored / conceded; none conceded ranks above any ratio
+    VyhryRc,       // wins in regulation time (a forfeit too)
+    VyhryRcPp,     // wins in regulation time or after overtime, not after a shootout
+    VyhryPp,       // wins after overtime
+    VyhrySn,       // wins after a shootout
+    VzVyhry,       // wins in the matches among the teams level (basketball, where a win is a win)
     SetyPodiel,    // sets won / lost; none lost ranks above any ratio
     SetyRozdiel,   // sets won less lost
     LoptyPodiel,   // rally points won / lost, of the matches whose set scores are known

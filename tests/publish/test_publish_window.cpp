@@ -101,8 +101,8 @@ private slots:
                                                      m_league->teams.at(1), 3, 1);
         TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET SETY = ? WHERE ID = ?"),
                          {QStringLiteral("25:19, 21:25, 25:23, 25:15"), match});
-        TestFolder::insertMatch(id, QStringLiteral("2026-09-05"), m_league->teams.at(2), m_league->teams.at(3), 2,
-                                3);
+        TestFolder::insertMatch(id, QStringLiteral("2026-09-05"), m_league->teams.at(2),
+                                m_league->teams.at(3), 2, 3);
         ActiveCompetitionId = int(id);
         ActiveCompetitionName = QStringLiteral("Volejbalová liga");
         m_window.reset(new TfVystupy);

@@ -866,7 +866,8 @@ void TestCompetitionEditor::volleyballSets()
     QCOMPARE(MessageBox::count(), 0);
     QVERIFY(RecordSaved);
     QCOMPARE(sportStored(l.liga), QStringLiteral("volejbal|2:0=2,2:1=2,1:2=1,0:2=0"));
-    QCOMPARE(EditorFixture::scalar("SELECT NAJVIAC_SETOV FROM SUTAZ WHERE ID_SUTAZ = ?", {l.liga}).toInt(), 3);
+    QCOMPARE(EditorFixture::scalar("SELECT NAJVIAC_SETOV FROM SUTAZ WHERE ID_SUTAZ = ?", {l.liga}).toInt(),
+             3);
     open(w, l.liga);
     QCOMPARE(w.CBSety->currentData().toInt(), 3);
     QCOMPARE(pointsShown(w), QStringLiteral("2:0=2,2:1=2,1:2=1,0:2=0"));
@@ -887,10 +888,12 @@ void TestCompetitionEditor::volleyballSets()
     w.btnUlozClick();
     QCOMPARE(MessageBox::count(), 1);
     QCOMPARE(MessageBox::lastText(),
-             QStringLiteral("Súťaž nemožno zmeniť na zápasy najviac na 3 sety: zápas 2024-09-14 Hlohovec – Cífer 3:1 "
-                            "(sety 3:1 nie sú skončený zápas na 2 víťazné sety)."));
+             QStringLiteral(
+                 "Súťaž nemožno zmeniť na zápasy najviac na 3 sety: zápas 2024-09-14 Hlohovec – Cífer 3:1 "
+                 "(sety 3:1 nie sú skončený zápas na 2 víťazné sety)."));
     QVERIFY(!RecordSaved);
-    QCOMPARE(EditorFixture::scalar("SELECT NAJVIAC_SETOV FROM SUTAZ WHERE ID_SUTAZ = ?", {l.liga}).toInt(), 5);
+    QCOMPARE(EditorFixture::scalar("SELECT NAJVIAC_SETOV FROM SUTAZ WHERE ID_SUTAZ = ?", {l.liga}).toInt(),
+             5);
 }
 
 QTEST_MAIN(TestCompetitionEditor)

@@ -715,32 +715,43 @@ void TestMatchEditor::volleyball_data()
     QTest::addColumn<int>("bestOf");
     QTest::addColumn<int>("homeSets");
     QTest::addColumn<int>("awaySets");
-    QTest::addColumn<QString>("typed"); // "Skóre setov:"
-    QTest::addColumn<QString>("box");   // empty: saved
-    QTest::addColumn<QString>("field"); // where the focus goes after the box
+    QTest::addColumn<QString>("typed");  // "Skóre setov:"
+    QTest::addColumn<QString>("box");    // empty: saved
+    QTest::addColumn<QString>("field");  // where the focus goes after the box
     QTest::addColumn<QString>("stored"); // SETY when saved
 
-    QTest::newRow("sets alone") << 5 << 3 << 1 << "" << ""
-                                << "" << "";
-    QTest::newRow("with set scores") << 5 << 3 << 1 << "25-19 21-25 25-23 25-15" << ""
-                                     << "" << "25:19, 21:25, 25:23, 25:15";
-    QTest::newRow("best of three") << 3 << 1 << 2 << "25:20, 20:25, 13:15" << ""
-                                   << "" << "25:20, 20:25, 13:15";
+    QTest::newRow("sets alone") << 5 << 3 << 1 << ""
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("with set scores") << 5 << 3 << 1 << "25-19 21-25 25-23 25-15"
+                                     << ""
+                                     << ""
+                                     << "25:19, 21:25, 25:23, 25:15";
+    QTest::newRow("best of three") << 3 << 1 << 2 << "25:20, 20:25, 13:15"
+                                   << ""
+                                   << ""
+                                   << "25:20, 20:25, 13:15";
     QTest::newRow("3:3") << 5 << 3 << 3 << ""
                          << "Sety 3:3 nie sú skončený zápas na 3 víťazné sety !"
-                         << "PB1" << "";
+                         << "PB1"
+                         << "";
     QTest::newRow("3:1 of three sets") << 3 << 3 << 1 << ""
                                        << "Sety 3:1 nie sú skončený zápas na 2 víťazné sety !"
-                                       << "PB1" << "";
+                                       << "PB1"
+                                       << "";
     QTest::newRow("a set 25:24") << 5 << 3 << 0 << "25:24, 25:20, 25:20"
                                  << "1. set 25:24 nie je skončený set (do 25 bodov s rozdielom dvoch) !"
-                                 << "EditSety" << "";
+                                 << "EditSety"
+                                 << "";
     QTest::newRow("set scores against the sets") << 5 << 3 << 2 << "25:20, 25:20, 25:20"
                                                  << "Skóre setov dáva 3:0, nie 3:2 !"
-                                                 << "EditSety" << "";
+                                                 << "EditSety"
+                                                 << "";
     QTest::newRow("not a set score") << 5 << 3 << 0 << "25:20, 25"
                                      << "„25“ nie je skóre setu (napríklad 25:19) !"
-                                     << "EditSety" << "";
+                                     << "EditSety"
+                                     << "";
 }
 
 // A volleyball match's result is its sets, with the set scores where the user has them; sets that
@@ -756,8 +767,9 @@ void TestMatchEditor::volleyball()
     QFETCH(QString, stored);
     EditorFixture f;
     const Season s = makeSeason();
-    TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = 'volejbal', NAJVIAC_SETOV = ? WHERE ID_SUTAZ = ?"),
-                     {bestOf, s.liga});
+    TestFolder::exec(
+        QStringLiteral("UPDATE SUTAZ SET SPORT = 'volejbal', NAJVIAC_SETOV = ? WHERE ID_SUTAZ = ?"),
+        {bestOf, s.liga});
     TfPriOprZapas w;
     open(w, 0);
     QVERIFY(w.EditSety->isVisible());
@@ -776,7 +788,8 @@ void TestMatchEditor::volleyball()
     if (!box.isEmpty()) {
         QCOMPARE(MessageBox::count(), 1);
         QCOMPARE(MessageBox::lastText(), box);
-        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), field);
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                     field);
         QVERIFY(!RecordSaved);
         QCOMPARE(EditorFixture::scalar("SELECT COUNT(*) FROM VYSLEDKY").toInt(), 0);
         return;
@@ -784,8 +797,8 @@ void TestMatchEditor::volleyball()
     QCOMPARE(MessageBox::count(), 0);
     QVERIFY(RecordSaved);
     const qint64 id = CurrentRecordId.toLongLong();
-    QCOMPARE(EditorFixture::scalar("SELECT HOME_GOAL || ':' || AWAY_GOAL || '|' || SETY FROM VYSLEDKY WHERE ID = ?",
-                                   {id})
+    QCOMPARE(EditorFixture::scalar(
+                 "SELECT HOME_GOAL || ':' || AWAY_GOAL || '|' || SETY FROM VYSLEDKY WHERE ID = ?", {id})
                  .toString(),
              QStringLiteral("%1:%2|%3").arg(homeSets).arg(awaySets).arg(stored));
     // Opened again, the editor shows the set scores as stored.

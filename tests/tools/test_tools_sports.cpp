@@ -255,7 +255,8 @@ private slots:
         const ProgramRun r = admin(QStringList{"import", "--competition", "Okresná liga", "--create-teams"} +
                                    folder + QStringList{file});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.errText().contains(QStringLiteral("Stĺpec „home_sets“ má len súťaž volejbalu; táto je Futbal.")),
+        QVERIFY2(r.errText().contains(
+                     QStringLiteral("Stĺpec „home_sets“ má len súťaž volejbalu; táto je Futbal.")),
                  qPrintable(r.errText()));
     }
 
@@ -269,9 +270,11 @@ private slots:
         QVERIFY(finalFile.open(QIODevice::ReadOnly));
         const QStringList folder{QStringLiteral("--folder"), m_folder->path()};
         const QString name = QStringLiteral("MS žien 2022, skupina B");
-        ProgramRun r = admin(QStringList{"competition", "add", "--name", name, "--sport", "volejbal"} + folder);
+        ProgramRun r =
+            admin(QStringList{"competition", "add", "--name", name, "--sport", "volejbal"} + folder);
         QCOMPARE(r.exitCode, 0);
-        r = admin(QStringList{"import", "--competition", name, "--create-teams"} + folder + QStringList{season});
+        r = admin(QStringList{"import", "--competition", name, "--create-teams"} + folder +
+                  QStringList{season});
         QVERIFY2(r.exitCode == 0, r.err.constData());
         r = admin(QStringList{"tiebreak", "--competition", name, "--set", "fivb"} + folder);
         QVERIFY2(r.exitCode == 0, r.err.constData());
@@ -282,8 +285,8 @@ private slots:
         QVERIFY(!r.out.contains(">R<"));
         QTemporaryDir dir;
         const QString out = dir.filePath(QStringLiteral("fivb.csv"));
-        r = admin(QStringList{"export", "--competition", name, "--what", "table", "--format", "csv", "--output",
-                              out} +
+        r = admin(QStringList{"export", "--competition", name, "--what", "table", "--format", "csv",
+                              "--output", out} +
                   folder);
         QVERIFY2(r.exitCode == 0, r.err.constData());
         QFile exported(out);
@@ -294,7 +297,8 @@ private slots:
         QCOMPARE(lines.takeFirst(),
                  QStringLiteral("Poradie;Mužstvo;Zápasy;Výhry;Prehry;Vyhrané sety;Prehraté sety;Podiel setov;"
                                 "Vyhrané lopty;Prehraté lopty;Podiel lôpt;Body"));
-        QStringList official = QString::fromUtf8(finalFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        QStringList official =
+            QString::fromUtf8(finalFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         official.removeFirst();
         QCOMPARE(lines.size(), official.size());
         for (int i = 0; i < lines.size(); ++i) {
@@ -370,8 +374,8 @@ private slots:
             const QString name = QString::fromUtf8(i == 0 ? "Volejbal" : "Kópia");
             for (const char* what : {"matches", "table"}) {
                 const QString out = dir.filePath(QStringLiteral("%1%2.csv").arg(QLatin1String(what)).arg(i));
-                r = admin(QStringList{"export", "--competition", name, "--what", QLatin1String(what), "--format",
-                                      "csv", "--output", out} +
+                r = admin(QStringList{"export", "--competition", name, "--what", QLatin1String(what),
+                                      "--format", "csv", "--output", out} +
                           folder);
                 QVERIFY2(r.exitCode == 0, r.err.constData());
                 QFile f(out);

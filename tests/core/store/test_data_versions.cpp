@@ -96,7 +96,8 @@ void dropRecordGuards(Connection& c)
 // What step 10 added, taken away again on the server.
 void dropSets(Connection& c)
 {
-    c.execute(QStringLiteral("ALTER TABLE SUTAZ DROP COLUMN NAJVIAC_SETOV; ALTER TABLE VYSLEDKY DROP COLUMN SETY"));
+    c.execute(
+        QStringLiteral("ALTER TABLE SUTAZ DROP COLUMN NAJVIAC_SETOV; ALTER TABLE VYSLEDKY DROP COLUMN SETY"));
 }
 
 // What steps 8 to 10 added, taken away again on the server (the history's function, made again
@@ -279,8 +280,9 @@ private slots:
         QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM SUTAZ WHERE SPORT <> 'futbal' OR BODY IS NOT "
                                           "NULL")),
                  qint64(0));
-        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ROZHODNUTIE <> '' OR SETY <> ''")),
-                 qint64(0));
+        QCOMPARE(
+            scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ROZHODNUTIE <> '' OR SETY <> ''")),
+            qint64(0));
         // A volleyball match has at most five sets unless a competition says three.
         QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM SUTAZ WHERE NAJVIAC_SETOV <> 5")), qint64(0));
         // A server keeps the points of such competitions, the defaults after the upgrade; a file

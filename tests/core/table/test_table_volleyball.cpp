@@ -73,8 +73,10 @@ private slots:
         QTest::addColumn<int>("away");
         QTest::addColumn<QString>("setScores");
         QTest::addColumn<QString>("reason"); // empty: a result
-        QTest::newRow("3:0") << 5 << 3 << 0 << "" << "";
-        QTest::newRow("2:3 with its sets") << 5 << 2 << 3 << "25:19, 21:25, 25:23, 19:25, 13:15" << "";
+        QTest::newRow("3:0") << 5 << 3 << 0 << ""
+                             << "";
+        QTest::newRow("2:3 with its sets") << 5 << 2 << 3 << "25:19, 21:25, 25:23, 19:25, 13:15"
+                                           << "";
         QTest::newRow("3:3") << 5 << 3 << 3 << ""
                              << "sety 3:3 nie sú skončený zápas na 3 víťazné sety";
         QTest::newRow("2:2") << 5 << 2 << 2 << ""
@@ -83,24 +85,31 @@ private slots:
                              << "sety 4:1 nie sú skončený zápas na 3 víťazné sety";
         QTest::newRow("3:1 in the best of three") << 3 << 3 << 1 << ""
                                                   << "sety 3:1 nie sú skončený zápas na 2 víťazné sety";
-        QTest::newRow("2:1 in the best of three") << 3 << 2 << 1 << "25:20 23:25 15:10" << "";
-        QTest::newRow("26:24 at two ahead") << 5 << 3 << 0 << "26:24, 25:20, 25:20" << "";
+        QTest::newRow("2:1 in the best of three") << 3 << 2 << 1 << "25:20 23:25 15:10"
+                                                  << "";
+        QTest::newRow("26:24 at two ahead") << 5 << 3 << 0 << "26:24, 25:20, 25:20"
+                                            << "";
         QTest::newRow("25:24") << 5 << 3 << 0 << "25:24, 25:20, 25:20"
                                << "1. set 25:24 nie je skončený set (do 25 bodov s rozdielom dvoch)";
-        QTest::newRow("27:24 is past two ahead") << 5 << 3 << 0 << "25:20, 27:24, 25:20"
-                                                 << "2. set 27:24 nie je skončený set (do 25 bodov s rozdielom dvoch)";
-        QTest::newRow("a set short of 25") << 5 << 0 << 3 << "20:25, 22:24, 20:25"
-                                           << "2. set 22:24 nie je skončený set (do 25 bodov s rozdielom dvoch)";
-        QTest::newRow("deciding set 15:13") << 5 << 3 << 2 << "25:20, 20:25, 25:20, 20:25, 15:13" << "";
-        QTest::newRow("deciding set 17:15") << 5 << 3 << 2 << "25:20, 20:25, 25:20, 20:25, 17:15" << "";
+        QTest::newRow("27:24 is past two ahead")
+            << 5 << 3 << 0 << "25:20, 27:24, 25:20"
+            << "2. set 27:24 nie je skončený set (do 25 bodov s rozdielom dvoch)";
+        QTest::newRow("a set short of 25")
+            << 5 << 0 << 3 << "20:25, 22:24, 20:25"
+            << "2. set 22:24 nie je skončený set (do 25 bodov s rozdielom dvoch)";
+        QTest::newRow("deciding set 15:13") << 5 << 3 << 2 << "25:20, 20:25, 25:20, 20:25, 15:13"
+                                            << "";
+        QTest::newRow("deciding set 17:15") << 5 << 3 << 2 << "25:20, 20:25, 25:20, 20:25, 17:15"
+                                            << "";
         QTest::newRow("deciding set 15:14")
             << 5 << 3 << 2 << "25:20, 20:25, 25:20, 20:25, 15:14"
             << "5. set 15:14 nie je skončený set (do 15 bodov s rozdielom dvoch)";
-        QTest::newRow("deciding set of three is 15") << 3 << 1 << 2 << "25:20, 20:25, 13:15" << "";
+        QTest::newRow("deciding set of three is 15") << 3 << 1 << 2 << "25:20, 20:25, 13:15"
+                                                     << "";
         QTest::newRow("set scores against the sets") << 5 << 3 << 1 << "25:20, 25:20, 25:20"
                                                      << "skóre setov dáva 3:0, nie 3:1";
-        QTest::newRow("a set after the match ended")
-            << 5 << 3 << 0 << "25:20, 25:20, 25:20, 25:20" << "4. set 25:20 sa už nehral, zápas sa skončil";
+        QTest::newRow("a set after the match ended") << 5 << 3 << 0 << "25:20, 25:20, 25:20, 25:20"
+                                                     << "4. set 25:20 sa už nehral, zápas sa skončil";
     }
 
     void results()
@@ -121,12 +130,20 @@ private slots:
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("stored"); // empty with a reason: refused
         QTest::addColumn<QString>("reason");
-        QTest::newRow("colons and commas") << "25:19, 21:25, 25:23" << "25:19, 21:25, 25:23" << "";
-        QTest::newRow("dashes and blanks") << "25-19 21-25  25-23 " << "25:19, 21:25, 25:23" << "";
-        QTest::newRow("none") << "" << "" << "";
-        QTest::newRow("a word") << "25:19 dva" << ""
+        QTest::newRow("colons and commas") << "25:19, 21:25, 25:23"
+                                           << "25:19, 21:25, 25:23"
+                                           << "";
+        QTest::newRow("dashes and blanks") << "25-19 21-25  25-23 "
+                                           << "25:19, 21:25, 25:23"
+                                           << "";
+        QTest::newRow("none") << ""
+                              << ""
+                              << "";
+        QTest::newRow("a word") << "25:19 dva"
+                                << ""
                                 << "„dva“ nie je skóre setu (napríklad 25:19)";
-        QTest::newRow("one number") << "25:19, 25" << ""
+        QTest::newRow("one number") << "25:19, 25"
+                                    << ""
                                     << "„25“ nie je skóre setu (napríklad 25:19)";
     }
 
@@ -186,8 +203,9 @@ private slots:
         QCOMPARE(pointsText(volleyball()), QStringLiteral("3:0=3,3:1=3,3:2=2,2:3=1,1:3=0,0:3=0"));
         QCOMPARE(pointsText(volleyball(3)), QStringLiteral("2:0=3,2:1=2,1:2=1,0:2=0"));
         Scoring s = volleyball();
-        QCOMPARE(applyPoints(QStringLiteral("3:0=3,remiza=1"), s),
-                 QStringLiteral("Šport Volejbal nemá body „remiza“; má tieto: 3:0, 3:1, 3:2, 2:3, 1:3, 0:3."));
+        QCOMPARE(
+            applyPoints(QStringLiteral("3:0=3,remiza=1"), s),
+            QStringLiteral("Šport Volejbal nemá body „remiza“; má tieto: 3:0, 3:1, 3:2, 2:3, 1:3, 0:3."));
         QCOMPARE(applyPoints(QStringLiteral("3:2=1001"), s),
                  QStringLiteral("Body „3:2“ musia byť celé číslo od 0 do 1000, nie „1001“."));
         QCOMPARE(pointsText(s), pointsText(volleyball()));
@@ -197,8 +215,8 @@ private slots:
     // ratios. A team none of whose matches has set scores shows no rally points.
     void columns()
     {
-        const Standings t = tableOf(volleyball(), 3,
-                                    QStringLiteral("1-2 3:1 25:20,20:25,25:20,25:20; 2-1 3:2; 3-1 0:3"));
+        const Standings t =
+            tableOf(volleyball(), 3, QStringLiteral("1-2 3:1 25:20,20:25,25:20,25:20; 2-1 3:2; 3-1 0:3"));
         const TableColumns columns = tableColumns(t.scoring);
         QStringList headings;
         QStringList exported;
@@ -218,7 +236,8 @@ private slots:
         QCOMPARE(sheet.header, exported);
         // Table order: T1 (7 points), T2 (2), T3 (0).
         QCOMPARE(sheet.rows.at(0), (QVariantList{1, "T1", 3, 2, 1, 8, 4, 2.0, 95, 85, 1.118, 7}));
-        QCOMPARE(sheet.rows.at(2), (QVariantList{3, "T3", 1, 0, 1, 0, 3, 0.0, QVariant(), QVariant(), QVariant(), 0}));
+        QCOMPARE(sheet.rows.at(2),
+                 (QVariantList{3, "T3", 1, 0, 1, 0, 3, 0.0, QVariant(), QVariant(), QVariant(), 0}));
         // Nothing lost is no number.
         const Standings clean = tableOf(volleyball(), 2, QStringLiteral("1-2 3:0"));
         QCOMPARE(tableSheet(clean, kOverall).rows.at(0).at(7), QVariant());
@@ -240,12 +259,14 @@ private slots:
         QTest::newRow("mutual set ratio") << pair << "vz-sety-podiel" << 2;
         QTest::newRow("mutual rally-point ratio") << pair << "vz-lopty-podiel" << 1;
         // 1 lost no set (3:0 against 3), 2 lost one (3:1 against 4): none lost ranks above any ratio.
-        QTest::newRow("no set lost ranks above") << "1-3 3:0; 2-4 3:1" << "sety-podiel" << 1;
+        QTest::newRow("no set lost ranks above") << "1-3 3:0; 2-4 3:1"
+                                                 << "sety-podiel" << 1;
         // Without rally points a team has no ratio, not one above all: 2's 75:60 ranks above.
         QTest::newRow("no rally points is no ratio") << "1-3 3:0; 2-4 3:0 25:20,25:20,25:20"
                                                      << "lopty-podiel" << 2;
         // 1: two wins 3:2, 4 points; 2: one win 3:0 and two losses 2:3, 5 points.
-        QTest::newRow("wins before points") << "1-2 3:2; 1-3 3:2; 2-3 3:0; 2-4 2:3" << "vyhry-pred-bodmi" << 1;
+        QTest::newRow("wins before points") << "1-2 3:2; 1-3 3:2; 2-3 3:0; 2-4 2:3"
+                                            << "vyhry-pred-bodmi" << 1;
     }
 
     void criteria()
@@ -274,7 +295,8 @@ private slots:
         // them right.
         t.utried(kOverall);
         auto [at1, at2] = positions();
-        if (Standings::points(t.muzstva.at(at1), kOverall) == Standings::points(t.muzstva.at(at2), kOverall) &&
+        if (Standings::points(t.muzstva.at(at1), kOverall) ==
+                Standings::points(t.muzstva.at(at2), kOverall) &&
             (at1 < at2) == (upper == 1))
             std::swap(t.muzstva[at1], t.muzstva[at2]);
         t.tie = applyTieRule(t.muzstva, t.matches, t.rule, t.scoring);
@@ -301,7 +323,8 @@ private slots:
     void damagedSetScores()
     {
         Standings t = tableOf(volleyball(), 2, QString());
-        const MatchRecord damaged{QVariant(), 1, 2, 3, 0, false, Decided::Regulation, QStringLiteral("25:20, x")};
+        const MatchRecord damaged{
+            QVariant(), 1, 2, 3, 0, false, Decided::Regulation, QStringLiteral("25:20, x")};
         QVERIFY_THROWS_EXCEPTION(AppError, t.applyMatches({damaged}, kOverall));
     }
 };
