@@ -58,6 +58,18 @@ void open(TfPriOprZapas& w, qint64 match)
     w.show();
 }
 
+// After OK: the box said `box`, the focus went to `field`, the window stayed and nothing was
+// stored.
+void checkRefused(TfPriOprZapas& w, const QString& box, const QString& field)
+{
+    QCOMPARE(MessageBox::count(), 1);
+    QCOMPARE(MessageBox::lastText(), box);
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), field);
+    QVERIFY(w.isVisible());
+    QVERIFY(!RecordSaved);
+    QCOMPARE(EditorFixture::scalar("SELECT COUNT(*) FROM VYSLEDKY").toInt(), 0);
+}
+
 QString stored(qint64 match)
 {
     return EditorFixture::scalar(
@@ -691,13 +703,7 @@ void TestMatchEditor::decided()
     MessageBox::setNextAnswer(MessageBox::Ok);
     w.BitBtn1Click();
     if (!box.isEmpty()) {
-        QCOMPARE(MessageBox::count(), 1);
-        QCOMPARE(MessageBox::lastText(), box);
-        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
-                     QStringLiteral("PB1"));
-        QVERIFY(w.isVisible());
-        QVERIFY(!RecordSaved);
-        QCOMPARE(EditorFixture::scalar("SELECT COUNT(*) FROM VYSLEDKY").toInt(), 0);
+        checkRefused(w, box, QStringLiteral("PB1"));
         return;
     }
     QCOMPARE(MessageBox::count(), 0);
@@ -786,12 +792,7 @@ void TestMatchEditor::volleyball()
     MessageBox::setNextAnswer(MessageBox::Ok);
     w.BitBtn1Click();
     if (!box.isEmpty()) {
-        QCOMPARE(MessageBox::count(), 1);
-        QCOMPARE(MessageBox::lastText(), box);
-        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
-                     field);
-        QVERIFY(!RecordSaved);
-        QCOMPARE(EditorFixture::scalar("SELECT COUNT(*) FROM VYSLEDKY").toInt(), 0);
+        checkRefused(w, box, field);
         return;
     }
     QCOMPARE(MessageBox::count(), 0);

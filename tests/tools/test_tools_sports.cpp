@@ -163,25 +163,9 @@ private slots:
         QFETCH(QString, sport);
         QFETCH(QString, line);
         QFETCH(QString, reason);
-        const QStringList folder{QStringLiteral("--folder"), m_folder->path()};
-        QCOMPARE(
-            admin(QStringList{"competition", "add", "--name", "Nová", "--sport", sport} + folder).exitCode,
-            0);
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("z.csv"));
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("date,home,away,home_goals,away_goals,decided\n"
-                               "2026-08-29,Lúčky,Čierna,3,2,\n")
-                    .toUtf8() +
-                line.toUtf8() + "\n");
-        f.close();
-        const ProgramRun r = admin(QStringList{"import", "--competition", "Nová", "--create-teams"} + folder +
-                                   QStringList{file});
-        QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.errText().contains(QStringLiteral("Riadok 3: ")) && r.errText().contains(reason),
-                 qPrintable(r.errText()));
-        QCOMPARE(LeagueStore(dm->Work2).matchCount(Scope{2}), qint64(0));
+        importRefused({"--sport", sport},
+                      "date,home,away,home_goals,away_goals,decided\n2026-08-29,Lúčky,Čierna,3,2,\n", line,
+                      reason);
     }
 
     // A volleyball line that is no finished match of the competition's sets, or whose set scores
@@ -219,27 +203,9 @@ private slots:
         QFETCH(QString, bestOf);
         QFETCH(QString, line);
         QFETCH(QString, reason);
-        const QStringList folder{QStringLiteral("--folder"), m_folder->path()};
-        QCOMPARE(admin(QStringList{"competition", "add", "--name", "Nová", "--sport", "volejbal", "--best-of",
-                                   bestOf} +
-                       folder)
-                     .exitCode,
-                 0);
-        QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("z.csv"));
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("date,home,away,home_sets,away_sets,set_scores\n"
-                               "2026-08-29,Lúčky,Čierna,2,0,\n")
-                    .toUtf8() +
-                line.toUtf8() + "\n");
-        f.close();
-        const ProgramRun r = admin(QStringList{"import", "--competition", "Nová", "--create-teams"} + folder +
-                                   QStringList{file});
-        QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.errText().contains(QStringLiteral("Riadok 3: ")) && r.errText().contains(reason),
-                 qPrintable(r.errText()));
-        QCOMPARE(LeagueStore(dm->Work2).matchCount(Scope{2}), qint64(0));
+        importRefused({"--sport", "volejbal", "--best-of", bestOf},
+                      "date,home,away,home_sets,away_sets,set_scores\n2026-08-29,Lúčky,Čierna,2,0,\n", line,
+                      reason);
     }
 
     // The sets' columns belong to volleyball: a football competition refuses the whole file.
@@ -283,17 +249,8 @@ private slots:
         for (const char* heading : {">V<", ">P<", ">Sety<", ">Lopty<", ">Body<"})
             QVERIFY2(r.out.contains(heading), heading);
         QVERIFY(!r.out.contains(">R<"));
-        QTemporaryDir dir;
-        const QString out = dir.filePath(QStringLiteral("fivb.csv"));
-        r = admin(QStringList{"export", "--competition", name, "--what", "table", "--format", "csv",
-                              "--output", out} +
-                  folder);
-        QVERIFY2(r.exitCode == 0, r.err.constData());
-        QFile exported(out);
-        QVERIFY(exported.open(QIODevice::ReadOnly));
-        QStringList lines = QString::fromUtf8(exported.readAll())
-                                .remove(QChar(0xFEFF))
-                                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QStringList lines;
+        exportedTable(name, lines);
         QCOMPARE(lines.takeFirst(),
                  QStringLiteral("Poradie;Mužstvo;Zápasy;Výhry;Prehry;Vyhrané sety;Prehraté sety;Podiel setov;"
                                 "Vyhrané lopty;Prehraté lopty;Podiel lôpt;Body"));
@@ -415,17 +372,8 @@ private slots:
         for (const char* heading : {">V<", ">VP<", ">PP<", ">P<"})
             QVERIFY2(r.out.contains(heading), heading);
         QVERIFY(!r.out.contains(">R<"));
-        QTemporaryDir dir;
-        const QString out = dir.filePath(QStringLiteral("liiga.csv"));
-        r = admin(QStringList{"export", "--competition", name, "--what", "table", "--format", "csv",
-                              "--output", out} +
-                  folder);
-        QVERIFY2(r.exitCode == 0, r.err.constData());
-        QFile exported(out);
-        QVERIFY(exported.open(QIODevice::ReadOnly));
-        QStringList lines = QString::fromUtf8(exported.readAll())
-                                .remove(QChar(0xFEFF))
-                                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QStringList lines;
+        exportedTable(name, lines);
         QCOMPARE(
             lines.takeFirst(),
             QStringLiteral("Poradie;Mužstvo;Zápasy;Výhry;Výhry po predĺžení;Výhry po nájazdoch;Prehry po "
@@ -537,6 +485,43 @@ private slots:
     }
 
 private:
+    // The competition's table as the tool exports it to CSV, line by line, without the mark of
+    // the encoding.
+    void exportedTable(const QString& name, QStringList& lines)
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("tabulka.csv"));
+        const ProgramRun r = admin(QStringList{"export", "--competition", name, "--what", "table", "--format",
+                                               "csv", "--output", out, "--folder", m_folder->path()});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QFile exported(out);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        lines = QString::fromUtf8(exported.readAll())
+                    .remove(QChar(0xFEFF))
+                    .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
+    // A new competition "Nová" made with `add`, then a file of `head` (the header and a good
+    // line 2) and `line` imported into it: line 3 is refused with `reason` and nothing stored.
+    void importRefused(const QStringList& add, const QByteArray& head, const QString& line,
+                       const QString& reason)
+    {
+        const QStringList folder{QStringLiteral("--folder"), m_folder->path()};
+        QCOMPARE(admin(QStringList{"competition", "add", "--name", "Nová"} + add + folder).exitCode, 0);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("z.csv"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(head + line.toUtf8() + "\n");
+        f.close();
+        const ProgramRun r = admin(QStringList{"import", "--competition", "Nová", "--create-teams"} + folder +
+                                   QStringList{file});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.errText().contains(QStringLiteral("Riadok 3: ")) && r.errText().contains(reason),
+                 qPrintable(r.errText()));
+        QCOMPARE(LeagueStore(dm->Work2).matchCount(Scope{2}), qint64(0));
+    }
+
     std::unique_ptr<TestFolder> m_folder;
 };
 
