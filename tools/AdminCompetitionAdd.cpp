@@ -36,6 +36,8 @@ int adminCompetitionAdd(const QStringList& args)
         if (!given)
             return 1;
         bestOf = *given;
+        if (!playsSets(sport))
+            return adminFail(QStringLiteral("--best-of má len súťaž volejbalu."));
     }
     const QString folder = adminFolder(parser);
     Connection connection;

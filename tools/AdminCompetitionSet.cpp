@@ -45,6 +45,8 @@ int adminCompetitionSet(const QStringList& args)
     const Scope scope{id};
     const Sport sport = newSport.value_or(store.sport(scope));
     const bool sportChanged = sport != store.sport(scope);
+    if (newBestOf && !playsSets(sport))
+        return adminFail(QStringLiteral("--best-of má len súťaž volejbalu."));
     const int bestOf = newBestOf.value_or(store.bestOf(scope));
     const bool bestOfChanged = bestOf != store.bestOf(scope);
     // A new sport starts from its own points; the same one keeps those the competition has.

@@ -238,8 +238,6 @@ QString sportProblem(Sport sport, int bestOf, const ImportedMatch& m)
     const bool extra = m.decided != Decided::Regulation;
     if (extra && m.forfeit)
         return QStringLiteral("kontumovaný zápas nemá predĺženie ani nájazdy");
-    if (!m.sets.isEmpty() && !playsSets(sport))
-        return QStringLiteral("%1 nemá sety").arg(sportName(sport));
     if (m.homeGoals.isNull()) {
         if (!m.sets.isEmpty())
             return QStringLiteral("zápas bez výsledku nemá skóre setov");

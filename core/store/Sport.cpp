@@ -151,6 +151,8 @@ QString setsProblem(qint64 home, qint64 away, int bestOf, const QList<SetScore>&
 QString resultProblem(Sport sport, qint64 home, qint64 away, Decided decided, int bestOf,
                       const QList<SetScore>& sets)
 {
+    if (!sets.isEmpty() && !playsSets(sport))
+        return QStringLiteral("%1 nemá sety").arg(sportName(sport));
     if (playsSets(sport) && decided != Decided::Overtime && decided != Decided::Shootout)
         return setsProblem(home, away, bestOf, sets);
     const bool extra = decided == Decided::Overtime || decided == Decided::Shootout;

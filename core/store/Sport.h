@@ -77,9 +77,9 @@ QString setScoresText(const QList<SetScore>& sets);
 // Why a result does not fit the sport, in Slovak ("…: remíza"); empty when it does: a draw
 // where the sport has none, overtime or a shootout where it has neither, a result after them
 // that is not a one-goal win.
-// Volleyball (best of `bestOf` sets): sets that do not make a finished match, set scores that
-// do not give those sets or break the rules of a set (25 points with two ahead, the deciding set
-// 15; more only at two ahead).
+// Set scores where the sport has no sets. Volleyball (best of `bestOf` sets): sets that do not
+// make a finished match, set scores that do not give those sets or break the rules of a set (25
+// points with two ahead, the deciding set 15; more only at two ahead).
 QString resultProblem(Sport sport, qint64 home, qint64 away, Decided decided, int bestOf = 5,
                       const QList<SetScore>& sets = {});
 

@@ -104,6 +104,9 @@ private slots:
         QTest::newRow("sets of a match neither five nor three")
             << L{"competition", "add", "--name", "Nová", "--sport", "volejbal", "--best-of", "4"} << 1
             << "--best-of: zápas volejbalu má najviac 5 alebo 3 sety, nie „4“";
+        QTest::newRow("sets of a football competition")
+            << L{"competition", "set", "--name", "Okresná liga", "--best-of", "3"} << 1
+            << "--best-of má len súťaž volejbalu.";
         QTest::newRow("a win without its sets in volleyball")
             << L{"competition", "add", "--name", "Nová", "--sport", "volejbal", "--points", "vyhra=3"} << 1
             << "nemá body „vyhra“; má tieto: 3:0, 3:1, 3:2, 2:3, 1:3, 0:3";

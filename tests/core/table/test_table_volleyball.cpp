@@ -112,6 +112,13 @@ private slots:
                                                      << "4. set 25:20 sa už nehral, zápas sa skončil";
     }
 
+    // A sport without sets has no set scores, as when a volleyball competition turns football.
+    void noSetsOutsideVolleyball()
+    {
+        QCOMPARE(resultProblem(Sport::Futbal, 3, 1, Decided::Regulation, 5, {{25, 20}}),
+                 QStringLiteral("Futbal nemá sety"));
+    }
+
     void results()
     {
         QFETCH(int, bestOf);
