@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // Home, away, score.
@@ -22,6 +24,16 @@ Publication matchColumns(const QString& competition, const QString& what, QList<
     p.widths = {40, 40, 20};
     p.screen = {{QStringLiteral("Domáci"), QStringLiteral("Hostia"), QStringLiteral("Skóre")},
                 {250, 250, 56}};
+    // Volleyball's set scores beside the sets ("3 : 1 (25:19, 21:25, 25:23, 25:15)") want the
+    // room of a team's name.
+    const bool setScores = std::any_of(sections.cbegin(), sections.cend(), [](const PublishSection& s) {
+        return std::any_of(s.rows.cbegin(), s.rows.cend(),
+                           [](const QStringList& row) { return row.value(2).contains(QLatin1Char('(')); });
+    });
+    if (setScores) {
+        p.widths = {30, 30, 40};
+        p.screen.widths = {200, 200, 250};
+    }
     p.sections = std::move(sections);
     return p;
 }

@@ -120,6 +120,8 @@ private slots:
         QVERIFY2(results.contains(QStringLiteral("3 : 1 (25:19, 21:25, 25:23, 25:15)")) &&
                      results.contains(QStringLiteral("2 : 3")),
                  qPrintable(results));
+        // The set scores get the room of a name on paper.
+        QCOMPARE(m_window->publication()->widths, (QList<int>{30, 30, 40}));
     }
 
     void dateFieldFollowsTheChoice()
