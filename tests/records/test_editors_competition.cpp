@@ -520,6 +520,27 @@ void TestCompetitionEditor::tieRuleField()
     }
     w.btnUlozClick();
     QCOMPARE(loadTieRule(dm->Work2, int(l.liga)).running.criteria.size(), 4);
+
+    // Starting from FIVB's, the wins before the points stay ticked, and can be taken off.
+    open(w, l.liga);
+    w.CB1->setCurrentIndex(w.CB1->findData(QStringLiteral("fivb")));
+    w.CB1Change();
+    QVERIFY(driveModal<TfPoradie>(
+        [&] {
+            w.CB1->setCurrentIndex(w.CB1->count() - 1);
+            w.CB1Change();
+        },
+        [&](TfPoradie* d) {
+            QVERIFY(d->Running.vyhryPredBodmi->isChecked());
+            QVERIFY(d->Finished.vyhryPredBodmi->isChecked());
+            d->Finished.vyhryPredBodmi->setChecked(false);
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        }));
+    w.btnUlozClick();
+    const TieRule saved = loadTieRule(dm->Work2, int(l.liga));
+    QVERIFY(saved.running.vyhryPredBodmi);
+    QVERIFY(!saved.finished.vyhryPredBodmi);
+    QCOMPARE(saved.finished.criteria, tiePreset(QStringLiteral("fivb"))->finished.criteria);
 }
 
 void TestCompetitionEditor::sportAndPoints_data()
