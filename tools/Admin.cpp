@@ -51,11 +51,11 @@ const QList<AdminCommand>& adminCommands()
          adminTiebreak},
         {"competitions", "competitions [--folder PRIEČINOK]", adminCompetitions},
         {"competition add",
-         "competition add --name NÁZOV [--sport KĽÚČ] [--points ZOZNAM] [--folder PRIEČINOK]",
+         "competition add --name NÁZOV [--sport KĽÚČ] [--points ZOZNAM] [--best-of 5|3] [--folder PRIEČINOK]",
          adminCompetitionAdd},
         {"competition set",
-         "competition set --name NÁZOV [--sport KĽÚČ] [--points ZOZNAM] [--rename NOVÝ] [--folder "
-         "PRIEČINOK]",
+         "competition set --name NÁZOV [--sport KĽÚČ] [--points ZOZNAM] [--best-of 5|3] [--rename NOVÝ] "
+         "[--folder PRIEČINOK]",
          adminCompetitionSet},
         {"where", "where [--folder PRIEČINOK]", adminWhere},
         {"history", "history [--competition NÁZOV] [--since RRRR-MM-DD] [--folder PRIEČINOK]", adminHistory},
