@@ -51,6 +51,12 @@ int adminCompetitionSet(const QStringList& args)
     const bool bestOfChanged = bestOf != store.bestOf(scope);
     // A new sport starts from its own points; the same one keeps those the competition has.
     QVariant points = sportChanged ? QVariant() : store.ownPoints(scope);
+    if (!points.isNull() && bestOfChanged) {
+        // The competition's own points, in the counts of sets of its new number of sets.
+        Scoring own = store.scoring(scope);
+        own.bestOf = bestOf;
+        points = pointsText(own);
+    }
     if (parser.isSet(pointsOption)) {
         Scoring scoring = sportChanged ? store.sportDefaults(sport) : store.scoring(scope);
         scoring.bestOf = bestOf;
@@ -60,10 +66,11 @@ int adminCompetitionSet(const QStringList& args)
     }
     if (sportChanged || (bestOfChanged && playsSets(sport))) {
         if (const QString match = store.firstMatchNotFitting(scope, sport, bestOf); !match.isEmpty())
-            return adminFail(sportChanged ? QStringLiteral("Šport súťaže nemožno zmeniť na %1: zápas %2.")
-                                                .arg(sportName(sport), match)
-                                          : QStringLiteral("Súťaž nemožno zmeniť na %1 sety: zápas %2.")
-                                                .arg(QString::number(bestOf), match));
+            return adminFail(
+                sportChanged ? QStringLiteral("Šport súťaže nemožno zmeniť na %1: zápas %2.")
+                                   .arg(sportName(sport), match)
+                             : QStringLiteral("Súťaž nemožno zmeniť na zápasy na %1 víťazné sety: zápas %2.")
+                                   .arg(QString::number(bestOf / 2 + 1), match));
     }
     const QString name =
         parser.isSet(renameOption) ? parser.value(renameOption) : store.competitionName(scope);

@@ -178,8 +178,8 @@ CompetitionSave saveCompetition(Query& work2, Query& work3, bool isNew, qint64 i
                     before.sport != sport->sport
                         ? QStringLiteral("Šport súťaže nemožno zmeniť na %1: zápas %2.")
                               .arg(sportName(sport->sport), match)
-                        : QStringLiteral("Súťaž nemožno zmeniť na zápasy najviac na %1 sety: zápas %2.")
-                              .arg(sport->bestOf)
+                        : QStringLiteral("Súťaž nemožno zmeniť na zápasy na %1 víťazné sety: zápas %2.")
+                              .arg(sport->bestOf / 2 + 1)
                               .arg(match));
         }
         // The rule, the sport and the points go in the same statement, so that the version rises

@@ -240,13 +240,10 @@ QString applyPoints(const QString& list, Scoring& scoring)
     constexpr int kMaxPoints = 1000;
     Scoring changed = scoring;
     const QStringList keys = pointKeys(scoring.sport, scoring.bestOf);
-    // A stored list stays good when a volleyball competition changes from five sets to three.
-    const QStringList also =
-        playsSets(scoring.sport) ? pointKeys(scoring.sport, 8 - scoring.bestOf) : QStringList();
     for (const QString& item : list.split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const qsizetype eq = item.indexOf(QLatin1Char('='));
         const QString key = item.left(eq).trimmed();
-        if (eq < 0 || (!keys.contains(key) && !also.contains(key)))
+        if (eq < 0 || !keys.contains(key))
             return QStringLiteral("Šport %1 nemá body „%2“; má tieto: %3.")
                 .arg(sportName(scoring.sport), eq < 0 ? item.trimmed() : key,
                      keys.join(QStringLiteral(", ")));

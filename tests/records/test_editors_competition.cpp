@@ -910,7 +910,7 @@ void TestCompetitionEditor::volleyballSets()
     QCOMPARE(MessageBox::count(), 1);
     QCOMPARE(MessageBox::lastText(),
              QStringLiteral(
-                 "Súťaž nemožno zmeniť na zápasy najviac na 3 sety: zápas 2024-09-14 Hlohovec – Cífer 3:1 "
+                 "Súťaž nemožno zmeniť na zápasy na 2 víťazné sety: zápas 2024-09-14 Hlohovec – Cífer 3:1 "
                  "(sety 3:1 nie sú skončený zápas na 2 víťazné sety)."));
     QVERIFY(!RecordSaved);
     QCOMPARE(EditorFixture::scalar("SELECT NAJVIAC_SETOV FROM SUTAZ WHERE ID_SUTAZ = ?", {l.liga}).toInt(),

@@ -110,6 +110,10 @@ private slots:
         QTest::newRow("a win without its sets in volleyball")
             << L{"competition", "add", "--name", "Nová", "--sport", "volejbal", "--points", "vyhra=3"} << 1
             << "nemá body „vyhra“; má tieto: 3:0, 3:1, 3:2, 2:3, 1:3, 0:3";
+        QTest::newRow("a count of five sets in three")
+            << L{"competition", "add",       "--name", "Nová",     "--sport",
+                 "volejbal",    "--best-of", "3",      "--points", "3:1=2"}
+            << 1 << "nemá body „3:1“; má tieto: 2:0, 2:1, 1:2, 0:2";
         QTest::newRow("a best-of-three count in hockey")
             << L{"competition", "add", "--name", "Nová", "--sport", "hokej", "--points", "2:0=3"} << 1
             << "nemá body „2:0“";
@@ -270,6 +274,34 @@ private slots:
                     QLatin1Char(','));
             QCOMPARE(mine, official.at(i).trimmed());
         }
+    }
+
+    // A competition's own points follow it to another number of sets, in its counts of sets; a
+    // stored 3:1 does not go to three sets.
+    void volleyballPointsFollowTheSets()
+    {
+        const QStringList folder{QStringLiteral("--folder"), m_folder->path()};
+        ProgramRun r = admin(QStringList{"competition", "add", "--name", "Volejbal", "--sport", "volejbal",
+                                         "--points", "3:0=2"} +
+                             folder);
+        QCOMPARE(r.exitCode, 0);
+        r = admin(QStringList{"competition", "set", "--name", "Volejbal", "--best-of", "3"} + folder);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(r.outText(), QStringLiteral("Súťaž Volejbal (Volejbal): 2:0=2,2:1=2,1:2=1,0:2=0.\n"));
+        QVERIFY2(stored().endsWith(QStringLiteral("Volejbal|volejbal|2:0=2,2:1=2,1:2=1,0:2=0")),
+                 qPrintable(stored()));
+        const int id = LeagueStore(dm->Work2).competitionsNamed(QStringLiteral("Volejbal")).value(0);
+        QVERIFY(id > 0);
+        TestFolder::exec(
+            QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) VALUES (?, 1), (?, 2)"),
+            {id, id});
+        TestFolder::insertMatch(id, QStringLiteral("2026-09-05"), 1, 2, 2, 1);
+        r = admin(QStringList{"competition", "set", "--name", "Volejbal", "--best-of", "5"} + folder);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.errText().contains(QStringLiteral(
+                     "Súťaž nemožno zmeniť na zápasy na 3 víťazné sety: zápas 2026-09-05 Lúčky – "
+                     "Čierna 2:1 (sety 2:1 nie sú skončený zápas na 3 víťazné sety).")),
+                 qPrintable(r.errText()));
     }
 
     // The match list shows the sets with their scores; an exported match list imports back to
