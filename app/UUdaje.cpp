@@ -360,8 +360,10 @@ TfImport::TfImport(const ImportPlan& plan, const QString& file, QWidget* parent)
         const QString score =
             m.homeGoals.isNull()
                 ? QString()
-                : QStringLiteral("%1:%2%3").arg(m.homeGoals.toString(), m.awayGoals.toString(),
-                                                m.forfeit ? QStringLiteral(" K") : QString());
+                : QStringLiteral("%1:%2%3%4")
+                      .arg(m.homeGoals.toString(), m.awayGoals.toString(),
+                           m.forfeit ? QStringLiteral(" K") : QString(),
+                           m.sets.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(setScoresText(m.sets)));
         return QStringList{QString::number(m.line),
                            m.date.toString(QStringLiteral("d.M.yyyy")),
                            m.home,

@@ -44,6 +44,7 @@ TieList readList(const TfPoradie::ListPart& part)
     out.opakovat = part.opakovat->isChecked();
     out.lenOdohrate = part.lenOdohrate->isChecked();
     out.spolocne = part.spolocne->isChecked();
+    out.vyhryPredBodmi = part.vyhryPredBodmi->isChecked();
     return out;
 }
 
@@ -115,12 +116,15 @@ TfPoradie::ListPart TfPoradie::makePart(const QString& title, const QString& nam
     part.opakovat->setObjectName(QStringLiteral("CBOpakovat%1").arg(name));
     part.lenOdohrate->setObjectName(QStringLiteral("CBLenOdohrate%1").arg(name));
     part.spolocne->setObjectName(QStringLiteral("CBSpolocne%1").arg(name));
+    part.vyhryPredBodmi = new QCheckBox(QStringLiteral("Najprv počet víťazstiev, potom body (FIVB)"), this);
+    part.vyhryPredBodmi->setObjectName(QStringLiteral("CBVyhryPredBodmi%1").arg(name));
     grid->addWidget(label, 1, column);
     grid->addWidget(part.criteria, 2, column);
     grid->addLayout(moves, 3, column);
     grid->addWidget(part.opakovat, 4, column);
     grid->addWidget(part.lenOdohrate, 5, column);
     grid->addWidget(part.spolocne, 6, column);
+    grid->addWidget(part.vyhryPredBodmi, 7, column);
     QListWidget* list = part.criteria;
     connectGuarded(up, &QPushButton::clicked, this, [list] { moveCurrent(list, -1); });
     connectGuarded(down, &QPushButton::clicked, this, [list] { moveCurrent(list, 1); });
@@ -135,6 +139,7 @@ void TfPoradie::setRule(const TieRule& rule)
         part->opakovat->setChecked(list->opakovat);
         part->lenOdohrate->setChecked(list->lenOdohrate);
         part->spolocne->setChecked(list->spolocne);
+        part->vyhryPredBodmi->setChecked(list->vyhryPredBodmi);
     }
 }
 

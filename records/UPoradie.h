@@ -23,6 +23,7 @@ public:
         QCheckBox* opakovat = nullptr;
         QCheckBox* lenOdohrate = nullptr;
         QCheckBox* spolocne = nullptr;
+        QCheckBox* vyhryPredBodmi = nullptr;
     };
     ListPart Running;
     ListPart Finished;

@@ -56,15 +56,26 @@ struct PointField
 {
     const char* key;
     const char* label;
+    bool loss = false; // on the line of the losses, where wins and losses take a line each
 };
 constexpr PointField kPointFields[] = {
     {"vyhra", "&výhru:"},
     {"remiza", "r&emízu:"},
     {"vyhra-pp", "výhru po pre&dĺžení:"},
     {"vyhra-sn", "výhru po &nájazdoch:"},
-    {"prehra", "p&rehru:"},
-    {"prehra-pp", "prehru p&o predĺžení:"},
-    {"prehra-sn", "prehru po ná&jazdoch:"},
+    {"prehra", "p&rehru:", true},
+    {"prehra-pp", "prehru p&o predĺžení:", true},
+    {"prehra-sn", "prehru po ná&jazdoch:", true},
+    {"3:0", "výhru 3:0:"},
+    {"3:1", "výhru 3:1:"},
+    {"3:2", "výhru 3:2:"},
+    {"2:0", "výhru 2:0:"},
+    {"2:1", "výhru 2:1:"},
+    {"2:3", "prehru 2:3:", true},
+    {"1:3", "prehru 1:3:", true},
+    {"0:3", "prehru 0:3:", true},
+    {"1:2", "prehru 1:2:", true},
+    {"0:2", "prehru 0:2:", true},
 };
 constexpr int kMaxPoints = 1000;
 
@@ -129,6 +140,12 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     setBold(LabelSport);
     CBSport = new QComboBox(Bevel1);
     LabelSport->setBuddy(CBSport);
+    LabelSety = new QLabel(QStringLiteral("Zápas &na:"), Bevel1);
+    setBold(LabelSety);
+    CBSety = new QComboBox(Bevel1);
+    CBSety->addItem(QStringLiteral("3 víťazné sety (najviac 5)"), 5);
+    CBSety->addItem(QStringLiteral("2 víťazné sety (najviac 3)"), 3);
+    LabelSety->setBuddy(CBSety);
     LabelBody = new QLabel(QStringLiteral("Body za"), Bevel1);
     setBold(LabelBody);
     LabelBody->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
@@ -166,7 +183,14 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     grid->addWidget(Label1, 1, 0);
     grid->addWidget(JvSpinEdit1, 1, 1, Qt::AlignLeft);
     grid->addWidget(LabelSport, 2, 0);
-    grid->addWidget(CBSport, 2, 1, 1, 3, Qt::AlignLeft);
+    auto* sportLine = new QHBoxLayout;
+    sportLine->setContentsMargins(0, 0, 0, 0);
+    sportLine->addWidget(CBSport);
+    sportLine->addSpacing(16);
+    sportLine->addWidget(LabelSety);
+    sportLine->addWidget(CBSety);
+    sportLine->addStretch(1);
+    grid->addLayout(sportLine, 2, 1, 1, 3);
     grid->addWidget(LabelBody, 3, 0, Qt::AlignTop);
     m_points = new QGridLayout;
     m_points->setContentsMargins(0, 0, 0, 0);
@@ -208,13 +232,15 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
         {LabelSport, "LabelSport"},
         {CBSport, "CBSport"},
         {LabelBody, "LabelBody"},
+        {LabelSety, "LabelSety"},
+        {CBSety, "CBSety"},
     };
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
 
     // Enter in the count field goes on to the chosen teams, so the sport, its points and the rule
     // come after the lists.
-    QList<QWidget*> tabOrder = {adpEdit1, JvSpinEdit1, LB1, BitBtn1, BitBtn2, LB2, CBSport};
+    QList<QWidget*> tabOrder = {adpEdit1, JvSpinEdit1, LB1, BitBtn1, BitBtn2, LB2, CBSport, CBSety};
     for (const auto& [key, edit] : std::as_const(PointEdits))
         tabOrder.append(edit);
     tabOrder << CB1 << btnUloz << btnKoniec << btnHistoria;
@@ -230,6 +256,7 @@ TfPriOprSutaz::TfPriOprSutaz(QWidget* parent) : TEditorWindow(parent)
     connectGuarded(btnKoniec, &QPushButton::clicked, this, &TfPriOprSutaz::btnKoniecClick);
     connectGuarded(CB1, &QComboBox::activated, this, &TfPriOprSutaz::CB1Change);
     connectGuarded(CBSport, &QComboBox::activated, this, &TfPriOprSutaz::CBSportChange);
+    connectGuarded(CBSety, &QComboBox::activated, this, &TfPriOprSutaz::CBSetyChange);
     connectGuarded(btnHistoria, &QPushButton::clicked, this, &TfPriOprSutaz::btnHistoriaClick);
     makeButtonsPlain(this);
     FormCreate();
@@ -315,8 +342,11 @@ void TfPriOprSutaz::showPoints(const Scoring& scoring)
 {
     // Wins on one line and losses on the next where a sport plays on, so that each result after
     // overtime or a shootout stands below its counterpart; the others' few on one line.
-    const QStringList keys = pointKeys(scoring.sport);
-    const bool twoLines = playsOn(scoring.sport);
+    const QStringList keys = pointKeys(scoring.sport, scoring.bestOf);
+    const bool twoLines = playsOn(scoring.sport) || playsSets(scoring.sport);
+    LabelSety->setVisible(playsSets(scoring.sport));
+    CBSety->setVisible(playsSets(scoring.sport));
+    CBSety->setCurrentIndex(CBSety->findData(scoring.bestOf));
     int column[2] = {0, 0};
     for (qsizetype i = 0; i < PointEdits.size(); ++i) {
         QLabel* label = PointLabels.at(i).second;
@@ -329,7 +359,7 @@ void TfPriOprSutaz::showPoints(const Scoring& scoring)
         edit->setVisible(shown);
         if (!shown)
             continue;
-        const int row = twoLines && key.startsWith(QLatin1String("prehra")) ? 1 : 0;
+        const int row = twoLines && kPointFields[i].loss ? 1 : 0;
         m_points->addWidget(label, row, 2 * column[row]);
         m_points->addWidget(edit, row, 2 * column[row] + 1);
         ++column[row];
@@ -349,24 +379,46 @@ void TfPriOprSutaz::showPresets(Sport sport)
 
 void TfPriOprSutaz::showSport()
 {
-    // The sports that can be kept; a competition stored with another keeps it, and a save never
-    // turns it into football unasked.
+    // A save never turns a competition into football unasked.
     CBSport->clear();
-    for (Sport sport : allSports()) {
-        if (isKept(sport) || sport == m_loadedSport)
-            CBSport->addItem(sportName(sport), sportKey(sport));
-    }
+    for (Sport sport : allSports())
+        CBSport->addItem(sportName(sport), sportKey(sport));
     CBSport->setCurrentIndex(CBSport->findData(sportKey(m_loadedSport)));
     showPresets(m_loadedSport);
 }
 
+Sport TfPriOprSutaz::chosenSport() const
+{
+    return sportFromKey(CBSport->currentData().toString()).value_or(Sport::Futbal);
+}
+
+int TfPriOprSutaz::chosenBestOf() const
+{
+    return CBSety->currentData().toInt() == 3 ? 3 : 5;
+}
+
+Scoring TfPriOprSutaz::startingPoints(Sport sport, int bestOf) const
+{
+    // A new sport or number of sets starts from its own points; the loaded ones bring back the
+    // competition's.
+    if (sport == m_loadedSport && bestOf == m_loadedScoring.bestOf)
+        return m_loadedScoring;
+    Scoring s = defaultsOf(sport);
+    s.bestOf = bestOf;
+    return s;
+}
+
 void TfPriOprSutaz::CBSportChange()
 {
-    const Sport sport = sportFromKey(CBSport->currentData().toString()).value_or(Sport::Futbal);
-    // A new sport starts from its own points; the loaded one brings back the competition's.
-    showPoints(sport == m_loadedSport ? m_loadedScoring : defaultsOf(sport));
+    const Sport sport = chosenSport();
+    showPoints(startingPoints(sport, sport == m_loadedSport ? m_loadedScoring.bestOf : 5));
     showPresets(sport);
     showRule();
+}
+
+void TfPriOprSutaz::CBSetyChange()
+{
+    showPoints(startingPoints(chosenSport(), chosenBestOf()));
 }
 
 void TfPriOprSutaz::CB1Change()
@@ -425,11 +477,13 @@ void TfPriOprSutaz::btnUlozClick()
         JvSpinEdit1->setFocus();
         return;
     }
-    const Sport sport = sportFromKey(CBSport->currentData().toString()).value_or(Sport::Futbal);
-    const Scoring defaults = defaultsOf(sport);
+    const Sport sport = chosenSport();
+    const int bestOf = playsSets(sport) ? chosenBestOf() : 5;
+    Scoring defaults = defaultsOf(sport);
+    defaults.bestOf = bestOf;
     Scoring scoring = defaults;
     QStringList given;
-    for (const QString& key : pointKeys(sport)) {
+    for (const QString& key : pointKeys(sport, bestOf)) {
         QLineEdit* edit = pointEdit(key);
         bool ok = false;
         const int value = edit->text().trimmed().toInt(&ok);
@@ -448,7 +502,8 @@ void TfPriOprSutaz::btnUlozClick()
     // Points equal to the sport's own are not the competition's: a football competition then
     // follows the settings file as before.
     EditorData::CompetitionSport chosen{
-        sport, pointsText(scoring) == pointsText(defaults) ? QVariant() : QVariant(pointsText(scoring))};
+        sport, pointsText(scoring) == pointsText(defaults) ? QVariant() : QVariant(pointsText(scoring)),
+        bestOf};
     if (EditorData::countSameName(dm->Work2, EditorData::NameTable::Competitions, name, IsNewRecord,
                                   LoadedName) != 0) {
         MessageBox::error(this, QStringLiteral("Zadaný názov už existuje !\r\nZadajte iný názov !"));

@@ -36,6 +36,7 @@ public:
     void CB1Change();
     void btnHistoriaClick();
     void CBSportChange();
+    void CBSetyChange();
     // The competition as stored (its name and count, with its rule and members read anew), in
     // place of what the window shows.
     void NacitajUlozene(const QVariantMap& stored);
@@ -50,6 +51,8 @@ public:
     QLabel* Label6; // the two lists of the chosen rule in words
     QLabel* LabelSport;
     QComboBox* CBSport; // "Šport:": the sports that can be kept, by name
+    QLabel* LabelSety;  // "Zápas na:", for volleyball
+    QComboBox* CBSety;  // best of five or of three sets, by the most sets (5 or 3)
     QLabel* LabelBody;  // "Body za"
     // The points of each outcome a sport may have, by the key of pointKeys ("vyhra-pp"); only
     // those of the chosen sport show.
@@ -79,6 +82,11 @@ private:
     // The chosen sport's outcomes with the points given, laid out for the sport.
     void showPoints(const Scoring& scoring);
     QLineEdit* pointEdit(const QString& key) const;
+    // The sport and the number of sets chosen.
+    Sport chosenSport() const;
+    int chosenBestOf() const;
+    // The points a choice of sport and sets starts from: the loaded competition's for its own.
+    Scoring startingPoints(Sport sport, int bestOf) const;
     QGridLayout* m_points = nullptr;
     // The competition's sport and points as loaded: choosing that sport again brings them back.
     Sport m_loadedSport = Sport::Futbal;

@@ -25,6 +25,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPushButton>
 #include <QShowEvent>
@@ -85,6 +86,12 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     CB3->addItem(QStringLiteral("po predĺžení"), QStringLiteral("pp"));
     CB3->addItem(QStringLiteral("po nájazdoch"), QStringLiteral("sn"));
     Label5->setBuddy(CB3);
+    Label6 = boldLabel(QStringLiteral("Skóre &setov:"), Panel1);
+    EditSety = new QLineEdit(Panel1);
+    EditSety->setMaxLength(120);
+    EditSety->setMinimumWidth(220);
+    EditSety->setPlaceholderText(QStringLiteral("25:19, 21:25, 25:23"));
+    Label6->setBuddy(EditSety);
     CHB1 = new QCheckBox(QStringLiteral("Kontumácia"), Panel1);
     setBold(CHB1);
 
@@ -114,8 +121,14 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     decidedRow->addWidget(CB3);
     decidedRow->addStretch(1);
     grid->addLayout(decidedRow, 5, 0, 1, 2);
-    grid->addWidget(CHB1, 6, 0, 1, 2, Qt::AlignHCenter);
-    grid->setRowStretch(7, 1);
+    auto* setsRow = new QHBoxLayout;
+    setsRow->addStretch(1);
+    setsRow->addWidget(Label6);
+    setsRow->addWidget(EditSety);
+    setsRow->addStretch(1);
+    grid->addLayout(setsRow, 6, 0, 1, 2);
+    grid->addWidget(CHB1, 7, 0, 1, 2, Qt::AlignHCenter);
+    grid->setRowStretch(8, 1);
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Späť"), this);
@@ -133,16 +146,17 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     btnHistoria = addHistoryButton(this, BitBtn1);
 
     const QList<std::pair<QWidget*, const char*>> names = {
-        {Panel1, "Panel1"},   {Label3, "Label3"}, {DateTimePicker1, "DateTimePicker1"},
-        {Label1, "Label1"},   {CB1, "CB1"},       {Label2, "Label2"},
-        {CB2, "CB2"},         {Label4, "Label4"}, {PB1, "PB1"},
-        {PB2, "PB2"},         {CHB1, "CHB1"},     {BitBtn1, "BitBtn1"},
-        {BitBtn2, "BitBtn2"}, {Label5, "Label5"}, {CB3, "CB3"}};
+        {Panel1, "Panel1"},   {Label3, "Label3"},    {DateTimePicker1, "DateTimePicker1"},
+        {Label1, "Label1"},   {CB1, "CB1"},          {Label2, "Label2"},
+        {CB2, "CB2"},         {Label4, "Label4"},    {PB1, "PB1"},
+        {PB2, "PB2"},         {CHB1, "CHB1"},        {BitBtn1, "BitBtn1"},
+        {BitBtn2, "BitBtn2"}, {Label5, "Label5"},    {CB3, "CB3"},
+        {Label6, "Label6"},   {EditSety, "EditSety"}};
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
 
-    const QList<QWidget*> tabOrder = {DateTimePicker1, CB1,     CB2,        PB1, PB2, CB3, CHB1,
-                                      BitBtn1,         BitBtn2, btnHistoria};
+    const QList<QWidget*> tabOrder = {DateTimePicker1, CB1,  CB2,     PB1,     PB2,        CB3,
+                                      EditSety,        CHB1, BitBtn1, BitBtn2, btnHistoria};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
@@ -186,6 +200,7 @@ void TfPriOprZapas::FormShow()
         CB2->setCurrentIndex(CB2->count() > 0 ? 0 : -1);
         CHB1->setChecked(false);
         CB3->setCurrentIndex(0);
+        EditSety->clear();
         PB1->setValue(0);
         PB2->setValue(0);
         setWindowTitle(QStringLiteral("Pridaj výsledok"));
@@ -197,6 +212,7 @@ void TfPriOprZapas::FormShow()
         CB3->setCurrentIndex(
             std::max(0, CB3->findData(EditorData::matchDecided(dm->Work2, CurrentRecordId.toLongLong()))));
         CHB1->setChecked(dm->Work1.asBoolean(QStringLiteral("KONTUMACIA")));
+        EditSety->setText(EditorData::matchSetScores(dm->Work2, CurrentRecordId.toLongLong()));
         PB1->setValue(dm->Work1.asInteger(QStringLiteral("HOME_GOAL")));
         PB2->setValue(dm->Work1.asInteger(QStringLiteral("AWAY_GOAL")));
         loadVersion(RecordKey::match(CurrentRecordId.toLongLong()));
@@ -212,7 +228,7 @@ void TfPriOprZapas::FormShow()
 QVariantList TfPriOprZapas::shownValues() const
 {
     return {DateTimePicker1->date(), CB1->currentIndex(), CB2->currentIndex(), PB1->value(), PB2->value(),
-            CHB1->isChecked(),       CB3->currentIndex()};
+            CHB1->isChecked(),       CB3->currentIndex(), EditSety->text()};
 }
 
 void TfPriOprZapas::keyPressEvent(QKeyEvent* e)
@@ -261,12 +277,27 @@ void TfPriOprZapas::BitBtn1Click()
                         : decided == QLatin1String("pp") ? Decided::Overtime
                         : decided == QLatin1String("sn") ? Decided::Shootout
                                                          : Decided::Regulation;
-    if (QString why = resultProblem(m_sport, m.homeGoals, m.awayGoals, how); !why.isEmpty()) {
+    const auto refuse = [this](QString why, QWidget* field) {
         why[0] = why.at(0).toUpper();
         MessageBox::error(this, why + QStringLiteral(" !"));
-        PB1->setFocus();
+        field->setFocus();
+    };
+    QString why;
+    const auto sets = playsSets(m_sport) ? parseSetScores(EditSety->text(), &why) : QList<SetScore>{};
+    if (!sets) {
+        refuse(why, EditSety);
         return;
     }
+    if (why = resultProblem(m_sport, m.homeGoals, m.awayGoals, how, m_bestOf); !why.isEmpty()) {
+        refuse(why, PB1);
+        return;
+    }
+    // The sets fit the match; what is left is their scores.
+    if (why = resultProblem(m_sport, m.homeGoals, m.awayGoals, how, m_bestOf, *sets); !why.isEmpty()) {
+        refuse(why, EditSety);
+        return;
+    }
+    m.sets = setScoresText(*sets);
     dm->Work2.close();
     dm->Work2.clearSql();
     try {
@@ -301,7 +332,7 @@ void TfPriOprZapas::BitBtn1Click()
                                      o.stored.value(QStringLiteral("ROZHODNUTIE")).toString());
                     },
                     [this](const SaveOutcome& o) { NacitajUlozene(o.stored); },
-                    {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit, decided}))
+                    {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit, decided, m.sets}))
                 return;
         }
         noticeSaved();
@@ -323,9 +354,15 @@ void TfPriOprZapas::BitBtn1Click()
 
 void TfPriOprZapas::showSport()
 {
-    m_sport = EditorData::competitionSport(dm->Work2, ActiveCompetitionId).sport;
+    const EditorData::CompetitionSport sport = EditorData::competitionSport(dm->Work2, ActiveCompetitionId);
+    m_sport = sport.sport;
+    m_bestOf = sport.bestOf;
     Label5->setVisible(playsOn(m_sport));
     CB3->setVisible(playsOn(m_sport));
+    // Volleyball's result is its sets.
+    Label4->setText(playsSets(m_sport) ? QStringLiteral("Sety") : QStringLiteral("Výsledok"));
+    Label6->setVisible(playsSets(m_sport));
+    EditSety->setVisible(playsSets(m_sport));
 }
 
 void TfPriOprZapas::NacitajUlozene(const QVariantMap& stored)
@@ -337,6 +374,7 @@ void TfPriOprZapas::NacitajUlozene(const QVariantMap& stored)
     PB1->setValue(stored.value(QStringLiteral("HOME_GOAL")).toLongLong());
     PB2->setValue(stored.value(QStringLiteral("AWAY_GOAL")).toLongLong());
     CB3->setCurrentIndex(std::max(0, CB3->findData(stored.value(QStringLiteral("ROZHODNUTIE")).toString())));
+    EditSety->setText(stored.value(QStringLiteral("SETY")).toString());
     CHB1->setChecked(stored.value(QStringLiteral("KONTUMACIA")).toLongLong() != 0);
     m_shown = shownValues();
     DateTimePicker1->setFocus();

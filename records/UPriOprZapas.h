@@ -11,6 +11,7 @@ class QComboBox;
 class QDateEdit;
 class QFrame;
 class QLabel;
+class QLineEdit;
 class QPushButton;
 class TNumEdit;
 
@@ -36,10 +37,12 @@ public:
     QLabel* Label2;
     QComboBox* CB2; // away team
     QLabel* Label4;
-    TNumEdit* PB1;  // home goals
-    TNumEdit* PB2;  // away goals
-    QLabel* Label5; // "Rozhodnutie:", for a sport that plays on after a level game
-    QComboBox* CB3; // v riadnom čase / po predĺžení / po nájazdoch, by the stored key
+    TNumEdit* PB1;       // home goals
+    TNumEdit* PB2;       // away goals
+    QLabel* Label5;      // "Rozhodnutie:", for a sport that plays on after a level game
+    QComboBox* CB3;      // v riadnom čase / po predĺžení / po nájazdoch, by the stored key
+    QLabel* Label6;      // "Skóre setov:", for volleyball
+    QLineEdit* EditSety; // "25:19, 21:25, 25:23", empty when not known
     QCheckBox* CHB1;
     QPushButton* BitBtn1; // OK
     QPushButton* BitBtn2; // Späť
@@ -56,6 +59,7 @@ private:
     QString m_heading;             // the match as "História" names it
     QVariantList m_shown;          // the values as loaded, to tell whether anything was typed
     Sport m_sport = Sport::Futbal; // the competition's
+    int m_bestOf = 5;              // how many sets its volleyball match has at most
 };
 
 extern TfPriOprZapas* fPriOprZapas;

@@ -58,11 +58,11 @@ const QList<AdminCommand>& adminCommands()
          adminTiebreak},
         {"competitions", "competitions [--folder PRIEČINOK]", adminCompetitions},
         {"competition add",
-         "competition add --name NÁZOV [--sport KĽÚČ] [--points ZOZNAM] [--folder PRIEČINOK]",
+         "competition add --name NÁZOV [--sport KĽÚČ] [--points ZOZNAM] [--best-of 5|3] [--folder PRIEČINOK]",
          adminCompetitionAdd},
         {"competition set",
-         "competition set --name NÁZOV [--sport KĽÚČ] [--points ZOZNAM] [--rename NOVÝ] [--folder "
-         "PRIEČINOK]",
+         "competition set --name NÁZOV [--sport KĽÚČ] [--points ZOZNAM] [--best-of 5|3] [--rename NOVÝ] "
+         "[--folder PRIEČINOK]",
          adminCompetitionSet},
         {"publish",
          "publish [--to sftp://meno@server:port/cesta | ftps://... | PRIEČINOK] [--competition NÁZOV ...] "
@@ -102,19 +102,29 @@ QCommandLineOption competitionPointsOption()
             QStringLiteral("ZOZNAM")};
 }
 
+QCommandLineOption competitionBestOfOption()
+{
+    return {QStringLiteral("best-of"),
+            QStringLiteral("Volejbal: najviac setov zápasu, 5 (predvolené) alebo 3."),
+            QStringLiteral("POČET")};
+}
+
+std::optional<int> adminBestOf(const QString& value)
+{
+    if (value == QLatin1String("5") || value == QLatin1String("3"))
+        return value.toInt();
+    adminFail(QStringLiteral("--best-of: zápas volejbalu má najviac 5 alebo 3 sety, nie „%1“.").arg(value));
+    return std::nullopt;
+}
+
 std::optional<Sport> adminSport(const QString& key)
 {
     const std::optional<Sport> sport = sportFromKey(key);
-    if (sport && isKept(*sport))
+    if (sport)
         return sport;
-    if (sport) {
-        adminFail(QStringLiteral("%1 (sety) táto verzia Ligovky ešte nevie viesť.").arg(sportName(*sport)));
-        return std::nullopt;
-    }
     QStringList keys;
     for (Sport s : allSports())
-        if (isKept(s))
-            keys.append(sportKey(s));
+        keys.append(sportKey(s));
     adminFail(QStringLiteral("Neznámy šport „%1“: použite %2.").arg(key, keys.join(QStringLiteral(", "))));
     return std::nullopt;
 }

@@ -65,7 +65,11 @@ int adminWebPublish(const QStringList& args);
 
 // The --points option of the competition commands.
 QCommandLineOption competitionPointsOption();
-// The sport of a --sport key, one this version keeps; none (and the reason printed) otherwise.
+// Their --best-of option: how many sets a volleyball match has at most.
+QCommandLineOption competitionBestOfOption();
+// The number of a --best-of value, 5 or 3; none (and the reason printed) otherwise.
+std::optional<int> adminBestOf(const QString& value);
+// The sport of a --sport key; none (and the reason printed) for a key no sport has.
 std::optional<Sport> adminSport(const QString& key);
 // `scoring` with the points of a --points list set; false (and the reason printed) when the
 // list names a point the sport does not have or a value out of range.

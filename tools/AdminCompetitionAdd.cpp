@@ -17,7 +17,8 @@ int adminCompetitionAdd(const QStringList& args)
     const QCommandLineOption sportOption(
         QStringLiteral("sport"), QStringLiteral("Šport (predvolený futbal)."), QStringLiteral("KĽÚČ"));
     const QCommandLineOption pointsOption = competitionPointsOption();
-    parser.addOptions({nameOption, sportOption, pointsOption});
+    const QCommandLineOption bestOfOption = competitionBestOfOption();
+    parser.addOptions({nameOption, sportOption, pointsOption, bestOfOption});
     if (const int code = parseAdminArguments(parser, QStringLiteral("competition add"), args); code >= 0)
         return code;
     if (!parser.isSet(nameOption))
@@ -29,6 +30,15 @@ int adminCompetitionAdd(const QStringList& args)
             return 1;
         sport = *given;
     }
+    int bestOf = 5;
+    if (parser.isSet(bestOfOption)) {
+        const std::optional<int> given = adminBestOf(parser.value(bestOfOption));
+        if (!given)
+            return 1;
+        bestOf = *given;
+        if (!playsSets(sport))
+            return adminFail(QStringLiteral("--best-of má len súťaž volejbalu."));
+    }
     const QString folder = adminFolder(parser);
     Connection connection;
     if (!openAdminDatabase(connection, folder))
@@ -38,6 +48,7 @@ int adminCompetitionAdd(const QStringList& args)
     QVariant points;
     if (parser.isSet(pointsOption)) {
         Scoring scoring = store.sportDefaults(sport);
+        scoring.bestOf = bestOf;
         if (!adminPoints(parser.value(pointsOption), scoring))
             return 1;
         points = pointsText(scoring);
@@ -46,7 +57,9 @@ int adminCompetitionAdd(const QStringList& args)
     Transaction t(connection);
     if (!adminCompetitionName(store, name))
         return 1;
-    store.addCompetition(name, sport, points);
+    const int id = store.addCompetition(name, sport, points);
+    if (bestOf != 5)
+        store.setBestOf({id}, bestOf);
     t.commit();
     QTextStream(stdout) << QStringLiteral("Pridaná súťaž %1 (%2).\n").arg(name, sportName(sport));
     return 0;

@@ -108,13 +108,20 @@ ExportSheet matchesSheet(LeagueStore store, Scope scope)
                    QStringLiteral("Góly domácich"), QStringLiteral("Góly hostí"),
                    QStringLiteral("Kontumácia")},
                   {}};
-    // How each match was decided, where the sport plays on after a level game: the import reads
-    // the column back.
-    const bool decided = playsOn(store.sport(scope));
+    // How each match was decided, where the sport plays on after a level game, and volleyball's
+    // sets and set scores: the import reads the columns back.
+    const Sport sport = store.sport(scope);
+    const bool decided = playsOn(sport);
+    const bool sets = playsSets(sport);
     if (decided)
         s.header.append(QStringLiteral("Rozhodnutie"));
-    store.forEachMatchLine(scope, [&s, decided](QVector<QVariant>& row) {
-        enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName, HowDecided };
+    if (sets) {
+        s.header[3] = QStringLiteral("Sety domácich");
+        s.header[4] = QStringLiteral("Sety hostí");
+        s.header.append(QStringLiteral("Sety"));
+    }
+    store.forEachMatchLine(scope, [&s, decided, sets](QVector<QVariant>& row) {
+        enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName, HowDecided, SetScores };
         const QDate d = QDate::fromString(Query::variantText(row.at(Date)).left(10), Qt::ISODate);
         const auto goals = [&row](int column) {
             const QVariant& v = row.at(column);
@@ -126,6 +133,8 @@ ExportSheet matchesSheet(LeagueStore store, Scope scope)
              Query::variantBoolean(row.at(Forfeit)) ? QStringLiteral("áno") : QStringLiteral("nie")});
         if (decided)
             s.rows.last().append(Query::variantText(row.at(HowDecided)));
+        if (sets)
+            s.rows.last().append(Query::variantText(row.at(SetScores)));
     });
     return s;
 }

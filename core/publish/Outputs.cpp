@@ -8,6 +8,8 @@
 #include <QLocale>
 #include <QSet>
 
+#include <algorithm>
+
 namespace {
 
 // Home, away, score.
@@ -22,6 +24,16 @@ Publication matchColumns(const QString& competition, const QString& what, QList<
     p.widths = {40, 40, 20};
     p.screen = {{QStringLiteral("Domáci"), QStringLiteral("Hostia"), QStringLiteral("Skóre")},
                 {250, 250, 56}};
+    // Volleyball's set scores beside the sets ("3 : 1 (25:19, 21:25, 25:23, 25:15)") want the
+    // room of a team's name.
+    const bool setScores = std::any_of(sections.cbegin(), sections.cend(), [](const PublishSection& s) {
+        return std::any_of(s.rows.cbegin(), s.rows.cend(),
+                           [](const QStringList& row) { return row.value(2).contains(QLatin1Char('(')); });
+    });
+    if (setScores) {
+        p.widths = {30, 30, 40};
+        p.screen.widths = {200, 200, 250};
+    }
     p.sections = std::move(sections);
     return p;
 }
@@ -34,7 +46,7 @@ QStringList matchRow(const MatchLine& m)
 // A row of the store's match list (columns by position, as it names them) as a line.
 MatchLine matchLineOf(const QVector<QVariant>& row)
 {
-    enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName, HowDecided, Id };
+    enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName, HowDecided, Sets, Id };
     MatchLine m;
     m.id = Query::variantInteger(row.at(Id));
     m.date = Query::variantDate(row.at(Date));
@@ -58,6 +70,9 @@ MatchLine matchLineOf(const QVector<QVariant>& row)
         // "pp" or "sn" after overtime or a shootout; a match in regulation time has no mark.
         if (const QString decided = Query::variantText(row.at(HowDecided)); !decided.isEmpty())
             m.score += QLatin1Char(' ') + decided;
+        // Volleyball's set scores, where they are known: "3 : 1 (25:19, 21:25, 25:23, 25:15)".
+        if (const QString sets = Query::variantText(row.value(Sets)); !sets.isEmpty())
+            m.score += QStringLiteral(" (%1)").arg(sets);
     }
     return m;
 }

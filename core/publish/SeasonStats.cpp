@@ -30,6 +30,8 @@ QList<PlayedMatch> seasonMatches(const QList<MatchRecord>& stored)
         m.awayGoals = m.played ? Query::variantInteger(r.awayGoals) : 0;
         m.forfeit = r.forfeit;
         m.decided = r.decided;
+        if (!r.sets.isEmpty())
+            m.sets = storedSets(r.sets);
         matches.append(m);
     }
     return matches;
@@ -206,7 +208,7 @@ TeamCard teamCard(const Standings& ordered, const QList<PlayedMatch>& matches, q
             r->results.add(outcome);
             r->scored += scored;
             r->conceded += conceded;
-            r->points += pointsFor(s, outcome);
+            r->points += matchPoints(s, m.result(), home);
         }
         wins = won ? wins + 1 : 0;
         unbeaten = !lost ? unbeaten + 1 : 0;

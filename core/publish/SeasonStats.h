@@ -25,8 +25,9 @@ struct PlayedMatch
     bool forfeit = false;
     bool played = true;
     Decided decided = Decided::Regulation; // after overtime or a shootout, as stored
+    QList<SetScore> sets;                  // volleyball's set scores, where they are known
 
-    MatchResult result() const { return {homeGoals, awayGoals, forfeit ? Decided::Forfeit : decided, {}}; }
+    MatchResult result() const { return {homeGoals, awayGoals, forfeit ? Decided::Forfeit : decided, sets}; }
 };
 
 // The matches of a scope as the store gives them (every one, the pending ones too, in the order

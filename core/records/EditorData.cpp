@@ -158,21 +158,29 @@ CompetitionSave saveCompetition(Query& work2, Query& work3, bool isNew, qint64 i
     CompetitionSave out;
     if (isNew) {
         if (sport)
-            run(work2, QStringLiteral("INSERT INTO SUTAZ (NAZOV,POCET,SPORT,BODY) VALUES (?,?,?,?)"),
-                {name, count, sportKey(sport->sport), sport->points});
+            run(work2,
+                QStringLiteral("INSERT INTO SUTAZ (NAZOV,POCET,SPORT,BODY,NAJVIAC_SETOV) VALUES (?,?,?,?,?)"),
+                {name, count, sportKey(sport->sport), sport->points, sport->bestOf});
         else
             run(work2, QStringLiteral("INSERT INTO SUTAZ (NAZOV,POCET) VALUES (?,?)"), {name, count});
         id = work2.connection().lastInsertId();
         out.outcome.version = 1;
     } else {
         work2.close();
-        if (sport && competitionSport(work2, id).sport != sport->sport) {
+        const CompetitionSport before = sport ? competitionSport(work2, id) : CompetitionSport{};
+        if (sport &&
+            (before.sport != sport->sport || (playsSets(sport->sport) && before.bestOf != sport->bestOf))) {
             // Read in the save's transaction, so that no result stored since the check is missed.
             LeagueStore store(work3);
-            if (const QString match = store.firstMatchNotFitting(Scope{int(id)}, sport->sport);
+            if (const QString match = store.firstMatchNotFitting(Scope{int(id)}, sport->sport, sport->bestOf);
                 !match.isEmpty())
-                throw SportChangeRefused(QStringLiteral("Šport súťaže nemožno zmeniť na %1: zápas %2.")
-                                             .arg(sportName(sport->sport), match));
+                throw SportChangeRefused(
+                    before.sport != sport->sport
+                        ? QStringLiteral("Šport súťaže nemožno zmeniť na %1: zápas %2.")
+                              .arg(sportName(sport->sport), match)
+                        : QStringLiteral("Súťaž nemožno zmeniť na zápasy na %1 víťazné sety: zápas %2.")
+                              .arg(sport->bestOf / 2 + 1)
+                              .arg(match));
         }
         // The rule, the sport and the points go in the same statement, so that the version rises
         // once a save.
@@ -183,8 +191,8 @@ CompetitionSave saveCompetition(Query& work2, Query& work3, bool isNew, qint64 i
             values.append(tieRule);
         }
         if (sport) {
-            assignments += QStringLiteral(", SPORT = ?, BODY = ?");
-            values << sportKey(sport->sport) << sport->points;
+            assignments += QStringLiteral(", SPORT = ?, BODY = ?, NAJVIAC_SETOV = ?");
+            values << sportKey(sport->sport) << sport->points << sport->bestOf;
         }
         out.outcome =
             updateChecked(work2.connection(), RecordKey::competition(id), version, assignments, values);
@@ -234,12 +242,13 @@ InsertOutcome insertMatch(Query& q, qint64 competition, const Match& m, SaveKey*
 {
     const QString decided = storedDecision(m, given);
     // As for a team: the match is stored once, with its key, or not at all.
-    const QVariantList values{m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit, decided};
+    const QVariantList values{m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit, decided, m.sets};
     return insertOnce(q.connection(), key, values, [&] {
         run(q,
             QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
-                           "ROZHODNUTIE) VALUES (?,?,?,?,?,?,?,?)"),
-            {competition, m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0, decided});
+                           "ROZHODNUTIE,SETY) VALUES (?,?,?,?,?,?,?,?,?)"),
+            {competition, m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0, decided,
+             m.sets});
         return q.connection().lastInsertId();
     });
 }
@@ -250,9 +259,9 @@ SaveOutcome updateMatch(Query& q, qint64 id, const Match& m, qint64 version, con
     q.close();
     return updateChecked(
         q.connection(), RecordKey::match(id), version,
-        QStringLiteral(
-            "DATUM = ?, HOME = ?, AWAY = ?, HOME_GOAL = ?, AWAY_GOAL = ?, KONTUMACIA = ?, ROZHODNUTIE = ?"),
-        {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0, decided});
+        QStringLiteral("DATUM = ?, HOME = ?, AWAY = ?, HOME_GOAL = ?, AWAY_GOAL = ?, KONTUMACIA = ?, "
+                       "ROZHODNUTIE = ?, SETY = ?"),
+        {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit ? 1 : 0, decided, m.sets});
 }
 
 SaveOutcome updateCorrection(Query& q, qint64 team, qint64 competition, int points, qint64 version)
@@ -267,13 +276,14 @@ SaveOutcome updateCorrection(Query& q, qint64 team, qint64 competition, int poin
 CompetitionSport competitionSport(Query& q, qint64 competition)
 {
     q.close();
-    q.setSql(QStringLiteral("SELECT SPORT, BODY FROM SUTAZ WHERE ID_SUTAZ = ?"));
+    q.setSql(QStringLiteral("SELECT SPORT, BODY, NAJVIAC_SETOV FROM SUTAZ WHERE ID_SUTAZ = ?"));
     q.setParams({competition});
     q.open();
     CompetitionSport out;
     if (!q.isEmpty()) {
         out.sport = sportFromKey(q.asString(QStringLiteral("SPORT"))).value_or(Sport::Futbal);
         out.points = q.cell(0, 1);
+        out.bestOf = q.asInteger(QStringLiteral("NAJVIAC_SETOV")) == 3 ? 3 : 5;
     }
     q.close();
     return out;
@@ -286,6 +296,17 @@ QString matchDecided(Query& q, qint64 match)
     q.setParams({match});
     q.open();
     QString out = q.isEmpty() ? QString() : q.asString(QStringLiteral("ROZHODNUTIE"));
+    q.close();
+    return out;
+}
+
+QString matchSetScores(Query& q, qint64 match)
+{
+    q.close();
+    q.setSql(QStringLiteral("SELECT SETY FROM VYSLEDKY WHERE ID = ?"));
+    q.setParams({match});
+    q.open();
+    QString out = q.isEmpty() ? QString() : q.asString(QStringLiteral("SETY"));
     q.close();
     return out;
 }

@@ -77,6 +77,7 @@ struct Match
     qint64 homeGoals = 0;
     qint64 awayGoals = 0;
     bool forfeit = false;
+    QString sets = {}; // volleyball's set scores as stored ("25:19, 21:25, 25:23"); empty: none
 };
 
 // `decided`: how the match was decided, as VYSLEDKY.ROZHODNUTIE stores it ("", "pp" or "sn").
@@ -97,11 +98,14 @@ struct CompetitionSport
 {
     Sport sport = Sport::Futbal;
     QVariant points;
+    int bestOf = 5; // volleyball: how many sets a match has at most, 5 or 3
 };
 // As stored; football without own points for a competition that is not.
 CompetitionSport competitionSport(Query& q, qint64 competition);
 // How the match was decided, as stored ("" when it is not).
 QString matchDecided(Query& q, qint64 match);
+// The match's set scores, as stored ("" when it has none).
+QString matchSetScores(Query& q, qint64 match);
 
 // A save that would give a competition a sport its stored results do not fit: the message names
 // the first such match, and nothing was written.

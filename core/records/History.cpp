@@ -73,6 +73,8 @@ QString columnLabel(const QString& column)
         {QStringLiteral("SPORT"), QStringLiteral("šport")},
         {QStringLiteral("BODY"), QStringLiteral("body")},
         {QStringLiteral("ROZHODNUTIE"), QStringLiteral("rozhodnutie")},
+        {QStringLiteral("SETY"), QStringLiteral("skóre setov")},
+        {QStringLiteral("NAJVIAC_SETOV"), QStringLiteral("najviac setov")},
         {QStringLiteral("W"), QStringLiteral("body za výhru")},
         {QStringLiteral("T"), QStringLiteral("body za remízu")},
         {QStringLiteral("L"), QStringLiteral("body za prehru")},
@@ -199,10 +201,12 @@ QString describeChange(const Entry& e, const Names* names)
         return parts.join(QStringLiteral(", "));
     }
     for (const auto& [column, value] : e.after.isEmpty() ? e.before : e.after) {
-        // A match decided in regulation time and a competition with no points of its own say
-        // nothing a reader needs.
+        // A match decided in regulation time or without set scores and a competition with no
+        // points of its own say nothing a reader needs, nor does a match of five sets at most.
         const bool nothingOwn =
-            value.isEmpty() && (column == QLatin1String("ROZHODNUTIE") || column == QLatin1String("BODY"));
+            (value.isEmpty() && (column == QLatin1String("ROZHODNUTIE") || column == QLatin1String("BODY") ||
+                                 column == QLatin1String("SETY"))) ||
+            (column == QLatin1String("NAJVIAC_SETOV") && value == QLatin1String("5"));
         if (column != QLatin1String("VERZIA") && !nothingOwn)
             parts.append(QStringLiteral("%1: %2").arg(label(column), shown(column, value)));
     }

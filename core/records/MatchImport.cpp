@@ -29,8 +29,17 @@ enum ImportColumn {
     kColAwayGoals,
     kColForfeit,
     kColDecided,
+    kColSetScores,
     kColCount
 };
+
+// The sets won are volleyball's goal columns; these are their names, which only a volleyball
+// competition reads.
+bool namesSets(const QString& key)
+{
+    return key == QLatin1String("setydomacich") || key == QLatin1String("homesets") ||
+           key == QLatin1String("setyhosti") || key == QLatin1String("awaysets");
+}
 
 // A header name without accents, letter case, blanks and punctuation.
 QString headerKey(const QString& name)
@@ -63,32 +72,39 @@ int columnOf(const QString& header)
         {QStringLiteral("kontumacia"), kColForfeit},
         {QStringLiteral("rozhodnutie"), kColDecided},
         {QStringLiteral("decided"), kColDecided},
+        {QStringLiteral("setydomacich"), kColHomeGoals},
+        {QStringLiteral("homesets"), kColHomeGoals},
+        {QStringLiteral("setyhosti"), kColAwayGoals},
+        {QStringLiteral("awaysets"), kColAwayGoals},
+        {QStringLiteral("sety"), kColSetScores},
+        {QStringLiteral("setscores"), kColSetScores},
     };
     return names.value(headerKey(header), -1);
 }
 
-const char* const kColumnNames[kColCount] = {"Dátum",      "Domáci",     "Hostia",     "Góly domácich",
-                                             "Góly hostí", "Kontumácia", "Rozhodnutie"};
+const char* const kColumnNames[kColCount] = {"Dátum",      "Domáci",     "Hostia",      "Góly domácich",
+                                             "Góly hostí", "Kontumácia", "Rozhodnutie", "Sety"};
 
-// Goals: empty is no result; otherwise a whole number 0..999.
-bool parseGoals(const QString& text, QVariant& out, QString& why)
+// Goals (volleyball's sets): empty is no result; otherwise a whole number 0..999.
+bool parseGoals(const QString& text, QVariant& out, QString& why, bool sets)
 {
     if (text.isEmpty()) {
         out = QVariant();
         return true;
     }
+    const QString what = sets ? QStringLiteral("setov") : QStringLiteral("gólov");
     bool ok = false;
     const int v = text.toInt(&ok);
     if (!ok) {
-        why = QStringLiteral("počet gólov „%1“ nie je celé číslo").arg(text);
+        why = QStringLiteral("počet %1 „%2“ nie je celé číslo").arg(what, text);
         return false;
     }
     if (v < 0) {
-        why = QStringLiteral("záporný počet gólov");
+        why = QStringLiteral("záporný počet %1").arg(what);
         return false;
     }
     if (v > 999) {
-        why = QStringLiteral("počet gólov väčší ako 999");
+        why = QStringLiteral("počet %1 väčší ako 999").arg(what);
         return false;
     }
     out = v;
@@ -215,15 +231,20 @@ QString importedName(const QString& field)
     return EditorData::withoutControlCharacters(csvPlainText(field).simplified()).simplified();
 }
 
-// Why a line's result breaks the sport's rules; empty when it does not.
-QString sportProblem(Sport sport, const ImportedMatch& m)
+// Why a line's result breaks the sport's rules (volleyball's: the best of `bestOf` sets);
+// empty when it does not.
+QString sportProblem(Sport sport, int bestOf, const ImportedMatch& m)
 {
     const bool extra = m.decided != Decided::Regulation;
     if (extra && m.forfeit)
         return QStringLiteral("kontumovaný zápas nemá predĺženie ani nájazdy");
-    if (m.homeGoals.isNull())
+    if (m.homeGoals.isNull()) {
+        if (!m.sets.isEmpty())
+            return QStringLiteral("zápas bez výsledku nemá skóre setov");
         return extra ? QStringLiteral("zápas bez výsledku nemá predĺženie ani nájazdy") : QString();
-    return resultProblem(sport, m.homeGoals.toLongLong(), m.awayGoals.toLongLong(), m.decided);
+    }
+    return resultProblem(sport, m.homeGoals.toLongLong(), m.awayGoals.toLongLong(), m.decided, bestOf,
+                         m.sets);
 }
 
 } // namespace
@@ -277,6 +298,11 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file,
                              .arg(encoding);
         return plan;
     }
+    Query sportQuery(c);
+    LeagueStore sportStore(sportQuery);
+    const Sport sport = sportStore.sport(Scope{competitionId});
+    const int bestOf = sportStore.bestOf(Scope{competitionId});
+    const bool sets = playsSets(sport);
     int at[kColCount];
     std::fill(std::begin(at), std::end(at), -1);
     const QStringList& header = csv.records.constFirst();
@@ -284,6 +310,11 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file,
         const int col = columnOf(header.at(i));
         if (col < 0)
             continue;
+        if (!sets && namesSets(headerKey(header.at(i)))) {
+            plan.fileError = QStringLiteral("Stĺpec „%1“ má len súťaž volejbalu; táto je %2.")
+                                 .arg(header.at(i), sportName(sport));
+            return plan;
+        }
         if (at[col] >= 0) {
             plan.fileError = QStringLiteral("Stĺpec „%1“ je v hlavičke dvakrát.")
                                  .arg(QString::fromUtf8(kColumnNames[col]));
@@ -306,8 +337,6 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file,
         return plan;
     }
 
-    Query sportQuery(c);
-    const Sport sport = LeagueStore(sportQuery).sport(Scope{competitionId});
     TeamIndex teams(c, competitionId);
     QSet<QString> stored;
     {
@@ -385,13 +414,14 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file,
         }
         if (at[kColHomeGoals] >= 0) {
             QString why;
-            if (!parseGoals(f.at(at[kColHomeGoals]), m.homeGoals, why) ||
-                !parseGoals(f.at(at[kColAwayGoals]), m.awayGoals, why)) {
+            if (!parseGoals(f.at(at[kColHomeGoals]), m.homeGoals, why, sets) ||
+                !parseGoals(f.at(at[kColAwayGoals]), m.awayGoals, why, sets)) {
                 refuse(why);
                 continue;
             }
             if (m.homeGoals.isNull() != m.awayGoals.isNull()) {
-                refuse(QStringLiteral("chýba jeden z počtov gólov"));
+                refuse(sets ? QStringLiteral("chýba jeden z počtov setov")
+                            : QStringLiteral("chýba jeden z počtov gólov"));
                 continue;
             }
         }
@@ -404,7 +434,16 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file,
                 QStringLiteral("neznáme rozhodnutie „%1“ (prázdne, pp alebo sn)").arg(f.at(at[kColDecided])));
             continue;
         }
-        if (const QString why = sportProblem(sport, m); !why.isEmpty()) {
+        if (at[kColSetScores] >= 0) {
+            QString why;
+            const auto scores = parseSetScores(f.at(at[kColSetScores]), &why);
+            if (!scores) {
+                refuse(why);
+                continue;
+            }
+            m.sets = *scores;
+        }
+        if (const QString why = sportProblem(sport, bestOf, m); !why.isEmpty()) {
             refuse(why);
             continue;
         }
@@ -494,9 +533,9 @@ ImportPlan importMatches(Connection& c, int competitionId, const QByteArray& fil
         const ImportedMatch& m = plan.matches.at(i);
         c.execute(QStringLiteral(
                       "INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA, "
-                      "ROZHODNUTIE) VALUES (?, ?, ?, ?, ?, ?, ?, ?)"),
+                      "ROZHODNUTIE, SETY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {competitionId, m.date, teams.find(m.home)->id, teams.find(m.away)->id, m.homeGoals,
-                   m.awayGoals, m.forfeit ? 1 : 0, decidedText(m.decided)});
+                   m.awayGoals, m.forfeit ? 1 : 0, decidedText(m.decided), setScoresText(m.sets)});
     }
     if (progress && !progress(total, total)) {
         plan.cancelled = true;

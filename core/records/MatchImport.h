@@ -23,6 +23,7 @@ struct ImportedMatch
     QVariant awayGoals;
     bool forfeit = false;
     Decided decided = Decided::Regulation; // after overtime or a shootout, where the sport has them
+    QList<SetScore> sets;                  // volleyball's set scores, where the file gives them
 };
 
 struct RefusedLine

@@ -116,16 +116,17 @@ QList<MatchRecord> LeagueStore::readMatches(Scope s, bool withDates)
     QList<MatchRecord> out;
     out.reserve(qsizetype(matchCount(s)));
     m_q.close();
-    m_q.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ROZHODNUTIE%1 FROM VYSLEDKY "
-                              "WHERE ID_SUTAZ=%2 ORDER BY DATUM ASC, ID ASC")
-                   .arg(withDates ? QStringLiteral(",DATUM") : QString())
-                   .arg(s.competition));
+    m_q.setSql(
+        QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ROZHODNUTIE,SETY%1 FROM VYSLEDKY "
+                       "WHERE ID_SUTAZ=%2 ORDER BY DATUM ASC, ID ASC")
+            .arg(withDates ? QStringLiteral(",DATUM") : QString())
+            .arg(s.competition));
     m_q.forEachRow([&out, withDates](QVector<QVariant>& row) {
-        enum { Home, Away, HomeGoal, AwayGoal, Forfeit, HowDecided, Date };
+        enum { Home, Away, HomeGoal, AwayGoal, Forfeit, HowDecided, Sets, Date };
         out.append({withDates ? std::move(row[Date]) : QVariant(), Query::variantInteger(row.at(Home)),
                     Query::variantInteger(row.at(Away)), std::move(row[HomeGoal]), std::move(row[AwayGoal]),
                     Query::variantBoolean(row.at(Forfeit)),
-                    storedDecided(Query::variantText(row.at(HowDecided)))});
+                    storedDecided(Query::variantText(row.at(HowDecided))), Query::variantText(row.at(Sets))});
     });
     m_q.close();
     return out;
@@ -138,7 +139,7 @@ namespace {
 QString matchLinesStatement(int competitionId, const QString& where = QString(), int limit = -1)
 {
     return QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
-                          "DOMACI_M.NAZOV AS DOMACI,HOSTIA_M.NAZOV AS HOSTIA,ROZHODNUTIE,ID FROM VYSLEDKY "
+                          "DOMACI_M.NAZOV AS DOMACI,HOSTIA_M.NAZOV AS HOSTIA,ROZHODNUTIE,SETY,ID FROM VYSLEDKY "
                           "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
                           "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
                           "WHERE ID_SUTAZ=%1%2 ORDER BY DATUM ASC, ID ASC%3")
@@ -325,13 +326,15 @@ void LeagueStore::saveRuleText(Scope s, const QString& text)
 Scoring LeagueStore::scoring(Scope s)
 {
     m_q.close();
-    m_q.setSql(QStringLiteral("SELECT SPORT, BODY FROM SUTAZ WHERE ID_SUTAZ = ?"));
+    m_q.setSql(QStringLiteral("SELECT SPORT, BODY, NAJVIAC_SETOV FROM SUTAZ WHERE ID_SUTAZ = ?"));
     m_q.setParams({s.competition});
     m_q.open();
     const QString key = m_q.isEmpty() ? QString() : m_q.asString(QStringLiteral("SPORT"));
     const QVariant own = m_q.isEmpty() ? QVariant() : m_q.cell(0, 1);
+    const int sets = m_q.isEmpty() ? 5 : int(m_q.asInteger(QStringLiteral("NAJVIAC_SETOV")));
     m_q.close();
     Scoring scoring = sportDefaults(sportFromKey(key).value_or(Sport::Futbal));
+    scoring.bestOf = sets == 3 ? 3 : 5;
     if (!own.isNull()) {
         const QString why = applyPoints(Query::variantText(own), scoring);
         if (!why.isEmpty())
@@ -427,17 +430,37 @@ QVariant LeagueStore::ownPoints(Scope s)
     return scalar(QStringLiteral("SELECT BODY FROM SUTAZ WHERE ID_SUTAZ = ?"), {s.competition});
 }
 
-QString LeagueStore::firstMatchNotFitting(Scope s, Sport sport)
+int LeagueStore::bestOf(Scope s)
+{
+    return Query::variantInteger(scalar(QStringLiteral("SELECT NAJVIAC_SETOV FROM SUTAZ WHERE ID_SUTAZ = ?"),
+                                        {s.competition})) == 3
+               ? 3
+               : 5;
+}
+
+void LeagueStore::setBestOf(Scope s, int bestOf)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("UPDATE SUTAZ SET NAJVIAC_SETOV = ?, VERZIA = VERZIA + 1 WHERE ID_SUTAZ = ?"));
+    m_q.setParams({bestOf, s.competition});
+    m_q.execSql();
+    m_q.close();
+}
+
+QString LeagueStore::firstMatchNotFitting(Scope s, Sport sport, int bestOf)
 {
     QString found;
-    forEachMatchLine(s, [&found, sport](QVector<QVariant>& row) {
-        enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName, HowDecided };
+    forEachMatchLine(s, [&found, sport, bestOf](QVector<QVariant>& row) {
+        enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName, HowDecided, Sets };
         if (!found.isEmpty() || row.at(HomeGoal).isNull() || row.at(AwayGoal).isNull())
             return;
         const qint64 home = Query::variantInteger(row.at(HomeGoal));
         const qint64 away = Query::variantInteger(row.at(AwayGoal));
-        const QString why =
-            resultProblem(sport, home, away, storedDecided(Query::variantText(row.at(HowDecided))));
+        QString why;
+        const auto sets = parseSetScores(Query::variantText(row.at(Sets)), &why);
+        if (sets)
+            why = resultProblem(sport, home, away, storedDecided(Query::variantText(row.at(HowDecided))),
+                                bestOf, *sets);
         if (!why.isEmpty())
             found = QStringLiteral("%1 %2 – %3 %4:%5 (%6)")
                         .arg(Query::variantDate(row.at(Date)).toString(Qt::ISODate),

@@ -41,6 +41,7 @@ struct MatchRecord
     QVariant awayGoals;
     bool forfeit = false;
     Decided decided = Decided::Regulation; // regulation time, overtime or a shootout; never Forfeit
+    QString sets = {}; // volleyball's set scores as stored ("25:19, 21:25, 25:23"); empty when not known
 };
 
 // How a match was decided as VYSLEDKY.ROZHODNUTIE keeps it: '' in regulation time, 'pp' after
@@ -84,7 +85,8 @@ public:
     QList<MatchRecord> results(Scope s);
     // The matches with their teams' names, in the order of the match list (by date, then as
     // entered), each handed to `row` with the columns DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL,
-    // KONTUMACIA, DOMACI, HOSTIA, ROZHODNUTIE, ID in that order, in a buffer filled again for the next one.
+    // KONTUMACIA, DOMACI, HOSTIA, ROZHODNUTIE, SETY, ID in that order, in a buffer filled again for the
+    // next one.
     // `limit`, when not negative, takes only the first ones.
     using RowSink = std::function<void(QVector<QVariant>& row)>;
     void forEachMatchLine(Scope s, const RowSink& row, int limit = -1);
@@ -123,8 +125,11 @@ public:
     QVariant ownPoints(Scope s);
     // The first match of the scope (in the match list's order) whose result does not fit the
     // sport, as "2024-10-05 Tappara – Ilves 3:3 (Ľadový hokej nekončí remízou)"; empty when
-    // every one fits.
-    QString firstMatchNotFitting(Scope s, Sport sport);
+    // every one fits. A volleyball match is the best of `bestOf` sets.
+    QString firstMatchNotFitting(Scope s, Sport sport, int bestOf = 5);
+    // How many sets a volleyball match of the competition has at most: 5, or 3.
+    int bestOf(Scope s);
+    void setBestOf(Scope s, int bestOf);
 
     // Whether the competition of the scope is still stored.
     bool exists(Scope s);

@@ -205,6 +205,52 @@ void guardRecords(Connection& c)
         ServerRights::guardRecords(c);
 }
 
+// The columns later steps added to the watched tables, by the step that added them.
+struct AddedColumns
+{
+    int step;
+    const char* table;
+    QStringList columns;
+};
+
+// The file's history triggers name their columns: once a step adds some, they are made again
+// with every column added up to that step. (The server's take every column of the row.)
+void remakeFileHistory(Connection& c, int step)
+{
+    static const QList<AddedColumns> added{
+        {8, "SUTAZ", {QStringLiteral("SPORT"), QStringLiteral("BODY")}},
+        {8, "VYSLEDKY", {QStringLiteral("ROZHODNUTIE")}},
+        {10, "SUTAZ", {QStringLiteral("NAJVIAC_SETOV")}},
+        {10, "VYSLEDKY", {QStringLiteral("SETY")}},
+    };
+    for (Watched t : watchedTables()) {
+        const QString table = QLatin1String(t.table);
+        bool changed = false;
+        for (const AddedColumns& a : added) {
+            if (a.step > step || table != QLatin1String(a.table))
+                continue;
+            t.columns << a.columns;
+            changed = changed || a.step == step;
+        }
+        if (!changed)
+            continue;
+        c.execute(QStringLiteral("DROP TRIGGER %1_HISTORIA_PRIDANIE; DROP TRIGGER %1_HISTORIA_ZMENA;"
+                                 "DROP TRIGGER %1_HISTORIA_ZMAZANIE")
+                      .arg(table));
+        createFileHistoryTriggers(c, t);
+    }
+}
+
+// The editors' group role on a server.
+QString editorRole(Connection& c)
+{
+    Query q(c);
+    q.setSql(QStringLiteral("SELECT SKUPINA FROM ROLY WHERE ROLA = ?"));
+    q.setParams({ServerRights::kEditorKey});
+    q.open();
+    return c.server()->quoteIdentifier(q.asString(QStringLiteral("SKUPINA")));
+}
+
 // Step 8: each competition keeps its sport and, when it has them, its own points for each outcome
 // ("vyhra=3,remiza=1,prehra=0"; NULL: the sport's own, for football those of the settings file),
 // and each match how it was decided: in regulation time (''), after overtime ('pp') or after a
@@ -219,31 +265,10 @@ void addSports(Connection& c)
         "ALTER TABLE VYSLEDKY ADD COLUMN ROZHODNUTIE VARCHAR(2) NOT NULL DEFAULT '' CHECK (ROZHODNUTIE "
         "IN ('', 'pp', 'sn'))"));
     if (!c.isServer()) {
-        // The file's history triggers name their columns: they are made again with the new ones.
-        // (The server's take every column of the row.)
-        for (Watched t : watchedTables()) {
-            const QString table = QLatin1String(t.table);
-            if (table == QLatin1String("SUTAZ"))
-                t.columns << QStringLiteral("SPORT") << QStringLiteral("BODY");
-            else if (table == QLatin1String("VYSLEDKY"))
-                t.columns << QStringLiteral("ROZHODNUTIE");
-            else
-                continue;
-            c.execute(QStringLiteral("DROP TRIGGER %1_HISTORIA_PRIDANIE; DROP TRIGGER %1_HISTORIA_ZMENA;"
-                                     "DROP TRIGGER %1_HISTORIA_ZMAZANIE")
-                          .arg(table));
-            createFileHistoryTriggers(c, t);
-        }
+        remakeFileHistory(c, 8);
         return;
     }
-    Query q(c);
-    q.setSql(QStringLiteral("SELECT SKUPINA FROM ROLY WHERE ROLA = ?"));
-    q.setParams({ServerRights::kEditorKey});
-    q.open();
-    const QString editor = q.asString(QStringLiteral("SKUPINA"));
-    q.close();
-    c.execute(QStringLiteral("GRANT UPDATE (ROZHODNUTIE) ON VYSLEDKY TO %1")
-                  .arg(c.server()->quoteIdentifier(editor)));
+    c.execute(QStringLiteral("GRANT UPDATE (ROZHODNUTIE) ON VYSLEDKY TO %1").arg(editorRole(c)));
 }
 
 // Step 9: the server keeps the points of football competitions without their own (a file takes
@@ -264,6 +289,22 @@ void addServerPoints(Connection& c)
         QStringLiteral("CREATE TRIGGER NASTAVENIE_HISTORIA AFTER INSERT OR UPDATE OR DELETE ON NASTAVENIE "
                        "FOR EACH ROW EXECUTE FUNCTION HISTORIA_ZAPIS()"));
     ServerRights::allowServerPoints(c);
+}
+
+// Step 10: volleyball. A competition keeps how many sets a match has at most (5, or 3 for the
+// best of three), and a match its set scores as the program writes them ("25:19, 21:25, 25:23"),
+// empty when nobody entered them; the sets themselves are the goal columns. On a server the
+// editors who change results change the set scores too.
+void addSets(Connection& c)
+{
+    c.execute(QStringLiteral("ALTER TABLE SUTAZ ADD COLUMN NAJVIAC_SETOV INTEGER NOT NULL DEFAULT 5 CHECK "
+                             "(NAJVIAC_SETOV IN (3, 5));"
+                             "ALTER TABLE VYSLEDKY ADD COLUMN SETY VARCHAR(200) NOT NULL DEFAULT ''"));
+    if (!c.isServer()) {
+        remakeFileHistory(c, 10);
+        return;
+    }
+    c.execute(QStringLiteral("GRANT UPDATE (SETY) ON VYSLEDKY TO %1").arg(editorRole(c)));
 }
 
 // Whether the database has the version table: each store keeps its own catalogue.
@@ -328,6 +369,8 @@ const std::vector<SchemaStep>& schemaSteps()
          "NASTAVENIE: the points of football competitions without their own, kept on the server (server "
          "only)",
          addServerPoints},
+        {10, "SUTAZ.NAJVIAC_SETOV, VYSLEDKY.SETY: volleyball's best of five or three, a match's set scores",
+         addSets},
     };
     return steps;
 }

@@ -59,3 +59,11 @@ qint64 pointsFor(const Scoring& scoring, RowOutcome outcome)
     }
     return 0;
 }
+
+qint64 matchPoints(const Scoring& scoring, const MatchResult& result, bool home)
+{
+    if (playsSets(scoring.sport))
+        return home ? setPoints(scoring, result.home, result.away)
+                    : setPoints(scoring, result.away, result.home);
+    return pointsFor(scoring, rowOutcome(result, home));
+}

@@ -6,16 +6,8 @@
 
 #include <array>
 
-// The score of one set, for the sports that play in sets.
-struct SetScore
-{
-    int home = 0;
-    int away = 0;
-
-    bool operator==(const SetScore&) const = default;
-};
-
-// A played match's result: the score, how it was decided and, where the sport has them, its sets.
+// A played match's result: the score (in volleyball the sets won), how it was decided and, where
+// the sport has them and they are known, the scores of its sets.
 struct MatchResult
 {
     qint64 home = 0;
@@ -52,6 +44,8 @@ inline bool isWin(RowOutcome o)
 
 // The points a side gets for its outcome.
 qint64 pointsFor(const Scoring& scoring, RowOutcome outcome);
+// The points a side gets for a match: by its outcome, in volleyball by the count of sets.
+qint64 matchPoints(const Scoring& scoring, const MatchResult& result, bool home);
 
 // A row's matches counted by their outcome.
 class OutcomeCounts

@@ -25,6 +25,17 @@ qint64 storedNumber(qint64 value, qint64 max, const QString& what)
 
 } // namespace
 
+QList<SetScore> storedSets(const QString& text)
+{
+    QString why;
+    const auto sets = parseSetScores(text, &why);
+    if (!sets)
+        throw AppError(QStringLiteral("Záznam v databáze je poškodený: skóre setov „%1“ (%2). "
+                                      "Opravte záznam alebo obnovte databázu zo zálohy.")
+                           .arg(text, why));
+    return *sets;
+}
+
 QStringList standingsTables()
 {
     return {QStringLiteral("VYSLEDKY"), QStringLiteral("SUTAZ_MUZSTVA"), QStringLiteral("SUTAZ"),
@@ -81,6 +92,8 @@ void Standings::vycisti()
         r.zapasy = r.strelene = r.obdrzane = 0;
         r.vysledky = {};
         r.body = r.plus_minus = 0;
+        r.lopty_vyhrane = r.lopty_prehrane = 0;
+        r.zapasy_s_loptami = 0;
     }
     tie = TieOutcome{};
 }
@@ -102,7 +115,9 @@ void Standings::applyMatches(const QList<MatchRecord>& played, TableView view)
     m_rowOfTeam.clear();
     for (int i = int(muzstva.size()) - 1; i >= 0; --i)
         m_rowOfTeam.insert(muzstva.at(i).id_muzstvo, i);
-    const QString goals = QStringLiteral("počet gólov v zápase");
+    const bool sets = playsSets(scoring.sport);
+    const QString goals =
+        sets ? QStringLiteral("počet setov v zápase") : QStringLiteral("počet gólov v zápase");
     matches.clear();
     matches.reserve(played.size());
     for (const MatchRecord& r : played) {
@@ -113,7 +128,7 @@ void Standings::applyMatches(const QList<MatchRecord>& played, TableView view)
                                  r.forfeit                ? Decided::Forfeit
                                  : playsOn(scoring.sport) ? r.decided
                                                           : Decided::Regulation,
-                                 {}};
+                                 sets ? storedSets(r.sets) : QList<SetScore>{}};
         const TieMatch m{r.home, r.away, result, !hg.isNull() && !ag.isNull()};
         // A match counts only with both goal counts.
         if (m.played)
@@ -129,23 +144,30 @@ void Standings::applyMatch(qint64 home, qint64 away, const MatchResult& result, 
     const RowOutcome ao = rowOutcome(result, false);
     // Every match is measured against a home win: the home side falls short of W by what
     // the away side gains over it.
-    const qint64 h = pointsFor(scoring, ho);
-    const qint64 a = pointsFor(scoring, ao);
+    const qint64 h = matchPoints(scoring, result, true);
+    const qint64 a = matchPoints(scoring, result, false);
     if (view == kHome || view == kOverall)
-        applySide(rowOf(home), result.home, result.away, ho, h, h - scoring.W);
+        applySide(rowOf(home), result, true, ho, h, h - scoring.W);
     if (view == kAway || view == kOverall)
-        applySide(rowOf(away), result.away, result.home, ao, a, scoring.W - h);
+        applySide(rowOf(away), result, false, ao, a, scoring.W - h);
 }
 
-void Standings::applySide(int row, qint64 scored, qint64 conceded, RowOutcome outcome, qint64 gained,
+void Standings::applySide(int row, const MatchResult& result, bool home, RowOutcome outcome, qint64 gained,
                           qint64 plusMinus)
 {
     if (row < 0)
         return;
     Tmuzstva& t = muzstva[row];
     t.zapasy += 1;
-    t.strelene += int(scored);
-    t.obdrzane += int(conceded);
+    t.strelene += int(home ? result.home : result.away);
+    t.obdrzane += int(home ? result.away : result.home);
+    if (!result.sets.isEmpty()) {
+        for (const SetScore& s : result.sets) {
+            t.lopty_vyhrane += home ? s.home : s.away;
+            t.lopty_prehrane += home ? s.away : s.home;
+        }
+        ++t.zapasy_s_loptami;
+    }
     t.vysledky.add(outcome);
     t.body += gained;
     if (scoring.PlusMinus)

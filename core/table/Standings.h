@@ -29,12 +29,20 @@ struct Tmuzstva
     qint64 body = 0;
     int korekcia = 0; // points deducted in this competition
     qint64 plus_minus = 0;
+    // Volleyball's rally points won and lost, in the matches whose set scores are known.
+    qint64 lopty_vyhrane = 0;
+    qint64 lopty_prehrane = 0;
+    int zapasy_s_loptami = 0; // how many matches those are
 
     int count(RowOutcome o) const { return vysledky.count(o); }
     int wins() const { return vysledky.wins(); }
     int draws() const { return vysledky.draws(); }
     int losses() const { return vysledky.losses(); }
 };
+
+// Volleyball's set scores as stored; a text the program could not have written throws AppError:
+// the record is damaged.
+QList<SetScore> storedSets(const QString& text);
 
 // The tables a competition's league table and its outputs are read from: a change to one of them
 // (in that competition, a team's name, or the points a server keeps) means they are to be read
@@ -84,7 +92,7 @@ public:
     void computeView(const QList<MatchRecord>& matches, TableView view);
 
 private:
-    void applySide(int row, qint64 scored, qint64 conceded, RowOutcome outcome, qint64 gained,
+    void applySide(int row, const MatchResult& result, bool home, RowOutcome outcome, qint64 gained,
                    qint64 plusMinus);
     int rowOf(qint64 teamId) const;
 

@@ -1,6 +1,7 @@
 #include "core/table/TableColumns.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace {
 
@@ -19,6 +20,20 @@ TableColumn column(K kind, const char* heading, const char* fragmentHeading, QSt
     c.paperWidth = paperWidth;
     c.recordPaperWidth = recordPaperWidth;
     return c;
+}
+
+QString pairText(qint64 won, qint64 lost)
+{
+    return QString::number(won) + QStringLiteral(" : ") + QString::number(lost);
+}
+
+// Won and lost, and their ratio to three places; a ratio with nothing lost is left empty, as
+// no number stands for it.
+QVariantList withRatio(qint64 won, qint64 lost)
+{
+    const QVariant ratio =
+        lost == 0 ? QVariant() : QVariant(std::round(double(won) / double(lost) * 1000) / 1000);
+    return {won, lost, ratio};
 }
 
 } // namespace
@@ -48,6 +63,10 @@ QString TableColumn::text(const Tmuzstva& row, TableView view, const QString& pl
         return QString::number(row.vysledky.extraWins());
     case K::ExtraLosses:
         return QString::number(row.vysledky.extraLosses());
+    case K::Sets:
+        return pairText(row.strelene, row.obdrzane);
+    case K::Balls:
+        return row.zapasy_s_loptami == 0 ? QString() : pairText(row.lopty_vyhrane, row.lopty_prehrane);
     }
     return {};
 }
@@ -77,6 +96,12 @@ QVariantList TableColumn::values(const Tmuzstva& row, TableView view, int place)
         return {row.count(RowOutcome::OvertimeWin), row.count(RowOutcome::ShootoutWin)};
     case K::ExtraLosses:
         return {row.count(RowOutcome::ShootoutLoss), row.count(RowOutcome::OvertimeLoss)};
+    case K::Sets:
+        return withRatio(row.strelene, row.obdrzane);
+    case K::Balls:
+        if (row.zapasy_s_loptami == 0)
+            return {QVariant(), QVariant(), QVariant()};
+        return withRatio(row.lopty_vyhrane, row.lopty_prehrane);
     }
     return {};
 }
@@ -110,6 +135,20 @@ TableColumns tableColumns(const Scoring& scoring)
                        column(K::ExtraLosses, "PREHRY PP/SN", "PP",
                               {QStringLiteral("Prehry po nájazdoch"), QStringLiteral("Prehry po predĺžení")},
                               95, 33, 9, 12));
+    } else if (playsSets(scoring.sport)) {
+        columns.removeAt(4);
+        columns[1].paperWidth = 30;
+        TableColumn& sets = columns[5];
+        sets.kind = K::Sets;
+        sets.heading = QStringLiteral("SETY");
+        sets.fragmentHeading = QStringLiteral("Sety");
+        sets.exportHeadings = {QStringLiteral("Vyhrané sety"), QStringLiteral("Prehraté sety"),
+                               QStringLiteral("Podiel setov")};
+        // A team's record counts no rally points.
+        columns.insert(6, column(K::Balls, "LOPTY", "Lopty",
+                                 {QStringLiteral("Vyhrané lopty"), QStringLiteral("Prehraté lopty"),
+                                  QStringLiteral("Podiel lôpt")},
+                                 110, 75, 14));
     } else if (!hasDraws(scoring.sport)) {
         columns.removeAt(4);
         TableColumn& score = columns[5];

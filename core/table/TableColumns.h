@@ -20,7 +20,9 @@ enum class TableColumnKind {
     Points,
     PlusMinus,
     ExtraWins,
-    ExtraLosses
+    ExtraLosses,
+    Sets, // volleyball's sets won and lost, and their ratio in a spreadsheet
+    Balls // its rally points, where set scores are known
 };
 
 enum class ColumnAlign { Left, Centre, Right };
@@ -52,7 +54,8 @@ using TableColumns = QList<TableColumn>;
 // The columns of a table scored so. Football and the sports scored as it is: place, team,
 // matches, wins, draws, losses, score and points, and "+/-" when those points are counted. The
 // sports that play on after a level game: wins and losses after overtime or a shootout beside
-// those in regulation time and no draws; basketball: no draws, and its score is baskets.
+// those in regulation time and no draws; basketball: no draws, and its score is baskets;
+// volleyball: no draws, the sets in place of the score, then the rally points.
 TableColumns tableColumns(const Scoring& scoring);
 
 // The columns a team's record has, from the matches to the points.

@@ -15,6 +15,7 @@ using C = TieCriterion;
 const QString kOpakovat = QStringLiteral("opakovat");
 const QString kLenOdohrate = QStringLiteral("len-odohrate");
 const QString kSpolocne = QStringLiteral("spolocne");
+const QString kVyhryPredBodmi = QStringLiteral("vyhry-pred-bodmi");
 
 TieList list(QList<C> criteria, bool opakovat = false, bool lenOdohrate = false, bool spolocne = false)
 {
@@ -55,6 +56,12 @@ const QList<TieCriterionInfo>& tieCriteria()
         {C::VyhryPp, "vyhry-pp", QStringLiteral("Víťazstvá po predĺžení"), false},
         {C::VyhrySn, "vyhry-sn", QStringLiteral("Víťazstvá po nájazdoch"), false},
         {C::VzVyhry, "vz-vyhry", QStringLiteral("Víťazstvá vo vzájomných zápasoch"), true},
+        {C::SetyPodiel, "sety-podiel", QStringLiteral("Podiel setov"), false},
+        {C::SetyRozdiel, "sety-rozdiel", QStringLiteral("Rozdiel setov"), false},
+        {C::LoptyPodiel, "lopty-podiel", QStringLiteral("Podiel lôpt"), false},
+        {C::LoptyRozdiel, "lopty-rozdiel", QStringLiteral("Rozdiel lôpt"), false},
+        {C::VzSetyPodiel, "vz-sety-podiel", QStringLiteral("Podiel setov vo vzájomných zápasoch"), true},
+        {C::VzLoptyPodiel, "vz-lopty-podiel", QStringLiteral("Podiel lôpt vo vzájomných zápasoch"), true},
     };
     return all;
 }
@@ -98,6 +105,15 @@ const QList<TiePreset>& tiePresets()
                   rule({}, list({C::VzBody, C::VzRozdiel, C::VzStrelene, C::Rozdiel, C::Strelene}))});
         p.append({QStringLiteral("sba"), QStringLiteral("SBA – basketbal"),
                   rule({}, list({C::VzVyhry, C::VzRozdiel, C::Rozdiel, C::Strelene}))});
+        // Volleyball's federations: the wins, then the ratios of sets and of rally points, then
+        // the matches among the teams still level; the FIVB orders by the wins before the points.
+        const QList<C> volleyball{C::SetyPodiel, C::LoptyPodiel, C::VzBody, C::VzSetyPodiel,
+                                  C::VzLoptyPodiel};
+        p.append({QStringLiteral("svf"), QStringLiteral("SVF – volejbal"),
+                  rule({}, list(QList<C>{C::Vyhry} + volleyball))});
+        TieList fivb = list(volleyball);
+        fivb.vyhryPredBodmi = true;
+        p.append({QStringLiteral("fivb"), QStringLiteral("FIVB – volejbal, skupiny"), rule({}, fivb)});
         for (TiePreset& preset : p)
             preset.rule.key = preset.key;
         return p;
@@ -107,11 +123,11 @@ const QList<TiePreset>& tiePresets()
 
 QList<TiePreset> tiePresetsFor(Sport sport)
 {
-    static const QHash<QString, Sport> federations{{QStringLiteral("szlh"), Sport::Hokej},
-                                                   {QStringLiteral("shbu"), Sport::Hokejbal},
-                                                   {QStringLiteral("szfb"), Sport::Florbal},
-                                                   {QStringLiteral("szh"), Sport::Hadzana},
-                                                   {QStringLiteral("sba"), Sport::Basketbal}};
+    static const QHash<QString, Sport> federations{
+        {QStringLiteral("szlh"), Sport::Hokej},    {QStringLiteral("shbu"), Sport::Hokejbal},
+        {QStringLiteral("szfb"), Sport::Florbal},  {QStringLiteral("szh"), Sport::Hadzana},
+        {QStringLiteral("sba"), Sport::Basketbal}, {QStringLiteral("svf"), Sport::Volejbal},
+        {QStringLiteral("fivb"), Sport::Volejbal}};
     QList<TiePreset> own, others;
     for (const TiePreset& p : tiePresets()) {
         const auto it = federations.constFind(p.key);
@@ -154,6 +170,10 @@ std::optional<TieList> parseTieList(const QString& text, QString* error)
             out.spolocne = true;
             continue;
         }
+        if (key == kVyhryPredBodmi) {
+            out.vyhryPredBodmi = true;
+            continue;
+        }
         const auto it =
             std::find_if(tieCriteria().cbegin(), tieCriteria().cend(),
                          [&key](const TieCriterionInfo& i) { return key == QLatin1String(i.key); });
@@ -183,6 +203,8 @@ QString tieListText(const TieList& list)
         keys.append(kLenOdohrate);
     if (list.spolocne)
         keys.append(kSpolocne);
+    if (list.vyhryPredBodmi)
+        keys.append(kVyhryPredBodmi);
     return keys.join(QLatin1Char(','));
 }
 
@@ -198,6 +220,8 @@ QString tieListDescription(const TieList& list)
         text += QStringLiteral("; vzájomné zápasy len keď sú všetky odohraté");
     if (list.spolocne)
         text += QStringLiteral("; pri úplnej zhode spoločné miesto");
+    if (list.vyhryPredBodmi)
+        text = QStringLiteral("Poradie podľa počtu víťazstiev, potom bodov; ") + text;
     return text;
 }
 
@@ -273,9 +297,22 @@ int compare(const Figure& a, const Figure& b)
     return l < r ? -1 : (l > r ? 1 : 0);
 }
 
+bool isRatio(TieCriterion c)
+{
+    return c == C::Podiel || c == C::SetyPodiel || c == C::LoptyPodiel || c == C::VzSetyPodiel ||
+           c == C::VzLoptyPodiel;
+}
+
+// Won over lost as a figure; nothing won or lost at all (rally points nobody entered) is no
+// ratio above every other but none.
+Figure ratio(qint64 won, qint64 lost)
+{
+    return won == 0 && lost == 0 ? Figure{0, 1} : Figure{won, lost};
+}
+
 QString figureText(const Figure& f, TieCriterion c)
 {
-    if (c != C::Podiel)
+    if (!isRatio(c))
         return QString::number(f.num);
     if (f.den == 0)
         return QStringLiteral("∞");
@@ -290,6 +327,8 @@ struct Mini
     qint64 conceded = 0;
     qint64 awayScored = 0;
     qint64 wins = 0; // after overtime or a shootout too
+    qint64 ballsWon = 0;
+    qint64 ballsLost = 0;
 };
 
 // A split of a group by one criterion, named under the table once the order is final.
@@ -397,8 +436,14 @@ private:
                 Mini& a = mini[awayRow];
                 const RowOutcome ho = rowOutcome(m.result, true);
                 const RowOutcome ao = rowOutcome(m.result, false);
-                h.points += pointsFor(m_scoring, ho);
-                a.points += pointsFor(m_scoring, ao);
+                h.points += matchPoints(m_scoring, m.result, true);
+                a.points += matchPoints(m_scoring, m.result, false);
+                for (const SetScore& set : m.result.sets) {
+                    h.ballsWon += set.home;
+                    h.ballsLost += set.away;
+                    a.ballsWon += set.away;
+                    a.ballsLost += set.home;
+                }
                 h.wins += isWin(ho) ? 1 : 0;
                 a.wins += isWin(ao) ? 1 : 0;
                 h.scored += m.result.home;
@@ -422,6 +467,10 @@ private:
             return {m.scored};
         case C::VzVyhry:
             return {m.wins};
+        case C::VzSetyPodiel:
+            return ratio(m.scored, m.conceded);
+        case C::VzLoptyPodiel:
+            return ratio(m.ballsWon, m.ballsLost);
         default:
             return {m.awayScored};
         }
@@ -447,6 +496,14 @@ private:
             return {t.count(RowOutcome::ShootoutWin)};
         case C::VyhryVonku:
             return {m_awayWins.value(t.id_muzstvo)};
+        case C::SetyPodiel:
+            return ratio(t.strelene, t.obdrzane);
+        case C::SetyRozdiel:
+            return {qint64(t.strelene) - t.obdrzane};
+        case C::LoptyPodiel:
+            return ratio(t.lopty_vyhrane, t.lopty_prehrane);
+        case C::LoptyRozdiel:
+            return {t.lopty_vyhrane - t.lopty_prehrane};
         default:
             return {t.strelene, t.obdrzane};
         }
@@ -488,6 +545,11 @@ private:
     QHash<qint64, qint64> m_awayWins;
 };
 
+qint64 winsOf(const Tmuzstva& t)
+{
+    return t.wins() + t.vysledky.extraWins();
+}
+
 QString lowerFirst(QString s)
 {
     if (!s.isEmpty())
@@ -510,6 +572,10 @@ TieOutcome applyTieRule(QVector<Tmuzstva>& rows, const QList<TieMatch>& matches,
     out.finished = competitionFinished(teams, matches);
     const TieList& list = out.finished ? rule.finished : rule.running;
 
+    // FIVB pools: the wins come before the points, and only teams level on both are level.
+    if (list.vyhryPredBodmi)
+        std::stable_sort(rows.begin(), rows.end(),
+                         [](const Tmuzstva& a, const Tmuzstva& b) { return winsOf(a) > winsOf(b); });
     Orderer o(rows, matches, list, scoring);
     const int n = int(rows.size());
     o.order.resize(n);
@@ -519,7 +585,8 @@ TieOutcome applyTieRule(QVector<Tmuzstva>& rows, const QList<TieMatch>& matches,
     for (int b = 0; b < n;) {
         int e = b + 1;
         const qint64 level = Standings::points(rows.at(b), kOverall);
-        while (e < n && Standings::points(rows.at(e), kOverall) == level)
+        while (e < n && Standings::points(rows.at(e), kOverall) == level &&
+               (!list.vyhryPredBodmi || winsOf(rows.at(e)) == winsOf(rows.at(b))))
             ++e;
         o.resolve(b, e, 0);
         b = e;
@@ -545,6 +612,8 @@ TieOutcome applyTieRule(QVector<Tmuzstva>& rows, const QList<TieMatch>& matches,
                                 figureText(bd.figures.value(upper), bd.criterion),
                                 figureText(bd.figures.value(lower), bd.criterion));
     }
+    if (list.vyhryPredBodmi)
+        out.notes.append(QStringLiteral("Poradie je podľa počtu víťazstiev, pri ich rovnosti podľa bodov."));
     for (const auto& [at, text] : notes)
         out.notes.append(text);
     rows = std::move(ordered);

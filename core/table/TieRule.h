@@ -15,20 +15,26 @@ struct Tmuzstva;
 // What orders teams level on points in the overall table. Keys are the tool's, labels the
 // program's.
 enum class TieCriterion {
-    VzBody,     // points in the matches among the teams level (a mini-league of all of them)
-    VzRozdiel,  // goal difference in those matches
-    VzStrelene, // goals scored in those matches
-    VzVonku,    // away goals in those matches
-    Rozdiel,    // goal difference of all matches
-    Strelene,   // goals scored in all matches
-    Vyhry,      // wins, after overtime or a shootout too
-    VyhryVonku, // away wins
-    Podiel,     // goals scored / conceded; none conceded ranks above any ratio
-    VyhryRc,    // wins in regulation time (a forfeit too)
-    VyhryRcPp,  // wins in regulation time or after overtime, not after a shootout
-    VyhryPp,    // wins after overtime
-    VyhrySn,    // wins after a shootout
-    VzVyhry,    // wins in the matches among the teams level (basketball, where a win is a win)
+    VzBody,        // points in the matches among the teams level (a mini-league of all of them)
+    VzRozdiel,     // goal difference in those matches
+    VzStrelene,    // goals scored in those matches
+    VzVonku,       // away goals in those matches
+    Rozdiel,       // goal difference of all matches
+    Strelene,      // goals scored in all matches
+    Vyhry,         // wins, after overtime or a shootout too
+    VyhryVonku,    // away wins
+    Podiel,        // goals scored / conceded; none conceded ranks above any ratio
+    VyhryRc,       // wins in regulation time (a forfeit too)
+    VyhryRcPp,     // wins in regulation time or after overtime, not after a shootout
+    VyhryPp,       // wins after overtime
+    VyhrySn,       // wins after a shootout
+    VzVyhry,       // wins in the matches among the teams level (basketball, where a win is a win)
+    SetyPodiel,    // sets won / lost; none lost ranks above any ratio
+    SetyRozdiel,   // sets won less lost
+    LoptyPodiel,   // rally points won / lost, of the matches whose set scores are known
+    LoptyRozdiel,  // rally points won less lost
+    VzSetyPodiel,  // the set ratio in the matches among the teams level
+    VzLoptyPodiel, // the rally-point ratio in those matches
 };
 
 struct TieCriterionInfo
@@ -48,6 +54,9 @@ struct TieList
     bool opakovat = false;    // a subset still level after the mutual criteria gets them again
     bool lenOdohrate = false; // mutual criteria only once all mutual matches are played
     bool spolocne = false;    // teams level on everything share a place ("5.–6.")
+    // The table is ordered by the number of wins first and by points after (FIVB pools); the
+    // criteria then order teams level on both.
+    bool vyhryPredBodmi = false;
 
     bool operator==(const TieList&) const = default;
 };

@@ -84,6 +84,7 @@ private Q_SLOTS:
     void passwordChange_data();
     void passwordChange();
     void importPreviewThenWrite();
+    void importPreviewShowsSetScores();
     void importRefusesBadLinesWithTheirNumbers();
     void importProgressCounts_data();
     void importProgressCounts();
@@ -298,6 +299,24 @@ void TestAppData::importPreviewThenWrite()
     QCOMPARE(MessageBox::count(), 0);
     QCOMPARE(DlgOK->message(), QStringLiteral("Uložených zápasov: 2"));
     QCOMPARE(ActiveTeamCount, 3);
+}
+
+// A volleyball line shows its sets with their scores, as the match list will.
+void TestAppData::importPreviewShowsSetScores()
+{
+    TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = 'volejbal' WHERE ID_SUTAZ = ?"),
+                     {ActiveCompetitionId});
+    const QString file = m_fixture->folder.file(QStringLiteral("volejbal.csv"));
+    writeFile(file, "date,home,away,home_sets,away_sets,set_scores\n"
+                    "2026-08-30,Senec,Pezinok,3,0,25-20 25-20 26-24\n");
+    QString rows;
+    QVERIFY(driveModal<TfImport>(
+        [&] { QVERIFY(driveModal<QFileDialog>([&] { m_main->Import1->trigger(); }, choose(file), 10000)); },
+        [&](TfImport* w) {
+            rows = tableText(w->LV1);
+            QTest::mouseClick(w->btnNie, Qt::LeftButton);
+        }));
+    QCOMPARE(rows, QStringLiteral("2|30.8.2026|Senec|Pezinok|3:0 (25:20, 25:20, 26:24)|"));
 }
 
 void TestAppData::importRefusesBadLinesWithTheirNumbers()

@@ -91,6 +91,39 @@ private slots:
                 m_window->btnTlac->isEnabled());
     }
 
+    // A volleyball competition's table shows its sets and rally points, and its results the
+    // set scores beside the sets.
+    void volleyballTableAndResults()
+    {
+        const qint64 id = TestFolder::insertCompetition(QStringLiteral("Volejbalová liga"), m_league->teams);
+        TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = 'volejbal' WHERE ID_SUTAZ = ?"), {id});
+        const qint64 match = TestFolder::insertMatch(id, QStringLiteral("2026-09-05"), m_league->teams.at(0),
+                                                     m_league->teams.at(1), 3, 1);
+        TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET SETY = ? WHERE ID = ?"),
+                         {QStringLiteral("25:19, 21:25, 25:23, 25:15"), match});
+        TestFolder::insertMatch(id, QStringLiteral("2026-09-05"), m_league->teams.at(2),
+                                m_league->teams.at(3), 2, 3);
+        ActiveCompetitionId = int(id);
+        ActiveCompetitionName = QStringLiteral("Volejbalová liga");
+        m_window.reset(new TfVystupy);
+        m_window->show();
+        m_window->CB1->setCurrentIndex(0);
+        const QString table = m_window->Preview1->toPlainText();
+        for (const char* shown : {"SETY", "LOPTY", "3 : 1", "96 : 82"})
+            QVERIFY2(table.contains(QLatin1String(shown)), qPrintable(table));
+        QVERIFY(!table.contains(QStringLiteral("REMÍZY")));
+        if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS"); !docs.isEmpty())
+            QVERIFY(m_window->grab().save(docs + QStringLiteral("/vystupy-volejbal.png")));
+        m_window->CB1->setCurrentIndex(3);
+        m_window->DateEdit1->setDate(QDate(2026, 9, 5));
+        const QString results = m_window->Preview1->toPlainText();
+        QVERIFY2(results.contains(QStringLiteral("3 : 1 (25:19, 21:25, 25:23, 25:15)")) &&
+                     results.contains(QStringLiteral("2 : 3")),
+                 qPrintable(results));
+        // The set scores get the room of a name on paper.
+        QCOMPARE(m_window->publication()->widths, (QList<int>{30, 30, 40}));
+    }
+
     void dateFieldFollowsTheChoice()
     {
         QCOMPARE(m_window->CB1->currentText(), QStringLiteral("Tabuľka – celkom"));

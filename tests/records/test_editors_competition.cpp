@@ -119,7 +119,7 @@ private Q_SLOTS:
     void sportChangeRefused_data();
     void sportChangeRefused();
     void sportKeyboard();
-    void unkeptSportStays();
+    void volleyballSets();
     void sportsPresetsFirst();
 };
 
@@ -520,6 +520,27 @@ void TestCompetitionEditor::tieRuleField()
     }
     w.btnUlozClick();
     QCOMPARE(loadTieRule(dm->Work2, int(l.liga)).running.criteria.size(), 4);
+
+    // Starting from FIVB's, the wins before the points stay ticked, and can be taken off.
+    open(w, l.liga);
+    w.CB1->setCurrentIndex(w.CB1->findData(QStringLiteral("fivb")));
+    w.CB1Change();
+    QVERIFY(driveModal<TfPoradie>(
+        [&] {
+            w.CB1->setCurrentIndex(w.CB1->count() - 1);
+            w.CB1Change();
+        },
+        [&](TfPoradie* d) {
+            QVERIFY(d->Running.vyhryPredBodmi->isChecked());
+            QVERIFY(d->Finished.vyhryPredBodmi->isChecked());
+            d->Finished.vyhryPredBodmi->setChecked(false);
+            QTest::mouseClick(d->btnOK, Qt::LeftButton);
+        }));
+    w.btnUlozClick();
+    const TieRule saved = loadTieRule(dm->Work2, int(l.liga));
+    QVERIFY(saved.running.vyhryPredBodmi);
+    QVERIFY(!saved.finished.vyhryPredBodmi);
+    QCOMPARE(saved.finished.criteria, tiePreset(QStringLiteral("fivb"))->finished.criteria);
 }
 
 void TestCompetitionEditor::sportAndPoints_data()
@@ -598,7 +619,7 @@ void TestCompetitionEditor::sportAndPoints()
     for (int i = 0; i < w.CBSport->count(); ++i)
         sports.append(w.CBSport->itemText(i));
     QCOMPARE(sports, QStringList({"Futbal", "Futsal", "Hádzaná", "Ľadový hokej", "Hokejbal", "Florbal",
-                                  "Basketbal"}));
+                                  "Volejbal", "Basketbal"}));
     chooseSport(w, sport);
     QCOMPARE(pointsShown(w), shown);
     // The window grows to the sport's points; nothing of it is covered.
@@ -713,6 +734,11 @@ void TestCompetitionEditor::sportChangeRefused_data()
         << "pp" << 1 << "futbal"
         << "Šport súťaže nemožno zmeniť na Futbal: zápas 2024-09-14 Hlohovec – Cífer 2:1 "
            "(Futbal nemá predĺženie ani nájazdy).";
+    QTest::newRow("goals to volleyball")
+        << "futbal"
+        << "" << 1 << "volejbal"
+        << "Šport súťaže nemožno zmeniť na Volejbal: zápas 2024-09-14 Hlohovec – Cífer 2:1 "
+           "(sety 2:1 nie sú skončený zápas na 3 víťazné sety).";
 }
 
 void TestCompetitionEditor::sportChangeRefused()
@@ -799,23 +825,6 @@ void TestCompetitionEditor::sportKeyboard()
     }
 }
 
-void TestCompetitionEditor::unkeptSportStays()
-{
-    EditorFixture f;
-    const League l = makeLeague();
-    TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = 'volejbal' WHERE ID_SUTAZ = ?"), {l.liga});
-    TfPriOprSutaz w;
-    open(w, l.liga);
-    // A sport this version cannot keep is offered only to the competition that has it.
-    QCOMPARE(w.CBSport->currentText(), QStringLiteral("Volejbal"));
-    w.adpEdit1->setText(QStringLiteral("Liga 2"));
-    w.btnUlozClick();
-    QVERIFY(RecordSaved);
-    QCOMPARE(sportStored(l.liga), QStringLiteral("volejbal|"));
-    open(w, 0);
-    QCOMPARE(w.CBSport->findText(QStringLiteral("Volejbal")), -1);
-}
-
 // "Poradie pri rovnosti bodov:" offers the presets of the competition's sport first; the rule
 // chosen stays chosen when the sport changes, and football's list is as it always was.
 void TestCompetitionEditor::sportsPresetsFirst()
@@ -850,6 +859,62 @@ void TestCompetitionEditor::sportsPresetsFirst()
     w.CBSport->activated(w.CBSport->currentIndex());
     QCOMPARE(items(), football);
     QCOMPARE(w.CB1->currentData().toString(), QStringLiteral("uefa"));
+}
+
+// Volleyball: "Zápas na:" beside the sport offers five sets or three, and the points follow the
+// counts of sets of that choice; a competition whose results do not fit three sets keeps five.
+void TestCompetitionEditor::volleyballSets()
+{
+    EditorFixture f;
+    const League l = makeLeague();
+    TfPriOprSutaz w;
+    open(w, l.liga);
+    QVERIFY(w.CBSety->isHidden());
+    chooseSport(w, QStringLiteral("volejbal"));
+    QVERIFY(!w.CBSety->isHidden());
+    QCOMPARE(w.CBSety->currentData().toInt(), 5);
+    QCOMPARE(pointsShown(w), QStringLiteral("3:0=3,3:1=3,3:2=2,2:3=1,1:3=0,0:3=0"));
+    if (const QString dir = qEnvironmentVariable("LIGOVKA_SCREENSHOTS");
+        !dir.isEmpty() && !TestFolder::onServer()) {
+        QApplication::processEvents();
+        QVERIFY(w.grab().save(dir + QStringLiteral("/sutaz-volejbal.png")));
+    }
+    w.CBSety->setCurrentIndex(w.CBSety->findData(3));
+    w.CBSety->activated(w.CBSety->currentIndex());
+    QCOMPARE(pointsShown(w), QStringLiteral("2:0=3,2:1=2,1:2=1,0:2=0"));
+    pointField(w, QStringLiteral("2:0"))->setText(QStringLiteral("2"));
+    w.btnUlozClick();
+    QCOMPARE(MessageBox::count(), 0);
+    QVERIFY(RecordSaved);
+    QCOMPARE(sportStored(l.liga), QStringLiteral("volejbal|2:0=2,2:1=2,1:2=1,0:2=0"));
+    QCOMPARE(EditorFixture::scalar("SELECT NAJVIAC_SETOV FROM SUTAZ WHERE ID_SUTAZ = ?", {l.liga}).toInt(),
+             3);
+    open(w, l.liga);
+    QCOMPARE(w.CBSety->currentData().toInt(), 3);
+    QCOMPARE(pointsShown(w), QStringLiteral("2:0=2,2:1=2,1:2=1,0:2=0"));
+
+    // Back to five sets, its own points; then a 3:1 is stored, which three sets cannot have.
+    w.CBSety->setCurrentIndex(w.CBSety->findData(5));
+    w.CBSety->activated(w.CBSety->currentIndex());
+    QCOMPARE(pointsShown(w), QStringLiteral("3:0=3,3:1=3,3:2=2,2:3=1,1:3=0,0:3=0"));
+    w.btnUlozClick();
+    QVERIFY(RecordSaved);
+    QCOMPARE(sportStored(l.liga), QStringLiteral("volejbal|"));
+    TestFolder::insertMatch(l.liga, QStringLiteral("2024-09-14"), l.hlohovec, l.cifer, 3, 1);
+    RecordSaved = false;
+    open(w, l.liga);
+    w.CBSety->setCurrentIndex(w.CBSety->findData(3));
+    w.CBSety->activated(w.CBSety->currentIndex());
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    w.btnUlozClick();
+    QCOMPARE(MessageBox::count(), 1);
+    QCOMPARE(MessageBox::lastText(),
+             QStringLiteral(
+                 "Súťaž nemožno zmeniť na zápasy na 2 víťazné sety: zápas 2024-09-14 Hlohovec – Cífer 3:1 "
+                 "(sety 3:1 nie sú skončený zápas na 2 víťazné sety)."));
+    QVERIFY(!RecordSaved);
+    QCOMPARE(EditorFixture::scalar("SELECT NAJVIAC_SETOV FROM SUTAZ WHERE ID_SUTAZ = ?", {l.liga}).toInt(),
+             5);
 }
 
 QTEST_MAIN(TestCompetitionEditor)

@@ -58,6 +58,18 @@ void open(TfPriOprZapas& w, qint64 match)
     w.show();
 }
 
+// After OK: the box said `box`, the focus went to `field`, the window stayed and nothing was
+// stored.
+void checkRefused(TfPriOprZapas& w, const QString& box, const QString& field)
+{
+    QCOMPARE(MessageBox::count(), 1);
+    QCOMPARE(MessageBox::lastText(), box);
+    QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), field);
+    QVERIFY(w.isVisible());
+    QVERIFY(!RecordSaved);
+    QCOMPARE(EditorFixture::scalar("SELECT COUNT(*) FROM VYSLEDKY").toInt(), 0);
+}
+
 QString stored(qint64 match)
 {
     return EditorFixture::scalar(
@@ -223,6 +235,8 @@ private Q_SLOTS:
     void lostAnswerIsNotSavedTwice();
     void decided_data();
     void decided();
+    void volleyball_data();
+    void volleyball();
     void decidedChanged();
     void sportChangedSinceOpened();
 };
@@ -689,13 +703,7 @@ void TestMatchEditor::decided()
     MessageBox::setNextAnswer(MessageBox::Ok);
     w.BitBtn1Click();
     if (!box.isEmpty()) {
-        QCOMPARE(MessageBox::count(), 1);
-        QCOMPARE(MessageBox::lastText(), box);
-        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
-                     QStringLiteral("PB1"));
-        QVERIFY(w.isVisible());
-        QVERIFY(!RecordSaved);
-        QCOMPARE(EditorFixture::scalar("SELECT COUNT(*) FROM VYSLEDKY").toInt(), 0);
+        checkRefused(w, box, QStringLiteral("PB1"));
         return;
     }
     QCOMPARE(MessageBox::count(), 0);
@@ -706,6 +714,99 @@ void TestMatchEditor::decided()
                                    {id})
                  .toString(),
              QStringLiteral("%1:%2|%3|%4").arg(homeGoals).arg(awayGoals).arg(forfeit ? 1 : 0).arg(stored));
+}
+
+void TestMatchEditor::volleyball_data()
+{
+    QTest::addColumn<int>("bestOf");
+    QTest::addColumn<int>("homeSets");
+    QTest::addColumn<int>("awaySets");
+    QTest::addColumn<QString>("typed");  // "Skóre setov:"
+    QTest::addColumn<QString>("box");    // empty: saved
+    QTest::addColumn<QString>("field");  // where the focus goes after the box
+    QTest::addColumn<QString>("stored"); // SETY when saved
+
+    QTest::newRow("sets alone") << 5 << 3 << 1 << ""
+                                << ""
+                                << ""
+                                << "";
+    QTest::newRow("with set scores") << 5 << 3 << 1 << "25-19 21-25 25-23 25-15"
+                                     << ""
+                                     << ""
+                                     << "25:19, 21:25, 25:23, 25:15";
+    QTest::newRow("best of three") << 3 << 1 << 2 << "25:20, 20:25, 13:15"
+                                   << ""
+                                   << ""
+                                   << "25:20, 20:25, 13:15";
+    QTest::newRow("3:3") << 5 << 3 << 3 << ""
+                         << "Sety 3:3 nie sú skončený zápas na 3 víťazné sety !"
+                         << "PB1"
+                         << "";
+    QTest::newRow("3:1 of three sets") << 3 << 3 << 1 << ""
+                                       << "Sety 3:1 nie sú skončený zápas na 2 víťazné sety !"
+                                       << "PB1"
+                                       << "";
+    QTest::newRow("a set 25:24") << 5 << 3 << 0 << "25:24, 25:20, 25:20"
+                                 << "1. set 25:24 nie je skončený set (do 25 bodov s rozdielom dvoch) !"
+                                 << "EditSety"
+                                 << "";
+    QTest::newRow("set scores against the sets") << 5 << 3 << 2 << "25:20, 25:20, 25:20"
+                                                 << "Skóre setov dáva 3:0, nie 3:2 !"
+                                                 << "EditSety"
+                                                 << "";
+    QTest::newRow("not a set score") << 5 << 3 << 0 << "25:20, 25"
+                                     << "„25“ nie je skóre setu (napríklad 25:19) !"
+                                     << "EditSety"
+                                     << "";
+}
+
+// A volleyball match's result is its sets, with the set scores where the user has them; sets that
+// make no finished match are refused at the sets, set scores that break the rules at the scores.
+void TestMatchEditor::volleyball()
+{
+    QFETCH(int, bestOf);
+    QFETCH(int, homeSets);
+    QFETCH(int, awaySets);
+    QFETCH(QString, typed);
+    QFETCH(QString, box);
+    QFETCH(QString, field);
+    QFETCH(QString, stored);
+    EditorFixture f;
+    const Season s = makeSeason();
+    TestFolder::exec(
+        QStringLiteral("UPDATE SUTAZ SET SPORT = 'volejbal', NAJVIAC_SETOV = ? WHERE ID_SUTAZ = ?"),
+        {bestOf, s.liga});
+    TfPriOprZapas w;
+    open(w, 0);
+    QVERIFY(w.EditSety->isVisible());
+    QVERIFY(!w.CB3->isVisible());
+    QCOMPARE(w.Label4->text(), QStringLiteral("Sety"));
+    w.CB1->setCurrentIndex(2);
+    w.CB2->setCurrentIndex(1);
+    w.PB1->setText(QString::number(homeSets));
+    w.PB2->setText(QString::number(awaySets));
+    w.EditSety->setText(typed);
+    if (const QString dir = qEnvironmentVariable("LIGOVKA_SCREENSHOTS");
+        !dir.isEmpty() && !TestFolder::onServer() && QByteArray(QTest::currentDataTag()) == "with set scores")
+        QVERIFY(w.grab().save(dir + QStringLiteral("/zapas-volejbal.png")));
+    MessageBox::setNextAnswer(MessageBox::Ok);
+    w.BitBtn1Click();
+    if (!box.isEmpty()) {
+        checkRefused(w, box, field);
+        return;
+    }
+    QCOMPARE(MessageBox::count(), 0);
+    QVERIFY(RecordSaved);
+    const qint64 id = CurrentRecordId.toLongLong();
+    QCOMPARE(EditorFixture::scalar(
+                 "SELECT HOME_GOAL || ':' || AWAY_GOAL || '|' || SETY FROM VYSLEDKY WHERE ID = ?", {id})
+                 .toString(),
+             QStringLiteral("%1:%2|%3").arg(homeSets).arg(awaySets).arg(stored));
+    // Opened again, the editor shows the set scores as stored.
+    IsNewRecord = false;
+    TfPriOprZapas again;
+    open(again, id);
+    QCOMPARE(again.EditSety->text(), stored);
 }
 
 void TestMatchEditor::decidedChanged()

@@ -131,6 +131,38 @@ private slots:
         QCOMPARE(second, (QStringList{"2", "Mužstvo 1", "1", "0", "1", "0", "0", "3 : 2", "2"}));
     }
 
+    // A volleyball competition's grid: matches, wins, losses, sets, rally points where set scores
+    // are known, and the points of the count of sets.
+    void volleyballColumns()
+    {
+        dm->ADOConnection1.execute(QStringLiteral("UPDATE SUTAZ SET SPORT = 'volejbal' WHERE ID_SUTAZ = ?"),
+                                   {m_competition});
+        const qint64 fiveSets = TestFolder::insertMatch(m_competition, QStringLiteral("2026-08-01"),
+                                                        m_teams[0], m_teams[1], 3, 2);
+        dm->ADOConnection1.execute(QStringLiteral("UPDATE VYSLEDKY SET SETY = ? WHERE ID = ?"),
+                                   {QStringLiteral("25:20, 20:25, 25:20, 20:25, 15:10"), fiveSets});
+        TestFolder::insertMatch(m_competition, QStringLiteral("2026-08-01"), m_teams[2], m_teams[3], 0, 3);
+        fTabulka->show();
+        const TStringGrid* sg = fTabulka->SG;
+        QStringList headers;
+        for (int c = 0; c < sg->colCount(); ++c)
+            headers.append(sg->cell(c, 0));
+        QCOMPARE(headers, (QStringList{"", "MUŽSTVO", "ZÁPASY", "VÝHRY", "PREHRY", "SETY", "LOPTY", "BODY"}));
+        QList<QStringList> rows;
+        for (int r = 1; r <= 4; ++r) {
+            QStringList row;
+            for (int c = 0; c < sg->colCount(); ++c)
+                row.append(sg->cell(c, r));
+            rows.append(row);
+        }
+        QCOMPARE(rows.at(0), (QStringList{"1", "Mužstvo 4", "1", "1", "0", "3 : 0", "", "3"}));
+        QCOMPARE(rows.at(1), (QStringList{"2", "Mužstvo 1", "1", "1", "0", "3 : 2", "105 : 100", "2"}));
+        QCOMPARE(rows.at(2), (QStringList{"3", "Mužstvo 2", "1", "0", "1", "2 : 3", "100 : 105", "1"}));
+        if (const QString docs = qEnvironmentVariable("LIGOVKA_SCREENSHOTS");
+            !docs.isEmpty() && !TestFolder::onServer())
+            QVERIFY(fTabulka->grab().save(docs + QStringLiteral("/tabulka-volejbal.png")));
+    }
+
     // The settings are read at every showing: without "+/-" the grid has 8 columns.
     void plusMinusOffOnNextShow()
     {

@@ -101,9 +101,22 @@ private slots:
         using L = QStringList;
         QTest::newRow("unknown sport") << L{"competition", "add", "--name", "Nová", "--sport", "kriket"} << 1
                                        << "Neznámy šport „kriket“";
-        QTest::newRow("volleyball not yet")
-            << L{"competition", "add", "--name", "Nová", "--sport", "volejbal"} << 1
-            << "Volejbal (sety) táto verzia";
+        QTest::newRow("sets of a match neither five nor three")
+            << L{"competition", "add", "--name", "Nová", "--sport", "volejbal", "--best-of", "4"} << 1
+            << "--best-of: zápas volejbalu má najviac 5 alebo 3 sety, nie „4“";
+        QTest::newRow("sets of a football competition")
+            << L{"competition", "set", "--name", "Okresná liga", "--best-of", "3"} << 1
+            << "--best-of má len súťaž volejbalu.";
+        QTest::newRow("a win without its sets in volleyball")
+            << L{"competition", "add", "--name", "Nová", "--sport", "volejbal", "--points", "vyhra=3"} << 1
+            << "nemá body „vyhra“; má tieto: 3:0, 3:1, 3:2, 2:3, 1:3, 0:3";
+        QTest::newRow("a count of five sets in three")
+            << L{"competition", "add",       "--name", "Nová",     "--sport",
+                 "volejbal",    "--best-of", "3",      "--points", "3:1=2"}
+            << 1 << "nemá body „3:1“; má tieto: 2:0, 2:1, 1:2, 0:2";
+        QTest::newRow("a best-of-three count in hockey")
+            << L{"competition", "add", "--name", "Nová", "--sport", "hokej", "--points", "2:0=3"} << 1
+            << "nemá body „2:0“";
         QTest::newRow("a point the sport has not")
             << L{"competition", "add", "--name", "Nová", "--sport", "hokej", "--points", "remiza=1"} << 1
             << "nemá body „remiza“";
@@ -157,25 +170,215 @@ private slots:
         QFETCH(QString, sport);
         QFETCH(QString, line);
         QFETCH(QString, reason);
+        importRefused({"--sport", sport},
+                      "date,home,away,home_goals,away_goals,decided\n2026-08-29,Lúčky,Čierna,3,2,\n", line,
+                      reason);
+    }
+
+    // A volleyball line that is no finished match of the competition's sets, or whose set scores
+    // break the rules, is named with its number and reason, and nothing is stored.
+    void importRefusesWhatVolleyballHasNot_data()
+    {
+        QTest::addColumn<QString>("bestOf");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<QString>("reason");
+        QTest::newRow("3:3") << "5"
+                             << "2026-09-01,Lúčky,Čierna,3,3,"
+                             << "sety 3:3 nie sú skončený zápas na 3 víťazné sety";
+        QTest::newRow("3:1 of three sets") << "3"
+                                           << "2026-09-01,Lúčky,Čierna,3,1,"
+                                           << "sety 3:1 nie sú skončený zápas na 2 víťazné sety";
+        QTest::newRow("a set 25:24") << "5"
+                                     << "2026-09-01,Lúčky,Čierna,3,0,25-24 25-20 25-20"
+                                     << "1. set 25:24 nie je skončený set";
+        QTest::newRow("set scores against the sets") << "5"
+                                                     << "2026-09-01,Lúčky,Čierna,3,1,25-20 25-20 25-20"
+                                                     << "skóre setov dáva 3:0, nie 3:1";
+        QTest::newRow("set scores without a result") << "5"
+                                                     << "2026-09-01,Lúčky,Čierna,,,25-20 25-20 25-20"
+                                                     << "zápas bez výsledku nemá skóre setov";
+        QTest::newRow("not a set score") << "5"
+                                         << "2026-09-01,Lúčky,Čierna,3,0,25/20"
+                                         << "„25/20“ nie je skóre setu";
+        QTest::newRow("not a number of sets") << "5"
+                                              << "2026-09-01,Lúčky,Čierna,tri,0,"
+                                              << "počet setov „tri“ nie je celé číslo";
+    }
+
+    void importRefusesWhatVolleyballHasNot()
+    {
+        QFETCH(QString, bestOf);
+        QFETCH(QString, line);
+        QFETCH(QString, reason);
+        importRefused({"--sport", "volejbal", "--best-of", bestOf},
+                      "date,home,away,home_sets,away_sets,set_scores\n2026-08-29,Lúčky,Čierna,2,0,\n", line,
+                      reason);
+    }
+
+    // The sets' columns belong to volleyball: a football competition refuses the whole file.
+    void setColumnsOnlyInVolleyball()
+    {
         const QStringList folder{QStringLiteral("--folder"), m_folder->path()};
-        QCOMPARE(
-            admin(QStringList{"competition", "add", "--name", "Nová", "--sport", sport} + folder).exitCode,
-            0);
         QTemporaryDir dir;
         const QString file = dir.filePath(QStringLiteral("z.csv"));
         QFile f(file);
         QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write(QStringLiteral("date,home,away,home_goals,away_goals,decided\n"
-                               "2026-08-29,Lúčky,Čierna,3,2,\n")
-                    .toUtf8() +
-                line.toUtf8() + "\n");
+        f.write("date,home,away,home_sets,away_sets\n2026-09-01,L\xc3\xba\xc4\x8dky,Vr\xc5\xa1ky,3,0\n");
         f.close();
-        const ProgramRun r = admin(QStringList{"import", "--competition", "Nová", "--create-teams"} + folder +
-                                   QStringList{file});
+        const ProgramRun r = admin(QStringList{"import", "--competition", "Okresná liga", "--create-teams"} +
+                                   folder + QStringList{file});
         QCOMPARE(r.exitCode, 1);
-        QVERIFY2(r.errText().contains(QStringLiteral("Riadok 3: ")) && r.errText().contains(reason),
+        QVERIFY2(r.errText().contains(
+                     QStringLiteral("Stĺpec „home_sets“ má len súťaž volejbalu; táto je Futbal.")),
                  qPrintable(r.errText()));
-        QCOMPARE(LeagueStore(dm->Work2).matchCount(Scope{2}), qint64(0));
+    }
+
+    // The FIVB women's World Championship 2022, pool B, through the tool gives the pool as the
+    // FIVB published it: ranked by wins before points, with the sets won and lost.
+    void fivbPoolGivesItsOfficialTable()
+    {
+        const QString season = QStringLiteral(LIGOVKA_SEASONS "/fivb-wch-women-2022-poolB.csv");
+        QFile finalFile(QStringLiteral(LIGOVKA_SEASONS "/fivb-wch-women-2022-poolB.final.csv"));
+        QVERIFY(QFile::exists(season));
+        QVERIFY(finalFile.open(QIODevice::ReadOnly));
+        const QStringList folder{QStringLiteral("--folder"), m_folder->path()};
+        const QString name = QStringLiteral("MS žien 2022, skupina B");
+        ProgramRun r =
+            admin(QStringList{"competition", "add", "--name", name, "--sport", "volejbal"} + folder);
+        QCOMPARE(r.exitCode, 0);
+        r = admin(QStringList{"import", "--competition", name, "--create-teams"} + folder +
+                  QStringList{season});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        r = admin(QStringList{"tiebreak", "--competition", name, "--set", "fivb"} + folder);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        r = admin(QStringList{"table", "--competition", name} + folder);
+        QCOMPARE(r.exitCode, 0);
+        for (const char* heading : {">V<", ">P<", ">Sety<", ">Lopty<", ">Body<"})
+            QVERIFY2(r.out.contains(heading), heading);
+        QVERIFY(!r.out.contains(">R<"));
+        QStringList lines;
+        exportedTable(name, lines);
+        QCOMPARE(lines.takeFirst(),
+                 QStringLiteral("Poradie;Mužstvo;Zápasy;Výhry;Prehry;Vyhrané sety;Prehraté sety;Podiel setov;"
+                                "Vyhrané lopty;Prehraté lopty;Podiel lôpt;Body"));
+        QStringList official =
+            QString::fromUtf8(finalFile.readAll()).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        official.removeFirst();
+        QCOMPARE(lines.size(), official.size());
+        for (int i = 0; i < lines.size(); ++i) {
+            const QStringList c = lines.at(i).split(QLatin1Char(';'));
+            QCOMPARE(c.size(), 12);
+            // position,team,games,points,won,lost,sets_won,sets_lost
+            const QString mine =
+                QStringList{c.at(0), c.at(1), c.at(2), c.at(11), c.at(3), c.at(4), c.at(5), c.at(6)}.join(
+                    QLatin1Char(','));
+            QCOMPARE(mine, official.at(i).trimmed());
+        }
+    }
+
+    // A competition's own points follow it to another number of sets, in its counts of sets; a
+    // stored 3:1 does not go to three sets.
+    void volleyballPointsFollowTheSets()
+    {
+        const QStringList folder{QStringLiteral("--folder"), m_folder->path()};
+        ProgramRun r = admin(QStringList{"competition", "add", "--name", "Volejbal", "--sport", "volejbal",
+                                         "--points", "3:0=2"} +
+                             folder);
+        QCOMPARE(r.exitCode, 0);
+        r = admin(QStringList{"competition", "set", "--name", "Volejbal", "--best-of", "3"} + folder);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QCOMPARE(r.outText(), QStringLiteral("Súťaž Volejbal (Volejbal): 2:0=2,2:1=2,1:2=1,0:2=0.\n"));
+        QVERIFY2(stored().endsWith(QStringLiteral("Volejbal|volejbal|2:0=2,2:1=2,1:2=1,0:2=0")),
+                 qPrintable(stored()));
+        const int id = LeagueStore(dm->Work2).competitionsNamed(QStringLiteral("Volejbal")).value(0);
+        QVERIFY(id > 0);
+        TestFolder::exec(
+            QStringLiteral("INSERT INTO SUTAZ_MUZSTVA (ID_SUTAZ, ID_MUZSTVO) VALUES (?, 1), (?, 2)"),
+            {id, id});
+        TestFolder::insertMatch(id, QStringLiteral("2026-09-05"), 1, 2, 2, 1);
+        r = admin(QStringList{"competition", "set", "--name", "Volejbal", "--best-of", "5"} + folder);
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.errText().contains(QStringLiteral(
+                     "Súťaž nemožno zmeniť na zápasy na 3 víťazné sety: zápas 2026-09-05 Lúčky – "
+                     "Čierna 2:1 (sety 2:1 nie sú skončený zápas na 3 víťazné sety).")),
+                 qPrintable(r.errText()));
+    }
+
+    // The match list shows the sets with their scores; an exported match list imports back to
+    // the same matches and table, in a competition of three sets too.
+    void volleyballResultsAndRoundTrip_data()
+    {
+        QTest::addColumn<QString>("bestOf");
+        QTest::addColumn<QString>("season");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("five sets") << "5"
+                                   << "Dátum;Domáci;Hostia;Sety domácich;Sety hostí;Sety\n"
+                                      "5.9.2026;Lúčky;Čierna;3;1;25:19, 21:25, 25:23, 25:15\n"
+                                      "5.9.2026;Ráztoka;Vŕšky;2;3;\n"
+                                      "12.9.2026;Čierna;Ráztoka;3;0;25-20 25-20 26-24\n"
+                                   << "3 : 1 (25:19, 21:25, 25:23, 25:15)";
+        // The goals' columns hold the sets in a volleyball competition.
+        QTest::newRow("three sets, goal columns") << "3"
+                                                  << "date,home,away,home_goals,away_goals,set_scores\n"
+                                                     "2026-09-05,Lúčky,Čierna,2,1,25-19 21-25 15-13\n"
+                                                     "2026-09-05,Ráztoka,Vŕšky,0,2,\n"
+                                                     "2026-09-12,Čierna,Ráztoka,2,0,25-20 25-20\n"
+                                                  << "2 : 1 (25:19, 21:25, 15:13)";
+    }
+
+    void volleyballResultsAndRoundTrip()
+    {
+        QFETCH(QString, bestOf);
+        QFETCH(QString, season);
+        QFETCH(QString, shown);
+        const QStringList folder{QStringLiteral("--folder"), m_folder->path()};
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("volejbal.csv"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(season.toUtf8());
+        }
+        for (const char* name : {"Volejbal", "Kópia"}) {
+            QCOMPARE(admin(QStringList{"competition", "add", "--name", QString::fromUtf8(name), "--sport",
+                                       "volejbal", "--best-of", bestOf} +
+                           folder)
+                         .exitCode,
+                     0);
+        }
+        ProgramRun r = admin(QStringList{"import", "--competition", "Volejbal", "--create-teams"} + folder +
+                             QStringList{file});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        r = admin(QStringList{"results", "--competition", "Volejbal", "--date", "2026-09-05"} + folder);
+        QCOMPARE(r.exitCode, 0);
+        QVERIFY2(r.outText().contains(shown), qPrintable(r.outText()));
+        const QString matches = dir.filePath(QStringLiteral("zapasy.csv"));
+        r = admin(QStringList{"export", "--competition", "Volejbal", "--what", "matches", "--format", "csv",
+                              "--output", matches} +
+                  folder);
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        r = admin(QStringList{"import", "--competition", "Kópia", "--create-teams"} + folder +
+                  QStringList{matches});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QByteArray lists[2];
+        QByteArray tables[2];
+        for (int i = 0; i < 2; ++i) {
+            const QString name = QString::fromUtf8(i == 0 ? "Volejbal" : "Kópia");
+            for (const char* what : {"matches", "table"}) {
+                const QString out = dir.filePath(QStringLiteral("%1%2.csv").arg(QLatin1String(what)).arg(i));
+                r = admin(QStringList{"export", "--competition", name, "--what", QLatin1String(what),
+                                      "--format", "csv", "--output", out} +
+                          folder);
+                QVERIFY2(r.exitCode == 0, r.err.constData());
+                QFile f(out);
+                QVERIFY(f.open(QIODevice::ReadOnly));
+                (qstrcmp(what, "table") == 0 ? tables : lists)[i] = f.readAll();
+            }
+        }
+        QVERIFY2(lists[0].contains("Sety domácich;Sety hostí;Kontumácia;Sety\r\n"), lists[0].constData());
+        QVERIFY2(tables[0].contains("Lúčky;1;1;0;"), tables[0].constData());
+        QCOMPARE(lists[1], lists[0]);
+        QCOMPARE(tables[1], tables[0]);
     }
 
     // Liiga 2024/25 through the tool gives the league's own final table: positions, points,
@@ -204,17 +407,8 @@ private slots:
         for (const char* heading : {">V<", ">VP<", ">PP<", ">P<"})
             QVERIFY2(r.out.contains(heading), heading);
         QVERIFY(!r.out.contains(">R<"));
-        QTemporaryDir dir;
-        const QString out = dir.filePath(QStringLiteral("liiga.csv"));
-        r = admin(QStringList{"export", "--competition", name, "--what", "table", "--format", "csv",
-                              "--output", out} +
-                  folder);
-        QVERIFY2(r.exitCode == 0, r.err.constData());
-        QFile exported(out);
-        QVERIFY(exported.open(QIODevice::ReadOnly));
-        QStringList lines = QString::fromUtf8(exported.readAll())
-                                .remove(QChar(0xFEFF))
-                                .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+        QStringList lines;
+        exportedTable(name, lines);
         QCOMPARE(
             lines.takeFirst(),
             QStringLiteral("Poradie;Mužstvo;Zápasy;Výhry;Výhry po predĺžení;Výhry po nájazdoch;Prehry po "
@@ -326,6 +520,43 @@ private slots:
     }
 
 private:
+    // The competition's table as the tool exports it to CSV, line by line, without the mark of
+    // the encoding.
+    void exportedTable(const QString& name, QStringList& lines)
+    {
+        QTemporaryDir dir;
+        const QString out = dir.filePath(QStringLiteral("tabulka.csv"));
+        const ProgramRun r = admin(QStringList{"export", "--competition", name, "--what", "table", "--format",
+                                               "csv", "--output", out, "--folder", m_folder->path()});
+        QVERIFY2(r.exitCode == 0, r.err.constData());
+        QFile exported(out);
+        QVERIFY(exported.open(QIODevice::ReadOnly));
+        lines = QString::fromUtf8(exported.readAll())
+                    .remove(QChar(0xFEFF))
+                    .split(QStringLiteral("\r\n"), Qt::SkipEmptyParts);
+    }
+
+    // A new competition "Nová" made with `add`, then a file of `head` (the header and a good
+    // line 2) and `line` imported into it: line 3 is refused with `reason` and nothing stored.
+    void importRefused(const QStringList& add, const QByteArray& head, const QString& line,
+                       const QString& reason)
+    {
+        const QStringList folder{QStringLiteral("--folder"), m_folder->path()};
+        QCOMPARE(admin(QStringList{"competition", "add", "--name", "Nová"} + add + folder).exitCode, 0);
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("z.csv"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(head + line.toUtf8() + "\n");
+        f.close();
+        const ProgramRun r = admin(QStringList{"import", "--competition", "Nová", "--create-teams"} + folder +
+                                   QStringList{file});
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.errText().contains(QStringLiteral("Riadok 3: ")) && r.errText().contains(reason),
+                 qPrintable(r.errText()));
+        QCOMPARE(LeagueStore(dm->Work2).matchCount(Scope{2}), qint64(0));
+    }
+
     std::unique_ptr<TestFolder> m_folder;
 };
 

@@ -93,10 +93,18 @@ void dropRecordGuards(Connection& c)
                              " (SELECT SKUPINA FROM ROLY WHERE ROLA = 'editor')); END $d$"));
 }
 
-// What steps 8 and 9 added, taken away again on the server (the history's function, made again
+// What step 10 added, taken away again on the server.
+void dropSets(Connection& c)
+{
+    c.execute(
+        QStringLiteral("ALTER TABLE SUTAZ DROP COLUMN NAJVIAC_SETOV; ALTER TABLE VYSLEDKY DROP COLUMN SETY"));
+}
+
+// What steps 8 to 10 added, taken away again on the server (the history's function, made again
 // by step 9, writes the history of the tables before it as it did).
 void dropSports(Connection& c)
 {
+    dropSets(c);
     c.execute(QStringLiteral("DROP TABLE NASTAVENIE;"
                              "ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY;"
                              "ALTER TABLE VYSLEDKY DROP COLUMN ROZHODNUTIE"));
@@ -272,8 +280,11 @@ private slots:
         QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM SUTAZ WHERE SPORT <> 'futbal' OR BODY IS NOT "
                                           "NULL")),
                  qint64(0));
-        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ROZHODNUTIE <> ''")),
-                 qint64(0));
+        QCOMPARE(
+            scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ROZHODNUTIE <> '' OR SETY <> ''")),
+            qint64(0));
+        // A volleyball match has at most five sets unless a competition says three.
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM SUTAZ WHERE NAJVIAC_SETOV <> 5")), qint64(0));
         // A server keeps the points of such competitions, the defaults after the upgrade; a file
         // keeps taking them from its settings file.
         if (TestFolder::onServer()) {
@@ -388,6 +399,49 @@ private slots:
             QStringLiteral("Server zmenu odmietol: mužstvo nemôže hrať samo so sebou."));
         QCOMPARE(refusal(QStringLiteral("UPDATE VYSLEDKY SET AWAY = 2 WHERE ID = %1").arg(selfMatch)),
                  QString());
+    }
+
+    // The release before volleyball's sets: its competitions have at most five sets a match and
+    // its matches no set scores; the set scores of a match are then kept, written into the
+    // change history and, on a server, changed by an editor as the goals are.
+    void releaseBeforeSetsUpgrades()
+    {
+        QTemporaryDir dir;
+        Connection c;
+        if (TestFolder::onServer()) {
+            const QString server = olderServer([](Connection& old) {
+                dropSets(old);
+                old.execute(QStringLiteral("UPDATE VERZIA SET CISLO = 9"));
+            });
+            QVERIFY_THROWS_NO_EXCEPTION(c.openServer(server));
+        } else {
+            QVERIFY(copyOldRelease(dir, kVersionSixRelease));
+            QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
+        }
+        QCOMPARE(schemaVersion(c), currentSchemaVersion());
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM SUTAZ WHERE NAJVIAC_SETOV <> 5")), qint64(0));
+        const qint64 match = scalar(c, QStringLiteral("SELECT MIN(ID) FROM VYSLEDKY"));
+        c.execute(QStringLiteral("UPDATE SUTAZ SET SPORT = 'volejbal', NAJVIAC_SETOV = 3 WHERE ID_SUTAZ = "
+                                 "(SELECT ID_SUTAZ FROM VYSLEDKY WHERE ID = ?)"),
+                  {match});
+        c.execute(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 2, AWAY_GOAL = 0, SETY = ? WHERE ID = ?"),
+                  {QStringLiteral("25:20, 25:23"), match});
+        Query q(c);
+        LeagueStore store(q);
+        const int competition =
+            int(scalar(c, QStringLiteral("SELECT ID_SUTAZ FROM VYSLEDKY WHERE ID = %1").arg(match)));
+        QCOMPARE(store.bestOf(Scope{competition}), 3);
+        QCOMPARE(store.matches(Scope{competition}).constFirst().sets, QStringLiteral("25:20, 25:23"));
+        QVERIFY_THROWS_EXCEPTION(AppError, c.execute(QStringLiteral("UPDATE SUTAZ SET NAJVIAC_SETOV = 4")));
+        if (TestFolder::onServer()) {
+            QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM ROLY WHERE ROLA = 'editor' AND "
+                                              "has_column_privilege(SKUPINA, 'vysledky', 'sety', 'UPDATE')")),
+                     qint64(1));
+        } else {
+            QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM HISTORIA WHERE TABULKA = 'VYSLEDKY' AND "
+                                              "NOVE LIKE '%SETY=''25:20, 25:23''%'")),
+                     qint64(1));
+        }
     }
 
     void newerFileIsRefused()
