@@ -74,6 +74,9 @@ QString cellText(const QVariant& v)
     // Only texts: a number is written as the number it is, "-3" included.
     if (v.typeId() == QMetaType::QString)
         return csvSafeText(v.toString());
+    // A ratio with the decimal comma a Slovak spreadsheet reads as a number.
+    if (v.typeId() == QMetaType::Double)
+        return QString::number(v.toDouble(), 'g', 12).replace(QLatin1Char('.'), QLatin1Char(','));
     return v.toString();
 }
 

@@ -179,6 +179,59 @@ void fillHockeyballDemo(Connection& c)
     }
 }
 
+// A women's volleyball league's whole season, with the score of every set: best of five, a set
+// to 25 and the fifth to 15, won by two, a close one played on.
+void fillVolleyballDemo(Connection& c)
+{
+    const QStringList names = {
+        QStringLiteral("VK Slávia Bratislava"), QStringLiteral("ŠVK Lokomotíva Zvolen"),
+        QStringLiteral("VK Ekonóm Nitra"),      QStringLiteral("VKP Tatry Poprad"),
+        QStringLiteral("TJ Volejbal Senica"),   QStringLiteral("VK Čajka Komárno"),
+    };
+    QList<qint64> teams;
+    for (const QString& n : names)
+        teams.append(insertTeam(c, n));
+    const qint64 league = insertCompetition(c, QStringLiteral("Volejbalová liga žien 2026/27"), teams);
+    c.execute(QStringLiteral("UPDATE SUTAZ SET SPORT = 'volejbal', PORADIE = 'svf' WHERE ID_SUTAZ = ?"),
+              {league});
+    Demo demo{20261003};
+    const QDate opening(2026, 10, 3);
+    const QList<QList<QPair<int, int>>> rounds = doubleRoundRobin(int(teams.size()));
+    for (int round = 0; round < rounds.size(); ++round) {
+        const QDate day = opening.addDays(7 * qint64(round));
+        for (const auto& [home, away] : rounds[round]) {
+            const bool homeWins = demo.next(5) < 3;
+            const int lost = demo.next(3); // sets the match's winner drops: 3:0, 3:1 or 3:2
+            // The sets the winner drops come before its last win.
+            QList<bool> winnerTakes;
+            for (int i = 0; i < lost; ++i)
+                winnerTakes.append(false);
+            for (int i = 0; i < 2; ++i)
+                winnerTakes.insert(demo.next(int(winnerTakes.size()) + 1), true);
+            winnerTakes.append(true);
+            QStringList scores;
+            for (int set = 0; set < winnerTakes.size(); ++set) {
+                const int to = set == 4 ? 15 : 25;
+                int winner = to;
+                int loser = to - 2 - demo.next(to == 15 ? 6 : 9);
+                if (demo.next(8) == 0) { // played on at level
+                    loser = to - 2 + demo.next(4);
+                    winner = loser + 2;
+                }
+                const bool homeTakes = winnerTakes[set] == homeWins;
+                scores.append(
+                    QStringLiteral("%1:%2").arg(homeTakes ? winner : loser).arg(homeTakes ? loser : winner));
+            }
+            const int hs = homeWins ? 3 : lost;
+            const int as = homeWins ? lost : 3;
+            c.execute(
+                QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, "
+                               "KONTUMACIA, SETY) VALUES (?, ?, ?, ?, ?, ?, 0, ?)"),
+                {league, day, teams[home], teams[away], hs, as, scores.join(QStringLiteral(", "))});
+        }
+    }
+}
+
 } // namespace
 
 void fillDemo(Connection& c)
@@ -222,6 +275,7 @@ void fillDemo(Connection& c)
     c.execute(QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = 3 WHERE ID_SUTAZ = ? AND ID_MUZSTVO = ?"),
               {league, teams[4]});
     fillHockeyballDemo(c);
+    fillVolleyballDemo(c);
 }
 
 void initServerDatabase(Connection& c, bool demo)

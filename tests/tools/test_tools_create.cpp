@@ -1,6 +1,7 @@
 // `ligovka-admin create`: a new installation that the program can open, and nothing overwritten.
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
+#include "core/store/Sport.h"
 #include "core/util/IniFile.h"
 #include "core/util/Password.h"
 #include "tests/common/DemoFacts.h"
@@ -216,6 +217,22 @@ private Q_SLOTS:
         QVERIFY(q.asInteger(QStringLiteral("PP")) > 0);
         QVERIFY(q.asInteger(QStringLiteral("SN")) > 0);
         QCOMPARE(q.asInteger(QStringLiteral("BAD")), 0);
+        q.close();
+        // The volleyball season is played out and every result, with its set scores, is one the
+        // sport allows.
+        q.setSql(QStringLiteral("SELECT v.HOME_GOAL AS H, v.AWAY_GOAL AS A, v.SETY AS S FROM VYSLEDKY v "
+                                "JOIN SUTAZ s ON s.ID_SUTAZ = v.ID_SUTAZ WHERE s.SPORT = 'volejbal'"));
+        q.open();
+        int volleyball = 0;
+        for (; !q.eof(); q.next(), ++volleyball) {
+            const auto sets = parseSetScores(q.asString(QStringLiteral("S")));
+            QVERIFY(sets && !sets->isEmpty());
+            const QString problem =
+                resultProblem(Sport::Volejbal, q.asInteger(QStringLiteral("H")),
+                              q.asInteger(QStringLiteral("A")), Decided::Regulation, 5, *sets);
+            QVERIFY2(problem.isEmpty(), qPrintable(problem));
+        }
+        QCOMPARE(volleyball, 30);
     }
 
     void refusesToOverwrite_data()

@@ -245,6 +245,8 @@ private slots:
         QCOMPARE(sheet.rows.at(0), (QVariantList{1, "T1", 3, 2, 1, 8, 4, 2.0, 95, 85, 1.118, 7}));
         QCOMPARE(sheet.rows.at(2),
                  (QVariantList{3, "T3", 1, 0, 1, 0, 3, 0.0, QVariant(), QVariant(), QVariant(), 0}));
+        // The CSV writes a ratio with a decimal comma.
+        QVERIFY(csvText(sheet).contains("1;T1;3;2;1;8;4;2;95;85;\"1,118\";7\r\n"));
         // Nothing lost is no number.
         const Standings clean = tableOf(volleyball(), 2, QStringLiteral("1-2 3:0"));
         QCOMPARE(tableSheet(clean, kOverall).rows.at(0).at(7), QVariant());
