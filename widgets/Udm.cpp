@@ -50,5 +50,16 @@ QString Tdm::UpravSKORE(const Query& q, int row)
     QString text = q.cellText(row, skore); // not const: returned, it is moved
     if (forfeit >= 0 && Query::variantBoolean(q.cell(row, forfeit)))
         return text + QStringLiteral(" K");
+    // As the match list shows it: "3 : 2 pp", "3 : 1 (25:19, 21:25, 25:23, 25:15)".
+    if (text.isEmpty())
+        return text;
+    if (const int decided = q.fieldIndex(QStringLiteral("ROZHODNUTIE")); decided >= 0) {
+        if (const QString how = Query::variantText(q.cell(row, decided)); !how.isEmpty())
+            text += QLatin1Char(' ') + how;
+    }
+    if (const int sets = q.fieldIndex(QStringLiteral("SETY")); sets >= 0) {
+        if (const QString scores = Query::variantText(q.cell(row, sets)); !scores.isEmpty())
+            text += QStringLiteral(" (") + scores + QLatin1Char(')');
+    }
     return text;
 }

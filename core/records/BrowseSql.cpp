@@ -111,6 +111,8 @@ QList<BrowseColumn> browseColumns(BrowseList mode)
                 hidden("HOME_GOAL"),
                 hidden("AWAY_GOAL"),
                 hidden("KONTUMACIA"),
+                hidden("ROZHODNUTIE"),
+                hidden("SETY"),
                 hidden("ID"),
                 hidden("VERZIA")};
     case BrowseList::Corrections:
@@ -147,14 +149,14 @@ QString browseStatement(BrowseList mode, const SortState& sort, int activeCompet
     case BrowseList::Matches:
         // The score is NULL when either goal count is missing: || passes NULL on.
         // The names come from one join; a team that is gone leaves its name empty.
-        return QStringLiteral(
-                   "SELECT DATUM,"
-                   "DOMACI_M.NAZOV AS DOMACI, HOSTIA_M.NAZOV AS HOSTIA,"
-                   "VYSLEDKY.HOME_GOAL || ' : ' || VYSLEDKY.AWAY_GOAL AS SKORE\n"
-                   ",HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ID,VYSLEDKY.VERZIA AS VERZIA FROM VYSLEDKY "
-                   "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
-                   "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
-                   "WHERE (VYSLEDKY.ID_SUTAZ=") +
+        return QStringLiteral("SELECT DATUM,"
+                              "DOMACI_M.NAZOV AS DOMACI, HOSTIA_M.NAZOV AS HOSTIA,"
+                              "VYSLEDKY.HOME_GOAL || ' : ' || VYSLEDKY.AWAY_GOAL AS SKORE\n"
+                              ",HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ROZHODNUTIE,SETY,ID,VYSLEDKY.VERZIA "
+                              "AS VERZIA FROM VYSLEDKY "
+                              "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
+                              "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
+                              "WHERE (VYSLEDKY.ID_SUTAZ=") +
                competition + QStringLiteral(") ORDER BY  ") + orderTail(sort);
     case BrowseList::Corrections:
         return QStringLiteral("SELECT "

@@ -69,6 +69,7 @@ private slots:
     void cleanup();
     void firstShow_data();
     void firstShow();
+    void scoreSaysHowItWasDecided();
     void buttonsFollowTheMode();
     void titleClicksKeepTheRecord();
     void addAndChangeHandOver();
@@ -205,6 +206,22 @@ void TestRecordsBrowse::firstShow_data()
                                          << "SKORE" << L({"3 : 0 K", "", "2 : 1"}) << true << 1;
     QTest::newRow("corrections after matches") << 4 << " Korekcia" << L({"NÁZOV MUŽSTVA", "KOREKCIA"})
                                                << "KOREKCIA" << L({"0", "0", "0", "3"}) << false << 3;
+}
+
+// The score column shows a result after overtime or a shootout, and a volleyball match's set
+// scores, as the match list does.
+void TestRecordsBrowse::scoreSaysHowItWasDecided()
+{
+    TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 3, ROZHODNUTIE = 'pp' WHERE ID = ?"),
+                     {m_m1});
+    TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET SETY = '25:19, 25:20, 25:8' WHERE ID = ?"), {m_m2});
+    TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET SETY = '25:19' WHERE ID = ?"), {m_m3});
+    showList(3);
+    QCOMPARE(shownColumn(QStringLiteral("SKORE")), L({"3 : 0 K", "", "3 : 1 pp"}));
+    TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET KONTUMACIA = 0 WHERE ID = ?"), {m_m2});
+    m_grid->close();
+    showList(3);
+    QCOMPARE(shownColumn(QStringLiteral("SKORE")), L({"3 : 0 (25:19, 25:20, 25:8)", "", "3 : 1 pp"}));
 }
 
 void TestRecordsBrowse::firstShow()
