@@ -5,11 +5,15 @@
 #include "core/publish/Site.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
+#include "net/FolderUploader.h"
+#include "net/SiteSync.h"
 
 #include <QDir>
 #include <QGuiApplication>
 #include <QTemporaryDir>
 #include <benchmark/benchmark.h>
+
+#include <QHash>
 
 #include <cstdlib>
 #include <memory>
@@ -132,6 +136,61 @@ void BM_SiteArchiveActive(benchmark::State& state)
     siteOf(state, archive());
 }
 BENCHMARK(BM_SiteArchiveActive)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+// A republish after one result of the archive's active competition: the site made again and
+// brought to a folder. What is sent must be exactly the files whose content changed: "sent MB"
+// equal to "changed MB". "team pages" counts the teams' files that changed: the two teams' pages
+// and feeds, and the pages of those whose place in the position chart moved.
+void BM_RepublishAfterOneResult(benchmark::State& state)
+{
+    League& league = archive();
+    Query q(league.connection);
+    QTemporaryDir host;
+    FolderUploader uploader(host.path());
+    QList<SiteFile> before = buildSite(LeagueStore(q, league.folder), SiteOptions());
+    syncSite(uploader, before);
+    const qint64 match = [&] {
+        Query m(league.connection);
+        m.setSql(QStringLiteral(
+            "SELECT min(ID) AS ID FROM VYSLEDKY WHERE ID_SUTAZ = 1 AND HOME_GOAL IS NOT NULL"));
+        m.open();
+        return m.asInteger(QStringLiteral("ID"));
+    }();
+    int goals = 0;
+    double sent = 0, changed = 0, teamPages = 0, files = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        league.connection.execute(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = ? WHERE ID = ?"),
+                                  {10 + (goals++ % 2), match});
+        state.ResumeTiming();
+        const QList<SiteFile> after = buildSite(LeagueStore(q, league.folder), SiteOptions());
+        const SyncReport report = syncSite(uploader, after);
+        state.PauseTiming();
+        QHash<QString, QByteArray> old;
+        for (const SiteFile& f : before)
+            old.insert(f.path, f.content);
+        sent = changed = teamPages = 0;
+        for (const SiteFile& f : after) {
+            if (report.sent.contains(f.path))
+                sent += double(f.content.size());
+            if (old.value(f.path) != f.content) {
+                changed += double(f.content.size());
+                if (f.path.contains(QLatin1String("/muzstva/")))
+                    ++teamPages;
+            }
+        }
+        files = double(report.sent.size());
+        before = after;
+        state.ResumeTiming();
+    }
+    state.counters["files sent"] = files;
+    state.counters["sent MB"] = sent / 1e6;
+    state.counters["changed MB"] = changed / 1e6;
+    state.counters["team pages"] = teamPages;
+    if (sent > changed)
+        state.SkipWithError("more was sent than changed");
+}
+BENCHMARK(BM_RepublishAfterOneResult)->Unit(benchmark::kMillisecond)->Iterations(2);
 
 } // namespace
 
