@@ -1,5 +1,7 @@
 // The league-table window and the export window: views, grid set-up, drawing, export, copy.
 #include "core/publish/Outputs.h"
+#include "core/store/Database.h"
+#include "core/store/Sport.h"
 #include "core/table/HtmlFragment.h"
 #include "core/table/Standings.h"
 #include "core/util/Error.h"
@@ -364,6 +366,81 @@ private slots:
                                   }))
             return;
         QCOMPARE(QGuiApplication::clipboard()->text(), QStringLiteral("<p>Tabuľka</p>\r\n<table>\r\n"));
+    }
+
+    // Real seasons of other sports in the window: the official table, with the columns of the sport.
+    // Each row of the final file is compared with the grid's row rebuilt in the file's order.
+    void realSeasonsOfOtherSports_data()
+    {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("sport");
+        QTest::addColumn<QString>("rule");
+        // The grid's column giving each column of the final file; "a:0" and "a:1" are the two
+        // sides of a "won : lost" cell. Both the grid and the hockey file count the wins (and the
+        // losses) after overtime and after a shootout together.
+        QTest::addColumn<QStringList>("fromGrid");
+        QTest::newRow("Liiga 2024/25, wins in regulation time first")
+            << "liiga-2024-25"
+            << "hokej"
+            << "vyhry-rc/vyhry-rc" << QStringList{"0", "1", "2", "8", "3", "4", "5", "6", "7:0", "7:1"};
+        QTest::newRow("FIVB 2022 pool B, wins before points")
+            << "fivb-wch-women-2022-poolB"
+            << "volejbal"
+            << "fivb" << QStringList{"0", "1", "2", "7", "3", "4", "5:0", "5:1"};
+    }
+
+    void realSeasonsOfOtherSports()
+    {
+        QFETCH(QString, file);
+        QFETCH(QString, sport);
+        QFETCH(QString, rule);
+        QFETCH(QStringList, fromGrid);
+        const QString base = QStringLiteral(LIGOVKA_SEASONS "/") + file;
+        const SeasonCsv::Season season = SeasonCsv::load(base + QStringLiteral(".csv"), {}, file);
+        QVERIFY(!season.lines.isEmpty());
+        Connection& c = dm->ADOConnection1;
+        {
+            Transaction t(c);
+            c.execute(QStringLiteral("UPDATE SUTAZ SET SPORT = ?, PORADIE = ? WHERE ID_SUTAZ = ?"),
+                      {sport, rule, season.competition});
+            // The sixth column says how a hockey game was decided, or a volleyball match's set scores.
+            for (const QString& line : season.lines) {
+                const QStringList v = line.trimmed().split(QLatin1Char(','));
+                QVERIFY(v.size() == 6);
+                QString decided;
+                QString sets;
+                if (sport == QLatin1String("volejbal"))
+                    sets = setScoresText(*parseSetScores(v[5]));
+                else
+                    decided = v[5] == QLatin1String("OT")   ? QStringLiteral("pp")
+                              : v[5] == QLatin1String("SO") ? QStringLiteral("sn")
+                                                            : QString();
+                c.execute(
+                    QStringLiteral("UPDATE VYSLEDKY SET ROZHODNUTIE = ?, SETY = ? WHERE ID_SUTAZ = ? AND "
+                                   "DATUM = ? AND HOME = ? AND AWAY = ?"),
+                    {decided, sets, season.competition, v[0], season.teamIds[v[1]], season.teamIds[v[2]]});
+            }
+            t.commit();
+        }
+        ActiveCompetitionId = int(season.competition);
+        ActiveCompetitionName = file;
+        ActiveTeamCount = int(season.teamIds.size());
+        fTabulka->show();
+        const TStringGrid* sg = fTabulka->SG;
+        QList<QStringList> shown;
+        for (int r = 1; r < sg->rowCount(); ++r) {
+            QStringList row;
+            for (const QString& from : fromGrid) {
+                const QStringList sides = from.split(QLatin1Char(':'));
+                const QString cell = sg->cell(sides[0].toInt(), r);
+                row.append(sides.size() == 2 ? cell.split(QStringLiteral(" : ")).value(sides[1].toInt())
+                                             : cell);
+            }
+            shown.append(row);
+        }
+        QList<QStringList> official = SeasonCsv::readFinalTable(base + QStringLiteral(".final.csv"));
+        QVERIFY(!official.isEmpty());
+        QCOMPARE(shown, official);
     }
 
     // A real season with the Italian rule: the official table, the note under it naming why, and
