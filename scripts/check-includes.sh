@@ -22,7 +22,7 @@ declare -A allowed=(
   [publish]="core net widgets charts publish"
   [app]="core net widgets records charts table planning publish app"
   [tools]="core net tools"
-  [bench]="core widgets records"
+  [bench]="core net widgets records"
   [fuzz]="core fuzz"
 )
 
