@@ -102,7 +102,7 @@ QString cell(const QString& inner, bool centred)
                    : QStringLiteral("<td>%1</td>").arg(inner);
 }
 
-void appendNotes(QStringList& lines, const QStringList& notes)
+void appendSiteNotes(QStringList& lines, const QStringList& notes)
 {
     if (notes.isEmpty())
         return;
@@ -168,7 +168,7 @@ QStringList standingsBlock(const Publication& p, const QHash<QString, QString>& 
             QStringLiteral(R"(<p class="poznamka">Forma: posledných päť výsledkov, najnovší vpravo. )"
                            R"(V – výhra, R – remíza, P – prehra, VP a PP – výhra a prehra po )"
                            R"(predĺžení alebo nájazdoch.</p>)"));
-    appendNotes(lines, p.notes);
+    appendSiteNotes(lines, p.notes);
     return lines;
 }
 
@@ -198,7 +198,7 @@ QStringList matchesBlock(const Publication& p, const QHash<QString, QString>& li
         lines.append(QStringLiteral("</tbody>"));
     }
     lines << QStringLiteral("</table>") << QStringLiteral("</div>");
-    appendNotes(lines, p.notes);
+    appendSiteNotes(lines, p.notes);
     return lines;
 }
 
@@ -223,7 +223,7 @@ QStringList blocksBlock(const Publication& p, const QHash<QString, QString>& lin
         }
         lines << QStringLiteral("</tbody>") << QStringLiteral("</table>") << QStringLiteral("</div>");
     }
-    appendNotes(lines, p.notes);
+    appendSiteNotes(lines, p.notes);
     if (p.chart)
         lines << siteChart(*p.chart, id + QStringLiteral("-graf"));
     return lines;
