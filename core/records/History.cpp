@@ -73,6 +73,13 @@ QString columnLabel(const QString& column)
         {QStringLiteral("SPORT"), QStringLiteral("šport")},
         {QStringLiteral("BODY"), QStringLiteral("body")},
         {QStringLiteral("ROZHODNUTIE"), QStringLiteral("rozhodnutie")},
+        {QStringLiteral("ID_FAZA"), QStringLiteral("fáza č.")},
+        {QStringLiteral("ID_SKUPINA"), QStringLiteral("skupina č.")},
+        {QStringLiteral("ID_DVOJICA"), QStringLiteral("dvojica č.")},
+        {QStringLiteral("HOME_GOAL_PP"), QStringLiteral("góly domácich po predĺžení")},
+        {QStringLiteral("AWAY_GOAL_PP"), QStringLiteral("góly hostí po predĺžení")},
+        {QStringLiteral("HOME_PK"), QStringLiteral("pokutové kopy domácich")},
+        {QStringLiteral("AWAY_PK"), QStringLiteral("pokutové kopy hostí")},
         {QStringLiteral("W"), QStringLiteral("body za výhru")},
         {QStringLiteral("T"), QStringLiteral("body za remízu")},
         {QStringLiteral("L"), QStringLiteral("body za prehru")},
@@ -199,10 +206,13 @@ QString describeChange(const Entry& e, const Names* names)
         return parts.join(QStringLiteral(", "));
     }
     for (const auto& [column, value] : e.after.isEmpty() ? e.before : e.after) {
-        // A match decided in regulation time and a competition with no points of its own say
-        // nothing a reader needs.
-        const bool nothingOwn =
-            value.isEmpty() && (column == QLatin1String("ROZHODNUTIE") || column == QLatin1String("BODY"));
+        // A match decided in regulation time, one of no stage, without extra time or penalties,
+        // and a competition with no points of its own say nothing a reader needs.
+        static const QStringList saidWhenSet{
+            QStringLiteral("ROZHODNUTIE"),  QStringLiteral("BODY"),         QStringLiteral("ID_FAZA"),
+            QStringLiteral("ID_SKUPINA"),   QStringLiteral("ID_DVOJICA"),   QStringLiteral("HOME_GOAL_PP"),
+            QStringLiteral("AWAY_GOAL_PP"), QStringLiteral("HOME_PK"),      QStringLiteral("AWAY_PK")};
+        const bool nothingOwn = value.isEmpty() && saidWhenSet.contains(column);
         if (column != QLatin1String("VERZIA") && !nothingOwn)
             parts.append(QStringLiteral("%1: %2").arg(label(column), shown(column, value)));
     }

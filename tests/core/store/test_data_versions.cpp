@@ -93,10 +93,20 @@ void dropRecordGuards(Connection& c)
                              " (SELECT SKUPINA FROM ROLY WHERE ROLA = 'editor')); END $d$"));
 }
 
+// What the stages' step added, taken away again on the server.
+void dropStages(Connection& c)
+{
+    c.execute(QStringLiteral("DROP TABLE FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA;"
+                             "ALTER TABLE VYSLEDKY DROP COLUMN ID_FAZA, DROP COLUMN ID_SKUPINA, DROP COLUMN "
+                             "ID_DVOJICA, DROP COLUMN HOME_GOAL_PP, DROP COLUMN AWAY_GOAL_PP, DROP COLUMN HOME_PK,"
+                             " DROP COLUMN AWAY_PK"));
+}
+
 // What steps 8 and 9 added, taken away again on the server (the history's function, made again
-// by step 9, writes the history of the tables before it as it did).
+// by step 9, writes the history of the tables before it as it did), with the later steps'.
 void dropSports(Connection& c)
 {
+    dropStages(c);
     c.execute(QStringLiteral("DROP TABLE NASTAVENIE;"
                              "ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY;"
                              "ALTER TABLE VYSLEDKY DROP COLUMN ROZHODNUTIE"));
