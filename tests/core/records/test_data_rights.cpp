@@ -467,7 +467,11 @@ private slots:
                                "ALTER TABLE SUTAZ_MUZSTVA DISABLE ROW LEVEL SECURITY;"
                                "DROP FUNCTION HISTORIA_OZNAM() CASCADE;"
                                "ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY;"
-                               "ALTER TABLE VYSLEDKY DROP COLUMN ROZHODNUTIE; UPDATE VERZIA SET CISLO = 3"));
+                               "ALTER TABLE VYSLEDKY DROP COLUMN ROZHODNUTIE;"
+                               "DROP TABLE FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA;"
+                               "ALTER TABLE VYSLEDKY DROP COLUMN ID_FAZA, DROP COLUMN ID_SKUPINA, DROP COLUMN "
+                               "ID_DVOJICA, DROP COLUMN HOME_GOAL_PP, DROP COLUMN AWAY_GOAL_PP, DROP COLUMN "
+                               "HOME_PK, DROP COLUMN AWAY_PK; UPDATE VERZIA SET CISLO = 3"));
         }
         delete dm;
         dm = new Tdm;

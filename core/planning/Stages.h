@@ -1,0 +1,60 @@
+#pragma once
+
+#include "core/planning/Knockout.h"
+#include "core/store/StageStore.h"
+
+#include <QList>
+#include <QString>
+#include <QStringList>
+
+class Query;
+
+// The knockout stages of a competition as stored: their ties made from a first round, and each
+// decided tie's winner put in its place in the next round.
+namespace Stages {
+
+// How the stage decides its ties.
+Knockout::TieRules tieRules(const StageRecord& stage);
+// A stored match of a tie as the tie's algorithm reads it.
+Knockout::KnockoutMatch knockoutMatch(const TieMatchRecord& m);
+
+// The name of a round by the number of its ties ("Finále", "Semifinále", "Štvrťfinále",
+// "Osemfinále", otherwise "1/16 finále" and so on), and a tie's label in it ("F", "SF2", "ŠF3",
+// "OF1", "1/16-5").
+QString roundName(int ties);
+QString tieLabel(int ties, int index);
+
+// One side of a first round's tie: a team, or none where a bye leaves it empty, with where it
+// came from ("1A", "3. miesto") shown beside it.
+struct Side
+{
+    qint64 team = 0;
+    QString source;
+};
+
+// Makes the ties of a knockout stage: the first round from these pairs in bracket order, and
+// every round after it down to the final with its sides still to come. A pair with an empty
+// second side is a bye: its first team goes through at once. Refuses (AppError, Slovak) a stage
+// that already has ties, and fewer than one pair. Within the caller's transaction.
+void makeBracket(Query& q, const StageRecord& stage, const QList<std::pair<Side, Side>>& firstRound);
+
+// What advancing the winners changed.
+struct Advance
+{
+    // "Víťaz ŠF1 Tatran postupuje do SF1."; "SF1: Tatran už nepostupuje (oprava výsledku)."
+    QStringList moved;
+    // Matches of later rounds played or planned by a team that no longer has its place there.
+    QStringList affected;
+    // Ties whose matches do not stand as they are, with the reason.
+    QStringList problems;
+};
+
+// Puts each decided tie's winner (or a bye's team) in its place in the next round, and takes a
+// winner that is no longer one (after a corrected result) back out, round after round, so a
+// correction reaches as far as it goes. Within the caller's transaction.
+Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport);
+
+// The winner of a stored tie: its first or second side, or null while open (or broken).
+QVariant tieWinner(Query& q, const TieRecord& tie, const StageRecord& stage, Sport sport, QString* problem = nullptr);
+
+} // namespace Stages
