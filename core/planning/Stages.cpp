@@ -9,56 +9,6 @@
 
 namespace Stages {
 
-Knockout::TieRules tieRules(const StageRecord& stage)
-{
-    Knockout::TieRules r;
-    if (stage.bestOf > 1) {
-        r.format = Knockout::TieFormat::Series;
-        r.bestOf = stage.bestOf;
-        for (const QString& g : stage.homeGames.split(QLatin1Char(','), Qt::SkipEmptyParts))
-            r.homeGames.append(g.trimmed().toInt());
-    } else if (stage.legs == 2) {
-        r.format = Knockout::TieFormat::TwoLegs;
-        r.awayGoals = stage.awayGoals >= 1;
-        r.awayGoalsAfterExtraTime = stage.awayGoals >= 2;
-    }
-    return r;
-}
-
-Knockout::KnockoutMatch knockoutMatch(const TieMatchRecord& m)
-{
-    Knockout::KnockoutMatch k;
-    k.home = m.home;
-    k.away = m.away;
-    k.played = !m.homeGoals.isNull() && !m.awayGoals.isNull();
-    k.homeGoals = Query::variantInteger(m.homeGoals);
-    k.awayGoals = Query::variantInteger(m.awayGoals);
-    k.extraTime = !m.homeGoalsEt.isNull() && !m.awayGoalsEt.isNull();
-    k.homeGoalsEt = Query::variantInteger(m.homeGoalsEt);
-    k.awayGoalsEt = Query::variantInteger(m.awayGoalsEt);
-    k.penalties = !m.homePens.isNull() && !m.awayPens.isNull();
-    k.homePens = Query::variantInteger(m.homePens);
-    k.awayPens = Query::variantInteger(m.awayPens);
-    return k;
-}
-
-QString roundName(int ties)
-{
-    switch (ties) {
-    case 1:
-        return QStringLiteral("Finále");
-    case 2:
-        return QStringLiteral("Semifinále");
-    case 4:
-        return QStringLiteral("Štvrťfinále");
-    case 8:
-        return QStringLiteral("Osemfinále");
-    default:
-        break;
-    }
-    return QStringLiteral("1/%1 finále").arg(ties);
-}
-
 QString tieLabel(int ties, int index)
 {
     switch (ties) {
@@ -126,10 +76,10 @@ QVariant tieWinner(Query& q, const TieRecord& tie, const StageRecord& stage, Spo
         return {};
     QList<Knockout::KnockoutMatch> matches;
     for (const TieMatchRecord& m : StageStore(q).tieMatches(tie.id))
-        matches.append(knockoutMatch(m));
+        matches.append(Knockout::knockoutMatch(m));
     const Knockout::TieState s = Knockout::tieState(Query::variantInteger(tie.first),
                                                     Query::variantInteger(tie.second), matches,
-                                                    tieRules(stage), sport);
+                                                    Knockout::tieRules(stage), sport);
     if (problem)
         *problem = s.problem;
     if (s.winner == 1)

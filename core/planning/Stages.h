@@ -13,15 +13,7 @@ class Query;
 // decided tie's winner put in its place in the next round.
 namespace Stages {
 
-// How the stage decides its ties.
-Knockout::TieRules tieRules(const StageRecord& stage);
-// A stored match of a tie as the tie's algorithm reads it.
-Knockout::KnockoutMatch knockoutMatch(const TieMatchRecord& m);
-
-// The name of a round by the number of its ties ("Finále", "Semifinále", "Štvrťfinále",
-// "Osemfinále", otherwise "1/16 finále" and so on), and a tie's label in it ("F", "SF2", "ŠF3",
-// "OF1", "1/16-5").
-QString roundName(int ties);
+// A tie's label in a round of so many ties ("F", "SF2", "ŠF3", "OF1", "1/16-5").
 QString tieLabel(int ties, int index);
 
 // One side of a first round's tie: a team, or none where a bye leaves it empty, with where it

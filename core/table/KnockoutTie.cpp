@@ -1,5 +1,6 @@
 #include "core/table/KnockoutTie.h"
 
+#include "core/store/Database.h"
 #include "core/store/LeagueStore.h"
 
 namespace Knockout {
@@ -250,6 +251,56 @@ QString resultText(const KnockoutMatch& m, Decided decided)
     if (const QString mark = decidedText(decided); !mark.isEmpty())
         text += QLatin1Char(' ') + mark;
     return text;
+}
+
+TieRules tieRules(const StageRecord& stage)
+{
+    TieRules r;
+    if (stage.bestOf > 1) {
+        r.format = TieFormat::Series;
+        r.bestOf = stage.bestOf;
+        for (const QString& g : stage.homeGames.split(QLatin1Char(','), Qt::SkipEmptyParts))
+            r.homeGames.append(g.trimmed().toInt());
+    } else if (stage.legs == 2) {
+        r.format = TieFormat::TwoLegs;
+        r.awayGoals = stage.awayGoals >= 1;
+        r.awayGoalsAfterExtraTime = stage.awayGoals >= 2;
+    }
+    return r;
+}
+
+KnockoutMatch knockoutMatch(const TieMatchRecord& m)
+{
+    KnockoutMatch k;
+    k.home = m.home;
+    k.away = m.away;
+    k.played = !m.homeGoals.isNull() && !m.awayGoals.isNull();
+    k.homeGoals = Query::variantInteger(m.homeGoals);
+    k.awayGoals = Query::variantInteger(m.awayGoals);
+    k.extraTime = !m.homeGoalsEt.isNull() && !m.awayGoalsEt.isNull();
+    k.homeGoalsEt = Query::variantInteger(m.homeGoalsEt);
+    k.awayGoalsEt = Query::variantInteger(m.awayGoalsEt);
+    k.penalties = !m.homePens.isNull() && !m.awayPens.isNull();
+    k.homePens = Query::variantInteger(m.homePens);
+    k.awayPens = Query::variantInteger(m.awayPens);
+    return k;
+}
+
+QString roundName(int ties)
+{
+    switch (ties) {
+    case 1:
+        return QStringLiteral("Finále");
+    case 2:
+        return QStringLiteral("Semifinále");
+    case 4:
+        return QStringLiteral("Štvrťfinále");
+    case 8:
+        return QStringLiteral("Osemfinále");
+    default:
+        break;
+    }
+    return QStringLiteral("1/%1 finále").arg(ties);
 }
 
 } // namespace Knockout

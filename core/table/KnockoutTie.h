@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/Sport.h"
+#include "core/store/StageStore.h"
 
 #include <QList>
 #include <QString>
@@ -84,5 +85,13 @@ bool higherSeedAtHome(const TieRules& rules, int game);
 // The result of a match as the match list writes it: "2 : 1", "2 : 2 pp, 4 : 3 pk" with extra
 // time and penalties, "2 : 1 pp" or "3 : 2 sn" for the hockey family's overtime or shootout.
 QString resultText(const KnockoutMatch& m, Decided decided = Decided::Regulation);
+
+// How a stored stage decides its ties.
+TieRules tieRules(const StageRecord& stage);
+// A stored match of a tie as tieState reads it.
+KnockoutMatch knockoutMatch(const TieMatchRecord& m);
+// The name of a round by the number of its ties: "Finále", "Semifinále", "Štvrťfinále",
+// "Osemfinále", otherwise "1/16 finále" and so on.
+QString roundName(int ties);
 
 } // namespace Knockout
