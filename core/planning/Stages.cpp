@@ -137,4 +137,21 @@ Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport)
     return out;
 }
 
+Advance advanceAllWinners(Connection& c, int competition)
+{
+    Query q(c);
+    const Sport sport = LeagueStore(q).sport(Scope{competition});
+    Advance all;
+    for (const StageRecord& stage : StageStore(q).stages(competition)) {
+        if (stage.kind != StageKind::Knockout)
+            continue;
+        const Advance a = advanceWinners(q, stage, sport);
+        if (!a.problems.isEmpty())
+            throw AppError(QStringLiteral("Fáza %1, dvojica %2; nič som neuložil.").arg(stage.name, a.problems.first()));
+        all.moved += a.moved;
+        all.affected += a.affected;
+    }
+    return all;
+}
+
 } // namespace Stages

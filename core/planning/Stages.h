@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStringList>
 
+class Connection;
 class Query;
 
 // The knockout stages of a competition as stored: their ties made from a first round, and each
@@ -45,6 +46,11 @@ struct Advance
 // winner that is no longer one (after a corrected result) back out, round after round, so a
 // correction reaches as far as it goes. Within the caller's transaction.
 Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport);
+
+// advanceWinners over every knockout stage of the competition, as after an import: throws
+// AppError (Slovak) naming the first tie whose matches cannot stand, so that the caller's
+// transaction writes nothing. What moved, in the order of the stages.
+Advance advanceAllWinners(Connection& c, int competition);
 
 // The winner of a stored tie: its first or second side, or null while open (or broken).
 QVariant tieWinner(Query& q, const TieRecord& tie, const StageRecord& stage, Sport sport, QString* problem = nullptr);

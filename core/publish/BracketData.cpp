@@ -102,3 +102,23 @@ Bracket loadBracket(LeagueStore store, int competition)
     }
     return bracket;
 }
+
+ExportSheet bracketSheet(const Bracket& bracket)
+{
+    ExportSheet sheet{QStringLiteral("Pavúk"),
+                      {QStringLiteral("Fáza"), QStringLiteral("Dvojica"), QStringLiteral("Mužstvo 1"),
+                       QStringLiteral("Mužstvo 2"), QStringLiteral("Výsledok"), QStringLiteral("Postupuje")},
+                      {}};
+    for (const QList<BracketRound>* rounds : {&bracket.rounds, &bracket.placement})
+        for (const BracketRound& r : *rounds)
+            for (const BracketTie& t : r.ties) {
+                QString result = t.results.join(QStringLiteral(", "));
+                if (!t.aggregate.isEmpty())
+                    result += QStringLiteral(" (%1)").arg(t.aggregate);
+                const QString first = t.first.isEmpty() ? t.firstSource : t.first;
+                const QString second = t.second.isEmpty() ? (t.bye ? QStringLiteral("voľno") : t.secondSource) : t.second;
+                const QString winner = t.winner == 1 ? t.first : t.winner == 2 ? t.second : QString();
+                sheet.rows.append({r.name, t.label, first, second, result, winner});
+            }
+    return sheet;
+}

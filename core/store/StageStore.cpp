@@ -243,3 +243,20 @@ void StageStore::saveExtraTime(qint64 match, const QVariant& homeEt, const QVari
                        "VERZIA = VERZIA + 1 WHERE ID = ?"),
         {homeEt, awayEt, homePens, awayPens, match});
 }
+
+QList<MatchStageColumns> StageStore::matchStageColumns(int competition)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT F.NAZOV, G.NAZOV, D.NAZOV, V.HOME_GOAL_PP, V.AWAY_GOAL_PP, V.HOME_PK, V.AWAY_PK "
+                              "FROM VYSLEDKY V LEFT JOIN FAZA F ON F.ID_FAZA = V.ID_FAZA LEFT JOIN SKUPINA G ON "
+                              "G.ID_SKUPINA = V.ID_SKUPINA LEFT JOIN DVOJICA D ON D.ID_DVOJICA = V.ID_DVOJICA "
+                              "WHERE V.ID_SUTAZ = ? ORDER BY V.DATUM ASC, V.ID ASC"));
+    m_q.setParams({competition});
+    QList<MatchStageColumns> out;
+    m_q.forEachRow([&out](QVector<QVariant>& row) {
+        out.append({Query::variantText(row.at(0)), Query::variantText(row.at(1)), Query::variantText(row.at(2)),
+                    row.at(3), row.at(4), row.at(5), row.at(6)});
+    });
+    m_q.close();
+    return out;
+}

@@ -79,6 +79,24 @@ struct TieMatchRecord
     QString decided; // as VYSLEDKY.ROZHODNUTIE keeps it
 };
 
+// What a match of the match list adds in a competition of stages: the names of its stage, group
+// and tie (empty for none), and the score after extra time and the penalties (null for none).
+struct MatchStageColumns
+{
+    QString stage;
+    QString group;
+    QString tie;
+    QVariant homeGoalsEt;
+    QVariant awayGoalsEt;
+    QVariant homePens;
+    QVariant awayPens;
+
+    bool isEmpty() const
+    {
+        return stage.isEmpty() && group.isEmpty() && tie.isEmpty() && homeGoalsEt.isNull() && homePens.isNull();
+    }
+};
+
 // The stages, groups and ties of competitions, read and written on the query it is given (left
 // closed), as LeagueStore does for the rest.
 class StageStore
@@ -117,6 +135,10 @@ public:
     // The score after extra time and the penalties of a match; nulls for none.
     void saveExtraTime(qint64 match, const QVariant& homeEt, const QVariant& awayEt, const QVariant& homePens,
                        const QVariant& awayPens);
+
+    // Those of every match of the competition, in the match list's order (by date, then as
+    // entered).
+    QList<MatchStageColumns> matchStageColumns(int competition);
 
 private:
     QList<StageRecord> readStages(const QString& where, const QVariantList& params);
