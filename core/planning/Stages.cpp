@@ -101,13 +101,13 @@ Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport)
     Advance out;
     // Ties are in round order, so a place changed here is seen when its own tie comes.
     for (const TieRecord& tie : ties) {
+        QString problem;
+        const QVariant winner = tieWinner(q, tie, stage, sport, &problem);
+        if (!problem.isEmpty())
+            out.problems.append(QStringLiteral("%1: %2").arg(tie.label, problem));
         const auto next = at.constFind({tie.round + 1, tie.index / 2});
         if (next == at.constEnd())
             continue;
-        QString problem;
-        const QVariant winner = tieWinner(q, ties.at(at.value({tie.round, tie.index})), stage, sport, &problem);
-        if (!problem.isEmpty())
-            out.problems.append(QStringLiteral("%1: %2").arg(tie.label, problem));
         TieRecord& target = ties[*next];
         QVariant& side = tie.index % 2 == 0 ? target.first : target.second;
         const bool same = side.isNull() == winner.isNull() &&

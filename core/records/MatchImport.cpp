@@ -637,15 +637,10 @@ private:
                                 (plays(t.first, away) && plays(t.second, home));
             if (!named && !(m.tie.isEmpty() && theirs))
                 continue;
-            if (theirs)
+            // A tie of the bracket whose sides are still to come gets them from the ties before
+            // it as their winners go on; its matches are checked against them then.
+            if (theirs || (t.first.isNull() && t.second.isNull() && !t.bye))
                 return t.id;
-            // A tie of the bracket whose sides are still to come takes the teams of its first match.
-            if (t.first.isNull() && t.second.isNull() && !t.bye) {
-                t.first = home;
-                t.second = away;
-                m_store.setTieSides(t.id, t.first, t.second);
-                return t.id;
-            }
             refuse(m, QStringLiteral("dvojicu %1 hrajú iné mužstvá").arg(t.label));
         }
         TieRecord t;
