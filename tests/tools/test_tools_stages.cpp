@@ -181,6 +181,22 @@ private slots:
                             "Finále;F;Argentína;Francúzsko;3 : 3 pp, 4 : 2 pk;Argentína",
                             "O 3. miesto;3;Chorvátsko;Maroko;2 : 1;Chorvátsko",
                         }));
+
+        // The match list with its stages, groups, ties, extra time and penalties imports back to
+        // the same list.
+        r = admin(QStringList{"export", "--competition", "MS 2022", "--what", "matches", "--output", out("m.csv")} +
+                  folder());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QCOMPARE(csvRows(out("m.csv")).value(0).mid(6),
+                 (QStringList{"Fáza", "Skupina", "Dvojica", "Góly domácich po predĺžení", "Góly hostí po predĺžení",
+                              "Pokutové kopy domácich", "Pokutové kopy hostí"}));
+        QCOMPARE(admin(QStringList{"competition", "add", "--name", "Kópia"} + folder()).exitCode, 0);
+        r = admin(QStringList{"import", "--competition", "Kópia", "--create-teams", out("m.csv")} + folder());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        r = admin(QStringList{"export", "--competition", "Kópia", "--what", "matches", "--output", out("k.csv")} +
+                  folder());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QCOMPARE(csvRows(out("k.csv")), csvRows(out("m.csv")));
     }
 
     // A series to seven: the Blues win the fourth game of theirs in the seventh, two of them away.

@@ -6,6 +6,7 @@
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
 #include "core/store/SchemaVersions.h"
+#include "core/store/StageStore.h"
 #include "core/table/HtmlFragment.h"
 #include "core/table/Standings.h"
 #include "tests/common/TestFolder.h"
@@ -283,6 +284,15 @@ private slots:
                                           "NULL")),
                  qint64(0));
         QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ROZHODNUTIE <> ''")),
+                 qint64(0));
+        // Each competition is one round-robin stage holding all its matches, none of them after
+        // extra time or penalties.
+        const QList<StageRecord> stages = StageStore(q).stages(id);
+        QCOMPARE(stages.size(), 1);
+        QCOMPARE(stages.first().id, 0);
+        QCOMPARE(int(stages.first().kind), int(StageKind::RoundRobin));
+        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ID_FAZA IS NOT NULL OR ID_DVOJICA IS "
+                                          "NOT NULL OR HOME_GOAL_PP IS NOT NULL OR HOME_PK IS NOT NULL")),
                  qint64(0));
         // A server keeps the points of such competitions, the defaults after the upgrade; a file
         // keeps taking them from its settings file.
