@@ -117,8 +117,8 @@ std::optional<GroupRecord> adminGroup(Connection& c, const StageRecord& stage, c
 
 // The table of a stage, of one group of it (group), or of the teams placed K-th across its groups,
 // ranked (place), into `out`; false after printing why there is none.
-bool adminStageTable(Connection& c, LeagueStore& store, int competition, const QString& stage, const QString& group,
-                     const QString& place, ExportSheet& out);
+bool adminStageTable(Connection& c, LeagueStore& store, int competition, const QString& stage,
+                     const QString& group, const QString& place, ExportSheet& out);
 
 // The preset with this key; otherwise prints the keys there are and returns nothing.
 std::optional<TieRule> presetByKey(const QString& key);

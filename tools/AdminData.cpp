@@ -224,10 +224,12 @@ int adminImport(const QStringList& args)
     }
     // The ties the file's matches decide send their winners on, or the file is refused.
     Stages::Advance advanced;
-    const ImportPlan stored = importMatches(c, id, bytes, parser.isSet(createTeams), {},
-                                            [&](Connection& written) { advanced = Stages::advanceAllWinners(written, id); });
+    const ImportPlan stored =
+        importMatches(c, id, bytes, parser.isSet(createTeams), {},
+                      [&](Connection& written) { advanced = Stages::advanceAllWinners(written, id); });
     QTextStream out(stdout);
-    out << "Uložených zápasov: " << stored.matches.size() << ", už uložených a preskočených: " << stored.skipped.size()
+    out << "Uložených zápasov: " << stored.matches.size()
+        << ", už uložených a preskočených: " << stored.skipped.size()
         << ", nových mužstiev: " << stored.newTeams.size() << ".\n";
     for (const QString& line : std::as_const(advanced.moved))
         out << line << '\n';
@@ -255,14 +257,15 @@ int adminExport(const QStringList& args)
     const QCommandLineOption group(QStringLiteral("group"), QStringLiteral("Tabuľka jednej skupiny fázy."),
                                    QStringLiteral("SKUPINA"));
     const QCommandLineOption place(QStringLiteral("place"),
-                                   QStringLiteral("Mužstvá na K. mieste skupín fázy, zoradené."), QStringLiteral("K"));
+                                   QStringLiteral("Mužstvá na K. mieste skupín fázy, zoradené."),
+                                   QStringLiteral("K"));
     parser.addOptions({competition, what, format, output, stage, group, place});
     if (const int code = parseAdminArguments(parser, QStringLiteral("export"), args); code >= 0)
         return code;
     const QString kind = parser.value(what);
     const QString fmt = parser.value(format);
-    if (kind != QLatin1String("teams") && kind != QLatin1String("matches") && kind != QLatin1String("table") &&
-        kind != QLatin1String("bracket"))
+    if (kind != QLatin1String("teams") && kind != QLatin1String("matches") &&
+        kind != QLatin1String("table") && kind != QLatin1String("bracket"))
         return adminFail(QStringLiteral("Voľba --what je teams, matches, table alebo bracket."), 2);
     if (parser.isSet(stage) && kind != QLatin1String("table"))
         return adminFail(QStringLiteral("Voľba --stage patrí k --what table."), 2);
@@ -294,7 +297,8 @@ int adminExport(const QStringList& args)
         else if (kind == QLatin1String("bracket"))
             sheet = bracketSheet(loadBracket(store, id));
         else if (parser.isSet(stage)) {
-            if (!adminStageTable(c, store, id, parser.value(stage), parser.value(group), parser.value(place), sheet))
+            if (!adminStageTable(c, store, id, parser.value(stage), parser.value(group), parser.value(place),
+                                 sheet))
                 return 1;
         } else
             sheet = tableSheet(openedTable(store, {id}, store.scoring({id}), kOverall), kOverall);

@@ -97,9 +97,9 @@ bool finished(LeagueStore& store, Scope scope, const QString& stageName)
 }
 
 // The first round from the best `teams` of a stage's table, seeded or in the pairs given.
-std::optional<QList<std::pair<Stages::Side, Stages::Side>>>
-fromTable(Connection& c, LeagueStore& store, int competition, const QString& source, int teams,
-          const QString& pairs)
+std::optional<QList<std::pair<Stages::Side, Stages::Side>>> fromTable(Connection& c, LeagueStore& store,
+                                                                      int competition, const QString& source,
+                                                                      int teams, const QString& pairs)
 {
     const auto stage = adminStage(c, competition, source);
     if (!stage)
@@ -112,8 +112,8 @@ fromTable(Connection& c, LeagueStore& store, int competition, const QString& sou
         adminFail(QStringLiteral("Fáza %1 má len %2 mužstiev.").arg(stage->name).arg(table.muzstva.size()));
         return std::nullopt;
     }
-    const QList<Knockout::Pair> seeded = pairs.isEmpty() ? Knockout::seededPairs(teams)
-                                                         : Knockout::parsePairs(pairs, teams);
+    const QList<Knockout::Pair> seeded =
+        pairs.isEmpty() ? Knockout::seededPairs(teams) : Knockout::parsePairs(pairs, teams);
     QList<std::pair<Stages::Side, Stages::Side>> round;
     const auto side = [&](int seed) {
         return seed == 0 ? Stages::Side{} : Stages::Side{table.muzstva.at(seed - 1).id_muzstvo, {}};
@@ -168,26 +168,30 @@ int adminStage(const QStringList& args)
     parser.addOption(folderOption());
     const QCommandLineOption competitionOpt(QStringLiteral("competition"), QStringLiteral("Názov súťaže."),
                                             QStringLiteral("NÁZOV"));
-    const QCommandLineOption stageOpt(QStringLiteral("stage"), QStringLiteral("Názov fázy."), QStringLiteral("FÁZA"));
-    const QCommandLineOption legsOpt(QStringLiteral("legs"), QStringLiteral("Jeden zápas alebo dva (doma a vonku)."),
+    const QCommandLineOption stageOpt(QStringLiteral("stage"), QStringLiteral("Názov fázy."),
+                                      QStringLiteral("FÁZA"));
+    const QCommandLineOption legsOpt(QStringLiteral("legs"),
+                                     QStringLiteral("Jeden zápas alebo dva (doma a vonku)."),
                                      QStringLiteral("1|2"), QStringLiteral("1"));
-    const QCommandLineOption awayOpt(QStringLiteral("away-goals"),
-                                     QStringLiteral("Pri rovnosti dvoch zápasov rozhodujú góly na ihrisku súpera."));
+    const QCommandLineOption awayOpt(
+        QStringLiteral("away-goals"),
+        QStringLiteral("Pri rovnosti dvoch zápasov rozhodujú góly na ihrisku súpera."));
     const QCommandLineOption awayEtOpt(QStringLiteral("away-goals-et"),
                                        QStringLiteral("Góly na ihrisku súpera platia aj po predĺžení."));
     const QCommandLineOption bestOfOpt(QStringLiteral("best-of"),
-                                       QStringLiteral("Séria na najviac N zápasov (nepárne N)."), QStringLiteral("N"),
-                                       QStringLiteral("1"));
-    const QCommandLineOption homeOpt(QStringLiteral("home-games"),
-                                     QStringLiteral("Zápasy série, v ktorých je vyššie nasadený doma (1,2,5,7)."),
-                                     QStringLiteral("ZOZNAM"));
+                                       QStringLiteral("Séria na najviac N zápasov (nepárne N)."),
+                                       QStringLiteral("N"), QStringLiteral("1"));
+    const QCommandLineOption homeOpt(
+        QStringLiteral("home-games"),
+        QStringLiteral("Zápasy série, v ktorých je vyššie nasadený doma (1,2,5,7)."),
+        QStringLiteral("ZOZNAM"));
     const QCommandLineOption groupsOpt(QStringLiteral("from-groups"),
                                        QStringLiteral("Dvojice z miest v skupinách: 1A-2B,1C-2D,…"),
                                        QStringLiteral("MIESTA"));
     const QCommandLineOption tableOpt(QStringLiteral("from-table"), QStringLiteral("Dvojice z tabuľky fázy."),
                                       QStringLiteral("FÁZA"));
-    const QCommandLineOption teamsOpt(QStringLiteral("teams"), QStringLiteral("Koľko najlepších mužstiev tabuľky."),
-                                      QStringLiteral("N"));
+    const QCommandLineOption teamsOpt(
+        QStringLiteral("teams"), QStringLiteral("Koľko najlepších mužstiev tabuľky."), QStringLiteral("N"));
     const QCommandLineOption pairsOpt(QStringLiteral("pairs"),
                                       QStringLiteral("Dvojice podľa poradia v tabuľke: 1-8,4-5,…"),
                                       QStringLiteral("ZOZNAM"));
@@ -226,7 +230,8 @@ int adminStage(const QStringList& args)
     for (const QString& g : parser.value(homeOpt).split(QLatin1Char(','), Qt::SkipEmptyParts)) {
         const int game = g.trimmed().toInt(&ok);
         if (!ok || game < 1 || game > bestOf)
-            return adminFail(QStringLiteral("Voľba --home-games je zoznam zápasov série od 1 do %1.").arg(bestOf), 2);
+            return adminFail(
+                QStringLiteral("Voľba --home-games je zoznam zápasov série od 1 do %1.").arg(bestOf), 2);
         homeGames.append(game);
     }
 

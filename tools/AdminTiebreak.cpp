@@ -59,9 +59,9 @@ int adminTiebreak(const QStringList& args)
     const QCommandLineOption finishedOption(QStringLiteral("finished"),
                                             QStringLiteral("Vlastné poradie po skončení súťaže."),
                                             QStringLiteral("ZOZNAM"));
-    const QCommandLineOption stageOption(QStringLiteral("stage"),
-                                         QStringLiteral("Fáza súťaže (ligová alebo skupinová) s vlastným poradím."),
-                                         QStringLiteral("FÁZA"));
+    const QCommandLineOption stageOption(
+        QStringLiteral("stage"), QStringLiteral("Fáza súťaže (ligová alebo skupinová) s vlastným poradím."),
+        QStringLiteral("FÁZA"));
     parser.addOptions({competitionOption, setOption, runningOption, finishedOption, stageOption});
     if (const int code = parseAdminArguments(parser, QStringLiteral("tiebreak"), args); code >= 0)
         return code;
@@ -102,7 +102,8 @@ int adminTiebreak(const QStringList& args)
         if (!stage)
             return 1;
         if (stage->kind == StageKind::Knockout)
-            return adminFail(QStringLiteral("Fáza %1 je vyraďovacia: poradie pri rovnosti bodov nemá.").arg(stage->name));
+            return adminFail(
+                QStringLiteral("Fáza %1 je vyraďovacia: poradie pri rovnosti bodov nemá.").arg(stage->name));
         const Scope scope{competitionId, stage->id};
         if (newRule)
             saveTieRule(LeagueStore(q), scope, *newRule);

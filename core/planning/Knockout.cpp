@@ -80,7 +80,8 @@ QList<SlotPair> parseSlots(const QString& text)
     const auto parseOne = [&](const QString& s) {
         const auto m = slot.match(s);
         if (!m.hasMatch() || m.captured(1).toInt() < 1)
-            throw AppError(QStringLiteral("Miesto „%1“ nie je v tvare 1A (poradie a skupina).").arg(s.trimmed()));
+            throw AppError(
+                QStringLiteral("Miesto „%1“ nie je v tvare 1A (poradie a skupina).").arg(s.trimmed()));
         return Slot{m.captured(1).toInt(), m.captured(2).toUpper()};
     };
     QList<SlotPair> pairs;
@@ -102,11 +103,13 @@ QList<SlotPair> parseSlots(const QString& text)
     return pairs;
 }
 
-QList<std::pair<qint64, qint64>> teamsOfSlots(const QList<SlotPair>& slotPairs, const QList<GroupTable>& groups)
+QList<std::pair<qint64, qint64>> teamsOfSlots(const QList<SlotPair>& slotPairs,
+                                              const QList<GroupTable>& groups)
 {
     const auto teamAt = [&](const Slot& s) {
-        const auto g = std::find_if(groups.begin(), groups.end(),
-                                    [&](const GroupTable& t) { return t.name.compare(s.group, Qt::CaseInsensitive) == 0; });
+        const auto g = std::find_if(groups.begin(), groups.end(), [&](const GroupTable& t) {
+            return t.name.compare(s.group, Qt::CaseInsensitive) == 0;
+        });
         if (g == groups.end())
             throw AppError(QStringLiteral("Skupina %1 neexistuje.").arg(s.group));
         if (s.place > g->teams.size())

@@ -62,7 +62,8 @@ struct GroupTable
 };
 // The teams of each pair of slots. Refuses (AppError, Slovak) a group no table has and a place
 // beyond its group's size.
-QList<std::pair<qint64, qint64>> teamsOfSlots(const QList<SlotPair>& slotPairs, const QList<GroupTable>& groups);
+QList<std::pair<qint64, qint64>> teamsOfSlots(const QList<SlotPair>& slotPairs,
+                                              const QList<GroupTable>& groups);
 
 // The rows placed k-th (1-based) in each group's table (rows in table order), ranked by points
 // and then by the criteria of the rule that do not look at the matches among the teams level

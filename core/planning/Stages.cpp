@@ -77,9 +77,9 @@ QVariant tieWinner(Query& q, const TieRecord& tie, const StageRecord& stage, Spo
     QList<Knockout::KnockoutMatch> matches;
     for (const TieMatchRecord& m : StageStore(q).tieMatches(tie.id))
         matches.append(Knockout::knockoutMatch(m));
-    const Knockout::TieState s = Knockout::tieState(Query::variantInteger(tie.first),
-                                                    Query::variantInteger(tie.second), matches,
-                                                    Knockout::tieRules(stage), sport);
+    const Knockout::TieState s =
+        Knockout::tieState(Query::variantInteger(tie.first), Query::variantInteger(tie.second), matches,
+                           Knockout::tieRules(stage), sport);
     if (problem)
         *problem = s.problem;
     if (s.winner == 1)
@@ -147,7 +147,8 @@ Advance advanceAllWinners(Connection& c, int competition)
             continue;
         const Advance a = advanceWinners(q, stage, sport);
         if (!a.problems.isEmpty())
-            throw AppError(QStringLiteral("Fáza %1, dvojica %2; nič som neuložil.").arg(stage.name, a.problems.first()));
+            throw AppError(
+                QStringLiteral("Fáza %1, dvojica %2; nič som neuložil.").arg(stage.name, a.problems.first()));
         all.moved += a.moved;
         all.affected += a.affected;
     }

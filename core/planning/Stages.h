@@ -53,6 +53,7 @@ Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport);
 Advance advanceAllWinners(Connection& c, int competition);
 
 // The winner of a stored tie: its first or second side, or null while open (or broken).
-QVariant tieWinner(Query& q, const TieRecord& tie, const StageRecord& stage, Sport sport, QString* problem = nullptr);
+QVariant tieWinner(Query& q, const TieRecord& tie, const StageRecord& stage, Sport sport,
+                   QString* problem = nullptr);
 
 } // namespace Stages

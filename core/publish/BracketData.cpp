@@ -34,8 +34,8 @@ BracketTie tieOf(StageStore& stages, const TieRecord& t, const StageRecord& stag
     if (t.first.isNull() || t.second.isNull())
         return b;
     const Knockout::TieRules rules = Knockout::tieRules(stage);
-    const Knockout::TieState s = Knockout::tieState(Query::variantInteger(t.first), Query::variantInteger(t.second),
-                                                    matches, rules, sport);
+    const Knockout::TieState s = Knockout::tieState(Query::variantInteger(t.first),
+                                                    Query::variantInteger(t.second), matches, rules, sport);
     b.winner = s.winner;
     if (rules.format != Knockout::TieFormat::Single && !b.results.isEmpty())
         b.aggregate = QStringLiteral("%1 : %2").arg(s.firstTotal).arg(s.secondTotal);
@@ -79,7 +79,8 @@ Bracket loadBracket(LeagueStore store, int competition)
                 group.name = QStringLiteral("Skupina %1").arg(g.name);
                 for (const TableColumn& c : columns)
                     group.headers.append(c.fragmentHeading);
-                const Standings table = openedTable(store, Scope{competition, stage.id, g.id}, scoring, kOverall);
+                const Standings table =
+                    openedTable(store, Scope{competition, stage.id, g.id}, scoring, kOverall);
                 group.rows = table.gridTexts(kOverall);
                 for (const Tmuzstva& row : table.muzstva)
                     group.goesThrough.append(later.contains(row.id_muzstvo));
@@ -116,7 +117,8 @@ ExportSheet bracketSheet(const Bracket& bracket)
                 if (!t.aggregate.isEmpty())
                     result += QStringLiteral(" (%1)").arg(t.aggregate);
                 const QString first = t.first.isEmpty() ? t.firstSource : t.first;
-                const QString second = t.second.isEmpty() ? (t.bye ? QStringLiteral("voľno") : t.secondSource) : t.second;
+                const QString second =
+                    t.second.isEmpty() ? (t.bye ? QStringLiteral("voľno") : t.secondSource) : t.second;
                 const QString winner = t.winner == 1 ? t.first : t.winner == 2 ? t.second : QString();
                 sheet.rows.append({r.name, t.label, first, second, result, winner});
             }

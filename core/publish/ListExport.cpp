@@ -117,7 +117,9 @@ void appendStageColumns(ExportSheet& s, LeagueStore& store, Scope scope)
     s.header << QStringLiteral("Fáza") << QStringLiteral("Skupina") << QStringLiteral("Dvojica")
              << QStringLiteral("Góly domácich po predĺžení") << QStringLiteral("Góly hostí po predĺžení")
              << QStringLiteral("Pokutové kopy domácich") << QStringLiteral("Pokutové kopy hostí");
-    const auto number = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(Query::variantInteger(v)); };
+    const auto number = [](const QVariant& v) {
+        return v.isNull() ? QVariant() : QVariant(Query::variantInteger(v));
+    };
     for (qsizetype i = 0; i < columns.size(); ++i) {
         const MatchStageColumns& c = columns.at(i);
         s.rows[i] << c.stage << c.group << c.tie << number(c.homeGoalsEt) << number(c.awayGoalsEt)

@@ -209,9 +209,9 @@ QString describeChange(const Entry& e, const Names* names)
         // A match decided in regulation time, one of no stage, without extra time or penalties,
         // and a competition with no points of its own say nothing a reader needs.
         static const QStringList saidWhenSet{
-            QStringLiteral("ROZHODNUTIE"),  QStringLiteral("BODY"),         QStringLiteral("ID_FAZA"),
-            QStringLiteral("ID_SKUPINA"),   QStringLiteral("ID_DVOJICA"),   QStringLiteral("HOME_GOAL_PP"),
-            QStringLiteral("AWAY_GOAL_PP"), QStringLiteral("HOME_PK"),      QStringLiteral("AWAY_PK")};
+            QStringLiteral("ROZHODNUTIE"),  QStringLiteral("BODY"),       QStringLiteral("ID_FAZA"),
+            QStringLiteral("ID_SKUPINA"),   QStringLiteral("ID_DVOJICA"), QStringLiteral("HOME_GOAL_PP"),
+            QStringLiteral("AWAY_GOAL_PP"), QStringLiteral("HOME_PK"),    QStringLiteral("AWAY_PK")};
         const bool nothingOwn = value.isEmpty() && saidWhenSet.contains(column);
         if (column != QLatin1String("VERZIA") && !nothingOwn)
             parts.append(QStringLiteral("%1: %2").arg(label(column), shown(column, value)));

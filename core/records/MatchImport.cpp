@@ -277,8 +277,9 @@ QString readStageColumns(const QStringList& f, const int* at, Sport sport, Impor
     if (!m.group.isEmpty() && !m.tie.isEmpty())
         return QStringLiteral("zápas je buď v skupine, alebo v dvojici, nie v oboch");
     QString why;
-    for (const auto& [col, out] : {std::pair{kColHomeEt, &m.homeGoalsEt}, std::pair{kColAwayEt, &m.awayGoalsEt},
-                                   std::pair{kColHomePens, &m.homePens}, std::pair{kColAwayPens, &m.awayPens}})
+    for (const auto& [col, out] :
+         {std::pair{kColHomeEt, &m.homeGoalsEt}, std::pair{kColAwayEt, &m.awayGoalsEt},
+          std::pair{kColHomePens, &m.homePens}, std::pair{kColAwayPens, &m.awayPens}})
         if (!parseGoals(text(col), *out, why))
             return why;
     const bool extraTime = !m.homeGoalsEt.isNull() || !m.awayGoalsEt.isNull();
@@ -290,8 +291,9 @@ QString readStageColumns(const QStringList& f, const int* at, Sport sport, Impor
     if (!extraTime && !penalties)
         return {};
     if (playsOn(sport))
-        return QStringLiteral("predĺženie a pokutové kopy sa v tomto športe nezapisujú; stĺpec Rozhodnutie hovorí, "
-                              "ako sa zápas rozhodol");
+        return QStringLiteral(
+            "predĺženie a pokutové kopy sa v tomto športe nezapisujú; stĺpec Rozhodnutie hovorí, "
+            "ako sa zápas rozhodol");
     if (m.homeGoals.isNull() || m.forfeit)
         return QStringLiteral("predĺženie a pokutové kopy má len odohraný zápas");
     if (m.stage.isEmpty())
@@ -646,7 +648,8 @@ private:
         TieRecord t;
         t.stage = stage.id;
         t.round = 1;
-        t.index = int(std::count_if(ties.cbegin(), ties.cend(), [](const TieRecord& r) { return r.round == 1; }));
+        t.index =
+            int(std::count_if(ties.cbegin(), ties.cend(), [](const TieRecord& r) { return r.round == 1; }));
         t.label = m.tie.isEmpty() ? QStringLiteral("D%1").arg(t.index + 1) : m.tie;
         t.first = home;
         t.second = away;

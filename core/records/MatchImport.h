@@ -65,7 +65,8 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file,
 // `check`, when given, runs on what was written before it is committed (the ties of the knockout
 // stages decided again); an AppError it throws leaves nothing written.
 ImportPlan importMatches(Connection& c, int competitionId, const QByteArray& file, bool addTeams,
-                         const ImportProgress& progress = {}, const std::function<void(Connection&)>& check = {});
+                         const ImportProgress& progress = {},
+                         const std::function<void(Connection&)>& check = {});
 
 // A date as an import file may write it: d.M.yyyy, yyyy-MM-dd, dd/MM/yyyy or dd/MM/yy (the
 // year within 50 years of the clock's today).

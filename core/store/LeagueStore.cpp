@@ -96,18 +96,20 @@ QString matchFilter(Scope s)
 QString LeagueStore::memberFilter(Scope s)
 {
     if (s.group != 0)
-        return QStringLiteral(" AND SUTAZ_MUZSTVA.ID_MUZSTVO IN (SELECT ID_MUZSTVO FROM SKUPINA_MUZSTVA WHERE "
-                              "ID_SKUPINA=%1)")
+        return QStringLiteral(
+                   " AND SUTAZ_MUZSTVA.ID_MUZSTVO IN (SELECT ID_MUZSTVO FROM SKUPINA_MUZSTVA WHERE "
+                   "ID_SKUPINA=%1)")
             .arg(s.group);
     if (s.stage == 0)
         return {};
     // A round-robin stage is played by every member; the others by those of their groups or ties.
-    return QStringLiteral(" AND (EXISTS (SELECT 1 FROM FAZA WHERE FAZA.ID_FAZA=%1 AND FAZA.DRUH='liga')"
-                          " OR SUTAZ_MUZSTVA.ID_MUZSTVO IN (SELECT ID_MUZSTVO FROM SKUPINA_MUZSTVA WHERE ID_FAZA=%1)"
-                          " OR SUTAZ_MUZSTVA.ID_MUZSTVO IN (SELECT PRVE FROM DVOJICA WHERE ID_FAZA=%1 AND PRVE IS "
-                          "NOT NULL)"
-                          " OR SUTAZ_MUZSTVA.ID_MUZSTVO IN (SELECT DRUHE FROM DVOJICA WHERE ID_FAZA=%1 AND DRUHE IS "
-                          "NOT NULL))")
+    return QStringLiteral(
+               " AND (EXISTS (SELECT 1 FROM FAZA WHERE FAZA.ID_FAZA=%1 AND FAZA.DRUH='liga')"
+               " OR SUTAZ_MUZSTVA.ID_MUZSTVO IN (SELECT ID_MUZSTVO FROM SKUPINA_MUZSTVA WHERE ID_FAZA=%1)"
+               " OR SUTAZ_MUZSTVA.ID_MUZSTVO IN (SELECT PRVE FROM DVOJICA WHERE ID_FAZA=%1 AND PRVE IS "
+               "NOT NULL)"
+               " OR SUTAZ_MUZSTVA.ID_MUZSTVO IN (SELECT DRUHE FROM DVOJICA WHERE ID_FAZA=%1 AND DRUHE IS "
+               "NOT NULL))")
         .arg(s.stage);
 }
 
@@ -308,11 +310,13 @@ void LeagueStore::insertMatches(Scope s, const QList<NewMatch>& matches)
     constexpr qsizetype kRowsPerStatement = 100;
     // The matches of a stage or a group are placed in it.
     const bool placed = s.stage != 0;
-    const QString head = placed ? QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,"
-                                                 "KONTUMACIA,ID_FAZA,ID_SKUPINA) VALUES ")
-                                : QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,"
-                                                 "KONTUMACIA) VALUES ");
-    const QString row = placed ? QStringLiteral("(?,?,?,?,NULL,NULL,0,?,?)") : QStringLiteral("(?,?,?,?,NULL,NULL,0)");
+    const QString head =
+        placed ? QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,"
+                                "KONTUMACIA,ID_FAZA,ID_SKUPINA) VALUES ")
+               : QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,"
+                                "KONTUMACIA) VALUES ");
+    const QString row =
+        placed ? QStringLiteral("(?,?,?,?,NULL,NULL,0,?,?)") : QStringLiteral("(?,?,?,?,NULL,NULL,0)");
     for (qsizetype from = 0; from < matches.size(); from += kRowsPerStatement) {
         const qsizetype count = std::min(kRowsPerStatement, matches.size() - from);
         QString sql = head;
@@ -346,10 +350,11 @@ QString LeagueStore::ruleText(Scope s)
 {
     // A stage without a rule of its own follows the competition's.
     if (s.stage != 0)
-        return Query::variantText(scalar(QStringLiteral("SELECT COALESCE(FAZA.PORADIE, SUTAZ.PORADIE) FROM FAZA "
-                                                        "JOIN SUTAZ ON SUTAZ.ID_SUTAZ = FAZA.ID_SUTAZ WHERE "
-                                                        "FAZA.ID_FAZA = ?"),
-                                         {s.stage}));
+        return Query::variantText(
+            scalar(QStringLiteral("SELECT COALESCE(FAZA.PORADIE, SUTAZ.PORADIE) FROM FAZA "
+                                  "JOIN SUTAZ ON SUTAZ.ID_SUTAZ = FAZA.ID_SUTAZ WHERE "
+                                  "FAZA.ID_FAZA = ?"),
+                   {s.stage}));
     return Query::variantText(
         scalar(QStringLiteral("SELECT PORADIE FROM SUTAZ WHERE ID_SUTAZ = ?"), {s.competition}));
 }

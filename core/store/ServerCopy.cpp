@@ -53,7 +53,8 @@ QString recordsText(const CopiedTable& t, qint64 n)
     if (is("VYSLEDKY"))
         return countText(n, QStringLiteral("zápas"), QStringLiteral("zápasy"), QStringLiteral("zápasov"));
     if (is("FAZA"))
-        return countText(n, QStringLiteral("fáza súťaže"), QStringLiteral("fázy súťaží"), QStringLiteral("fáz súťaží"));
+        return countText(n, QStringLiteral("fáza súťaže"), QStringLiteral("fázy súťaží"),
+                         QStringLiteral("fáz súťaží"));
     if (is("SKUPINA"))
         return countText(n, QStringLiteral("skupina"), QStringLiteral("skupiny"), QStringLiteral("skupín"));
     if (is("SKUPINA_MUZSTVA"))

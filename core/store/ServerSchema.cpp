@@ -194,18 +194,19 @@ void allowStages(Connection& c)
     // Everybody reads the stages; an editor of a competition makes and changes its stages, groups
     // and ties (a winner takes its place in the next round as his result is saved), never moving
     // one to another competition; an admin changes them all.
-    QString sql = QStringLiteral(
-                      "GRANT SELECT ON FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA TO %3;"
-                      "GRANT INSERT, UPDATE, DELETE ON FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA TO %1;"
-                      "GRANT INSERT, DELETE ON FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA TO %2;"
-                      "GRANT UPDATE (NAZOV, DRUH, PORADIE_FAZY, PORADIE, ZAPASY, VONKU, NAJVIAC, DOMA, VERZIA)"
-                      " ON FAZA TO %2;"
-                      "GRANT UPDATE (NAZOV, VERZIA) ON SKUPINA TO %2;"
-                      "GRANT UPDATE (KOLO, PORADIE, NAZOV, PRVE, DRUHE, PRVE_ZDROJ, DRUHE_ZDROJ, VOLNO, VERZIA)"
-                      " ON DVOJICA TO %2;"
-                      "GRANT UPDATE (ID_FAZA, ID_SKUPINA, ID_DVOJICA, HOME_GOAL_PP, AWAY_GOAL_PP, HOME_PK, AWAY_PK)"
-                      " ON VYSLEDKY TO %2;")
-                      .arg(admin, editor, reader);
+    QString sql =
+        QStringLiteral(
+            "GRANT SELECT ON FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA TO %3;"
+            "GRANT INSERT, UPDATE, DELETE ON FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA TO %1;"
+            "GRANT INSERT, DELETE ON FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA TO %2;"
+            "GRANT UPDATE (NAZOV, DRUH, PORADIE_FAZY, PORADIE, ZAPASY, VONKU, NAJVIAC, DOMA, VERZIA)"
+            " ON FAZA TO %2;"
+            "GRANT UPDATE (NAZOV, VERZIA) ON SKUPINA TO %2;"
+            "GRANT UPDATE (KOLO, PORADIE, NAZOV, PRVE, DRUHE, PRVE_ZDROJ, DRUHE_ZDROJ, VOLNO, VERZIA)"
+            " ON DVOJICA TO %2;"
+            "GRANT UPDATE (ID_FAZA, ID_SKUPINA, ID_DVOJICA, HOME_GOAL_PP, AWAY_GOAL_PP, HOME_PK, AWAY_PK)"
+            " ON VYSLEDKY TO %2;")
+            .arg(admin, editor, reader);
     for (const char* table : {"FAZA", "SKUPINA", "SKUPINA_MUZSTVA", "DVOJICA"}) {
         const QString t = QLatin1String(table);
         sql += QStringLiteral("ALTER TABLE %1 ENABLE ROW LEVEL SECURITY;"

@@ -68,9 +68,9 @@ QList<StageRecord> StageStore::stages(int competition, const QString& implicitNa
 
 std::optional<StageRecord> StageStore::stageNamed(int competition, const QString& name)
 {
-    const QList<StageRecord> found =
-        readStages(QStringLiteral("WHERE ID_SUTAZ = ? AND NAZOV = ? COLLATE %1").arg(QLatin1String(kSlovakCollation)),
-                   {competition, name});
+    const QList<StageRecord> found = readStages(
+        QStringLiteral("WHERE ID_SUTAZ = ? AND NAZOV = ? COLLATE %1").arg(QLatin1String(kSlovakCollation)),
+        {competition, name});
     if (found.isEmpty())
         return std::nullopt;
     return found.first();
@@ -100,27 +100,30 @@ int StageStore::addStage(const StageRecord& stage)
         m_q.close();
         if (hasMatches) {
             const int id = addStage(whole);
-            c.execute(QStringLiteral("UPDATE VYSLEDKY SET ID_FAZA = ? WHERE ID_SUTAZ = ? AND ID_FAZA IS NULL"),
-                      {id, stage.competition});
+            c.execute(
+                QStringLiteral("UPDATE VYSLEDKY SET ID_FAZA = ? WHERE ID_SUTAZ = ? AND ID_FAZA IS NULL"),
+                {id, stage.competition});
         }
     }
-    c.execute(QStringLiteral("INSERT INTO FAZA (ID_SUTAZ, NAZOV, DRUH, PORADIE_FAZY, PORADIE, ZAPASY, VONKU, "
-                             "NAJVIAC, DOMA) VALUES (?, ?, ?, (SELECT COALESCE(MAX(PORADIE_FAZY), 0) + 1 FROM "
-                             "FAZA WHERE ID_SUTAZ = ?), ?, ?, ?, ?, ?)"),
-              {stage.competition, stage.name, stageKindKey(stage.kind), stage.competition,
-               stage.ruleText.isEmpty() ? QVariant() : QVariant(stage.ruleText), stage.legs, stage.awayGoals,
-               stage.bestOf, stage.homeGames.isEmpty() ? QVariant() : QVariant(stage.homeGames)});
+    c.execute(
+        QStringLiteral("INSERT INTO FAZA (ID_SUTAZ, NAZOV, DRUH, PORADIE_FAZY, PORADIE, ZAPASY, VONKU, "
+                       "NAJVIAC, DOMA) VALUES (?, ?, ?, (SELECT COALESCE(MAX(PORADIE_FAZY), 0) + 1 FROM "
+                       "FAZA WHERE ID_SUTAZ = ?), ?, ?, ?, ?, ?)"),
+        {stage.competition, stage.name, stageKindKey(stage.kind), stage.competition,
+         stage.ruleText.isEmpty() ? QVariant() : QVariant(stage.ruleText), stage.legs, stage.awayGoals,
+         stage.bestOf, stage.homeGames.isEmpty() ? QVariant() : QVariant(stage.homeGames)});
     return int(c.lastInsertId());
 }
 
 void StageStore::changeStage(const StageRecord& stage)
 {
     m_q.connection().execute(
-        QStringLiteral("UPDATE FAZA SET NAZOV = ?, DRUH = ?, PORADIE = ?, ZAPASY = ?, VONKU = ?, NAJVIAC = ?, "
-                       "DOMA = ?, VERZIA = VERZIA + 1 WHERE ID_FAZA = ?"),
-        {stage.name, stageKindKey(stage.kind), stage.ruleText.isEmpty() ? QVariant() : QVariant(stage.ruleText),
-         stage.legs, stage.awayGoals, stage.bestOf,
-         stage.homeGames.isEmpty() ? QVariant() : QVariant(stage.homeGames), stage.id});
+        QStringLiteral(
+            "UPDATE FAZA SET NAZOV = ?, DRUH = ?, PORADIE = ?, ZAPASY = ?, VONKU = ?, NAJVIAC = ?, "
+            "DOMA = ?, VERZIA = VERZIA + 1 WHERE ID_FAZA = ?"),
+        {stage.name, stageKindKey(stage.kind),
+         stage.ruleText.isEmpty() ? QVariant() : QVariant(stage.ruleText), stage.legs, stage.awayGoals,
+         stage.bestOf, stage.homeGames.isEmpty() ? QVariant() : QVariant(stage.homeGames), stage.id});
 }
 
 QList<GroupRecord> StageStore::groups(int stage)
@@ -154,15 +157,17 @@ int StageStore::addGroup(int competition, int stage, const QString& name)
 void StageStore::addGroupMember(int competition, int stage, int group, qint64 team)
 {
     m_q.connection().execute(
-        QStringLiteral("INSERT INTO SKUPINA_MUZSTVA (ID_SKUPINA, ID_SUTAZ, ID_FAZA, ID_MUZSTVO) VALUES (?, ?, ?, ?)"),
+        QStringLiteral(
+            "INSERT INTO SKUPINA_MUZSTVA (ID_SKUPINA, ID_SUTAZ, ID_FAZA, ID_MUZSTVO) VALUES (?, ?, ?, ?)"),
         {group, competition, stage, team});
 }
 
 QList<TieRecord> StageStore::ties(int stage)
 {
     m_q.close();
-    m_q.setSql(QStringLiteral("SELECT ID_DVOJICA, KOLO, PORADIE, NAZOV, PRVE, DRUHE, PRVE_ZDROJ, DRUHE_ZDROJ, VOLNO "
-                              "FROM DVOJICA WHERE ID_FAZA = ? ORDER BY KOLO, PORADIE, ID_DVOJICA"));
+    m_q.setSql(
+        QStringLiteral("SELECT ID_DVOJICA, KOLO, PORADIE, NAZOV, PRVE, DRUHE, PRVE_ZDROJ, DRUHE_ZDROJ, VOLNO "
+                       "FROM DVOJICA WHERE ID_FAZA = ? ORDER BY KOLO, PORADIE, ID_DVOJICA"));
     m_q.setParams({stage});
     QList<TieRecord> out;
     m_q.forEachRow([&out, stage](QVector<QVariant>& row) {
@@ -187,8 +192,9 @@ int StageStore::addTie(int competition, const TieRecord& tie)
 {
     Connection& c = m_q.connection();
     const auto text = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
-    c.execute(QStringLiteral("INSERT INTO DVOJICA (ID_SUTAZ, ID_FAZA, KOLO, PORADIE, NAZOV, PRVE, DRUHE, PRVE_ZDROJ, "
-                             "DRUHE_ZDROJ, VOLNO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+    c.execute(QStringLiteral(
+                  "INSERT INTO DVOJICA (ID_SUTAZ, ID_FAZA, KOLO, PORADIE, NAZOV, PRVE, DRUHE, PRVE_ZDROJ, "
+                  "DRUHE_ZDROJ, VOLNO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {competition, tie.stage, tie.round, tie.index, text(tie.label), tie.first, tie.second,
                text(tie.firstSource), text(tie.secondSource), tie.bye ? 1 : 0});
     return int(c.lastInsertId());
@@ -204,8 +210,9 @@ void StageStore::setTieSides(int tie, const QVariant& first, const QVariant& sec
 QList<TieMatchRecord> StageStore::tieMatches(int tie)
 {
     m_q.close();
-    m_q.setSql(QStringLiteral("SELECT ID, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, HOME_GOAL_PP, AWAY_GOAL_PP, "
-                              "HOME_PK, AWAY_PK, ROZHODNUTIE FROM VYSLEDKY WHERE ID_DVOJICA = ? ORDER BY DATUM, ID"));
+    m_q.setSql(QStringLiteral(
+        "SELECT ID, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, HOME_GOAL_PP, AWAY_GOAL_PP, "
+        "HOME_PK, AWAY_PK, ROZHODNUTIE FROM VYSLEDKY WHERE ID_DVOJICA = ? ORDER BY DATUM, ID"));
     m_q.setParams({tie});
     QList<TieMatchRecord> out;
     m_q.forEachRow([&out](QVector<QVariant>& row) {
@@ -226,12 +233,14 @@ void StageStore::placeMatch(qint64 match, int stage, int group, int tie)
         {key(stage), key(group), key(tie), match});
 }
 
-qint64 StageStore::addTieMatch(int competition, int stage, int tie, const QVariant& date, qint64 home, qint64 away)
+qint64 StageStore::addTieMatch(int competition, int stage, int tie, const QVariant& date, qint64 home,
+                               qint64 away)
 {
     Connection& c = m_q.connection();
-    c.execute(QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, KONTUMACIA, ID_FAZA, ID_DVOJICA) "
-                             "VALUES (?, ?, ?, ?, 0, ?, ?)"),
-              {competition, date, home, away, stage, tie});
+    c.execute(
+        QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ, DATUM, HOME, AWAY, KONTUMACIA, ID_FAZA, ID_DVOJICA) "
+                       "VALUES (?, ?, ?, ?, 0, ?, ?)"),
+        {competition, date, home, away, stage, tie});
     return c.lastInsertId();
 }
 
@@ -247,15 +256,16 @@ void StageStore::saveExtraTime(qint64 match, const QVariant& homeEt, const QVari
 QList<MatchStageColumns> StageStore::matchStageColumns(int competition)
 {
     m_q.close();
-    m_q.setSql(QStringLiteral("SELECT F.NAZOV, G.NAZOV, D.NAZOV, V.HOME_GOAL_PP, V.AWAY_GOAL_PP, V.HOME_PK, V.AWAY_PK "
-                              "FROM VYSLEDKY V LEFT JOIN FAZA F ON F.ID_FAZA = V.ID_FAZA LEFT JOIN SKUPINA G ON "
-                              "G.ID_SKUPINA = V.ID_SKUPINA LEFT JOIN DVOJICA D ON D.ID_DVOJICA = V.ID_DVOJICA "
-                              "WHERE V.ID_SUTAZ = ? ORDER BY V.DATUM ASC, V.ID ASC"));
+    m_q.setSql(QStringLiteral(
+        "SELECT F.NAZOV, G.NAZOV, D.NAZOV, V.HOME_GOAL_PP, V.AWAY_GOAL_PP, V.HOME_PK, V.AWAY_PK "
+        "FROM VYSLEDKY V LEFT JOIN FAZA F ON F.ID_FAZA = V.ID_FAZA LEFT JOIN SKUPINA G ON "
+        "G.ID_SKUPINA = V.ID_SKUPINA LEFT JOIN DVOJICA D ON D.ID_DVOJICA = V.ID_DVOJICA "
+        "WHERE V.ID_SUTAZ = ? ORDER BY V.DATUM ASC, V.ID ASC"));
     m_q.setParams({competition});
     QList<MatchStageColumns> out;
     m_q.forEachRow([&out](QVector<QVariant>& row) {
-        out.append({Query::variantText(row.at(0)), Query::variantText(row.at(1)), Query::variantText(row.at(2)),
-                    row.at(3), row.at(4), row.at(5), row.at(6)});
+        out.append({Query::variantText(row.at(0)), Query::variantText(row.at(1)),
+                    Query::variantText(row.at(2)), row.at(3), row.at(4), row.at(5), row.at(6)});
     });
     m_q.close();
     return out;

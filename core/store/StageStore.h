@@ -38,7 +38,7 @@ struct GroupRecord
 {
     int id = 0;
     int stage = 0;
-    QString name; // "A"
+    QString name;        // "A"
     QList<qint64> teams; // ascending key
 
     bool operator==(const GroupRecord&) const = default;
@@ -93,7 +93,8 @@ struct MatchStageColumns
 
     bool isEmpty() const
     {
-        return stage.isEmpty() && group.isEmpty() && tie.isEmpty() && homeGoalsEt.isNull() && homePens.isNull();
+        return stage.isEmpty() && group.isEmpty() && tie.isEmpty() && homeGoalsEt.isNull() &&
+               homePens.isNull();
     }
 };
 

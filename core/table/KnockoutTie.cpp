@@ -89,7 +89,8 @@ TieState twoLegs(qint64 first, const QList<KnockoutMatch>& matches, const TieRul
         return s;
     const KnockoutMatch& leg1 = matches.at(0);
     if (leg1.extraTime || leg1.penalties)
-        return refused(s, 0, QStringLiteral("v prvom zápase dvojice sa predĺženie ani pokutové kopy nehrajú"));
+        return refused(s, 0,
+                       QStringLiteral("v prvom zápase dvojice sa predĺženie ani pokutové kopy nehrajú"));
     Goals total = goalsFor(leg1, first, false);
     s.firstTotal = total.own;
     s.secondTotal = total.against;
@@ -131,8 +132,9 @@ TieState twoLegs(qint64 first, const QList<KnockoutMatch>& matches, const TieRul
     }
     if (w == 0) {
         if (!leg2.penalties)
-            return refused(s, 1, QStringLiteral("dvojica je po odvete nerozhodná, zapíšte predĺženie "
-                                                "alebo pokutové kopy"));
+            return refused(s, 1,
+                           QStringLiteral("dvojica je po odvete nerozhodná, zapíšte predĺženie "
+                                          "alebo pokutové kopy"));
         w = sideOf(leg2, first, compare(leg2.homePens, leg2.awayPens));
     }
     s.winner = w;
@@ -169,7 +171,8 @@ int matchWinner(const KnockoutMatch& m)
     return compare(m.homeGoals, m.awayGoals);
 }
 
-TieState tieState(qint64 first, qint64 second, const QList<KnockoutMatch>& all, const TieRules& rules, Sport sport)
+TieState tieState(qint64 first, qint64 second, const QList<KnockoutMatch>& all, const TieRules& rules,
+                  Sport sport)
 {
     TieState s;
     QList<KnockoutMatch> played;

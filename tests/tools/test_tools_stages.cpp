@@ -73,9 +73,10 @@ private:
     {
         Query q(dm->ADOConnection1);
         QStringList lines;
-        for (const char* sql : {"SELECT ID_FAZA || ' ' || NAZOV || ' ' || ZAPASY || ' ' || NAJVIAC FROM FAZA ORDER BY 1",
-                                "SELECT ID_DVOJICA || ' ' || KOLO || ' ' || PORADIE FROM DVOJICA ORDER BY 1",
-                                "SELECT ID || ' ' || COALESCE(ID_FAZA, 0) FROM VYSLEDKY ORDER BY 1"}) {
+        for (const char* sql :
+             {"SELECT ID_FAZA || ' ' || NAZOV || ' ' || ZAPASY || ' ' || NAJVIAC FROM FAZA ORDER BY 1",
+              "SELECT ID_DVOJICA || ' ' || KOLO || ' ' || PORADIE FROM DVOJICA ORDER BY 1",
+              "SELECT ID || ' ' || COALESCE(ID_FAZA, 0) FROM VYSLEDKY ORDER BY 1"}) {
             q.setSql(QString::fromLatin1(sql));
             q.open();
             for (int r = 0; r < q.recordCount(); ++r)
@@ -124,9 +125,10 @@ private slots:
         QFETCH(QString, group);
         QFETCH(QStringList, table);
         worldCupGroups();
-        const ProgramRun r = admin(QStringList{"export", "--competition", "MS 2022", "--what", "table", "--stage",
-                                               "Skupiny", "--group", group, "--output", out("g.csv")} +
-                                   folder());
+        const ProgramRun r =
+            admin(QStringList{"export", "--competition", "MS 2022", "--what", "table", "--stage", "Skupiny",
+                              "--group", group, "--output", out("g.csv")} +
+                  folder());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
         QCOMPARE(teamsAndPoints(out("g.csv")), table);
     }
@@ -136,9 +138,10 @@ private slots:
     void worldCupThirds()
     {
         worldCupGroups();
-        const ProgramRun r = admin(QStringList{"export", "--competition", "MS 2022", "--what", "table", "--stage",
-                                               "Skupiny", "--place", "3", "--output", out("t.csv")} +
-                                   folder());
+        const ProgramRun r =
+            admin(QStringList{"export", "--competition", "MS 2022", "--what", "table", "--stage", "Skupiny",
+                              "--place", "3", "--output", out("t.csv")} +
+                  folder());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
         QCOMPARE(teamsAndPoints(out("t.csv")),
                  (QStringList{"Nemecko 4", "Ekvádor 4", "Kamerun 4", "Uruguaj 4", "Tunisko 4", "Mexiko 4",
@@ -148,15 +151,18 @@ private slots:
     void worldCupKnockout()
     {
         worldCupGroups();
-        ProgramRun r = admin(QStringList{"stage", "--competition", "MS 2022", "--stage", "Play-off", "--from-groups",
-                                         "1E-2F,1G-2H,1A-2B,1C-2D,1F-2E,1H-2G,1B-2A,1D-2C"} +
+        ProgramRun r = admin(QStringList{"stage", "--competition", "MS 2022", "--stage", "Play-off",
+                                         "--from-groups", "1E-2F,1G-2H,1A-2B,1C-2D,1F-2E,1H-2G,1B-2A,1D-2C"} +
                              folder());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
-        QVERIFY2(r.outText().startsWith(QStringLiteral("Fáza Play-off: 15 dvojíc.\n")), qPrintable(r.outText()));
-        r = admin(QStringList{"import", "--competition", "MS 2022", fixture("fifa-wc-2022-knockout.csv")} + folder());
-        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
-        r = admin(QStringList{"export", "--competition", "MS 2022", "--what", "bracket", "--output", out("b.csv")} +
+        QVERIFY2(r.outText().startsWith(QStringLiteral("Fáza Play-off: 15 dvojíc.\n")),
+                 qPrintable(r.outText()));
+        r = admin(QStringList{"import", "--competition", "MS 2022", fixture("fifa-wc-2022-knockout.csv")} +
                   folder());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        r = admin(
+            QStringList{"export", "--competition", "MS 2022", "--what", "bracket", "--output", out("b.csv")} +
+            folder());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
         const QList<QStringList> rows = csvRows(out("b.csv"));
         QStringList lines;
@@ -184,17 +190,19 @@ private slots:
 
         // The match list with its stages, groups, ties, extra time and penalties imports back to
         // the same list.
-        r = admin(QStringList{"export", "--competition", "MS 2022", "--what", "matches", "--output", out("m.csv")} +
-                  folder());
+        r = admin(
+            QStringList{"export", "--competition", "MS 2022", "--what", "matches", "--output", out("m.csv")} +
+            folder());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
         QCOMPARE(csvRows(out("m.csv")).value(0).mid(6),
-                 (QStringList{"Fáza", "Skupina", "Dvojica", "Góly domácich po predĺžení", "Góly hostí po predĺžení",
-                              "Pokutové kopy domácich", "Pokutové kopy hostí"}));
+                 (QStringList{"Fáza", "Skupina", "Dvojica", "Góly domácich po predĺžení",
+                              "Góly hostí po predĺžení", "Pokutové kopy domácich", "Pokutové kopy hostí"}));
         QCOMPARE(admin(QStringList{"competition", "add", "--name", "Kópia"} + folder()).exitCode, 0);
         r = admin(QStringList{"import", "--competition", "Kópia", "--create-teams", out("m.csv")} + folder());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
-        r = admin(QStringList{"export", "--competition", "Kópia", "--what", "matches", "--output", out("k.csv")} +
-                  folder());
+        r = admin(
+            QStringList{"export", "--competition", "Kópia", "--what", "matches", "--output", out("k.csv")} +
+            folder());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
         QCOMPARE(csvRows(out("k.csv")), csvRows(out("m.csv")));
     }
@@ -202,20 +210,25 @@ private slots:
     // A series to seven: the Blues win the fourth game of theirs in the seventh, two of them away.
     void stanleyCupFinal()
     {
-        QCOMPARE(admin(QStringList{"competition", "add", "--name", "NHL 2019", "--sport", "hokej"} + folder()).exitCode,
+        QCOMPARE(admin(QStringList{"competition", "add", "--name", "NHL 2019", "--sport", "hokej"} + folder())
+                     .exitCode,
                  0);
         ProgramRun r =
-            admin(QStringList{"stage", "--competition", "NHL 2019", "--stage", "Finále", "--best-of", "7"} + folder());
-        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
-        r = admin(QStringList{"import", "--competition", "NHL 2019", "--create-teams", fixture("nhl-2019-final.csv")} +
+            admin(QStringList{"stage", "--competition", "NHL 2019", "--stage", "Finále", "--best-of", "7"} +
                   folder());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
-        r = admin(QStringList{"export", "--competition", "NHL 2019", "--what", "bracket", "--output", out("s.csv")} +
+        r = admin(QStringList{"import", "--competition", "NHL 2019", "--create-teams",
+                              fixture("nhl-2019-final.csv")} +
                   folder());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
-        QCOMPARE(csvRows(out("s.csv")).value(1),
-                 (QStringList{"Finále", "D1", "Boston Bruins", "St. Louis Blues",
-                              "4 : 2, 2 : 3 pp, 2 : 7, 4 : 2, 1 : 2, 1 : 5, 1 : 4 (3 : 4)", "St. Louis Blues"}));
+        r = admin(QStringList{"export", "--competition", "NHL 2019", "--what", "bracket", "--output",
+                              out("s.csv")} +
+                  folder());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QCOMPARE(
+            csvRows(out("s.csv")).value(1),
+            (QStringList{"Finále", "D1", "Boston Bruins", "St. Louis Blues",
+                         "4 : 2, 2 : 3 pp, 2 : 7, 4 : 2, 1 : 2, 1 : 5, 1 : 4 (3 : 4)", "St. Louis Blues"}));
 
         // An eighth game after the fourth win is refused, and nothing of its file is stored.
         QFile extra(out("extra.csv"));
@@ -241,21 +254,26 @@ private slots:
         QTest::newRow("an even series") << stage + QStringList{"--best-of", "4"} << 2 << "nepárne číslo";
         QTest::newRow("a series of two legs")
             << stage + QStringList{"--best-of", "3", "--legs", "2"} << 2 << "nehrá na dva zápasy";
-        QTest::newRow("away goals of one match") << stage + QStringList{"--away-goals"} << 2 << "len pri --legs 2";
-        QTest::newRow("two sources") << stage + QStringList{"--from-groups", "1A-2B", "--from-table", "X", "--teams", "2"}
+        QTest::newRow("away goals of one match")
+            << stage + QStringList{"--away-goals"} << 2 << "len pri --legs 2";
+        QTest::newRow("two sources") << stage + QStringList{"--from-groups", "1A-2B", "--from-table", "X",
+                                                            "--teams",       "2"}
                                      << 2 << "nie oboje";
-        QTest::newRow("no group stage") << stage + QStringList{"--from-groups", "1A-2B"} << 1
-                                        << "nemá pred fázou Play-off skupiny";
-        QTest::newRow("no such table") << stage + QStringList{"--from-table", "Jar", "--teams", "2"} << 1
-                                       << "nemá fázu „Jar“";
+        QTest::newRow("no group stage")
+            << stage + QStringList{"--from-groups", "1A-2B"} << 1 << "nemá pred fázou Play-off skupiny";
+        QTest::newRow("no such table")
+            << stage + QStringList{"--from-table", "Jar", "--teams", "2"} << 1 << "nemá fázu „Jar“";
         QTest::newRow("more teams than the table")
-            << stage + QStringList{"--from-table", "Základná časť", "--teams", "8"} << 1 << "má len 4 mužstiev";
+            << stage + QStringList{"--from-table", "Základná časť", "--teams", "8"} << 1
+            << "má len 4 mužstiev";
         QTest::newRow("table of a knockout stage")
-            << QStringList{"export", "--competition", "Pohár", "--what", "table", "--stage", "Play-off", "--output", "x"}
+            << QStringList{"export",  "--competition", "Pohár",    "--what", "table",
+                           "--stage", "Play-off",      "--output", "x"}
             << 1 << "je vyraďovacia";
         QTest::newRow("place without a stage")
-            << QStringList{"export", "--competition", "Pohár", "--what", "table", "--place", "3", "--output", "x"} << 2
-            << "potrebujú --stage";
+            << QStringList{"export", "--competition", "Pohár", "--what", "table", "--place",
+                           "3",      "--output",      "x"}
+            << 2 << "potrebujú --stage";
     }
 
     // Refused in Slovak, and the file is as it was.
@@ -271,7 +289,9 @@ private slots:
         const qint64 cup = TestFolder::insertCompetition(QStringLiteral("Pohár"), {a, b, c, d});
         TestFolder::insertMatch(cup, QStringLiteral("2027-04-01"), a, b, 2, 1);
         if (args.contains(QStringLiteral("table")))
-            QCOMPARE(admin(QStringList{"stage", "--competition", "Pohár", "--stage", "Play-off"} + folder()).exitCode, 0);
+            QCOMPARE(admin(QStringList{"stage", "--competition", "Pohár", "--stage", "Play-off"} + folder())
+                         .exitCode,
+                     0);
         const QString before = stored();
         ProgramRun r = admin(args + folder());
         QCOMPARE(r.exitCode, exitCode);
@@ -283,18 +303,20 @@ private slots:
     void penaltiesAfterAWinAreRefused()
     {
         worldCupGroups();
-        QCOMPARE(admin(QStringList{"stage", "--competition", "MS 2022", "--stage", "Play-off", "--from-groups",
-                                   "1E-2F,1G-2H,1A-2B,1C-2D,1F-2E,1H-2G,1B-2A,1D-2C"} +
+        QCOMPARE(admin(QStringList{"stage", "--competition", "MS 2022", "--stage", "Play-off",
+                                   "--from-groups", "1E-2F,1G-2H,1A-2B,1C-2D,1F-2E,1H-2G,1B-2A,1D-2C"} +
                        folder())
                      .exitCode,
                  0);
         QFile bad(out("bad.csv"));
         QVERIFY(bad.open(QIODevice::WriteOnly));
-        bad.write("Dátum;Domáci;Hostia;Góly domácich;Góly hostí;Fáza;Pokutové kopy domácich;Pokutové kopy hostí\n"
-                  "2022-12-03;Argentína;Austrália;2;1;Play-off;;\n"
-                  "2022-12-03;Holandsko;USA;3;1;Play-off;4;3\n");
+        bad.write(
+            "Dátum;Domáci;Hostia;Góly domácich;Góly hostí;Fáza;Pokutové kopy domácich;Pokutové kopy hostí\n"
+            "2022-12-03;Argentína;Austrália;2;1;Play-off;;\n"
+            "2022-12-03;Holandsko;USA;3;1;Play-off;4;3\n");
         bad.close();
-        const ProgramRun r = admin(QStringList{"import", "--competition", "MS 2022", out("bad.csv")} + folder());
+        const ProgramRun r =
+            admin(QStringList{"import", "--competition", "MS 2022", out("bad.csv")} + folder());
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.errText().contains(QStringLiteral("pokutové kopy sa kopú len pri nerozhodnom stave")),
                  qPrintable(r.errText()));

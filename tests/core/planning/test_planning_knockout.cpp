@@ -125,54 +125,60 @@ void TestPlanningKnockout::tieOutcome_data()
     QTest::newRow("penalties straight after regulation") << one << fb << "1 1:1 pk 5:4" << 1 << 0 << "" << -1;
     QTest::newRow("not played yet") << one << fb << "1 -" << 0 << -1 << "" << -1;
     QTest::newRow("hockey overtime in the score") << one << Sport::Hokejbal << "2 2:3" << 1 << 0 << "" << -1;
-    QTest::newRow("refused: penalties after a win") << one << fb << "1 2:1 pk 4:3" << 0 << -1
-                                                    << "len pri nerozhodnom" << 0;
+    QTest::newRow("refused: penalties after a win")
+        << one << fb << "1 2:1 pk 4:3" << 0 << -1 << "len pri nerozhodnom" << 0;
     QTest::newRow("refused: penalties after extra time won")
         << one << fb << "1 1:1 et 2:1 pk 4:3" << 0 << -1 << "len pri nerozhodnom" << 0;
-    QTest::newRow("refused: extra time after a win") << one << fb << "1 2:1 et 3:1" << 0 << -1
-                                                     << "predĺženie sa hrá len" << 0;
+    QTest::newRow("refused: extra time after a win")
+        << one << fb << "1 2:1 et 3:1" << 0 << -1 << "predĺženie sa hrá len" << 0;
     QTest::newRow("refused: level penalties") << one << fb << "1 1:1 pk 4:4" << 0 << -1 << "nerozhodne" << 0;
     QTest::newRow("refused: a level knockout match") << one << fb << "1 1:1" << 0 << -1 << "nerozhodne" << 0;
-    QTest::newRow("refused: extra time lowers the score") << one << fb << "1 2:2 et 1:3" << 0 << -1
-                                                          << "nižšie" << 0;
-    QTest::newRow("refused: a second match") << one << fb << "1 2:1; 2 0:0" << 0 << -1 << "už rozhodnutá" << 1;
-    QTest::newRow("refused: extra time in hockey") << one << Sport::Hokej << "1 2:2 et 3:2" << 0 << -1
-                                                   << "nezapisujú" << 0;
+    QTest::newRow("refused: extra time lowers the score")
+        << one << fb << "1 2:2 et 1:3" << 0 << -1 << "nižšie" << 0;
+    QTest::newRow("refused: a second match")
+        << one << fb << "1 2:1; 2 0:0" << 0 << -1 << "už rozhodnutá" << 1;
+    QTest::newRow("refused: extra time in hockey")
+        << one << Sport::Hokej << "1 2:2 et 3:2" << 0 << -1 << "nezapisujú" << 0;
 
     QTest::newRow("two legs: aggregate") << legs << fb << "1 2:0; 2 1:0" << 1 << 1 << "" << -1;
     QTest::newRow("two legs: only the first played") << legs << fb << "1 2:0; 2 -" << 0 << -1 << "" << -1;
     QTest::newRow("two legs: away goals") << away << fb << "1 1:0; 2 2:1" << 1 << 1 << "" << -1;
-    QTest::newRow("two legs: away goals of the second team") << away << fb << "1 2:2; 2 1:1" << 2 << 1 << "" << -1;
-    QTest::newRow("two legs: without away goals, penalties") << legs << fb << "1 1:0; 2 2:1 et 2:1 pk 5:4"
-                                                             << 2 << 1 << "" << -1;
-    QTest::newRow("two legs: away goals after extra time") << awayEt << fb << "1 1:0; 2 1:0 et 2:1" << 1 << 1
-                                                           << "" << -1;
+    QTest::newRow("two legs: away goals of the second team")
+        << away << fb << "1 2:2; 2 1:1" << 2 << 1 << "" << -1;
+    QTest::newRow("two legs: without away goals, penalties")
+        << legs << fb << "1 1:0; 2 2:1 et 2:1 pk 5:4" << 2 << 1 << "" << -1;
+    QTest::newRow("two legs: away goals after extra time")
+        << awayEt << fb << "1 1:0; 2 1:0 et 2:1" << 1 << 1 << "" << -1;
     QTest::newRow("two legs: extra-time away goals not counted")
         << away << fb << "1 1:0; 2 1:0 et 2:1 pk 5:4" << 2 << 1 << "" << -1;
-    QTest::newRow("two legs: penalties after extra time") << away << fb << "1 1:1; 2 1:1 et 2:2 pk 3:4" << 1
-                                                          << 1 << "" << -1;
+    QTest::newRow("two legs: penalties after extra time")
+        << away << fb << "1 1:1; 2 1:1 et 2:2 pk 3:4" << 1 << 1 << "" << -1;
     QTest::newRow("refused: penalties after away goals decided")
         << awayEt << fb << "1 1:0; 2 1:0 et 2:1 pk 5:4" << 0 << -1 << "len pri nerozhodnom" << 1;
-    QTest::newRow("refused: extra time after an aggregate win") << legs << fb << "1 3:0; 2 1:0 et 1:1" << 0 << -1
-                                                                << "predĺženie sa hrá len" << 1;
+    QTest::newRow("refused: extra time after an aggregate win")
+        << legs << fb << "1 3:0; 2 1:0 et 1:1" << 0 << -1 << "predĺženie sa hrá len" << 1;
     QTest::newRow("refused: extra time after away goals decided")
         << away << fb << "1 1:0; 2 2:1 et 2:1" << 0 << -1 << "predĺženie sa hrá len" << 1;
-    QTest::newRow("refused: extra time in the first leg") << legs << fb << "1 1:1 et 2:1; 2 0:0" << 0 << -1
-                                                          << "prvom zápase" << 0;
-    QTest::newRow("refused: level after the second leg") << legs << fb << "1 1:0; 2 1:0" << 0 << -1
-                                                         << "nerozhodná" << 1;
-    QTest::newRow("refused: a third leg") << legs << fb << "1 1:0; 2 1:0 et 1:0; 1 2:0" << 0 << -1
-                                          << "už rozhodnutá" << 2;
+    QTest::newRow("refused: extra time in the first leg")
+        << legs << fb << "1 1:1 et 2:1; 2 0:0" << 0 << -1 << "prvom zápase" << 0;
+    QTest::newRow("refused: level after the second leg")
+        << legs << fb << "1 1:0; 2 1:0" << 0 << -1 << "nerozhodná" << 1;
+    QTest::newRow("refused: a third leg")
+        << legs << fb << "1 1:0; 2 1:0 et 1:0; 1 2:0" << 0 << -1 << "už rozhodnutá" << 2;
 
-    QTest::newRow("series 4-0") << seven << Sport::Hokej << "1 3:1; 1 2:0; 2 1:2; 2 0:3" << 1 << 3 << "" << -1;
+    QTest::newRow("series 4-0") << seven << Sport::Hokej << "1 3:1; 1 2:0; 2 1:2; 2 0:3" << 1 << 3 << ""
+                                << -1;
     QTest::newRow("series to seven") << seven << Sport::Hokej
-                                     << "1 3:1; 1 2:3; 2 1:2; 2 4:0; 1 1:2; 2 2:3; 1 4:3" << 1 << 6 << "" << -1;
-    QTest::newRow("series still open, a game to play") << seven << Sport::Hokej << "1 3:1; 1 2:3; 2 -" << 0 << -1
-                                                       << "" << -1;
+                                     << "1 3:1; 1 2:3; 2 1:2; 2 4:0; 1 1:2; 2 2:3; 1 4:3" << 1 << 6 << ""
+                                     << -1;
+    QTest::newRow("series still open, a game to play")
+        << seven << Sport::Hokej << "1 3:1; 1 2:3; 2 -" << 0 << -1 << "" << -1;
     QTest::newRow("refused: a fifth game after four wins")
-        << seven << Sport::Hokej << "1 3:1; 1 2:0; 2 1:2; 2 0:3; 1 2:1" << 0 << -1 << "séria je už rozhodnutá" << 4;
+        << seven << Sport::Hokej << "1 3:1; 1 2:0; 2 1:2; 2 0:3; 1 2:1" << 0 << -1 << "séria je už rozhodnutá"
+        << 4;
     QTest::newRow("refused: a level game of a football series")
-        << rules(TieFormat::Series, false, false, 3) << fb << "1 1:0; 2 -; 2 2:2" << 0 << -1 << "nerozhodne" << 2;
+        << rules(TieFormat::Series, false, false, 3) << fb << "1 1:0; 2 -; 2 2:2" << 0 << -1 << "nerozhodne"
+        << 2;
 }
 
 void TestPlanningKnockout::tieOutcome()
@@ -212,8 +218,8 @@ void TestPlanningKnockout::seriesHomeGames()
     QVERIFY(!higherSeedAtHome(r, 2));
 
     // The totals of a series are the games won, from the first team's side.
-    const TieState s = tieState(kFirst, kSecond, parseMatches(QStringLiteral("1 3:1; 1 2:3; 2 1:2")), r,
-                                Sport::Hokej);
+    const TieState s =
+        tieState(kFirst, kSecond, parseMatches(QStringLiteral("1 3:1; 1 2:3; 2 1:2")), r, Sport::Hokej);
     QCOMPARE(s.firstTotal, 2);
     QCOMPARE(s.secondTotal, 1);
 }
@@ -279,7 +285,8 @@ void TestPlanningKnockout::groupSlots()
 {
     const QList<SlotPair> given = parseSlots(QStringLiteral("1A-2B, 1b-2a"));
     QCOMPARE(given, (QList<SlotPair>{{{1, "A"}, {2, "B"}}, {{1, "B"}, {2, "A"}}}));
-    const QList<GroupTable> groups{{QStringLiteral("A"), {11, 12, 13, 14}}, {QStringLiteral("B"), {21, 22, 23, 24}}};
+    const QList<GroupTable> groups{{QStringLiteral("A"), {11, 12, 13, 14}},
+                                   {QStringLiteral("B"), {21, 22, 23, 24}}};
     using Teams = QList<std::pair<qint64, qint64>>;
     QCOMPARE(teamsOfSlots(given, groups), (Teams{{11, 22}, {21, 12}}));
 }
@@ -289,18 +296,24 @@ void TestPlanningKnockout::groupSlotRefusals_data()
     QTest::addColumn<QString>("slotText");
     QTest::addColumn<QString>("refusal");
 
-    QTest::newRow("no such group") << "1A-2C" << "Skupina C neexistuje.";
-    QTest::newRow("no such place") << "1A-5B" << "Skupina B nemá 5. miesto.";
-    QTest::newRow("a slot twice") << "1A-2B,1A-2A" << "Miesto 1A je v dvojiciach dvakrát.";
-    QTest::newRow("not a slot") << "A1-2B" << "Miesto „A1“ nie je v tvare 1A (poradie a skupina).";
-    QTest::newRow("not a pair") << "1A2B" << "Dvojica „1A2B“ nie je v tvare 1A-2B.";
+    QTest::newRow("no such group") << "1A-2C"
+                                   << "Skupina C neexistuje.";
+    QTest::newRow("no such place") << "1A-5B"
+                                   << "Skupina B nemá 5. miesto.";
+    QTest::newRow("a slot twice") << "1A-2B,1A-2A"
+                                  << "Miesto 1A je v dvojiciach dvakrát.";
+    QTest::newRow("not a slot") << "A1-2B"
+                                << "Miesto „A1“ nie je v tvare 1A (poradie a skupina).";
+    QTest::newRow("not a pair") << "1A2B"
+                                << "Dvojica „1A2B“ nie je v tvare 1A-2B.";
 }
 
 void TestPlanningKnockout::groupSlotRefusals()
 {
     QFETCH(QString, slotText);
     QFETCH(QString, refusal);
-    const QList<GroupTable> groups{{QStringLiteral("A"), {11, 12, 13, 14}}, {QStringLiteral("B"), {21, 22, 23, 24}}};
+    const QList<GroupTable> groups{{QStringLiteral("A"), {11, 12, 13, 14}},
+                                   {QStringLiteral("B"), {21, 22, 23, 24}}};
     try {
         teamsOfSlots(parseSlots(slotText), groups);
         QFAIL("accepted slots that are to be refused");
@@ -327,7 +340,9 @@ void TestPlanningKnockout::bestAtPlace()
         order.append(t.id_muzstvo);
     QCOMPARE(order, (QList<int>{15, 11, 3, 7}));
     // A place some group does not have leaves that group out.
-    QCOMPARE(rankedAtPlace(groups.mid(0, 1) + QList<QVector<Tmuzstva>>{{row(20, 3, 1, 1)}}, 2, uefa, scoring).size(), 1);
+    QCOMPARE(rankedAtPlace(groups.mid(0, 1) + QList<QVector<Tmuzstva>>{{row(20, 3, 1, 1)}}, 2, uefa, scoring)
+                 .size(),
+             1);
 }
 
 void TestPlanningKnockout::nextRoundInBracketOrder()
@@ -347,9 +362,10 @@ void TestPlanningKnockout::resultTexts_data()
 
     QTest::newRow("regulation") << "1 2:1" << int(Decided::Regulation) << "2 : 1";
     QTest::newRow("extra time") << "1 1:1 et 2:1" << int(Decided::Regulation) << "2 : 1 pp";
-    QTest::newRow("penalties after extra time") << "1 1:1 et 2:2 pk 4:3" << int(Decided::Regulation)
-                                                << "2 : 2 pp, 4 : 3 pk";
-    QTest::newRow("penalties after regulation") << "1 0:0 pk 4:3" << int(Decided::Regulation) << "0 : 0, 4 : 3 pk";
+    QTest::newRow("penalties after extra time")
+        << "1 1:1 et 2:2 pk 4:3" << int(Decided::Regulation) << "2 : 2 pp, 4 : 3 pk";
+    QTest::newRow("penalties after regulation")
+        << "1 0:0 pk 4:3" << int(Decided::Regulation) << "0 : 0, 4 : 3 pk";
     QTest::newRow("hockey shootout") << "1 3:2" << int(Decided::Shootout) << "3 : 2 sn";
     QTest::newRow("not played") << "1 -" << int(Decided::Regulation) << "";
 }

@@ -33,7 +33,8 @@ Cup makeCup(const QString& letters, const QString& pairs, int legs = 1, int best
         members.append(id);
     }
     cup.competition = int(TestFolder::insertCompetition(QStringLiteral("Pohár"), members));
-    TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = ? WHERE ID_SUTAZ = ?"), {sport, cup.competition});
+    TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = ? WHERE ID_SUTAZ = ?"),
+                     {sport, cup.competition});
     Query q(dm->ADOConnection1);
     StageStore store(q);
     cup.stage.competition = cup.competition;
@@ -77,7 +78,8 @@ qint64 play(const Cup& cup, const QString& label, const QString& text, const QSt
     };
     if (w.size() > 1) {
         const auto [h, a] = score(1);
-        TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = ?, AWAY_GOAL = ? WHERE ID = ?"), {h, a, id});
+        TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = ?, AWAY_GOAL = ? WHERE ID = ?"),
+                         {h, a, id});
         const auto [he, ae] = score(2);
         const auto [hp, ap] = score(3);
         store.saveExtraTime(id, he, ae, hp, ap);
@@ -155,7 +157,8 @@ private slots:
         QVERIFY(advance(cup).moved.isEmpty());
 
         // A result that no longer decides the tie takes its winner out and no other in.
-        TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = NULL, AWAY_GOAL = NULL WHERE ID = ?"), {sf2});
+        TestFolder::exec(
+            QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = NULL, AWAY_GOAL = NULL WHERE ID = ?"), {sf2});
         QCOMPARE(advance(cup).moved, QStringList{"F: Tím B už nepostupuje."});
         QVERIFY(bracketOf(cup).rounds.at(1).ties.at(0).second.isEmpty());
     }
@@ -192,8 +195,9 @@ private slots:
                                   << QStringList{"2 : 1", "1 : 1"} << "3 : 2" << 1;
         QTest::newRow("two legs, penalties") << 2 << 1 << "futbal" << QStringList{"AB 1:0", "BA 1:0 1:0 5:3"}
                                              << QStringList{"1 : 0", "1 : 0 pp, 5 : 3 pk"} << "1 : 1" << 2;
-        QTest::newRow("series of five") << 1 << 5 << "hokejbal" << QStringList{"AB 3:1", "AB 2:3", "BA 1:4", "BA 0:2"}
-                                        << QStringList{"3 : 1", "2 : 3", "1 : 4", "0 : 2"} << "3 : 1" << 1;
+        QTest::newRow("series of five")
+            << 1 << 5 << "hokejbal" << QStringList{"AB 3:1", "AB 2:3", "BA 1:4", "BA 0:2"}
+            << QStringList{"3 : 1", "2 : 3", "1 : 4", "0 : 2"} << "3 : 1" << 1;
     }
 
     void aggregatesOfLegsAndSeries()
@@ -223,7 +227,8 @@ private slots:
         const Cup cup = makeCup(QStringLiteral("ABCD"), QStringLiteral("AD,BC"));
         play(cup, QStringLiteral("SF1"), QStringLiteral("AD 2:1 - 4:3"));
         const Advance a = advance(cup);
-        QCOMPARE(a.problems, QStringList{"SF1: 1. zápas dvojice: pokutové kopy sa kopú len pri nerozhodnom stave"});
+        QCOMPARE(a.problems,
+                 QStringList{"SF1: 1. zápas dvojice: pokutové kopy sa kopú len pri nerozhodnom stave"});
         QVERIFY(a.moved.isEmpty());
         QCOMPARE(bracketOf(cup).rounds.at(0).ties.at(0).winner, 0);
     }
@@ -233,7 +238,9 @@ private slots:
         TestFolder folder;
         const Cup cup = makeCup(QStringLiteral("AB"), QStringLiteral("AB"));
         Query q(dm->ADOConnection1);
-        QCOMPARE(thrownMessage([&] { makeBracket(q, cup.stage, {{Side{1, {}}, Side{2, {}}}}); }),
+        QCOMPARE(thrownMessage([&] {
+                     makeBracket(q, cup.stage, {{Side{1, {}}, Side{2, {}}}});
+                 }),
                  QStringLiteral("Fáza Play-off už má dvojice."));
     }
 };

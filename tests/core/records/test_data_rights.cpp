@@ -352,8 +352,9 @@ private slots:
         QVERIFY2(refusal.isEmpty() == allowed, qPrintable(refusal));
         QCOMPARE(probe(QStringLiteral("SELECT COUNT(*) FROM DVOJICA WHERE ID_SUTAZ = %1").arg(competition)),
                  QString::number(allowed ? 1 : 0));
-        QCOMPARE(probe(QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ID = %1 AND HOME_PK = 4").arg(match)),
-                 QString::number(allowed ? 1 : 0));
+        QCOMPARE(
+            probe(QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ID = %1 AND HOME_PK = 4").arg(match)),
+            QString::number(allowed ? 1 : 0));
     }
 
     void refusalNamesReadOrChange_data()
@@ -505,26 +506,26 @@ private slots:
         {
             Connection owner;
             owner.connectServer(folder.server());
-            owner.execute(
-                QStringLiteral("DROP TRIGGER VYSLEDKY_ODKAZY ON VYSLEDKY;"
-                               "DROP TRIGGER SUTAZ_MUZSTVA_ODKAZY ON SUTAZ_MUZSTVA;"
-                               "DROP FUNCTION ODKAZY_KONTROLA(); DROP FUNCTION ZMAZ_ZAPAS(INTEGER, INTEGER);"
-                               "ALTER TABLE VYSLEDKY DROP CONSTRAINT VYSLEDKY_DVE_MUZSTVA,"
-                               " DROP CONSTRAINT VYSLEDKY_GOLY;"
-                               "DROP TRIGGER MUZSTVA_NAZOV ON MUZSTVA; DROP TRIGGER SUTAZ_NAZOV ON SUTAZ;"
-                               "DROP FUNCTION NAZOV_KONTROLA();"
-                               "DROP TABLE NASTAVENIE; DROP TABLE ULOZENIA; DROP TABLE PRAVA, ROLY CASCADE;"
-                               "DROP POLICY CITANIE ON VYSLEDKY; DROP POLICY SPRAVCA ON VYSLEDKY;"
-                               "DROP POLICY CITANIE ON SUTAZ_MUZSTVA; DROP POLICY SPRAVCA ON SUTAZ_MUZSTVA;"
-                               "ALTER TABLE VYSLEDKY DISABLE ROW LEVEL SECURITY;"
-                               "ALTER TABLE SUTAZ_MUZSTVA DISABLE ROW LEVEL SECURITY;"
-                               "DROP FUNCTION HISTORIA_OZNAM() CASCADE;"
-                               "ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY;"
-                               "ALTER TABLE VYSLEDKY DROP COLUMN ROZHODNUTIE;"
-                               "DROP TABLE FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA;"
-                               "ALTER TABLE VYSLEDKY DROP COLUMN ID_FAZA, DROP COLUMN ID_SKUPINA, DROP COLUMN "
-                               "ID_DVOJICA, DROP COLUMN HOME_GOAL_PP, DROP COLUMN AWAY_GOAL_PP, DROP COLUMN "
-                               "HOME_PK, DROP COLUMN AWAY_PK; UPDATE VERZIA SET CISLO = 3"));
+            owner.execute(QStringLiteral(
+                "DROP TRIGGER VYSLEDKY_ODKAZY ON VYSLEDKY;"
+                "DROP TRIGGER SUTAZ_MUZSTVA_ODKAZY ON SUTAZ_MUZSTVA;"
+                "DROP FUNCTION ODKAZY_KONTROLA(); DROP FUNCTION ZMAZ_ZAPAS(INTEGER, INTEGER);"
+                "ALTER TABLE VYSLEDKY DROP CONSTRAINT VYSLEDKY_DVE_MUZSTVA,"
+                " DROP CONSTRAINT VYSLEDKY_GOLY;"
+                "DROP TRIGGER MUZSTVA_NAZOV ON MUZSTVA; DROP TRIGGER SUTAZ_NAZOV ON SUTAZ;"
+                "DROP FUNCTION NAZOV_KONTROLA();"
+                "DROP TABLE NASTAVENIE; DROP TABLE ULOZENIA; DROP TABLE PRAVA, ROLY CASCADE;"
+                "DROP POLICY CITANIE ON VYSLEDKY; DROP POLICY SPRAVCA ON VYSLEDKY;"
+                "DROP POLICY CITANIE ON SUTAZ_MUZSTVA; DROP POLICY SPRAVCA ON SUTAZ_MUZSTVA;"
+                "ALTER TABLE VYSLEDKY DISABLE ROW LEVEL SECURITY;"
+                "ALTER TABLE SUTAZ_MUZSTVA DISABLE ROW LEVEL SECURITY;"
+                "DROP FUNCTION HISTORIA_OZNAM() CASCADE;"
+                "ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY;"
+                "ALTER TABLE VYSLEDKY DROP COLUMN ROZHODNUTIE;"
+                "DROP TABLE FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA;"
+                "ALTER TABLE VYSLEDKY DROP COLUMN ID_FAZA, DROP COLUMN ID_SKUPINA, DROP COLUMN "
+                "ID_DVOJICA, DROP COLUMN HOME_GOAL_PP, DROP COLUMN AWAY_GOAL_PP, DROP COLUMN "
+                "HOME_PK, DROP COLUMN AWAY_PK; UPDATE VERZIA SET CISLO = 3"));
         }
         delete dm;
         dm = new Tdm;

@@ -97,10 +97,11 @@ void dropRecordGuards(Connection& c)
 // What the stages' step added, taken away again on the server.
 void dropStages(Connection& c)
 {
-    c.execute(QStringLiteral("DROP TABLE FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA;"
-                             "ALTER TABLE VYSLEDKY DROP COLUMN ID_FAZA, DROP COLUMN ID_SKUPINA, DROP COLUMN "
-                             "ID_DVOJICA, DROP COLUMN HOME_GOAL_PP, DROP COLUMN AWAY_GOAL_PP, DROP COLUMN HOME_PK,"
-                             " DROP COLUMN AWAY_PK"));
+    c.execute(
+        QStringLiteral("DROP TABLE FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA;"
+                       "ALTER TABLE VYSLEDKY DROP COLUMN ID_FAZA, DROP COLUMN ID_SKUPINA, DROP COLUMN "
+                       "ID_DVOJICA, DROP COLUMN HOME_GOAL_PP, DROP COLUMN AWAY_GOAL_PP, DROP COLUMN HOME_PK,"
+                       " DROP COLUMN AWAY_PK"));
 }
 
 // What steps 8 and 9 added, taken away again on the server (the history's function, made again
@@ -291,8 +292,9 @@ private slots:
         QCOMPARE(stages.size(), 1);
         QCOMPARE(stages.first().id, 0);
         QCOMPARE(int(stages.first().kind), int(StageKind::RoundRobin));
-        QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ID_FAZA IS NOT NULL OR ID_DVOJICA IS "
-                                          "NOT NULL OR HOME_GOAL_PP IS NOT NULL OR HOME_PK IS NOT NULL")),
+        QCOMPARE(scalar(c, QStringLiteral(
+                               "SELECT COUNT(*) FROM VYSLEDKY WHERE ID_FAZA IS NOT NULL OR ID_DVOJICA IS "
+                               "NOT NULL OR HOME_GOAL_PP IS NOT NULL OR HOME_PK IS NOT NULL")),
                  qint64(0));
         // A server keeps the points of such competitions, the defaults after the upgrade; a file
         // keeps taking them from its settings file.
