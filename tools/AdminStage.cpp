@@ -116,7 +116,7 @@ std::optional<QList<std::pair<Stages::Side, Stages::Side>>> fromTable(Connection
         pairs.isEmpty() ? Knockout::seededPairs(teams) : Knockout::parsePairs(pairs, teams);
     QList<std::pair<Stages::Side, Stages::Side>> round;
     const auto side = [&](int seed) {
-        return seed == 0 ? Stages::Side{} : Stages::Side{table.muzstva.at(seed - 1).id_muzstvo, {}};
+        return seed == 0 ? Stages::Side{} : Stages::Side{table.muzstva.at(seed - 1).id_muzstvo, {}, seed};
     };
     for (const Knockout::Pair& p : seeded)
         round.append({side(p.first), side(p.second)});
@@ -192,11 +192,13 @@ int adminStage(const QStringList& args)
                                       QStringLiteral("FÁZA"));
     const QCommandLineOption teamsOpt(
         QStringLiteral("teams"), QStringLiteral("Koľko najlepších mužstiev tabuľky."), QStringLiteral("N"));
+    const QCommandLineOption reseedOpt(QStringLiteral("reseed"),
+                                       QStringLiteral("Po každom kole hrá najlepšie nasadený so zostávajúcim najhorším."));
     const QCommandLineOption pairsOpt(QStringLiteral("pairs"),
                                       QStringLiteral("Dvojice podľa poradia v tabuľke: 1-8,4-5,…"),
                                       QStringLiteral("ZOZNAM"));
     parser.addOptions({competitionOpt, stageOpt, legsOpt, awayOpt, awayEtOpt, bestOfOpt, homeOpt, groupsOpt,
-                       tableOpt, teamsOpt, pairsOpt});
+                       tableOpt, teamsOpt, pairsOpt, reseedOpt});
     if (const int code = parseAdminArguments(parser, QStringLiteral("stage"), args); code >= 0)
         return code;
     if (!parser.isSet(competitionOpt))
@@ -221,8 +223,8 @@ int adminStage(const QStringList& args)
         return adminFail(QStringLiteral("Použite buď --from-groups, alebo --from-table, nie oboje."), 2);
     if (parser.isSet(tableOpt) != parser.isSet(teamsOpt))
         return adminFail(QStringLiteral("Voľba --from-table potrebuje --teams N a naopak."), 2);
-    if (parser.isSet(pairsOpt) && !parser.isSet(tableOpt))
-        return adminFail(QStringLiteral("Voľba --pairs patrí k --from-table."), 2);
+    if ((parser.isSet(pairsOpt) || parser.isSet(reseedOpt)) && !parser.isSet(tableOpt))
+        return adminFail(QStringLiteral("Voľby --pairs a --reseed patria k --from-table."), 2);
     const int teams = parser.isSet(teamsOpt) ? parser.value(teamsOpt).toInt(&ok) : 0;
     if (parser.isSet(teamsOpt) && (!ok || teams < 2))
         return adminFail(QStringLiteral("Voľba --teams je číslo aspoň 2."), 2);
@@ -263,6 +265,7 @@ int adminStage(const QStringList& args)
         for (int g : std::as_const(homeGames))
             home.append(QString::number(g));
         s.homeGames = home.join(QLatin1Char(','));
+        s.reseed = parser.isSet(reseedOpt);
         if (stage) {
             stages.changeStage(s);
         } else {

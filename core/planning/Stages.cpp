@@ -7,6 +7,8 @@
 #include <QHash>
 #include <QMap>
 
+#include <algorithm>
+
 namespace Stages {
 
 QString tieLabel(int ties, int index)
@@ -46,6 +48,8 @@ void makeBracket(Query& q, const StageRecord& stage, const QList<std::pair<Side,
         t.second = key(b.team);
         t.firstSource = a.source;
         t.secondSource = b.source;
+        t.firstSeed = a.seed == 0 ? QVariant() : QVariant(a.seed);
+        t.secondSeed = b.seed == 0 ? QVariant() : QVariant(b.seed);
         t.bye = b.team == 0 && b.source.isEmpty();
         store.addTie(stage.competition, t);
     }
@@ -93,27 +97,26 @@ Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport)
 {
     StageStore store(q);
     QList<TieRecord> ties = store.ties(stage.id);
-    QMap<std::pair<int, int>, int> at; // (round, index) -> position in ties
+    QMap<int, QList<int>> rounds; // round -> positions in ties, by place in the round
     for (int i = 0; i < ties.size(); ++i)
-        at.insert({ties.at(i).round, ties.at(i).index}, i);
+        rounds[ties.at(i).round].append(i);
     const QHash<qint64, QString> names = LeagueStore(q).teamNamesByKey();
     const auto nameOf = [&names](const QVariant& team) { return names.value(Query::variantInteger(team)); };
+    const auto sameTeam = [](const QVariant& a, const QVariant& b) {
+        return a.isNull() == b.isNull() && (a.isNull() || Query::variantInteger(a) == Query::variantInteger(b));
+    };
     Advance out;
-    // Ties are in round order, so a place changed here is seen when its own tie comes.
-    for (const TieRecord& tie : ties) {
-        QString problem;
-        const QVariant winner = tieWinner(q, tie, stage, sport, &problem);
-        if (!problem.isEmpty())
-            out.problems.append(QStringLiteral("%1: %2").arg(tie.label, problem));
-        const auto next = at.constFind({tie.round + 1, tie.index / 2});
-        if (next == at.constEnd())
-            continue;
-        TieRecord& target = ties[*next];
-        QVariant& side = tie.index % 2 == 0 ? target.first : target.second;
-        const bool same = side.isNull() == winner.isNull() &&
-                          (side.isNull() || Query::variantInteger(side) == Query::variantInteger(winner));
-        if (same)
-            continue;
+    // Puts a team (null for none yet) with its seed on one side of a tie of the next round.
+    const auto place = [&](TieRecord& target, bool first, const QVariant& team, const QVariant& seed) {
+        QVariant& side = first ? target.first : target.second;
+        QVariant& sideSeed = first ? target.firstSeed : target.secondSeed;
+        if (sameTeam(side, team)) {
+            if (sideSeed != seed) {
+                sideSeed = seed;
+                store.setTieSides(target.id, target.first, target.second, target.firstSeed, target.secondSeed);
+            }
+            return;
+        }
         if (!side.isNull()) {
             out.moved.append(QStringLiteral("%1: %2 už nepostupuje.").arg(target.label, nameOf(side)));
             for (const TieMatchRecord& m : store.tieMatches(target.id)) {
@@ -129,10 +132,52 @@ Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport)
                 out.affected.append(line);
             }
         }
-        if (!winner.isNull())
-            out.moved.append(QStringLiteral("%1 postupuje do %2.").arg(nameOf(winner), target.label));
-        side = winner;
-        store.setTieSides(target.id, target.first, target.second);
+        if (!team.isNull())
+            out.moved.append(QStringLiteral("%1 postupuje do %2.").arg(nameOf(team), target.label));
+        side = team;
+        sideSeed = seed;
+        store.setTieSides(target.id, target.first, target.second, target.firstSeed, target.secondSeed);
+    };
+    // Round after round, so that a place changed in one is seen when its own tie is decided.
+    for (auto r = rounds.cbegin(); r != rounds.cend(); ++r) {
+        QList<std::pair<QVariant, QVariant>> winners; // team and seed, by place in the round
+        for (int pos : r.value()) {
+            const TieRecord& tie = ties.at(pos);
+            QString problem;
+            const QVariant winner = tieWinner(q, tie, stage, sport, &problem);
+            if (!problem.isEmpty())
+                out.problems.append(QStringLiteral("%1: %2").arg(tie.label, problem));
+            winners.append({winner, winner.isNull()                  ? QVariant()
+                                    : sameTeam(winner, tie.first) ? tie.firstSeed
+                                                                  : tie.secondSeed});
+        }
+        const auto next = rounds.constFind(r.key() + 1);
+        if (next == rounds.cend())
+            continue;
+        if (!stage.reseed) {
+            for (int i = 0; i < winners.size(); ++i)
+                if (i / 2 < next->size())
+                    place(ties[next->at(i / 2)], i % 2 == 0, winners.at(i).first, winners.at(i).second);
+            continue;
+        }
+        // Re-seeded: the next round is known once every tie of this one is decided.
+        const bool decided = std::all_of(winners.cbegin(), winners.cend(), [](const auto& w) {
+            return !w.first.isNull() && !w.second.isNull();
+        });
+        QHash<int, QVariant> teamOfSeed;
+        QList<int> seeds;
+        for (const auto& [team, seed] : winners)
+            if (decided) {
+                teamOfSeed.insert(seed.toInt(), team);
+                seeds.append(seed.toInt());
+            }
+        const QList<Knockout::Pair> pairs = decided ? Knockout::reseededPairs(seeds) : QList<Knockout::Pair>();
+        for (int i = 0; i < next->size(); ++i) {
+            const Knockout::Pair p = pairs.value(i);
+            const auto seedOf = [](int s) { return s == 0 ? QVariant() : QVariant(s); };
+            place(ties[next->at(i)], true, teamOfSeed.value(p.first), seedOf(p.first));
+            place(ties[next->at(i)], false, teamOfSeed.value(p.second), seedOf(p.second));
+        }
     }
     return out;
 }

@@ -23,6 +23,7 @@ struct Side
 {
     qint64 team = 0;
     QString source;
+    int seed = 0; // its place in the table seeded from; 0 for none
 };
 
 // Makes the ties of a knockout stage: the first round from these pairs in bracket order, and
@@ -44,7 +45,8 @@ struct Advance
 
 // Puts each decided tie's winner (or a bye's team) in its place in the next round, and takes a
 // winner that is no longer one (after a corrected result) back out, round after round, so a
-// correction reaches as far as it goes. Within the caller's transaction.
+// correction reaches as far as it goes. A stage that re-seeds fills a round once the one before
+// it is decided: the best remaining seed against the worst. Within the caller's transaction.
 Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport);
 
 // advanceWinners over every knockout stage of the competition, as after an import: throws

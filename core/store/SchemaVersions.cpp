@@ -271,7 +271,8 @@ void addServerPoints(Connection& c)
 // competition's) and how its ties are decided (one match or two legs, away goals: 0 none, 1 in
 // regulation, 2 after extra time too; best of N games). A group stage has groups (SKUPINA) and
 // their teams; a knockout stage ties (DVOJICA) in rounds, each tie's place in its round in
-// bracket order, its sides (NULL while unknown, with where they come from). A match may belong to
+// bracket order, its sides (NULL while unknown, with where they come from) and their seeds; a stage
+// that re-seeds (PRESADIT) pairs the best remaining seed with the worst after each round. A match may belong to
 // a stage and to a group or a tie of it, and keeps the running score after extra time and the
 // penalties. A competition without stages is one round-robin stage holding all its matches, so
 // an older file's tables stay as they were. On a server the rights of an editor of a competition
@@ -291,7 +292,7 @@ void addStages(Connection& c)
             " ZAPASY INTEGER NOT NULL DEFAULT 1 CHECK (ZAPASY IN (1, 2)),"
             " VONKU INTEGER NOT NULL DEFAULT 0 CHECK (VONKU IN (0, 1, 2)),"
             " NAJVIAC INTEGER NOT NULL DEFAULT 1 CHECK (NAJVIAC >= 1 AND NAJVIAC <= 15),"
-            " DOMA VARCHAR(50), VERZIA INTEGER NOT NULL DEFAULT 1);"
+            " DOMA VARCHAR(50), PRESADIT INTEGER NOT NULL DEFAULT 0, VERZIA INTEGER NOT NULL DEFAULT 1);"
             "CREATE INDEX FAZA_SUTAZ ON FAZA (ID_SUTAZ, PORADIE_FAZY);"
             "CREATE TABLE SKUPINA (ID_SKUPINA %1, ID_SUTAZ %2, ID_FAZA INTEGER NOT NULL,"
             " NAZOV VARCHAR(20) NOT NULL, VERZIA INTEGER NOT NULL DEFAULT 1);"
@@ -302,7 +303,8 @@ void addStages(Connection& c)
             "CREATE TABLE DVOJICA (ID_DVOJICA %1, ID_SUTAZ %2, ID_FAZA INTEGER NOT NULL,"
             " KOLO INTEGER NOT NULL DEFAULT 1, PORADIE INTEGER NOT NULL DEFAULT 0, NAZOV VARCHAR(20),"
             " PRVE INTEGER, DRUHE INTEGER, PRVE_ZDROJ VARCHAR(50), DRUHE_ZDROJ VARCHAR(50),"
-            " VOLNO INTEGER NOT NULL DEFAULT 0, VERZIA INTEGER NOT NULL DEFAULT 1);"
+            " VOLNO INTEGER NOT NULL DEFAULT 0, PRVE_NASADENIE INTEGER, DRUHE_NASADENIE INTEGER,"
+            " VERZIA INTEGER NOT NULL DEFAULT 1);"
             "CREATE INDEX DVOJICA_FAZA ON DVOJICA (ID_FAZA, KOLO, PORADIE);"
             "ALTER TABLE VYSLEDKY ADD COLUMN ID_FAZA INTEGER;"
             "ALTER TABLE VYSLEDKY ADD COLUMN ID_SKUPINA INTEGER;"

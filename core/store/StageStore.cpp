@@ -26,7 +26,8 @@ std::optional<StageKind> stageKindFromKey(const QString& key)
 namespace {
 
 const QString kStageColumns = QStringLiteral(
-    "SELECT ID_FAZA, ID_SUTAZ, NAZOV, DRUH, PORADIE_FAZY, PORADIE, ZAPASY, VONKU, NAJVIAC, DOMA FROM FAZA ");
+    "SELECT ID_FAZA, ID_SUTAZ, NAZOV, DRUH, PORADIE_FAZY, PORADIE, ZAPASY, VONKU, NAJVIAC, DOMA, PRESADIT "
+    "FROM FAZA ");
 
 } // namespace
 
@@ -48,6 +49,7 @@ QList<StageRecord> StageStore::readStages(const QString& where, const QVariantLi
         s.awayGoals = int(Query::variantInteger(row.at(7)));
         s.bestOf = int(Query::variantInteger(row.at(8)));
         s.homeGames = Query::variantText(row.at(9));
+        s.reseed = Query::variantBoolean(row.at(10));
         out.append(s);
     });
     m_q.close();
@@ -107,11 +109,11 @@ int StageStore::addStage(const StageRecord& stage)
     }
     c.execute(
         QStringLiteral("INSERT INTO FAZA (ID_SUTAZ, NAZOV, DRUH, PORADIE_FAZY, PORADIE, ZAPASY, VONKU, "
-                       "NAJVIAC, DOMA) VALUES (?, ?, ?, (SELECT COALESCE(MAX(PORADIE_FAZY), 0) + 1 FROM "
-                       "FAZA WHERE ID_SUTAZ = ?), ?, ?, ?, ?, ?)"),
+                       "NAJVIAC, DOMA, PRESADIT) VALUES (?, ?, ?, (SELECT COALESCE(MAX(PORADIE_FAZY), 0) + 1 FROM "
+                       "FAZA WHERE ID_SUTAZ = ?), ?, ?, ?, ?, ?, ?)"),
         {stage.competition, stage.name, stageKindKey(stage.kind), stage.competition,
          stage.ruleText.isEmpty() ? QVariant() : QVariant(stage.ruleText), stage.legs, stage.awayGoals,
-         stage.bestOf, stage.homeGames.isEmpty() ? QVariant() : QVariant(stage.homeGames)});
+         stage.bestOf, stage.homeGames.isEmpty() ? QVariant() : QVariant(stage.homeGames), stage.reseed ? 1 : 0});
     return int(c.lastInsertId());
 }
 
@@ -120,10 +122,11 @@ void StageStore::changeStage(const StageRecord& stage)
     m_q.connection().execute(
         QStringLiteral(
             "UPDATE FAZA SET NAZOV = ?, DRUH = ?, PORADIE = ?, ZAPASY = ?, VONKU = ?, NAJVIAC = ?, "
-            "DOMA = ?, VERZIA = VERZIA + 1 WHERE ID_FAZA = ?"),
+            "DOMA = ?, PRESADIT = ?, VERZIA = VERZIA + 1 WHERE ID_FAZA = ?"),
         {stage.name, stageKindKey(stage.kind),
          stage.ruleText.isEmpty() ? QVariant() : QVariant(stage.ruleText), stage.legs, stage.awayGoals,
-         stage.bestOf, stage.homeGames.isEmpty() ? QVariant() : QVariant(stage.homeGames), stage.id});
+         stage.bestOf, stage.homeGames.isEmpty() ? QVariant() : QVariant(stage.homeGames), stage.reseed ? 1 : 0,
+         stage.id});
 }
 
 QList<GroupRecord> StageStore::groups(int stage)
@@ -166,8 +169,8 @@ QList<TieRecord> StageStore::ties(int stage)
 {
     m_q.close();
     m_q.setSql(
-        QStringLiteral("SELECT ID_DVOJICA, KOLO, PORADIE, NAZOV, PRVE, DRUHE, PRVE_ZDROJ, DRUHE_ZDROJ, VOLNO "
-                       "FROM DVOJICA WHERE ID_FAZA = ? ORDER BY KOLO, PORADIE, ID_DVOJICA"));
+        QStringLiteral("SELECT ID_DVOJICA, KOLO, PORADIE, NAZOV, PRVE, DRUHE, PRVE_ZDROJ, DRUHE_ZDROJ, VOLNO, "
+                       "PRVE_NASADENIE, DRUHE_NASADENIE FROM DVOJICA WHERE ID_FAZA = ? ORDER BY KOLO, PORADIE, ID_DVOJICA"));
     m_q.setParams({stage});
     QList<TieRecord> out;
     m_q.forEachRow([&out, stage](QVector<QVariant>& row) {
@@ -182,6 +185,9 @@ QList<TieRecord> StageStore::ties(int stage)
         t.firstSource = Query::variantText(row.at(6));
         t.secondSource = Query::variantText(row.at(7));
         t.bye = Query::variantBoolean(row.at(8));
+        const auto seed = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(int(Query::variantInteger(v))); };
+        t.firstSeed = seed(row.at(9));
+        t.secondSeed = seed(row.at(10));
         out.append(t);
     });
     m_q.close();
@@ -194,17 +200,18 @@ int StageStore::addTie(int competition, const TieRecord& tie)
     const auto text = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
     c.execute(QStringLiteral(
                   "INSERT INTO DVOJICA (ID_SUTAZ, ID_FAZA, KOLO, PORADIE, NAZOV, PRVE, DRUHE, PRVE_ZDROJ, "
-                  "DRUHE_ZDROJ, VOLNO) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  "DRUHE_ZDROJ, VOLNO, PRVE_NASADENIE, DRUHE_NASADENIE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
               {competition, tie.stage, tie.round, tie.index, text(tie.label), tie.first, tie.second,
-               text(tie.firstSource), text(tie.secondSource), tie.bye ? 1 : 0});
+               text(tie.firstSource), text(tie.secondSource), tie.bye ? 1 : 0, tie.firstSeed, tie.secondSeed});
     return int(c.lastInsertId());
 }
 
-void StageStore::setTieSides(int tie, const QVariant& first, const QVariant& second)
+void StageStore::setTieSides(int tie, const QVariant& first, const QVariant& second, const QVariant& firstSeed,
+                              const QVariant& secondSeed)
 {
-    m_q.connection().execute(
-        QStringLiteral("UPDATE DVOJICA SET PRVE = ?, DRUHE = ?, VERZIA = VERZIA + 1 WHERE ID_DVOJICA = ?"),
-        {first, second, tie});
+    m_q.connection().execute(QStringLiteral("UPDATE DVOJICA SET PRVE = ?, DRUHE = ?, PRVE_NASADENIE = ?, DRUHE_NASADENIE = ?, "
+                                            "VERZIA = VERZIA + 1 WHERE ID_DVOJICA = ?"),
+                             {first, second, firstSeed, secondSeed, tie});
 }
 
 QList<TieMatchRecord> StageStore::tieMatches(int tie)

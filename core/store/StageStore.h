@@ -30,6 +30,7 @@ struct StageRecord
     int awayGoals = 0; // 0 none, 1 away goals after the second leg, 2 also after its extra time
     int bestOf = 1;    // games of a series at most; 1: no series
     QString homeGames; // a series: the games the higher seed plays at home ("1,2,5,7"); empty: the usual
+    bool reseed = false; // after each round the best remaining seed meets the worst
 
     bool operator==(const StageRecord&) const = default;
 };
@@ -58,6 +59,8 @@ struct TieRecord
     QString firstSource; // where a side not yet known comes from ("1A", "Víťaz QF1")
     QString secondSource;
     bool bye = false; // the first side goes through without playing
+    QVariant firstSeed; // the side's place in the table the stage was seeded from; null for none
+    QVariant secondSeed;
 
     bool operator==(const TieRecord&) const = default;
 };
@@ -124,8 +127,9 @@ public:
     // The stage's ties by round and place.
     QList<TieRecord> ties(int stage);
     int addTie(int competition, const TieRecord& tie);
-    // The sides of a tie, null for one not known.
-    void setTieSides(int tie, const QVariant& first, const QVariant& second);
+    // The sides of a tie and their seeds, null for one not known.
+    void setTieSides(int tie, const QVariant& first, const QVariant& second, const QVariant& firstSeed = {},
+                     const QVariant& secondSeed = {});
     // The tie's matches by date, then as entered.
     QList<TieMatchRecord> tieMatches(int tie);
 

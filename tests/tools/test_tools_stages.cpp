@@ -22,7 +22,7 @@ ProgramRun admin(const QStringList& args)
 
 QString fixture(const QString& name)
 {
-    const QString path = QDir(kTournaments).filePath(name);
+    QString path = QDir(kTournaments).filePath(name);
     if (!QFile::exists(path))
         qFatal("missing fixture %s", qPrintable(path));
     return path;

@@ -23,7 +23,7 @@ struct Cup
 // A competition of teams named by the letters, with one knockout stage of these rules whose first
 // round is the pairs ("AD,BC"; "A-" a bye).
 Cup makeCup(const QString& letters, const QString& pairs, int legs = 1, int bestOf = 1,
-            const QString& sport = QStringLiteral("futbal"))
+            const QString& sport = QStringLiteral("futbal"), bool reseed = false)
 {
     Cup cup;
     QList<qint64> members;
@@ -42,11 +42,14 @@ Cup makeCup(const QString& letters, const QString& pairs, int legs = 1, int best
     cup.stage.kind = StageKind::Knockout;
     cup.stage.legs = legs;
     cup.stage.bestOf = bestOf;
+    cup.stage.reseed = reseed;
     cup.stage.id = store.addStage(cup.stage);
     QList<std::pair<Side, Side>> first;
     for (const QString& p : pairs.split(QLatin1Char(','))) {
+        // The teams are seeded in the order of their letters.
         const qint64 b = p.at(1) == QLatin1Char('-') ? 0 : cup.team.value(p.mid(1, 1));
-        first.append({Side{cup.team.value(p.left(1)), {}}, Side{b, {}}});
+        const int seedB = b == 0 ? 0 : int(letters.indexOf(p.at(1))) + 1;
+        first.append({Side{cup.team.value(p.left(1)), {}, int(letters.indexOf(p.at(0))) + 1}, Side{b, {}, seedB}});
     }
     makeBracket(q, cup.stage, first);
     return cup;
@@ -91,7 +94,7 @@ Advance advance(const Cup& cup)
 {
     Query q(dm->ADOConnection1);
     Transaction t(dm->ADOConnection1);
-    const Advance a = advanceWinners(q, cup.stage, LeagueStore(q).sport(Scope{cup.competition}));
+    Advance a = advanceWinners(q, cup.stage, LeagueStore(q).sport(Scope{cup.competition}));
     t.commit();
     return a;
 }
@@ -179,6 +182,40 @@ private slots:
         QCOMPARE(after.rounds.at(1).ties.at(0).first, QStringLiteral("Tím A"));
         QVERIFY(after.rounds.at(1).ties.at(0).second.isEmpty());
         QCOMPARE(after.rounds.at(1).ties.at(0).secondSource, QStringLiteral("Víťaz ŠF2"));
+    }
+
+    // Re-seeded, the semi-finals wait for every quarter-final, then the best remaining seed meets
+    // the worst: 1 against 7 and 3 against 5, where the bracket would give 1–5 and 7–3.
+    void reseeding_data()
+    {
+        QTest::addColumn<bool>("reseed");
+        QTest::addColumn<QStringList>("semis");
+        QTest::newRow("re-seeded") << true << QStringList{"Tím A – Tím G", "Tím C – Tím E"};
+        QTest::newRow("bracket") << false << QStringList{"Tím A – Tím E", "Tím G – Tím C"};
+    }
+
+    void reseeding()
+    {
+        QFETCH(bool, reseed);
+        QFETCH(QStringList, semis);
+        TestFolder folder;
+        const Cup cup = makeCup(QStringLiteral("ABCDEFGH"), QStringLiteral("AH,DE,BG,CF"), 1, 1,
+                                QStringLiteral("futbal"), reseed);
+        play(cup, QStringLiteral("ŠF1"), QStringLiteral("AH 2:0"));
+        play(cup, QStringLiteral("ŠF2"), QStringLiteral("DE 0:1"));
+        play(cup, QStringLiteral("ŠF3"), QStringLiteral("BG 1:2"));
+        advance(cup);
+        const auto semisOf = [&] {
+            QStringList out;
+            for (const BracketTie& t : bracketOf(cup).rounds.at(1).ties)
+                out.append(t.first + QStringLiteral(" – ") + t.second);
+            return out;
+        };
+        if (reseed)
+            QCOMPARE(semisOf(), (QStringList{" – ", " – "}));
+        play(cup, QStringLiteral("ŠF4"), QStringLiteral("CF 3:1"));
+        advance(cup);
+        QCOMPARE(semisOf(), semis);
     }
 
     void aggregatesOfLegsAndSeries_data()
