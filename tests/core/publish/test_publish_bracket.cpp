@@ -207,7 +207,8 @@ private slots:
         advance(cup);
         const auto semisOf = [&] {
             QStringList out;
-            for (const BracketTie& t : bracketOf(cup).rounds.at(1).ties)
+            const Bracket b = bracketOf(cup);
+            for (const BracketTie& t : b.rounds.at(1).ties)
                 out.append(t.first + QStringLiteral(" – ") + t.second);
             return out;
         };
