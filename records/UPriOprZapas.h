@@ -12,6 +12,7 @@ class QDateEdit;
 class QFrame;
 class QLabel;
 class QPushButton;
+class TKnockoutFields;
 class TNumEdit;
 
 // Match editor: one result of the active competition (BrowseMode 3).
@@ -41,6 +42,7 @@ public:
     QLabel* Label5; // "Rozhodnutie:", for a sport that plays on after a level game
     QComboBox* CB3; // v riadnom čase / po predĺžení / po nájazdoch, by the stored key
     QCheckBox* CHB1;
+    TKnockoutFields* Knockout1; // after extra time and penalties, for a match of a knockout tie
     QPushButton* BitBtn1; // OK
     QPushButton* BitBtn2; // Späť
     QPushButton* btnHistoria;

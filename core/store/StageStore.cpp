@@ -231,6 +231,19 @@ QList<TieMatchRecord> StageStore::tieMatches(int tie)
     return out;
 }
 
+std::pair<int, int> StageStore::matchTie(qint64 match)
+{
+    m_q.close();
+    m_q.setSql(QStringLiteral("SELECT ID_DVOJICA, ID_FAZA FROM VYSLEDKY WHERE ID = ?"));
+    m_q.setParams({match});
+    m_q.open();
+    std::pair<int, int> out;
+    if (!m_q.isEmpty() && !m_q.cell(0, 0).isNull())
+        out = {int(Query::variantInteger(m_q.cell(0, 0))), int(Query::variantInteger(m_q.cell(0, 1)))};
+    m_q.close();
+    return out;
+}
+
 void StageStore::placeMatch(qint64 match, int stage, int group, int tie)
 {
     const auto key = [](int k) { return k == 0 ? QVariant() : QVariant(k); };

@@ -133,6 +133,8 @@ public:
     // The tie's matches by date, then as entered.
     QList<TieMatchRecord> tieMatches(int tie);
 
+    // The tie a match belongs to (0 for none) and its stage.
+    std::pair<int, int> matchTie(qint64 match);
     // Puts a match into a stage and a group or a tie of it (0 for none).
     void placeMatch(qint64 match, int stage, int group, int tie);
     // A match of the tie added to be played; its key.
