@@ -182,6 +182,45 @@ Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport)
     return out;
 }
 
+int planRound(Query& q, const StageRecord& stage, int round, const QList<QDate>& days)
+{
+    StageStore store(q);
+    const Knockout::TieRules rules = Knockout::tieRules(stage);
+    const int games = rules.format == Knockout::TieFormat::Series    ? rules.bestOf
+                      : rules.format == Knockout::TieFormat::TwoLegs ? 2
+                                                                     : 1;
+    if (days.size() < games)
+        throw AppError(QStringLiteral("Dvojice fázy %1 potrebujú %2 dní zápasov, zadaných je %3.")
+                           .arg(stage.name)
+                           .arg(games)
+                           .arg(days.size()));
+    QList<TieRecord> ties;
+    for (const TieRecord& t : store.ties(stage.id))
+        if (t.round == round && !t.bye)
+            ties.append(t);
+    if (ties.isEmpty())
+        throw AppError(QStringLiteral("Fáza %1 nemá %2. kolo.").arg(stage.name).arg(round));
+    for (const TieRecord& t : std::as_const(ties)) {
+        if (t.first.isNull() || t.second.isNull())
+            throw AppError(QStringLiteral("Dvojica %1 ešte nemá obe mužstvá.").arg(t.label));
+        if (!store.tieMatches(t.id).isEmpty())
+            throw AppError(QStringLiteral("Dvojica %1 už má zápasy.").arg(t.label));
+    }
+    int written = 0;
+    for (const TieRecord& t : std::as_const(ties)) {
+        const qint64 first = Query::variantInteger(t.first);
+        const qint64 second = Query::variantInteger(t.second);
+        for (int g = 1; g <= games; ++g) {
+            const bool firstHome = rules.format == Knockout::TieFormat::Series ? Knockout::higherSeedAtHome(rules, g)
+                                                                              : g == 1;
+            store.addTieMatch(stage.competition, stage.id, t.id, days.at(g - 1), firstHome ? first : second,
+                              firstHome ? second : first);
+            ++written;
+        }
+    }
+    return written;
+}
+
 Advance advanceAllWinners(Connection& c, int competition)
 {
     Query q(c);

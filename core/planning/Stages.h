@@ -3,6 +3,7 @@
 #include "core/planning/Knockout.h"
 #include "core/store/StageStore.h"
 
+#include <QDate>
 #include <QList>
 #include <QString>
 #include <QStringList>
@@ -48,6 +49,14 @@ struct Advance
 // correction reaches as far as it goes. A stage that re-seeds fills a round once the one before
 // it is decided: the best remaining seed against the worst. Within the caller's transaction.
 Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport);
+
+// "Rozpis" of one round of a knockout stage: the matches of each of its ties (a bye aside) on the
+// days given, in order — one match, the first side at home; two legs, the first side at home in
+// the first; a series, its games with the higher seed (the first side) at home as the stage says.
+// All or nothing: refuses (AppError, Slovak) fewer days than the format needs, a tie of the round
+// whose sides are not known yet, and a round that already has matches. Returns how many it wrote.
+// Within the caller's transaction.
+int planRound(Query& q, const StageRecord& stage, int round, const QList<QDate>& days);
 
 // advanceWinners over every knockout stage of the competition, as after an import: throws
 // AppError (Slovak) naming the first tie whose matches cannot stand, so that the caller's

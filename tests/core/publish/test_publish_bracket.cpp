@@ -271,6 +271,46 @@ private slots:
         QCOMPARE(bracketOf(cup).rounds.at(0).ties.at(0).winner, 0);
     }
 
+    // "Rozpis" of a round: each tie's matches on the days given, the higher seed at home as the
+    // format says; all or nothing.
+    void planningARound_data()
+    {
+        QTest::addColumn<int>("legs");
+        QTest::addColumn<int>("bestOf");
+        QTest::addColumn<QStringList>("matches"); // of the first tie, "day home-away"
+        QTest::newRow("one match") << 1 << 1 << QStringList{"1 A-D"};
+        QTest::newRow("two legs") << 2 << 1 << QStringList{"1 A-D", "2 D-A"};
+        QTest::newRow("best of five") << 1 << 5 << QStringList{"1 A-D", "2 A-D", "3 D-A", "4 D-A", "5 A-D"};
+    }
+
+    void planningARound()
+    {
+        QFETCH(int, legs);
+        QFETCH(int, bestOf);
+        QFETCH(QStringList, matches);
+        TestFolder folder;
+        const Cup cup = makeCup(QStringLiteral("ABCD"), QStringLiteral("AD,BC"), legs, bestOf);
+        QList<QDate> days;
+        for (int d = 1; d <= 5; ++d)
+            days.append(QDate(2027, 5, d));
+        Query q(dm->ADOConnection1);
+        // The final's sides are not known yet, and too few days are refused before anything is written.
+        QCOMPARE(thrownMessage([&] { planRound(q, cup.stage, 2, days); }),
+                 QStringLiteral("Dvojica F ešte nemá obe mužstvá."));
+        if (matches.size() > 1)
+            QCOMPARE(thrownMessage([&] { planRound(q, cup.stage, 1, days.mid(0, 1)); }),
+                     QStringLiteral("Dvojice fázy Play-off potrebujú %1 dní zápasov, zadaných je 1.").arg(matches.size()));
+        QCOMPARE(planRound(q, cup.stage, 1, days), 2 * matches.size());
+        QStringList got;
+        const QHash<qint64, QString> letter{{cup.team.value("A"), "A"}, {cup.team.value("D"), "D"}};
+        for (const TieMatchRecord& m : StageStore(q).tieMatches(tieLabelled(cup, QStringLiteral("SF1")).id))
+            got.append(QStringLiteral("%1 %2-%3")
+                           .arg(Query::variantDate(m.date).day())
+                           .arg(letter.value(m.home), letter.value(m.away)));
+        QCOMPARE(got, matches);
+        QCOMPARE(thrownMessage([&] { planRound(q, cup.stage, 1, days); }), QStringLiteral("Dvojica SF1 už má zápasy."));
+    }
+
     void bracketIsMadeOnce()
     {
         TestFolder folder;
