@@ -311,6 +311,52 @@ private slots:
         QCOMPARE(thrownMessage([&] { planRound(q, cup.stage, 1, days); }), QStringLiteral("Dvojica SF1 už má zápasy."));
     }
 
+    // A group stage's tables stand side by side, the teams that reached the knockout marked.
+    void groupTables()
+    {
+        TestFolder folder;
+        QList<qint64> teams;
+        for (const char* name : {"Tím A", "Tím B", "Tím C", "Tím D"})
+            teams.append(TestFolder::insertTeam(QString::fromUtf8(name)));
+        const int competition = int(TestFolder::insertCompetition(QStringLiteral("Turnaj"), teams));
+        Query q(dm->ADOConnection1);
+        StageStore stages(q);
+        StageRecord groups;
+        groups.competition = competition;
+        groups.name = QStringLiteral("Skupiny");
+        groups.kind = StageKind::Groups;
+        groups.id = stages.addStage(groups);
+        for (int g = 0; g < 2; ++g) {
+            const int group = stages.addGroup(competition, groups.id, g == 0 ? QStringLiteral("A") : QStringLiteral("B"));
+            const qint64 home = teams.at(2 * g);
+            const qint64 away = teams.at(2 * g + 1);
+            stages.addGroupMember(competition, groups.id, group, home);
+            stages.addGroupMember(competition, groups.id, group, away);
+            // The second team of each group wins its one match.
+            const qint64 match = TestFolder::insertMatch(competition, QStringLiteral("2027-05-01"), home, away, 0, 1);
+            stages.placeMatch(match, groups.id, group, 0);
+        }
+        StageRecord knockout;
+        knockout.competition = competition;
+        knockout.name = QStringLiteral("Finále");
+        knockout.kind = StageKind::Knockout;
+        knockout.id = stages.addStage(knockout);
+        makeBracket(q, knockout, {{Side{teams.at(1), QStringLiteral("1A")}, Side{teams.at(3), QStringLiteral("1B")}}});
+        const Bracket b = loadBracket(LeagueStore(dm->Work1), competition);
+        QCOMPARE(b.groups.size(), 2);
+        QCOMPARE(b.groups.at(0).name, QStringLiteral("Skupina A"));
+        QCOMPARE(b.groups.at(1).name, QStringLiteral("Skupina B"));
+        QCOMPARE(b.groups.at(0).rows.size(), 2);
+        QCOMPARE(b.groups.at(0).rows.at(0).at(1), QStringLiteral("Tím B"));
+        QCOMPARE(b.groups.at(0).goesThrough, (QList<bool>{true, false}));
+        QCOMPARE(b.groups.at(1).rows.at(0).at(1), QStringLiteral("Tím D"));
+        QCOMPARE(b.groups.at(1).goesThrough, (QList<bool>{true, false}));
+        QCOMPARE(b.groups.at(0).headers.size(), b.groups.at(0).rows.at(0).size());
+        QCOMPARE(b.rounds.size(), 1);
+        QCOMPARE(b.rounds.at(0).name, QStringLiteral("Finále"));
+        QCOMPARE(b.rounds.at(0).ties.at(0).firstSource, QStringLiteral("1A"));
+    }
+
     void bracketIsMadeOnce()
     {
         TestFolder folder;
