@@ -645,6 +645,13 @@ private:
                 return t.id;
             refuse(m, QStringLiteral("dvojicu %1 hrajú iné mužstvá").arg(t.label));
         }
+        // A row that names no tie, of a team already in a tie of the stage, belongs there, not to a
+        // tie of its own beside it.
+        for (const TieRecord& other : m.tie.isEmpty() ? ties : QList<TieRecord>())
+            for (qint64 team : {home, away})
+                if (plays(other.first, team) || plays(other.second, team))
+                    refuse(m, QStringLiteral("mužstvo %1 už hrá v dvojici %2")
+                                  .arg(team == home ? m.home : m.away, other.label));
         TieRecord t;
         t.stage = stage.id;
         t.round = 1;

@@ -152,12 +152,20 @@ QList<MatchRecord> LeagueStore::readMatches(Scope s, bool withDates)
     // fresh from the system; counting its matches first (from the index) costs a fraction of that.
     QList<MatchRecord> out;
     out.reserve(qsizetype(matchCount(s)));
+    // The table of a whole competition never counts the matches of its knockout stages: a playoff
+    // after the regular season leaves the season's table as it was.
+    QString filter = matchFilter(s);
+    if (s.stage == 0 && Query::variantInteger(scalar(QStringLiteral("SELECT COUNT(*) FROM FAZA WHERE ID_SUTAZ = ? "
+                                                                   "AND DRUH = 'vyradovacia'"),
+                                                    {s.competition})) > 0)
+        filter += QStringLiteral(" AND (ID_FAZA IS NULL OR ID_FAZA NOT IN (SELECT ID_FAZA FROM FAZA WHERE "
+                                 "DRUH = 'vyradovacia'))");
     m_q.close();
     m_q.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ROZHODNUTIE%1 FROM VYSLEDKY "
                               "WHERE ID_SUTAZ=%2%3 ORDER BY DATUM ASC, ID ASC")
                    .arg(withDates ? QStringLiteral(",DATUM") : QString())
                    .arg(s.competition)
-                   .arg(matchFilter(s)));
+                   .arg(filter));
     m_q.forEachRow([&out, withDates](QVector<QVariant>& row) {
         enum { Home, Away, HomeGoal, AwayGoal, Forfeit, HowDecided, Date };
         out.append({withDates ? std::move(row[Date]) : QVariant(), Query::variantInteger(row.at(Home)),

@@ -81,7 +81,8 @@ public:
 
     // The member teams, in ascending team id.
     QList<MemberRecord> members(Scope s);
-    // Every match, the pending ones too, by date and then as entered.
+    // Every match, the pending ones too, by date and then as entered; for a whole competition
+    // those of its knockout stages aside, which no table counts.
     QList<MatchRecord> matches(Scope s);
     // The same without their dates (left null), which a table does not look at: the date is the
     // one text of a match, and reading it costs a large league's table a third of its time.
