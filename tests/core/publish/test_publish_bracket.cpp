@@ -357,6 +357,24 @@ private slots:
         QCOMPARE(b.rounds.at(0).ties.at(0).firstSource, QStringLiteral("1A"));
     }
 
+    // A deleted competition takes its stages, groups and ties along, in both stores.
+    void deletedCompetitionTakesItsStages()
+    {
+        TestFolder folder;
+        const Cup cup = makeCup(QStringLiteral("ABCD"), QStringLiteral("AD,BC"));
+        const Cup other = makeCup(QStringLiteral("EF"), QStringLiteral("EF"));
+        TestFolder::exec(QStringLiteral("DELETE FROM SUTAZ WHERE ID_SUTAZ = ?"), {cup.competition});
+        const auto count = [](const char* table) {
+            Query q(dm->ADOConnection1);
+            q.setSql(QStringLiteral("SELECT COUNT(*) FROM %1").arg(QLatin1String(table)));
+            q.open();
+            return Query::variantInteger(q.cell(0, 0));
+        };
+        QCOMPARE(count("FAZA"), qint64(1));
+        QCOMPARE(count("DVOJICA"), qint64(1));
+        QCOMPARE(bracketOf(other).rounds.at(0).ties.at(0).first, QStringLiteral("Tím E"));
+    }
+
     void bracketIsMadeOnce()
     {
         TestFolder folder;
