@@ -83,7 +83,8 @@ QString TKnockoutFields::problem(qint64 home, qint64 away, qint64 homeGoals, qin
     StageStore stages(dm->Work2);
     const std::optional<StageRecord> stage = stages.stage(m_stage);
     QList<TieRecord> ties = stage ? stages.ties(m_stage) : QList<TieRecord>();
-    const auto tie = std::find_if(ties.cbegin(), ties.cend(), [this](const TieRecord& t) { return t.id == m_tie; });
+    const auto tie =
+        std::find_if(ties.cbegin(), ties.cend(), [this](const TieRecord& t) { return t.id == m_tie; });
     if (!stage || tie == ties.cend() || tie->first.isNull() || tie->second.isNull())
         return {};
     QList<Knockout::KnockoutMatch> matches;
@@ -104,9 +105,9 @@ QString TKnockoutFields::problem(qint64 home, qint64 away, qint64 homeGoals, qin
         }
         matches.append(k);
     }
-    const Knockout::TieState s =
-        Knockout::tieState(Query::variantInteger(tie->first), Query::variantInteger(tie->second), matches,
-                           Knockout::tieRules(*stage), LeagueStore(dm->Work2).sport(Scope{stage->competition}));
+    const Knockout::TieState s = Knockout::tieState(
+        Query::variantInteger(tie->first), Query::variantInteger(tie->second), matches,
+        Knockout::tieRules(*stage), LeagueStore(dm->Work2).sport(Scope{stage->competition}));
     if (s.problem.isEmpty())
         return {};
     // The penalties' own faults put the focus there; every other on extra time, the step before.
@@ -133,8 +134,10 @@ QStringList TKnockoutFields::save()
     stages.saveExtraTime(m_match, homeEt, awayEt, homePens, awayPens);
     const std::optional<StageRecord> stage = stages.stage(m_stage);
     // Only this match's stage: a tie elsewhere that cannot stand is said, and stops nothing.
-    const Stages::Advance a = stage ? Stages::advanceWinners(dm->Work2, *stage, LeagueStore(dm->Work2).sport(Scope{stage->competition}))
-                                    : Stages::Advance{};
+    const Stages::Advance a =
+        stage ? Stages::advanceWinners(dm->Work2, *stage,
+                                       LeagueStore(dm->Work2).sport(Scope{stage->competition}))
+              : Stages::Advance{};
     t.commit();
     QStringList lines = a.moved;
     for (const QString& m : a.affected)
@@ -146,6 +149,6 @@ QStringList TKnockoutFields::save()
 
 QList<QVariant> TKnockoutFields::shownValues() const
 {
-    return {CHB_ET->isChecked(), PB_ET1->value(), PB_ET2->value(), CHB_PK->isChecked(), PB_PK1->value(),
-            PB_PK2->value()};
+    return {CHB_ET->isChecked(), PB_ET1->value(), PB_ET2->value(),
+            CHB_PK->isChecked(), PB_PK1->value(), PB_PK2->value()};
 }

@@ -145,11 +145,21 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
 
-    const QList<QWidget*> tabOrder = {DateTimePicker1,   CB1,          CB2,
-                                      PB1,               PB2,          CB3,
-                                      CHB1,              Knockout1->CHB_ET, Knockout1->PB_ET1,
-                                      Knockout1->PB_ET2, Knockout1->CHB_PK, Knockout1->PB_PK1,
-                                      Knockout1->PB_PK2, BitBtn1,      BitBtn2,
+    const QList<QWidget*> tabOrder = {DateTimePicker1,
+                                      CB1,
+                                      CB2,
+                                      PB1,
+                                      PB2,
+                                      CB3,
+                                      CHB1,
+                                      Knockout1->CHB_ET,
+                                      Knockout1->PB_ET1,
+                                      Knockout1->PB_ET2,
+                                      Knockout1->CHB_PK,
+                                      Knockout1->PB_PK1,
+                                      Knockout1->PB_PK2,
+                                      BitBtn1,
+                                      BitBtn2,
                                       btnHistoria};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
@@ -220,8 +230,9 @@ void TfPriOprZapas::FormShow()
 
 QVariantList TfPriOprZapas::shownValues() const
 {
-    return QVariantList{DateTimePicker1->date(), CB1->currentIndex(), CB2->currentIndex(), PB1->value(),
-                        PB2->value(),            CHB1->isChecked(),   CB3->currentIndex()} +
+    return QVariantList{
+               DateTimePicker1->date(), CB1->currentIndex(), CB2->currentIndex(), PB1->value(), PB2->value(),
+               CHB1->isChecked(),       CB3->currentIndex()} +
            Knockout1->shownValues();
 }
 
@@ -322,7 +333,8 @@ void TfPriOprZapas::BitBtn1Click()
         }
         // The winner of a decided tie takes its place in the next round at once.
         if (const QStringList moved = Knockout1->save(); !moved.isEmpty())
-            MessageBox::options(this, moved.join(QLatin1Char('\n')), {MessageBox::kOkText}, 0, QStringLiteral("Postup"));
+            MessageBox::options(this, moved.join(QLatin1Char('\n')), {MessageBox::kOkText}, 0,
+                                QStringLiteral("Postup"));
         noticeSaved();
     } catch (const ServerUnreachable& e) {
         // The window stays with what was typed; saving again first asks whether this try

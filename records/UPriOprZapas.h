@@ -43,8 +43,8 @@ public:
     QComboBox* CB3; // v riadnom čase / po predĺžení / po nájazdoch, by the stored key
     QCheckBox* CHB1;
     TKnockoutFields* Knockout1; // after extra time and penalties, for a match of a knockout tie
-    QPushButton* BitBtn1; // OK
-    QPushButton* BitBtn2; // Späť
+    QPushButton* BitBtn1;       // OK
+    QPushButton* BitBtn2;       // Späť
     QPushButton* btnHistoria;
 
 protected:

@@ -51,7 +51,8 @@ const QList<AdminCommand>& adminCommands()
          adminTiebreak},
         {"stage",
          "stage --competition NÁZOV --stage FÁZA [--legs 1|2] [--away-goals] [--away-goals-et] [--best-of N] "
-         "[--home-games ZOZNAM] [--from-groups MIESTA | --from-table FÁZA --teams N [--pairs ZOZNAM] [--reseed]] "
+         "[--home-games ZOZNAM] [--from-groups MIESTA | --from-table FÁZA --teams N [--pairs ZOZNAM] "
+         "[--reseed]] "
          "[--folder PRIEČINOK]",
          adminStage},
         {"competitions", "competitions [--folder PRIEČINOK]", adminCompetitions},

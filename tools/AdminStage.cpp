@@ -192,8 +192,9 @@ int adminStage(const QStringList& args)
                                       QStringLiteral("FÁZA"));
     const QCommandLineOption teamsOpt(
         QStringLiteral("teams"), QStringLiteral("Koľko najlepších mužstiev tabuľky."), QStringLiteral("N"));
-    const QCommandLineOption reseedOpt(QStringLiteral("reseed"),
-                                       QStringLiteral("Po každom kole hrá najlepšie nasadený so zostávajúcim najhorším."));
+    const QCommandLineOption reseedOpt(
+        QStringLiteral("reseed"),
+        QStringLiteral("Po každom kole hrá najlepšie nasadený so zostávajúcim najhorším."));
     const QCommandLineOption pairsOpt(QStringLiteral("pairs"),
                                       QStringLiteral("Dvojice podľa poradia v tabuľke: 1-8,4-5,…"),
                                       QStringLiteral("ZOZNAM"));

@@ -103,7 +103,8 @@ Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport)
     const QHash<qint64, QString> names = LeagueStore(q).teamNamesByKey();
     const auto nameOf = [&names](const QVariant& team) { return names.value(Query::variantInteger(team)); };
     const auto sameTeam = [](const QVariant& a, const QVariant& b) {
-        return a.isNull() == b.isNull() && (a.isNull() || Query::variantInteger(a) == Query::variantInteger(b));
+        return a.isNull() == b.isNull() &&
+               (a.isNull() || Query::variantInteger(a) == Query::variantInteger(b));
     };
     Advance out;
     // Puts a team (null for none yet) with its seed on one side of a tie of the next round.
@@ -113,7 +114,8 @@ Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport)
         if (sameTeam(side, team)) {
             if (sideSeed != seed) {
                 sideSeed = seed;
-                store.setTieSides(target.id, target.first, target.second, target.firstSeed, target.secondSeed);
+                store.setTieSides(target.id, target.first, target.second, target.firstSeed,
+                                  target.secondSeed);
             }
             return;
         }
@@ -147,7 +149,7 @@ Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport)
             const QVariant winner = tieWinner(q, tie, stage, sport, &problem);
             if (!problem.isEmpty())
                 out.problems.append(QStringLiteral("%1: %2").arg(tie.label, problem));
-            winners.append({winner, winner.isNull()                  ? QVariant()
+            winners.append({winner, winner.isNull()               ? QVariant()
                                     : sameTeam(winner, tie.first) ? tie.firstSeed
                                                                   : tie.secondSeed});
         }
@@ -171,7 +173,8 @@ Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport)
                 teamOfSeed.insert(seed.toInt(), team);
                 seeds.append(seed.toInt());
             }
-        const QList<Knockout::Pair> pairs = decided ? Knockout::reseededPairs(seeds) : QList<Knockout::Pair>();
+        const QList<Knockout::Pair> pairs =
+            decided ? Knockout::reseededPairs(seeds) : QList<Knockout::Pair>();
         for (int i = 0; i < next->size(); ++i) {
             const Knockout::Pair p = pairs.value(i);
             const auto seedOf = [](int s) { return s == 0 ? QVariant() : QVariant(s); };
@@ -211,8 +214,8 @@ int planRound(Query& q, const StageRecord& stage, int round, const QList<QDate>&
         const qint64 first = Query::variantInteger(t.first);
         const qint64 second = Query::variantInteger(t.second);
         for (int g = 1; g <= games; ++g) {
-            const bool firstHome = rules.format == Knockout::TieFormat::Series ? Knockout::higherSeedAtHome(rules, g)
-                                                                              : g == 1;
+            const bool firstHome =
+                rules.format == Knockout::TieFormat::Series ? Knockout::higherSeedAtHome(rules, g) : g == 1;
             store.addTieMatch(stage.competition, stage.id, t.id, days.at(g - 1), firstHome ? first : second,
                               firstHome ? second : first);
             ++written;

@@ -155,9 +155,10 @@ QList<MatchRecord> LeagueStore::readMatches(Scope s, bool withDates)
     // The table of a whole competition never counts the matches of its knockout stages: a playoff
     // after the regular season leaves the season's table as it was.
     QString filter = matchFilter(s);
-    if (s.stage == 0 && Query::variantInteger(scalar(QStringLiteral("SELECT COUNT(*) FROM FAZA WHERE ID_SUTAZ = ? "
-                                                                   "AND DRUH = 'vyradovacia'"),
-                                                    {s.competition})) > 0)
+    if (s.stage == 0 &&
+        Query::variantInteger(scalar(QStringLiteral("SELECT COUNT(*) FROM FAZA WHERE ID_SUTAZ = ? "
+                                                    "AND DRUH = 'vyradovacia'"),
+                                     {s.competition})) > 0)
         filter += QStringLiteral(" AND (ID_FAZA IS NULL OR ID_FAZA NOT IN (SELECT ID_FAZA FROM FAZA WHERE "
                                  "DRUH = 'vyradovacia'))");
     m_q.close();

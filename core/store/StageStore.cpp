@@ -107,13 +107,14 @@ int StageStore::addStage(const StageRecord& stage)
                 {id, stage.competition});
         }
     }
-    c.execute(
-        QStringLiteral("INSERT INTO FAZA (ID_SUTAZ, NAZOV, DRUH, PORADIE_FAZY, PORADIE, ZAPASY, VONKU, "
-                       "NAJVIAC, DOMA, PRESADIT) VALUES (?, ?, ?, (SELECT COALESCE(MAX(PORADIE_FAZY), 0) + 1 FROM "
-                       "FAZA WHERE ID_SUTAZ = ?), ?, ?, ?, ?, ?, ?)"),
-        {stage.competition, stage.name, stageKindKey(stage.kind), stage.competition,
-         stage.ruleText.isEmpty() ? QVariant() : QVariant(stage.ruleText), stage.legs, stage.awayGoals,
-         stage.bestOf, stage.homeGames.isEmpty() ? QVariant() : QVariant(stage.homeGames), stage.reseed ? 1 : 0});
+    c.execute(QStringLiteral(
+                  "INSERT INTO FAZA (ID_SUTAZ, NAZOV, DRUH, PORADIE_FAZY, PORADIE, ZAPASY, VONKU, "
+                  "NAJVIAC, DOMA, PRESADIT) VALUES (?, ?, ?, (SELECT COALESCE(MAX(PORADIE_FAZY), 0) + 1 FROM "
+                  "FAZA WHERE ID_SUTAZ = ?), ?, ?, ?, ?, ?, ?)"),
+              {stage.competition, stage.name, stageKindKey(stage.kind), stage.competition,
+               stage.ruleText.isEmpty() ? QVariant() : QVariant(stage.ruleText), stage.legs, stage.awayGoals,
+               stage.bestOf, stage.homeGames.isEmpty() ? QVariant() : QVariant(stage.homeGames),
+               stage.reseed ? 1 : 0});
     return int(c.lastInsertId());
 }
 
@@ -125,8 +126,8 @@ void StageStore::changeStage(const StageRecord& stage)
             "DOMA = ?, PRESADIT = ?, VERZIA = VERZIA + 1 WHERE ID_FAZA = ?"),
         {stage.name, stageKindKey(stage.kind),
          stage.ruleText.isEmpty() ? QVariant() : QVariant(stage.ruleText), stage.legs, stage.awayGoals,
-         stage.bestOf, stage.homeGames.isEmpty() ? QVariant() : QVariant(stage.homeGames), stage.reseed ? 1 : 0,
-         stage.id});
+         stage.bestOf, stage.homeGames.isEmpty() ? QVariant() : QVariant(stage.homeGames),
+         stage.reseed ? 1 : 0, stage.id});
 }
 
 QList<GroupRecord> StageStore::groups(int stage)
@@ -168,9 +169,9 @@ void StageStore::addGroupMember(int competition, int stage, int group, qint64 te
 QList<TieRecord> StageStore::ties(int stage)
 {
     m_q.close();
-    m_q.setSql(
-        QStringLiteral("SELECT ID_DVOJICA, KOLO, PORADIE, NAZOV, PRVE, DRUHE, PRVE_ZDROJ, DRUHE_ZDROJ, VOLNO, "
-                       "PRVE_NASADENIE, DRUHE_NASADENIE FROM DVOJICA WHERE ID_FAZA = ? ORDER BY KOLO, PORADIE, ID_DVOJICA"));
+    m_q.setSql(QStringLiteral(
+        "SELECT ID_DVOJICA, KOLO, PORADIE, NAZOV, PRVE, DRUHE, PRVE_ZDROJ, DRUHE_ZDROJ, VOLNO, "
+        "PRVE_NASADENIE, DRUHE_NASADENIE FROM DVOJICA WHERE ID_FAZA = ? ORDER BY KOLO, PORADIE, ID_DVOJICA"));
     m_q.setParams({stage});
     QList<TieRecord> out;
     m_q.forEachRow([&out, stage](QVector<QVariant>& row) {
@@ -185,7 +186,9 @@ QList<TieRecord> StageStore::ties(int stage)
         t.firstSource = Query::variantText(row.at(6));
         t.secondSource = Query::variantText(row.at(7));
         t.bye = Query::variantBoolean(row.at(8));
-        const auto seed = [](const QVariant& v) { return v.isNull() ? QVariant() : QVariant(int(Query::variantInteger(v))); };
+        const auto seed = [](const QVariant& v) {
+            return v.isNull() ? QVariant() : QVariant(int(Query::variantInteger(v)));
+        };
         t.firstSeed = seed(row.at(9));
         t.secondSeed = seed(row.at(10));
         out.append(t);
@@ -200,18 +203,21 @@ int StageStore::addTie(int competition, const TieRecord& tie)
     const auto text = [](const QString& s) { return s.isEmpty() ? QVariant() : QVariant(s); };
     c.execute(QStringLiteral(
                   "INSERT INTO DVOJICA (ID_SUTAZ, ID_FAZA, KOLO, PORADIE, NAZOV, PRVE, DRUHE, PRVE_ZDROJ, "
-                  "DRUHE_ZDROJ, VOLNO, PRVE_NASADENIE, DRUHE_NASADENIE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)"),
+                  "DRUHE_ZDROJ, VOLNO, PRVE_NASADENIE, DRUHE_NASADENIE) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, "
+                  "?, ?, ?)"),
               {competition, tie.stage, tie.round, tie.index, text(tie.label), tie.first, tie.second,
-               text(tie.firstSource), text(tie.secondSource), tie.bye ? 1 : 0, tie.firstSeed, tie.secondSeed});
+               text(tie.firstSource), text(tie.secondSource), tie.bye ? 1 : 0, tie.firstSeed,
+               tie.secondSeed});
     return int(c.lastInsertId());
 }
 
-void StageStore::setTieSides(int tie, const QVariant& first, const QVariant& second, const QVariant& firstSeed,
-                              const QVariant& secondSeed)
+void StageStore::setTieSides(int tie, const QVariant& first, const QVariant& second,
+                             const QVariant& firstSeed, const QVariant& secondSeed)
 {
-    m_q.connection().execute(QStringLiteral("UPDATE DVOJICA SET PRVE = ?, DRUHE = ?, PRVE_NASADENIE = ?, DRUHE_NASADENIE = ?, "
-                                            "VERZIA = VERZIA + 1 WHERE ID_DVOJICA = ?"),
-                             {first, second, firstSeed, secondSeed, tie});
+    m_q.connection().execute(
+        QStringLiteral("UPDATE DVOJICA SET PRVE = ?, DRUHE = ?, PRVE_NASADENIE = ?, DRUHE_NASADENIE = ?, "
+                       "VERZIA = VERZIA + 1 WHERE ID_DVOJICA = ?"),
+        {first, second, firstSeed, secondSeed, tie});
 }
 
 QList<TieMatchRecord> StageStore::tieMatches(int tie)

@@ -25,11 +25,11 @@ struct StageRecord
     QString name;
     StageKind kind = StageKind::RoundRobin;
     int order = 1;
-    QString ruleText;  // the stage's own rule for teams level on points; empty: the competition's
-    int legs = 1;      // a knockout tie: one match or two legs
-    int awayGoals = 0; // 0 none, 1 away goals after the second leg, 2 also after its extra time
-    int bestOf = 1;    // games of a series at most; 1: no series
-    QString homeGames; // a series: the games the higher seed plays at home ("1,2,5,7"); empty: the usual
+    QString ruleText;    // the stage's own rule for teams level on points; empty: the competition's
+    int legs = 1;        // a knockout tie: one match or two legs
+    int awayGoals = 0;   // 0 none, 1 away goals after the second leg, 2 also after its extra time
+    int bestOf = 1;      // games of a series at most; 1: no series
+    QString homeGames;   // a series: the games the higher seed plays at home ("1,2,5,7"); empty: the usual
     bool reseed = false; // after each round the best remaining seed meets the worst
 
     bool operator==(const StageRecord&) const = default;
@@ -58,7 +58,7 @@ struct TieRecord
     QVariant second;
     QString firstSource; // where a side not yet known comes from ("1A", "Víťaz QF1")
     QString secondSource;
-    bool bye = false; // the first side goes through without playing
+    bool bye = false;   // the first side goes through without playing
     QVariant firstSeed; // the side's place in the table the stage was seeded from; null for none
     QVariant secondSeed;
 

@@ -33,7 +33,8 @@ Cup makeCup()
     cup.b = TestFolder::insertTeam(QStringLiteral("Lokomotíva"));
     cup.c = TestFolder::insertTeam(QStringLiteral("Slávia"));
     cup.d = TestFolder::insertTeam(QStringLiteral("Družstevník"));
-    cup.competition = int(TestFolder::insertCompetition(QStringLiteral("Pohár"), {cup.a, cup.b, cup.c, cup.d}));
+    cup.competition =
+        int(TestFolder::insertCompetition(QStringLiteral("Pohár"), {cup.a, cup.b, cup.c, cup.d}));
     Query q(dm->ADOConnection1);
     StageStore stages(q);
     StageRecord s;
@@ -41,10 +42,11 @@ Cup makeCup()
     s.name = QStringLiteral("Play-off");
     s.kind = StageKind::Knockout;
     s.id = stages.addStage(s);
-    Stages::makeBracket(q, s, {{Stages::Side{cup.a, {}}, Stages::Side{cup.d, {}}},
-                               {Stages::Side{cup.b, {}}, Stages::Side{cup.c, {}}}});
-    cup.semi = stages.addTieMatch(cup.competition, s.id, stages.ties(s.id).at(0).id, QStringLiteral("2027-05-01"),
-                                  cup.a, cup.d);
+    Stages::makeBracket(q, s,
+                        {{Stages::Side{cup.a, {}}, Stages::Side{cup.d, {}}},
+                         {Stages::Side{cup.b, {}}, Stages::Side{cup.c, {}}}});
+    cup.semi = stages.addTieMatch(cup.competition, s.id, stages.ties(s.id).at(0).id,
+                                  QStringLiteral("2027-05-01"), cup.a, cup.d);
     const qint64 other = TestFolder::insertCompetition(QStringLiteral("Liga"), {cup.a, cup.b});
     cup.league = TestFolder::insertMatch(other, QStringLiteral("2027-04-01"), cup.a, cup.b, 1, 1);
     ActiveCompetitionId = cup.competition;
@@ -71,7 +73,8 @@ private slots:
         EditorFixture f;
         const Cup cup = makeCup();
         TfPriOprZapas w;
-        open(w, cup.league, int(EditorFixture::scalar("SELECT ID_SUTAZ FROM VYSLEDKY WHERE ID = ?", {cup.league}).toInt()));
+        open(w, cup.league,
+             int(EditorFixture::scalar("SELECT ID_SUTAZ FROM VYSLEDKY WHERE ID = ?", {cup.league}).toInt()));
         QVERIFY(!w.Knockout1->isVisible());
         w.close();
         TfPriOprZapas k;
@@ -89,18 +92,28 @@ private slots:
         QTest::addColumn<QString>("stored");
         QTest::addColumn<QString>("finalSides");
 
-        QTest::newRow("penalties after extra time")
-            << QList<int>{1, 1, 2, 2, 4, 3} << "" << "" << "1:1|2:2|4:3" << "Tatran|";
-        QTest::newRow("won in extra time") << QList<int>{0, 0, 0, 1, -1, -1} << "" << "" << "0:0|0:1|"
+        QTest::newRow("penalties after extra time") << QList<int>{1, 1, 2, 2, 4, 3} << ""
+                                                    << ""
+                                                    << "1:1|2:2|4:3"
+                                                    << "Tatran|";
+        QTest::newRow("won in extra time") << QList<int>{0, 0, 0, 1, -1, -1} << ""
+                                           << ""
+                                           << "0:0|0:1|"
                                            << "Družstevník|";
         QTest::newRow("refused: penalties after a win")
-            << QList<int>{2, 1, -1, -1, 4, 3} << "1. zápas dvojice: pokutové kopy sa kopú len pri nerozhodnom stave !"
-            << "PB_PK1" << "||" << "|";
+            << QList<int>{2, 1, -1, -1, 4, 3}
+            << "1. zápas dvojice: pokutové kopy sa kopú len pri nerozhodnom stave !"
+            << "PB_PK1"
+            << "||"
+            << "|";
         QTest::newRow("refused: level without extra time or penalties")
             << QList<int>{1, 1, -1, -1, -1, -1}
-            << "1. zápas dvojice: zápas vyraďovacej časti nemôže skončiť nerozhodne, zapíšte predĺženie alebo "
+            << "1. zápas dvojice: zápas vyraďovacej časti nemôže skončiť nerozhodne, zapíšte predĺženie "
+               "alebo "
                "pokutové kopy !"
-            << "CHB_ET" << "||" << "|";
+            << "CHB_ET"
+            << "||"
+            << "|";
     }
 
     void result()
@@ -129,7 +142,8 @@ private slots:
         w.BitBtn1Click();
         if (!box.isEmpty()) {
             QCOMPARE(MessageBox::lastText(), box);
-            QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+            QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(),
+                         focus);
             QVERIFY(w.isVisible());
             QVERIFY(!RecordSaved);
         } else {
@@ -144,9 +158,10 @@ private slots:
                                        {cup.semi})
                      .toString(),
                  stored);
-        QCOMPARE(EditorFixture::scalar("SELECT COALESCE(M1.NAZOV, '') || '|' || COALESCE(M2.NAZOV, '') FROM DVOJICA "
-                                       "D LEFT JOIN MUZSTVA M1 ON M1.ID_MUZSTVO = D.PRVE LEFT JOIN MUZSTVA M2 ON "
-                                       "M2.ID_MUZSTVO = D.DRUHE WHERE D.NAZOV = 'F'")
+        QCOMPARE(EditorFixture::scalar(
+                     "SELECT COALESCE(M1.NAZOV, '') || '|' || COALESCE(M2.NAZOV, '') FROM DVOJICA "
+                     "D LEFT JOIN MUZSTVA M1 ON M1.ID_MUZSTVO = D.PRVE LEFT JOIN MUZSTVA M2 ON "
+                     "M2.ID_MUZSTVO = D.DRUHE WHERE D.NAZOV = 'F'")
                      .toString(),
                  finalSides);
     }

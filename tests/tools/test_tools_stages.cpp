@@ -254,16 +254,17 @@ private slots:
         const qint64 league = TestFolder::insertCompetition(QStringLiteral("Hokejbal"), t);
         TestFolder::exec(QStringLiteral("UPDATE SUTAZ SET SPORT = 'hokejbal' WHERE ID_SUTAZ = ?"), {league});
         // Humenné 9, Nitra 6, Trnava 3, Prešov 0 points.
-        const QList<std::tuple<int, int, int, int>> results{{1, 0, 1, 4}, {1, 2, 5, 0}, {1, 3, 3, 1}, {0, 3, 2, 1},
-                                                            {2, 3, 1, 2}, {0, 2, 3, 0}};
+        const QList<std::tuple<int, int, int, int>> results{{1, 0, 1, 4}, {1, 2, 5, 0}, {1, 3, 3, 1},
+                                                            {0, 3, 2, 1}, {2, 3, 1, 2}, {0, 2, 3, 0}};
         int day = 1;
         for (const auto& [h, a, hg, ag] : results)
-            TestFolder::insertMatch(league, QDate(2027, 3, day++).toString(Qt::ISODate), t.at(h), t.at(a), hg, ag);
+            TestFolder::insertMatch(league, QDate(2027, 3, day++).toString(Qt::ISODate), t.at(h), t.at(a), hg,
+                                    ag);
         const QStringList table{"table", "--competition", "Hokejbal", "--format", "fragment"};
         const ProgramRun before = admin(table + folder());
         QCOMPARE(before.exitCode, 0);
-        ProgramRun r = admin(QStringList{"stage", "--competition", "Hokejbal", "--stage", "Play-off", "--best-of", "3",
-                                         "--from-table", "Základná časť", "--teams", "4"} +
+        ProgramRun r = admin(QStringList{"stage", "--competition", "Hokejbal", "--stage", "Play-off",
+                                         "--best-of", "3", "--from-table", "Základná časť", "--teams", "4"} +
                              folder());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
         QFile games(out("po.csv"));
@@ -274,7 +275,8 @@ private slots:
         games.close();
         r = admin(QStringList{"import", "--competition", "Hokejbal", out("po.csv")} + folder());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
-        r = admin(QStringList{"export", "--competition", "Hokejbal", "--what", "bracket", "--output", out("b.csv")} +
+        r = admin(QStringList{"export", "--competition", "Hokejbal", "--what", "bracket", "--output",
+                              out("b.csv")} +
                   folder());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
         QCOMPARE(csvRows(out("b.csv")).mid(1, 2),
@@ -291,7 +293,8 @@ private slots:
         QCOMPARE(r.exitCode, 1);
         QVERIFY2(r.errText().contains(QStringLiteral("Riadok 2: mužstvo Prešov už hrá v dvojici SF1")),
                  qPrintable(r.errText()));
-        QCOMPARE(admin(QStringList{"competitions"} + folder()).outText(), QStringLiteral("Hokejbal\thokejbal\t4\t8\n"));
+        QCOMPARE(admin(QStringList{"competitions"} + folder()).outText(),
+                 QStringLiteral("Hokejbal\thokejbal\t4\t8\n"));
     }
 
     void refusals_data()

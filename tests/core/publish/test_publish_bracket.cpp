@@ -49,7 +49,8 @@ Cup makeCup(const QString& letters, const QString& pairs, int legs = 1, int best
         // The teams are seeded in the order of their letters.
         const qint64 b = p.at(1) == QLatin1Char('-') ? 0 : cup.team.value(p.mid(1, 1));
         const int seedB = b == 0 ? 0 : int(letters.indexOf(p.at(1))) + 1;
-        first.append({Side{cup.team.value(p.left(1)), {}, int(letters.indexOf(p.at(0))) + 1}, Side{b, {}, seedB}});
+        first.append(
+            {Side{cup.team.value(p.left(1)), {}, int(letters.indexOf(p.at(0))) + 1}, Side{b, {}, seedB}});
     }
     makeBracket(q, cup.stage, first);
     return cup;
@@ -299,7 +300,8 @@ private slots:
                  QStringLiteral("Dvojica F ešte nemá obe mužstvá."));
         if (matches.size() > 1)
             QCOMPARE(thrownMessage([&] { planRound(q, cup.stage, 1, days.mid(0, 1)); }),
-                     QStringLiteral("Dvojice fázy Play-off potrebujú %1 dní zápasov, zadaných je 1.").arg(matches.size()));
+                     QStringLiteral("Dvojice fázy Play-off potrebujú %1 dní zápasov, zadaných je 1.")
+                         .arg(matches.size()));
         QCOMPARE(planRound(q, cup.stage, 1, days), 2 * matches.size());
         QStringList got;
         const QHash<qint64, QString> letter{{cup.team.value("A"), "A"}, {cup.team.value("D"), "D"}};
@@ -308,7 +310,8 @@ private slots:
                            .arg(Query::variantDate(m.date).day())
                            .arg(letter.value(m.home), letter.value(m.away)));
         QCOMPARE(got, matches);
-        QCOMPARE(thrownMessage([&] { planRound(q, cup.stage, 1, days); }), QStringLiteral("Dvojica SF1 už má zápasy."));
+        QCOMPARE(thrownMessage([&] { planRound(q, cup.stage, 1, days); }),
+                 QStringLiteral("Dvojica SF1 už má zápasy."));
     }
 
     // A group stage's tables stand side by side, the teams that reached the knockout marked.
@@ -327,13 +330,15 @@ private slots:
         groups.kind = StageKind::Groups;
         groups.id = stages.addStage(groups);
         for (int g = 0; g < 2; ++g) {
-            const int group = stages.addGroup(competition, groups.id, g == 0 ? QStringLiteral("A") : QStringLiteral("B"));
+            const int group =
+                stages.addGroup(competition, groups.id, g == 0 ? QStringLiteral("A") : QStringLiteral("B"));
             const qint64 home = teams.at(2 * g);
             const qint64 away = teams.at(2 * g + 1);
             stages.addGroupMember(competition, groups.id, group, home);
             stages.addGroupMember(competition, groups.id, group, away);
             // The second team of each group wins its one match.
-            const qint64 match = TestFolder::insertMatch(competition, QStringLiteral("2027-05-01"), home, away, 0, 1);
+            const qint64 match =
+                TestFolder::insertMatch(competition, QStringLiteral("2027-05-01"), home, away, 0, 1);
             stages.placeMatch(match, groups.id, group, 0);
         }
         StageRecord knockout;
@@ -341,7 +346,8 @@ private slots:
         knockout.name = QStringLiteral("Finále");
         knockout.kind = StageKind::Knockout;
         knockout.id = stages.addStage(knockout);
-        makeBracket(q, knockout, {{Side{teams.at(1), QStringLiteral("1A")}, Side{teams.at(3), QStringLiteral("1B")}}});
+        makeBracket(q, knockout,
+                    {{Side{teams.at(1), QStringLiteral("1A")}, Side{teams.at(3), QStringLiteral("1B")}}});
         const Bracket b = loadBracket(LeagueStore(dm->Work1), competition);
         QCOMPARE(b.groups.size(), 2);
         QCOMPARE(b.groups.at(0).name, QStringLiteral("Skupina A"));
