@@ -329,7 +329,7 @@ private slots:
         groups.name = QStringLiteral("Skupiny");
         groups.kind = StageKind::Groups;
         groups.id = stages.addStage(groups);
-        for (int g = 0; g < 2; ++g) {
+        for (qsizetype g = 0; g < 2; ++g) {
             const int group =
                 stages.addGroup(competition, groups.id, g == 0 ? QStringLiteral("A") : QStringLiteral("B"));
             const qint64 home = teams.at(2 * g);
