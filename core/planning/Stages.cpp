@@ -224,6 +224,35 @@ int planRound(Query& q, const StageRecord& stage, int round, const QList<QDate>&
     return written;
 }
 
+int planGroups(Query& q, const StageRecord& stage, const Fixtures::Options& options)
+{
+    LeagueStore league(q);
+    const QList<GroupRecord> groups = StageStore(q).groups(stage.id);
+    if (groups.isEmpty())
+        throw AppError(QStringLiteral("Fáza %1 nemá skupiny.").arg(stage.name));
+    // Every group is checked and planned before the first match is written.
+    QList<std::pair<Scope, QList<LeagueStore::NewMatch>>> planned;
+    for (const GroupRecord& g : groups) {
+        const Scope scope{stage.competition, stage.id, g.id};
+        if (league.matchCount(scope) > 0)
+            throw AppError(QStringLiteral("Skupina %1 už má zápasy.").arg(g.name));
+        if (g.teams.size() < 2)
+            throw AppError(QStringLiteral("Skupina %1 má menej ako dve mužstvá.").arg(g.name));
+        Fixtures::Options own = options;
+        own.seed = options.seed + quint64(g.id); // each group drawn on its own, repeatably
+        QList<LeagueStore::NewMatch> rows;
+        for (const Fixtures::Fixture& f : Fixtures::planFixtures(g.teams, own))
+            rows.append({f.date, f.home, f.away});
+        planned.append({scope, rows});
+    }
+    int written = 0;
+    for (const auto& [scope, rows] : std::as_const(planned)) {
+        league.insertMatches(scope, rows);
+        written += int(rows.size());
+    }
+    return written;
+}
+
 Advance advanceAllWinners(Connection& c, int competition)
 {
     Query q(c);

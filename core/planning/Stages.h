@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/planning/Fixtures.h"
 #include "core/planning/Knockout.h"
 #include "core/store/StageStore.h"
 
@@ -57,6 +58,12 @@ Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport);
 // whose sides are not known yet, and a round that already has matches. Returns how many it wrote.
 // Within the caller's transaction.
 int planRound(Query& q, const StageRecord& stage, int round, const QList<QDate>& days);
+
+// "Rozpis" of a group stage: each group everybody against everybody (Fixtures::planFixtures with
+// the same options), so that every group plays on the same days. All or nothing: refuses
+// (AppError, Slovak) a stage without groups, a group of fewer than two teams and a group that
+// already has matches. Returns how many it wrote. Within the caller's transaction.
+int planGroups(Query& q, const StageRecord& stage, const Fixtures::Options& options);
 
 // advanceWinners over every knockout stage of the competition, as after an import: throws
 // AppError (Slovak) naming the first tie whose matches cannot stand, so that the caller's

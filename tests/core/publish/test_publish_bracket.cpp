@@ -7,6 +7,7 @@
 #include "tests/common/TestFolder.h"
 #include "widgets/Udm.h"
 
+#include <QSet>
 #include <QtTest>
 
 using namespace Stages;
@@ -361,6 +362,46 @@ private slots:
         QCOMPARE(b.rounds.size(), 1);
         QCOMPARE(b.rounds.at(0).name, QStringLiteral("Finále"));
         QCOMPARE(b.rounds.at(0).ties.at(0).firstSource, QStringLiteral("1A"));
+    }
+
+    // "Rozpis" of a group stage: each group round-robin on the same days, all or nothing.
+    void planningGroups()
+    {
+        TestFolder folder;
+        QList<qint64> teams;
+        for (int i = 0; i < 7; ++i)
+            teams.append(TestFolder::insertTeam(QStringLiteral("Tím %1").arg(i + 1)));
+        const int competition = int(TestFolder::insertCompetition(QStringLiteral("Turnaj"), teams));
+        Query q(dm->ADOConnection1);
+        StageStore stages(q);
+        StageRecord s;
+        s.competition = competition;
+        s.name = QStringLiteral("Skupiny");
+        s.kind = StageKind::Groups;
+        s.id = stages.addStage(s);
+        Fixtures::Options o;
+        o.start = QDate(2027, 6, 5);
+        o.days = 1;
+        o.legs = 1;
+        QCOMPARE(thrownMessage([&] { planGroups(q, s, o); }), QStringLiteral("Fáza Skupiny nemá skupiny."));
+        // A of four teams, B of three: B rests a day in each round.
+        const int a = stages.addGroup(competition, s.id, QStringLiteral("A"));
+        const int b = stages.addGroup(competition, s.id, QStringLiteral("B"));
+        for (int i = 0; i < 7; ++i)
+            stages.addGroupMember(competition, s.id, i < 4 ? a : b, teams.at(i));
+        QCOMPARE(planGroups(q, s, o), 6 + 3);
+        LeagueStore league(q);
+        QSet<QDate> daysA, daysB;
+        for (const MatchRecord& m : league.matches(Scope{competition, s.id, a})) {
+            daysA.insert(Query::variantDate(m.date));
+            QVERIFY(teams.indexOf(m.home) < 4 && teams.indexOf(m.away) < 4);
+        }
+        for (const MatchRecord& m : league.matches(Scope{competition, s.id, b}))
+            daysB.insert(Query::variantDate(m.date));
+        QCOMPARE(daysA, (QSet<QDate>{QDate(2027, 6, 5), QDate(2027, 6, 6), QDate(2027, 6, 7)}));
+        QCOMPARE(daysB, daysA);
+        QCOMPARE(thrownMessage([&] { planGroups(q, s, o); }), QStringLiteral("Skupina A už má zápasy."));
+        QCOMPARE(league.matchCount(Scope{competition}), qint64(9));
     }
 
     // A deleted competition takes its stages, groups and ties along, in both stores.
