@@ -9,6 +9,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QtTest>
 
 namespace {
@@ -229,6 +230,19 @@ private slots:
             csvRows(out("s.csv")).value(1),
             (QStringList{"Finále", "D1", "Boston Bruins", "St. Louis Blues",
                          "4 : 2, 2 : 3 pp, 2 : 7, 4 : 2, 1 : 2, 1 : 5, 1 : 4 (3 : 4)", "St. Louis Blues"}));
+
+        // The same as a workbook.
+        r = admin(QStringList{"export", "--competition", "NHL 2019", "--what", "bracket", "--format", "xlsx",
+                              "--output", out("s.xlsx")} +
+                  folder());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QProcess unzip;
+        unzip.start(QStringLiteral("unzip"),
+                    {QStringLiteral("-p"), out("s.xlsx"), QStringLiteral("xl/sharedStrings.xml")});
+        QVERIFY(unzip.waitForFinished());
+        const QString strings = QString::fromUtf8(unzip.readAllStandardOutput());
+        for (const char* text : {"Postupuje", "St. Louis Blues", "Boston Bruins", "2 : 3 pp"})
+            QVERIFY2(strings.contains(QString::fromUtf8(text)), text);
 
         // An eighth game after the fourth win is refused, and nothing of its file is stored.
         QFile extra(out("extra.csv"));
