@@ -57,6 +57,18 @@ Cup makeCup(const QString& letters, const QString& pairs, int legs = 1, int best
     return cup;
 }
 
+// A stored stage of the competition, after its others.
+StageRecord addStage(int competition, const QString& name, StageKind kind)
+{
+    Query q(dm->ADOConnection1);
+    StageRecord s;
+    s.competition = competition;
+    s.name = name;
+    s.kind = kind;
+    s.id = StageStore(q).addStage(s);
+    return s;
+}
+
 TieRecord tieLabelled(const Cup& cup, const QString& label)
 {
     Query q(dm->ADOConnection1);
@@ -325,11 +337,7 @@ private slots:
         const int competition = int(TestFolder::insertCompetition(QStringLiteral("Turnaj"), teams));
         Query q(dm->ADOConnection1);
         StageStore stages(q);
-        StageRecord groups;
-        groups.competition = competition;
-        groups.name = QStringLiteral("Skupiny");
-        groups.kind = StageKind::Groups;
-        groups.id = stages.addStage(groups);
+        const StageRecord groups = addStage(competition, QStringLiteral("Skupiny"), StageKind::Groups);
         for (qsizetype g = 0; g < 2; ++g) {
             const int group =
                 stages.addGroup(competition, groups.id, g == 0 ? QStringLiteral("A") : QStringLiteral("B"));
@@ -342,11 +350,7 @@ private slots:
                 TestFolder::insertMatch(competition, QStringLiteral("2027-05-01"), home, away, 0, 1);
             stages.placeMatch(match, groups.id, group, 0);
         }
-        StageRecord knockout;
-        knockout.competition = competition;
-        knockout.name = QStringLiteral("Finále");
-        knockout.kind = StageKind::Knockout;
-        knockout.id = stages.addStage(knockout);
+        const StageRecord knockout = addStage(competition, QStringLiteral("Finále"), StageKind::Knockout);
         makeBracket(q, knockout,
                     {{Side{teams.at(1), QStringLiteral("1A")}, Side{teams.at(3), QStringLiteral("1B")}}});
         const Bracket b = loadBracket(LeagueStore(dm->Work1), competition);
@@ -374,11 +378,7 @@ private slots:
         const int competition = int(TestFolder::insertCompetition(QStringLiteral("Turnaj"), teams));
         Query q(dm->ADOConnection1);
         StageStore stages(q);
-        StageRecord s;
-        s.competition = competition;
-        s.name = QStringLiteral("Skupiny");
-        s.kind = StageKind::Groups;
-        s.id = stages.addStage(s);
+        const StageRecord s = addStage(competition, QStringLiteral("Skupiny"), StageKind::Groups);
         Fixtures::Options o;
         o.start = QDate(2027, 6, 5);
         o.days = 1;
