@@ -2,6 +2,7 @@
 #include "app/UMain.h"
 #include "app/UPriebeh.h"
 #include "app/UUdaje.h"
+#include "core/planning/Stages.h"
 #include "core/records/MatchImport.h"
 #include "core/records/Rights.h"
 #include "core/store/Backup.h"
@@ -237,7 +238,9 @@ void TfMain::Import1Click()
                 dm->Zmeny.start();
         });
         TfPriebeh storing(TfPriebeh::Zapasy, this);
-        stored = importMatches(dm->ADOConnection1, ActiveCompetitionId, bytes, addTeams, storing.progress());
+        // The ties the file's matches decide send their winners on, or the file is refused.
+        stored = importMatches(dm->ADOConnection1, ActiveCompetitionId, bytes, addTeams, storing.progress(),
+                               [](Connection& c) { Stages::advanceAllWinners(c, ActiveCompetitionId); });
     }
     if (stored.cancelled) {
         noticeOk(QStringLiteral("Import je zrušený; nič sa neuložilo"));

@@ -9,6 +9,7 @@
 #include "records/EditorFields.h"
 #include "records/EditorMakeup.h"
 #include "records/EditorWindow.h"
+#include "records/KnockoutFields.h"
 #include "records/UHistoria.h"
 #include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
@@ -128,7 +129,10 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     setsRow->addStretch(1);
     grid->addLayout(setsRow, 6, 0, 1, 2);
     grid->addWidget(CHB1, 7, 0, 1, 2, Qt::AlignHCenter);
-    grid->setRowStretch(8, 1);
+    Knockout1 = new TKnockoutFields(Panel1);
+    Knockout1->setObjectName(QStringLiteral("Knockout1"));
+    grid->addWidget(Knockout1, 8, 0, 1, 2, Qt::AlignHCenter);
+    grid->setRowStretch(9, 1);
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogOkButton), QStringLiteral("OK"), this);
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Späť"), this);
@@ -155,8 +159,23 @@ TfPriOprZapas::TfPriOprZapas(QWidget* parent) : TEditorWindow(parent)
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
 
-    const QList<QWidget*> tabOrder = {DateTimePicker1, CB1,  CB2,     PB1,     PB2,        CB3,
-                                      EditSety,        CHB1, BitBtn1, BitBtn2, btnHistoria};
+    const QList<QWidget*> tabOrder = {DateTimePicker1,
+                                      CB1,
+                                      CB2,
+                                      PB1,
+                                      PB2,
+                                      CB3,
+                                      EditSety,
+                                      CHB1,
+                                      Knockout1->CHB_ET,
+                                      Knockout1->PB_ET1,
+                                      Knockout1->PB_ET2,
+                                      Knockout1->CHB_PK,
+                                      Knockout1->PB_PK1,
+                                      Knockout1->PB_PK2,
+                                      BitBtn1,
+                                      BitBtn2,
+                                      btnHistoria};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
@@ -218,6 +237,7 @@ void TfPriOprZapas::FormShow()
         loadVersion(RecordKey::match(CurrentRecordId.toLongLong()));
         setWindowTitle(QStringLiteral("Uprav výsledok"));
     }
+    Knockout1->load(IsNewRecord ? 0 : CurrentRecordId.toLongLong(), playsOn(m_sport));
     btnHistoria->setEnabled(!IsNewRecord);
     m_heading = QStringLiteral("Zápas %1 – %2, %3")
                     .arg(CB1->currentText(), CB2->currentText(), ShortDateText(DateTimePicker1->date()));
@@ -227,8 +247,9 @@ void TfPriOprZapas::FormShow()
 
 QVariantList TfPriOprZapas::shownValues() const
 {
-    return {DateTimePicker1->date(), CB1->currentIndex(), CB2->currentIndex(), PB1->value(), PB2->value(),
-            CHB1->isChecked(),       CB3->currentIndex(), EditSety->text()};
+    return QVariantList{DateTimePicker1->date(), CB1->currentIndex(), CB2->currentIndex(), PB1->value(),
+                        PB2->value(),            CHB1->isChecked(),   CB3->currentIndex(), EditSety->text()} +
+           Knockout1->shownValues();
 }
 
 void TfPriOprZapas::keyPressEvent(QKeyEvent* e)
@@ -298,6 +319,12 @@ void TfPriOprZapas::BitBtn1Click()
         return;
     }
     m.sets = setScoresText(*sets);
+    // A knockout match: the tie must stand with it (extra time and penalties only where level,
+    // no match after the one that decided it).
+    if (why = Knockout1->problem(m.home, m.away, m.homeGoals, m.awayGoals); !why.isEmpty()) {
+        MessageBox::error(this, why + QStringLiteral(" !"));
+        return;
+    }
     dm->Work2.close();
     dm->Work2.clearSql();
     try {
@@ -335,6 +362,10 @@ void TfPriOprZapas::BitBtn1Click()
                     {m.date, m.home, m.away, m.homeGoals, m.awayGoals, m.forfeit, decided, m.sets}))
                 return;
         }
+        // The winner of a decided tie takes its place in the next round at once.
+        if (const QStringList moved = Knockout1->save(); !moved.isEmpty())
+            MessageBox::options(this, moved.join(QLatin1Char('\n')), {MessageBox::kOkText}, 0,
+                                QStringLiteral("Postup"));
         noticeSaved();
     } catch (const ServerUnreachable& e) {
         // The window stays with what was typed; saving again first asks whether this try

@@ -13,6 +13,7 @@ class QFrame;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class TKnockoutFields;
 class TNumEdit;
 
 // Match editor: one result of the active competition (BrowseMode 3).
@@ -44,8 +45,9 @@ public:
     QLabel* Label6;      // "Skóre setov:", for volleyball
     QLineEdit* EditSety; // "25:19, 21:25, 25:23", empty when not known
     QCheckBox* CHB1;
-    QPushButton* BitBtn1; // OK
-    QPushButton* BitBtn2; // Späť
+    TKnockoutFields* Knockout1; // after extra time and penalties, for a match of a knockout tie
+    QPushButton* BitBtn1;       // OK
+    QPushButton* BitBtn2;       // Späť
     QPushButton* btnHistoria;
 
 protected:

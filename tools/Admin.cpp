@@ -53,9 +53,15 @@ const QList<AdminCommand>& adminCommands()
          "PRIEČINOK]",
          adminCalendar},
         {"tiebreak",
-         "tiebreak --competition NÁZOV [--set KĽÚČ | --running ZOZNAM --finished ZOZNAM] [--folder "
-         "PRIEČINOK]",
+         "tiebreak --competition NÁZOV [--stage FÁZA] [--set KĽÚČ | --running ZOZNAM --finished ZOZNAM] "
+         "[--folder PRIEČINOK]",
          adminTiebreak},
+        {"stage",
+         "stage --competition NÁZOV --stage FÁZA [--legs 1|2] [--away-goals] [--away-goals-et] [--best-of N] "
+         "[--home-games ZOZNAM] [--from-groups MIESTA | --from-table FÁZA --teams N [--pairs ZOZNAM] "
+         "[--reseed]] "
+         "[--folder PRIEČINOK]",
+         adminStage},
         {"competitions", "competitions [--folder PRIEČINOK]", adminCompetitions},
         {"competition add",
          "competition add --name NÁZOV [--sport KĽÚČ] [--points ZOZNAM] [--best-of 5|3] [--folder PRIEČINOK]",
@@ -88,8 +94,8 @@ const QList<AdminCommand>& adminCommands()
         {"passwd", "passwd [--folder PRIEČINOK]", adminPasswd},
         {"import", "import --competition NÁZOV [--create-teams] [--folder PRIEČINOK] SÚBOR", adminImport},
         {"export",
-         "export --competition NÁZOV --what teams|matches|table --format csv|xlsx --output SÚBOR [--folder "
-         "PRIEČINOK]",
+         "export --competition NÁZOV --what teams|matches|table|bracket [--stage FÁZA [--group SKUPINA | "
+         "--place K]] --format csv|xlsx --output SÚBOR [--folder PRIEČINOK]",
          adminExport},
     };
     return commands;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/store/Sport.h"
+#include "core/store/StageStore.h"
 #include "core/util/Error.h"
 
 #include <QCommandLineParser>
@@ -10,6 +11,7 @@
 
 class Connection;
 class LeagueStore;
+struct ExportSheet;
 struct TieRule;
 
 // One subcommand of ligovka-admin: its name, a line for the overview, and the function that
@@ -52,6 +54,7 @@ int adminPasswd(const QStringList& args);
 int adminImport(const QStringList& args);
 int adminExport(const QStringList& args);
 int adminTiebreak(const QStringList& args);
+int adminStage(const QStringList& args);
 int adminCompetitions(const QStringList& args);
 int adminCompetitionAdd(const QStringList& args);
 int adminCompetitionSet(const QStringList& args);
@@ -116,6 +119,17 @@ bool openAdminDatabase(Connection& connection, const QString& folder);
 // Looks a competition up by name with the program's Slovak comparison. Returns its id, or 0
 // after printing why there is none (no such name, or more than one).
 int competitionIdByName(Connection& connection, const QString& name);
+
+// The stage of the competition with this name (that of its one implicit stage too); otherwise
+// prints the stages there are and returns nothing.
+std::optional<StageRecord> adminStage(Connection& c, int competition, const QString& name);
+// The group of the stage with this name; otherwise prints why and returns nothing.
+std::optional<GroupRecord> adminGroup(Connection& c, const StageRecord& stage, const QString& name);
+
+// The table of a stage, of one group of it (group), or of the teams placed K-th across its groups,
+// ranked (place), into `out`; false after printing why there is none.
+bool adminStageTable(Connection& c, LeagueStore& store, int competition, const QString& stage,
+                     const QString& group, const QString& place, ExportSheet& out);
 
 // The preset with this key; otherwise prints the keys there are and returns nothing.
 std::optional<TieRule> presetByKey(const QString& key);

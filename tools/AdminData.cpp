@@ -1,4 +1,6 @@
 // `ligovka-admin backup`, `backups`, `restore`, `passwd`, `import`, `export`: the data in and out.
+#include "core/planning/Stages.h"
+#include "core/publish/BracketData.h"
 #include "core/publish/ListExport.h"
 #include "core/records/MatchImport.h"
 #include "core/store/Backup.h"
@@ -220,10 +222,19 @@ int adminImport(const QStringList& args)
             err << "Zálohu sa nepodarilo zapísať: " << e.message() << "\n";
         }
     }
-    const ImportPlan stored = importMatches(c, id, bytes, parser.isSet(createTeams));
-    QTextStream(stdout) << "Uložených zápasov: " << stored.matches.size()
-                        << ", už uložených a preskočených: " << stored.skipped.size()
-                        << ", nových mužstiev: " << stored.newTeams.size() << ".\n";
+    // The ties the file's matches decide send their winners on, or the file is refused.
+    Stages::Advance advanced;
+    const ImportPlan stored =
+        importMatches(c, id, bytes, parser.isSet(createTeams), {},
+                      [&](Connection& written) { advanced = Stages::advanceAllWinners(written, id); });
+    QTextStream out(stdout);
+    out << "Uložených zápasov: " << stored.matches.size()
+        << ", už uložených a preskočených: " << stored.skipped.size()
+        << ", nových mužstiev: " << stored.newTeams.size() << ".\n";
+    for (const QString& line : std::as_const(advanced.moved))
+        out << line << '\n';
+    for (const QString& line : std::as_const(advanced.affected))
+        out << QStringLiteral("Zápas treba skontrolovať: %1\n").arg(line);
     return 0;
 }
 
@@ -234,19 +245,34 @@ int adminExport(const QStringList& args)
         QStringLiteral("Zapíše mužstvá, zápasy súťaže alebo jej tabuľku ako CSV alebo zošit .xlsx."));
     parser.addOption(folderOption());
     const QCommandLineOption competition = competitionOption();
-    const QCommandLineOption what(QStringLiteral("what"), QStringLiteral("Mužstvá, zápasy alebo tabuľka."),
-                                  QStringLiteral("teams|matches|table"));
+    const QCommandLineOption what(QStringLiteral("what"),
+                                  QStringLiteral("Mužstvá, zápasy, tabuľka alebo pavúk vyraďovacích fáz."),
+                                  QStringLiteral("teams|matches|table|bracket"));
     const QCommandLineOption format(QStringLiteral("format"), QStringLiteral("CSV alebo zošit .xlsx."),
                                     QStringLiteral("csv|xlsx"), QStringLiteral("csv"));
     const QCommandLineOption output(QStringLiteral("output"), QStringLiteral("Súbor, ktorý sa zapíše."),
                                     QStringLiteral("SÚBOR"));
-    parser.addOptions({competition, what, format, output});
+    const QCommandLineOption stage(QStringLiteral("stage"), QStringLiteral("Tabuľka jednej fázy súťaže."),
+                                   QStringLiteral("FÁZA"));
+    const QCommandLineOption group(QStringLiteral("group"), QStringLiteral("Tabuľka jednej skupiny fázy."),
+                                   QStringLiteral("SKUPINA"));
+    const QCommandLineOption place(QStringLiteral("place"),
+                                   QStringLiteral("Mužstvá na K. mieste skupín fázy, zoradené."),
+                                   QStringLiteral("K"));
+    parser.addOptions({competition, what, format, output, stage, group, place});
     if (const int code = parseAdminArguments(parser, QStringLiteral("export"), args); code >= 0)
         return code;
     const QString kind = parser.value(what);
     const QString fmt = parser.value(format);
-    if (kind != QLatin1String("teams") && kind != QLatin1String("matches") && kind != QLatin1String("table"))
-        return adminFail(QStringLiteral("Voľba --what je teams, matches alebo table."), 2);
+    if (kind != QLatin1String("teams") && kind != QLatin1String("matches") &&
+        kind != QLatin1String("table") && kind != QLatin1String("bracket"))
+        return adminFail(QStringLiteral("Voľba --what je teams, matches, table alebo bracket."), 2);
+    if (parser.isSet(stage) && kind != QLatin1String("table"))
+        return adminFail(QStringLiteral("Voľba --stage patrí k --what table."), 2);
+    if ((parser.isSet(group) || parser.isSet(place)) && !parser.isSet(stage))
+        return adminFail(QStringLiteral("Voľby --group a --place potrebujú --stage FÁZA."), 2);
+    if (parser.isSet(group) && parser.isSet(place))
+        return adminFail(QStringLiteral("Použite buď --group, alebo --place, nie oboje."), 2);
     if (fmt != QLatin1String("csv") && fmt != QLatin1String("xlsx"))
         return adminFail(QStringLiteral("Voľba --format je csv alebo xlsx."), 2);
     if (!parser.isSet(output))
@@ -268,7 +294,13 @@ int adminExport(const QStringList& args)
             return 1;
         if (kind == QLatin1String("matches"))
             sheet = matchesSheet(store, {id});
-        else
+        else if (kind == QLatin1String("bracket"))
+            sheet = bracketSheet(loadBracket(store, id));
+        else if (parser.isSet(stage)) {
+            if (!adminStageTable(c, store, id, parser.value(stage), parser.value(group), parser.value(place),
+                                 sheet))
+                return 1;
+        } else
             sheet = tableSheet(openedTable(store, {id}, store.scoring({id}), kOverall), kOverall);
     }
     const QString target = parser.value(output);

@@ -59,7 +59,10 @@ int adminTiebreak(const QStringList& args)
     const QCommandLineOption finishedOption(QStringLiteral("finished"),
                                             QStringLiteral("Vlastné poradie po skončení súťaže."),
                                             QStringLiteral("ZOZNAM"));
-    parser.addOptions({competitionOption, setOption, runningOption, finishedOption});
+    const QCommandLineOption stageOption(
+        QStringLiteral("stage"), QStringLiteral("Fáza súťaže (ligová alebo skupinová) s vlastným poradím."),
+        QStringLiteral("FÁZA"));
+    parser.addOptions({competitionOption, setOption, runningOption, finishedOption, stageOption});
     if (const int code = parseAdminArguments(parser, QStringLiteral("tiebreak"), args); code >= 0)
         return code;
     if (!parser.isSet(competitionOption))
@@ -94,6 +97,20 @@ int adminTiebreak(const QStringList& args)
     if (competitionId == 0)
         return 1;
     Query q(connection);
+    if (parser.isSet(stageOption)) {
+        const auto stage = adminStage(connection, competitionId, parser.value(stageOption));
+        if (!stage)
+            return 1;
+        if (stage->kind == StageKind::Knockout)
+            return adminFail(
+                QStringLiteral("Fáza %1 je vyraďovacia: poradie pri rovnosti bodov nemá.").arg(stage->name));
+        const Scope scope{competitionId, stage->id};
+        if (newRule)
+            saveTieRule(LeagueStore(q), scope, *newRule);
+        printRule(QStringLiteral("%1, fáza %2").arg(competitionName(connection, competitionId), stage->name),
+                  loadTieRule(LeagueStore(q), scope));
+        return 0;
+    }
     if (newRule)
         saveTieRule(q, competitionId, *newRule);
     printRule(competitionName(connection, competitionId), loadTieRule(q, competitionId));

@@ -1,6 +1,7 @@
 #include "core/publish/ListExport.h"
 
 #include "core/store/Database.h"
+#include "core/store/StageStore.h"
 #include "core/table/Standings.h"
 #include "core/table/TableColumns.h"
 #include "core/util/Csv.h"
@@ -104,6 +105,33 @@ ExportSheet teamsSheet(LeagueStore store)
     return s;
 }
 
+namespace {
+
+// A competition of stages writes each match's stage, group and tie and its score after extra time
+// and penalties, as the import reads them back; one of a single stage writes its list as before.
+void appendStageColumns(ExportSheet& s, LeagueStore& store, Scope scope)
+{
+    if (scope.stage != 0 || scope.group != 0)
+        return;
+    const QList<MatchStageColumns> columns = StageStore(store.query()).matchStageColumns(scope.competition);
+    if (columns.size() != s.rows.size() ||
+        std::all_of(columns.cbegin(), columns.cend(), [](const MatchStageColumns& c) { return c.isEmpty(); }))
+        return;
+    s.header << QStringLiteral("Fáza") << QStringLiteral("Skupina") << QStringLiteral("Dvojica")
+             << QStringLiteral("Góly domácich po predĺžení") << QStringLiteral("Góly hostí po predĺžení")
+             << QStringLiteral("Pokutové kopy domácich") << QStringLiteral("Pokutové kopy hostí");
+    const auto number = [](const QVariant& v) {
+        return v.isNull() ? QVariant() : QVariant(Query::variantInteger(v));
+    };
+    for (qsizetype i = 0; i < columns.size(); ++i) {
+        const MatchStageColumns& c = columns.at(i);
+        s.rows[i] << c.stage << c.group << c.tie << number(c.homeGoalsEt) << number(c.awayGoalsEt)
+                  << number(c.homePens) << number(c.awayPens);
+    }
+}
+
+} // namespace
+
 ExportSheet matchesSheet(LeagueStore store, Scope scope)
 {
     ExportSheet s{QStringLiteral("Zápasy"),
@@ -139,6 +167,7 @@ ExportSheet matchesSheet(LeagueStore store, Scope scope)
         if (sets)
             s.rows.last().append(Query::variantText(row.at(SetScores)));
     });
+    appendStageColumns(s, store, scope);
     return s;
 }
 

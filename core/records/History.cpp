@@ -75,6 +75,13 @@ QString columnLabel(const QString& column)
         {QStringLiteral("ROZHODNUTIE"), QStringLiteral("rozhodnutie")},
         {QStringLiteral("SETY"), QStringLiteral("skóre setov")},
         {QStringLiteral("NAJVIAC_SETOV"), QStringLiteral("najviac setov")},
+        {QStringLiteral("ID_FAZA"), QStringLiteral("fáza č.")},
+        {QStringLiteral("ID_SKUPINA"), QStringLiteral("skupina č.")},
+        {QStringLiteral("ID_DVOJICA"), QStringLiteral("dvojica č.")},
+        {QStringLiteral("HOME_GOAL_PP"), QStringLiteral("góly domácich po predĺžení")},
+        {QStringLiteral("AWAY_GOAL_PP"), QStringLiteral("góly hostí po predĺžení")},
+        {QStringLiteral("HOME_PK"), QStringLiteral("pokutové kopy domácich")},
+        {QStringLiteral("AWAY_PK"), QStringLiteral("pokutové kopy hostí")},
         {QStringLiteral("W"), QStringLiteral("body za výhru")},
         {QStringLiteral("T"), QStringLiteral("body za remízu")},
         {QStringLiteral("L"), QStringLiteral("body za prehru")},
@@ -201,12 +208,16 @@ QString describeChange(const Entry& e, const Names* names)
         return parts.join(QStringLiteral(", "));
     }
     for (const auto& [column, value] : e.after.isEmpty() ? e.before : e.after) {
-        // A match decided in regulation time or without set scores and a competition with no
-        // points of its own say nothing a reader needs, nor does a match of five sets at most.
-        const bool nothingOwn =
-            (value.isEmpty() && (column == QLatin1String("ROZHODNUTIE") || column == QLatin1String("BODY") ||
-                                 column == QLatin1String("SETY"))) ||
-            (column == QLatin1String("NAJVIAC_SETOV") && value == QLatin1String("5"));
+        // A match decided in regulation time, without set scores, of no stage, without extra time
+        // or penalties, and a competition with no points of its own say nothing a reader needs,
+        // nor does a match of five sets at most.
+        static const QStringList saidWhenSet{
+            QStringLiteral("ROZHODNUTIE"),  QStringLiteral("BODY"),       QStringLiteral("SETY"),
+            QStringLiteral("ID_FAZA"),      QStringLiteral("ID_SKUPINA"), QStringLiteral("ID_DVOJICA"),
+            QStringLiteral("HOME_GOAL_PP"), QStringLiteral("AWAY_GOAL_PP"), QStringLiteral("HOME_PK"),
+            QStringLiteral("AWAY_PK")};
+        const bool nothingOwn = (value.isEmpty() && saidWhenSet.contains(column)) ||
+                                (column == QLatin1String("NAJVIAC_SETOV") && value == QLatin1String("5"));
         if (column != QLatin1String("VERZIA") && !nothingOwn)
             parts.append(QStringLiteral("%1: %2").arg(label(column), shown(column, value)));
     }

@@ -3,6 +3,7 @@
 #include "core/records/EditorData.h"
 #include "core/store/Database.h"
 #include "core/store/LeagueStore.h"
+#include "core/store/StageStore.h"
 #include "core/util/Clock.h"
 #include "core/util/Csv.h"
 #include "core/util/Error.h"
@@ -30,6 +31,13 @@ enum ImportColumn {
     kColForfeit,
     kColDecided,
     kColSetScores,
+    kColStage,
+    kColGroup,
+    kColTie,
+    kColHomeEt,
+    kColAwayEt,
+    kColHomePens,
+    kColAwayPens,
     kColCount
 };
 
@@ -78,12 +86,39 @@ int columnOf(const QString& header)
         {QStringLiteral("awaysets"), kColAwayGoals},
         {QStringLiteral("sety"), kColSetScores},
         {QStringLiteral("setscores"), kColSetScores},
+        {QStringLiteral("faza"), kColStage},
+        {QStringLiteral("stage"), kColStage},
+        {QStringLiteral("skupina"), kColGroup},
+        {QStringLiteral("group"), kColGroup},
+        {QStringLiteral("dvojica"), kColTie},
+        {QStringLiteral("tie"), kColTie},
+        {QStringLiteral("golydomacichpopredlzeni"), kColHomeEt},
+        {QStringLiteral("homegoalset"), kColHomeEt},
+        {QStringLiteral("golyhostipopredlzeni"), kColAwayEt},
+        {QStringLiteral("awaygoalset"), kColAwayEt},
+        {QStringLiteral("pokutovekopydomacich"), kColHomePens},
+        {QStringLiteral("homepens"), kColHomePens},
+        {QStringLiteral("pokutovekopyhosti"), kColAwayPens},
+        {QStringLiteral("awaypens"), kColAwayPens},
     };
     return names.value(headerKey(header), -1);
 }
 
-const char* const kColumnNames[kColCount] = {"Dátum",      "Domáci",     "Hostia",      "Góly domácich",
-                                             "Góly hostí", "Kontumácia", "Rozhodnutie", "Sety"};
+const char* const kColumnNames[kColCount] = {"Dátum",
+                                             "Domáci",
+                                             "Hostia",
+                                             "Góly domácich",
+                                             "Góly hostí",
+                                             "Kontumácia",
+                                             "Rozhodnutie",
+                                             "Sety",
+                                             "Fáza",
+                                             "Skupina",
+                                             "Dvojica",
+                                             "Góly domácich po predĺžení",
+                                             "Góly hostí po predĺžení",
+                                             "Pokutové kopy domácich",
+                                             "Pokutové kopy hostí"};
 
 // Goals (volleyball's sets): empty is no result; otherwise a whole number 0..999.
 bool parseGoals(const QString& text, QVariant& out, QString& why, bool sets)
@@ -245,6 +280,55 @@ QString sportProblem(Sport sport, int bestOf, const ImportedMatch& m)
     }
     return resultProblem(sport, m.homeGoals.toLongLong(), m.awayGoals.toLongLong(), m.decided, bestOf,
                          m.sets);
+}
+
+// A line's stage, group and tie and its score after extra time and penalties, read into `m`;
+// the reason in Slovak when they do not fit together or with the sport. In football a result
+// "decided" after overtime or a shootout is the one the extra time or penalties columns give.
+QString readStageColumns(const QStringList& f, const int* at, Sport sport, ImportedMatch& m)
+{
+    const auto text = [&](int col) { return at[col] >= 0 ? f.value(at[col]).simplified() : QString(); };
+    m.stage = text(kColStage);
+    m.group = text(kColGroup);
+    m.tie = text(kColTie);
+    for (const QString* name : {&m.stage, &m.group, &m.tie})
+        if (name->size() > 50)
+            return QStringLiteral("názov fázy, skupiny alebo dvojice je dlhší ako 50 znakov");
+    if ((!m.group.isEmpty() || !m.tie.isEmpty()) && m.stage.isEmpty())
+        return QStringLiteral("skupina a dvojica patria k fáze: chýba fáza");
+    if (!m.group.isEmpty() && !m.tie.isEmpty())
+        return QStringLiteral("zápas je buď v skupine, alebo v dvojici, nie v oboch");
+    QString why;
+    for (const auto& [col, out] :
+         {std::pair{kColHomeEt, &m.homeGoalsEt}, std::pair{kColAwayEt, &m.awayGoalsEt},
+          std::pair{kColHomePens, &m.homePens}, std::pair{kColAwayPens, &m.awayPens}})
+        if (!parseGoals(text(col), *out, why))
+            return why;
+    const bool extraTime = !m.homeGoalsEt.isNull() || !m.awayGoalsEt.isNull();
+    const bool penalties = !m.homePens.isNull() || !m.awayPens.isNull();
+    if (m.homeGoalsEt.isNull() != m.awayGoalsEt.isNull())
+        return QStringLiteral("chýba jeden z počtov gólov po predĺžení");
+    if (m.homePens.isNull() != m.awayPens.isNull())
+        return QStringLiteral("chýba jeden z počtov pokutových kopov");
+    if (!extraTime && !penalties)
+        return {};
+    if (playsOn(sport))
+        return QStringLiteral(
+            "predĺženie a pokutové kopy sa v tomto športe nezapisujú; stĺpec Rozhodnutie hovorí, "
+            "ako sa zápas rozhodol");
+    if (m.homeGoals.isNull() || m.forfeit)
+        return QStringLiteral("predĺženie a pokutové kopy má len odohraný zápas");
+    if (m.stage.isEmpty())
+        return QStringLiteral("predĺženie a pokutové kopy má len zápas vyraďovacej fázy: chýba fáza");
+    if (!m.group.isEmpty())
+        return QStringLiteral("zápas skupiny nemá predĺženie ani pokutové kopy");
+    if (m.decided == Decided::Overtime && !extraTime)
+        return QStringLiteral("zápas po predĺžení nemá góly po predĺžení");
+    if (m.decided == Decided::Shootout && !penalties)
+        return QStringLiteral("zápas po pokutových kopoch nemá ich výsledok");
+    // Football keeps how it was decided in those columns alone.
+    m.decided = Decided::Regulation;
+    return {};
 }
 
 } // namespace
@@ -443,6 +527,10 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file,
             }
             m.sets = *scores;
         }
+        if (const QString why = readStageColumns(f, at, sport, m); !why.isEmpty()) {
+            refuse(why);
+            continue;
+        }
         if (const QString why = sportProblem(sport, bestOf, m); !why.isEmpty()) {
             refuse(why);
             continue;
@@ -479,8 +567,157 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file,
     return plan;
 }
 
+namespace {
+
+// Puts an imported match into its stage and its group or tie, making those the file names: a
+// stage of a row with a group is a group stage, of a row with a tie (or extra time, or penalties)
+// a knockout stage, otherwise a round-robin one; a knockout row without a tie joins the tie of its
+// two teams in the stage, made when there is none yet.
+class StagePlacer
+{
+public:
+    StagePlacer(Connection& c, int competition, const QList<ImportedMatch>& matches)
+        : m_q(c), m_store(m_q), m_competition(competition)
+    {
+        for (const ImportedMatch& m : matches) {
+            if (m.stage.isEmpty())
+                continue;
+            StageKind& kind = m_kinds[m.stage.toCaseFolded()];
+            if (!m.group.isEmpty())
+                kind = StageKind::Groups;
+            else if ((!m.tie.isEmpty() || !m.homeGoalsEt.isNull() || !m.homePens.isNull()) &&
+                     kind != StageKind::Groups)
+                kind = StageKind::Knockout;
+        }
+    }
+
+    void place(const ImportedMatch& m, qint64 match, qint64 home, qint64 away)
+    {
+        if (m.stage.isEmpty())
+            return;
+        const StageRecord stage = stageNamed(m);
+        int group = 0;
+        int tie = 0;
+        if (stage.kind == StageKind::Groups) {
+            if (m.group.isEmpty())
+                refuse(m, QStringLiteral("zápas skupinovej fázy %1 nemá skupinu").arg(stage.name));
+            group = groupOf(m, stage, home, away);
+        } else if (stage.kind == StageKind::Knockout) {
+            if (!m.group.isEmpty())
+                refuse(m, QStringLiteral("fáza %1 je vyraďovacia, skupiny nemá").arg(stage.name));
+            tie = tieOf(m, stage, home, away);
+        } else if (!m.group.isEmpty() || !m.tie.isEmpty()) {
+            refuse(m, QStringLiteral("fáza %1 je ligová, skupiny ani dvojice nemá").arg(stage.name));
+        }
+        m_store.placeMatch(match, stage.id, group, tie);
+        if (!m.homeGoalsEt.isNull() || !m.homePens.isNull())
+            m_store.saveExtraTime(match, m.homeGoalsEt, m.awayGoalsEt, m.homePens, m.awayPens);
+    }
+
+private:
+    [[noreturn]] static void refuse(const ImportedMatch& m, const QString& why)
+    {
+        throw AppError(QStringLiteral("Riadok %1: %2; nič som neuložil.").arg(m.line).arg(why));
+    }
+
+    StageRecord stageNamed(const ImportedMatch& m)
+    {
+        const QString key = m.stage.toCaseFolded();
+        if (const auto it = m_stages.constFind(key); it != m_stages.constEnd())
+            return *it;
+        std::optional<StageRecord> s = m_store.stageNamed(m_competition, m.stage);
+        if (!s) {
+            StageRecord made;
+            made.competition = m_competition;
+            made.name = m.stage;
+            made.kind = m_kinds.value(key, StageKind::RoundRobin);
+            made.id = m_store.addStage(made);
+            s = m_store.stage(made.id);
+        }
+        m_stages.insert(key, *s);
+        return *s;
+    }
+
+    int groupOf(const ImportedMatch& m, const StageRecord& stage, qint64 home, qint64 away)
+    {
+        for (GroupRecord& g : groupsOf(stage))
+            if (g.name.compare(m.group, Qt::CaseInsensitive) == 0)
+                return addMembers(g, home, away);
+        GroupRecord g{m_store.addGroup(m_competition, stage.id, m.group), stage.id, m.group, {}};
+        m_groups[stage.id].append(g);
+        return addMembers(m_groups[stage.id].last(), home, away);
+    }
+
+    int addMembers(GroupRecord& g, qint64 home, qint64 away)
+    {
+        for (qint64 team : {home, away})
+            if (!g.teams.contains(team)) {
+                m_store.addGroupMember(m_competition, g.stage, g.id, team);
+                g.teams.append(team);
+            }
+        return g.id;
+    }
+
+    QList<GroupRecord>& groupsOf(const StageRecord& stage)
+    {
+        if (!m_groups.contains(stage.id))
+            m_groups.insert(stage.id, m_store.groups(stage.id));
+        return m_groups[stage.id];
+    }
+
+    int tieOf(const ImportedMatch& m, const StageRecord& stage, qint64 home, qint64 away)
+    {
+        if (!m_ties.contains(stage.id))
+            m_ties.insert(stage.id, m_store.ties(stage.id));
+        QList<TieRecord>& ties = m_ties[stage.id];
+        const auto plays = [](const QVariant& side, qint64 team) {
+            return !side.isNull() && Query::variantInteger(side) == team;
+        };
+        for (TieRecord& t : ties) {
+            const bool named = !m.tie.isEmpty() && t.label.compare(m.tie, Qt::CaseInsensitive) == 0;
+            const bool theirs = (plays(t.first, home) && plays(t.second, away)) ||
+                                (plays(t.first, away) && plays(t.second, home));
+            if (!named && !(m.tie.isEmpty() && theirs))
+                continue;
+            // A tie of the bracket whose sides are still to come gets them from the ties before
+            // it as their winners go on; its matches are checked against them then.
+            if (theirs || (t.first.isNull() && t.second.isNull() && !t.bye))
+                return t.id;
+            refuse(m, QStringLiteral("dvojicu %1 hrajú iné mužstvá").arg(t.label));
+        }
+        // A row that names no tie, of a team already in a tie of the stage, belongs there, not to a
+        // tie of its own beside it.
+        for (const TieRecord& other : m.tie.isEmpty() ? ties : QList<TieRecord>())
+            for (qint64 team : {home, away})
+                if (plays(other.first, team) || plays(other.second, team))
+                    refuse(m, QStringLiteral("mužstvo %1 už hrá v dvojici %2")
+                                  .arg(team == home ? m.home : m.away, other.label));
+        TieRecord t;
+        t.stage = stage.id;
+        t.round = 1;
+        t.index =
+            int(std::count_if(ties.cbegin(), ties.cend(), [](const TieRecord& r) { return r.round == 1; }));
+        t.label = m.tie.isEmpty() ? QStringLiteral("D%1").arg(t.index + 1) : m.tie;
+        t.first = home;
+        t.second = away;
+        t.id = m_store.addTie(m_competition, t);
+        ties.append(t);
+        return t.id;
+    }
+
+    Query m_q;
+    StageStore m_store;
+    int m_competition;
+    QHash<QString, StageKind> m_kinds;    // of the stages the file names, by their folded name
+    QHash<QString, StageRecord> m_stages; // the same, once found or made
+    QHash<int, QList<GroupRecord>> m_groups;
+    QHash<int, QList<TieRecord>> m_ties;
+};
+
+} // namespace
+
 ImportPlan importMatches(Connection& c, int competitionId, const QByteArray& file, bool addTeams,
-                         const ImportProgress& progress)
+                         const ImportProgress& progress, const std::function<void(Connection&)>& check)
 {
     Transaction t(c);
     // While the file is checked again nothing is counted yet: the window shows it is busy.
@@ -525,6 +762,7 @@ ImportPlan importMatches(Connection& c, int competitionId, const QByteArray& fil
                   {competitionId, competitionId});
     }
     const qsizetype total = plan.matches.size();
+    StagePlacer stages(c, competitionId, plan.matches);
     for (qsizetype i = 0; i < total; ++i) {
         if (progress && i % kProgressStep == 0 && !progress(i, total)) {
             plan.cancelled = true;
@@ -536,7 +774,10 @@ ImportPlan importMatches(Connection& c, int competitionId, const QByteArray& fil
                       "ROZHODNUTIE, SETY) VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"),
                   {competitionId, m.date, teams.find(m.home)->id, teams.find(m.away)->id, m.homeGoals,
                    m.awayGoals, m.forfeit ? 1 : 0, decidedText(m.decided), setScoresText(m.sets)});
+        stages.place(m, c.lastInsertId(), teams.find(m.home)->id, teams.find(m.away)->id);
     }
+    if (check)
+        check(c);
     if (progress && !progress(total, total)) {
         plan.cancelled = true;
         return plan;

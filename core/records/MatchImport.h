@@ -24,6 +24,10 @@ struct ImportedMatch
     bool forfeit = false;
     Decided decided = Decided::Regulation; // after overtime or a shootout, where the sport has them
     QList<SetScore> sets;                  // volleyball's set scores, where the file gives them
+    // In a competition of stages: the stage, group and tie the match belongs to (empty for none),
+    // and football's running score after extra time and its penalties (null for none).
+    QString stage, group, tie;
+    QVariant homeGoalsEt, awayGoalsEt, homePens, awayPens;
 };
 
 struct RefusedLine
@@ -59,8 +63,11 @@ ImportPlan planImport(Connection& c, int competitionId, const QByteArray& file,
 // created and made members (the competition's team count follows) when allowed; otherwise, or
 // with any refused line, nothing is written and AppError says why. Returns the stored plan.
 // Progress counts the matches stored; stopped, it returns a cancelled plan with nothing written.
+// `check`, when given, runs on what was written before it is committed (the ties of the knockout
+// stages decided again); an AppError it throws leaves nothing written.
 ImportPlan importMatches(Connection& c, int competitionId, const QByteArray& file, bool addTeams,
-                         const ImportProgress& progress = {});
+                         const ImportProgress& progress = {},
+                         const std::function<void(Connection&)>& check = {});
 
 // A date as an import file may write it: d.M.yyyy, yyyy-MM-dd, dd/MM/yyyy or dd/MM/yy (the
 // year within 50 years of the clock's today).

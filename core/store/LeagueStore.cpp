@@ -77,6 +77,42 @@ QList<qint64> LeagueStore::integers(const QString& sql, const QVariantList& para
     return out;
 }
 
+namespace {
+
+// The rest of a condition on VYSLEDKY that keeps the matches of the scope's stage or group
+// (" AND ..."); empty for a whole competition. Keys only, never a user's text.
+QString matchFilter(Scope s)
+{
+    QString where;
+    if (s.stage != 0)
+        where += QStringLiteral(" AND ID_FAZA=%1").arg(s.stage);
+    if (s.group != 0)
+        where += QStringLiteral(" AND ID_SKUPINA=%1").arg(s.group);
+    return where;
+}
+
+} // namespace
+
+QString LeagueStore::memberFilter(Scope s)
+{
+    if (s.group != 0)
+        return QStringLiteral(
+                   " AND SUTAZ_MUZSTVA.ID_MUZSTVO IN (SELECT ID_MUZSTVO FROM SKUPINA_MUZSTVA WHERE "
+                   "ID_SKUPINA=%1)")
+            .arg(s.group);
+    if (s.stage == 0)
+        return {};
+    // A round-robin stage is played by every member; the others by those of their groups or ties.
+    return QStringLiteral(
+               " AND (EXISTS (SELECT 1 FROM FAZA WHERE FAZA.ID_FAZA=%1 AND FAZA.DRUH='liga')"
+               " OR SUTAZ_MUZSTVA.ID_MUZSTVO IN (SELECT ID_MUZSTVO FROM SKUPINA_MUZSTVA WHERE ID_FAZA=%1)"
+               " OR SUTAZ_MUZSTVA.ID_MUZSTVO IN (SELECT PRVE FROM DVOJICA WHERE ID_FAZA=%1 AND PRVE IS "
+               "NOT NULL)"
+               " OR SUTAZ_MUZSTVA.ID_MUZSTVO IN (SELECT DRUHE FROM DVOJICA WHERE ID_FAZA=%1 AND DRUHE IS "
+               "NOT NULL))")
+        .arg(s.stage);
+}
+
 LeagueStore::LeagueStore(Query& q, QString settingsFolder)
     : m_q(q), m_settingsFolder(std::move(settingsFolder))
 {
@@ -86,9 +122,10 @@ QList<MemberRecord> LeagueStore::members(Scope s)
 {
     m_q.close();
     m_q.setSql(QStringLiteral("SELECT SUTAZ_MUZSTVA.*,MUZSTVA.NAZOV FROM SUTAZ_MUZSTVA,MUZSTVA WHERE "
-                              "(SUTAZ_MUZSTVA.ID_SUTAZ=%1 AND MUZSTVA.ID_MUZSTVO=SUTAZ_MUZSTVA.ID_MUZSTVO) "
+                              "(SUTAZ_MUZSTVA.ID_SUTAZ=%1 AND MUZSTVA.ID_MUZSTVO=SUTAZ_MUZSTVA.ID_MUZSTVO%2) "
                               "ORDER BY SUTAZ_MUZSTVA.ID_MUZSTVO ASC")
-                   .arg(s.competition));
+                   .arg(s.competition)
+                   .arg(memberFilter(s)));
     m_q.open();
     QList<MemberRecord> out;
     out.reserve(m_q.recordCount());
@@ -115,12 +152,21 @@ QList<MatchRecord> LeagueStore::readMatches(Scope s, bool withDates)
     // fresh from the system; counting its matches first (from the index) costs a fraction of that.
     QList<MatchRecord> out;
     out.reserve(qsizetype(matchCount(s)));
+    // The table of a whole competition never counts the matches of its knockout stages: a playoff
+    // after the regular season leaves the season's table as it was.
+    QString filter = matchFilter(s);
+    if (s.stage == 0 &&
+        Query::variantInteger(scalar(QStringLiteral("SELECT COUNT(*) FROM FAZA WHERE ID_SUTAZ = ? "
+                                                    "AND DRUH = 'vyradovacia'"),
+                                     {s.competition})) > 0)
+        filter += QStringLiteral(" AND (ID_FAZA IS NULL OR ID_FAZA NOT IN (SELECT ID_FAZA FROM FAZA WHERE "
+                                 "DRUH = 'vyradovacia'))");
     m_q.close();
-    m_q.setSql(
-        QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ROZHODNUTIE,SETY%1 FROM VYSLEDKY "
-                       "WHERE ID_SUTAZ=%2 ORDER BY DATUM ASC, ID ASC")
-            .arg(withDates ? QStringLiteral(",DATUM") : QString())
-            .arg(s.competition));
+    m_q.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ROZHODNUTIE,SETY%1 FROM VYSLEDKY "
+                              "WHERE ID_SUTAZ=%2%3 ORDER BY DATUM ASC, ID ASC")
+                   .arg(withDates ? QStringLiteral(",DATUM") : QString())
+                   .arg(s.competition)
+                   .arg(filter));
     m_q.forEachRow([&out, withDates](QVector<QVariant>& row) {
         enum { Home, Away, HomeGoal, AwayGoal, Forfeit, HowDecided, Sets, Date };
         out.append({withDates ? std::move(row[Date]) : QVariant(), Query::variantInteger(row.at(Home)),
@@ -136,7 +182,7 @@ namespace {
 
 // The match list's statement, with the rows' names from one join; `where` narrows it further,
 // `limit` (when not negative) takes only the first ones.
-QString matchLinesStatement(int competitionId, const QString& where = QString(), int limit = -1)
+QString matchLinesStatement(Scope s, const QString& where = QString(), int limit = -1)
 {
     return QStringLiteral(
                "SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
@@ -144,8 +190,8 @@ QString matchLinesStatement(int competitionId, const QString& where = QString(),
                "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
                "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
                "WHERE ID_SUTAZ=%1%2 ORDER BY DATUM ASC, ID ASC%3")
-        .arg(competitionId)
-        .arg(where, limit < 0 ? QString() : QStringLiteral(" LIMIT %1").arg(limit));
+        .arg(s.competition)
+        .arg(matchFilter(s) + where, limit < 0 ? QString() : QStringLiteral(" LIMIT %1").arg(limit));
 }
 
 } // namespace
@@ -153,7 +199,7 @@ QString matchLinesStatement(int competitionId, const QString& where = QString(),
 void LeagueStore::forEachMatchLine(Scope s, const RowSink& row, int limit)
 {
     m_q.close();
-    m_q.setSql(matchLinesStatement(s.competition, QString(), limit));
+    m_q.setSql(matchLinesStatement(s, QString(), limit));
     m_q.forEachRow(row);
     m_q.close();
 }
@@ -163,7 +209,7 @@ void LeagueStore::forEachMatchLineOn(Scope s, const QDate& day, const RowSink& r
     // Stored days are ISO text, some perhaps with a time of day after them: the range takes
     // them all from the index; the reader compares the day itself as every other list reads it.
     m_q.close();
-    m_q.setSql(matchLinesStatement(s.competition, QStringLiteral(" AND DATUM >= ? AND DATUM < ?")));
+    m_q.setSql(matchLinesStatement(s, QStringLiteral(" AND DATUM >= ? AND DATUM < ?")));
     m_q.setParams({day.toString(Qt::ISODate), day.addDays(1).toString(Qt::ISODate)});
     m_q.forEachRow(row);
     m_q.close();
@@ -172,14 +218,15 @@ void LeagueStore::forEachMatchLineOn(Scope s, const QDate& day, const RowSink& r
 void LeagueStore::prepareMatchLines(Query& q, Scope s)
 {
     q.close();
-    q.setSql(matchLinesStatement(s.competition));
+    q.setSql(matchLinesStatement(s));
 }
 
 QDate LeagueStore::latestPlayedDay(Scope s)
 {
     return Query::variantDate(scalar(QStringLiteral("SELECT MAX(DATUM) FROM VYSLEDKY WHERE ID_SUTAZ=%1 AND "
-                                                    "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL")
-                                         .arg(s.competition)));
+                                                    "HOME_GOAL IS NOT NULL AND AWAY_GOAL IS NOT NULL%2")
+                                         .arg(s.competition)
+                                         .arg(matchFilter(s))));
 }
 
 QHash<int, QDate> LeagueStore::lastMatchDays()
@@ -197,8 +244,9 @@ QHash<int, QDate> LeagueStore::lastMatchDays()
 QDate LeagueStore::firstMatchDay(Scope s)
 {
     return Query::variantDate(scalar(
-        QStringLiteral("SELECT DATUM FROM VYSLEDKY WHERE ID_SUTAZ=%1 ORDER BY DATUM ASC, ID ASC LIMIT 1")
-            .arg(s.competition)));
+        QStringLiteral("SELECT DATUM FROM VYSLEDKY WHERE ID_SUTAZ=%1%2 ORDER BY DATUM ASC, ID ASC LIMIT 1")
+            .arg(s.competition)
+            .arg(matchFilter(s))));
 }
 
 QStringList LeagueStore::teamNames()
@@ -249,8 +297,8 @@ QList<qint64> LeagueStore::membersNamed(Scope s, const QString& name)
     return integers(
         QStringLiteral("SELECT MUZSTVA.ID_MUZSTVO FROM MUZSTVA, SUTAZ_MUZSTVA WHERE "
                        "SUTAZ_MUZSTVA.ID_SUTAZ = ? AND SUTAZ_MUZSTVA.ID_MUZSTVO = MUZSTVA.ID_MUZSTVO "
-                       "AND MUZSTVA.NAZOV = ? COLLATE %1")
-            .arg(QLatin1String(kSlovakCollation)),
+                       "AND MUZSTVA.NAZOV = ? COLLATE %1%2")
+            .arg(QLatin1String(kSlovakCollation), memberFilter(s)),
         {s.competition, name});
 }
 
@@ -265,24 +313,32 @@ QList<qint64> LeagueStore::memberKeys(Scope s)
 {
     return integers(
         QStringLiteral("SELECT DISTINCT SUTAZ_MUZSTVA.ID_MUZSTVO FROM SUTAZ_MUZSTVA JOIN MUZSTVA ON "
-                       "MUZSTVA.ID_MUZSTVO = SUTAZ_MUZSTVA.ID_MUZSTVO WHERE SUTAZ_MUZSTVA.ID_SUTAZ = ? "
-                       "ORDER BY SUTAZ_MUZSTVA.ID_MUZSTVO"),
+                       "MUZSTVA.ID_MUZSTVO = SUTAZ_MUZSTVA.ID_MUZSTVO WHERE SUTAZ_MUZSTVA.ID_SUTAZ = ?%1 "
+                       "ORDER BY SUTAZ_MUZSTVA.ID_MUZSTVO")
+            .arg(memberFilter(s)),
         {s.competition});
 }
 
 qint64 LeagueStore::matchCount(Scope s)
 {
     return Query::variantInteger(
-        scalar(QStringLiteral("SELECT COUNT(*) AS POCET FROM VYSLEDKY WHERE ID_SUTAZ = ?"), {s.competition}));
+        scalar(QStringLiteral("SELECT COUNT(*) AS POCET FROM VYSLEDKY WHERE ID_SUTAZ = ?") + matchFilter(s),
+               {s.competition}));
 }
 
 void LeagueStore::insertMatches(Scope s, const QList<NewMatch>& matches)
 {
     // Many rows a statement: one statement a match would spend most of its time preparing.
     constexpr qsizetype kRowsPerStatement = 100;
-    const QString head = QStringLiteral(
-        "INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA) VALUES ");
-    const QString row = QStringLiteral("(?,?,?,?,NULL,NULL,0)");
+    // The matches of a stage or a group are placed in it.
+    const bool placed = s.stage != 0;
+    const QString head =
+        placed ? QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,"
+                                "KONTUMACIA,ID_FAZA,ID_SKUPINA) VALUES ")
+               : QStringLiteral("INSERT INTO VYSLEDKY (ID_SUTAZ,DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,"
+                                "KONTUMACIA) VALUES ");
+    const QString row =
+        placed ? QStringLiteral("(?,?,?,?,NULL,NULL,0,?,?)") : QStringLiteral("(?,?,?,?,NULL,NULL,0)");
     for (qsizetype from = 0; from < matches.size(); from += kRowsPerStatement) {
         const qsizetype count = std::min(kRowsPerStatement, matches.size() - from);
         QString sql = head;
@@ -294,6 +350,8 @@ void LeagueStore::insertMatches(Scope s, const QList<NewMatch>& matches)
                 sql += QLatin1Char(',');
             sql += row;
             params << qint64(s.competition) << m.date << m.home << m.away;
+            if (placed)
+                params << s.stage << (s.group != 0 ? QVariant(s.group) : QVariant());
         }
         m_q.close();
         m_q.setSql(sql);
@@ -312,6 +370,13 @@ void LeagueStore::lockForWriting(Scope s)
 
 QString LeagueStore::ruleText(Scope s)
 {
+    // A stage without a rule of its own follows the competition's.
+    if (s.stage != 0)
+        return Query::variantText(
+            scalar(QStringLiteral("SELECT COALESCE(FAZA.PORADIE, SUTAZ.PORADIE) FROM FAZA "
+                                  "JOIN SUTAZ ON SUTAZ.ID_SUTAZ = FAZA.ID_SUTAZ WHERE "
+                                  "FAZA.ID_FAZA = ?"),
+                   {s.stage}));
     return Query::variantText(
         scalar(QStringLiteral("SELECT PORADIE FROM SUTAZ WHERE ID_SUTAZ = ?"), {s.competition}));
 }
@@ -319,6 +384,12 @@ QString LeagueStore::ruleText(Scope s)
 void LeagueStore::saveRuleText(Scope s, const QString& text)
 {
     m_q.close();
+    if (s.stage != 0) {
+        m_q.setSql(QStringLiteral("UPDATE FAZA SET PORADIE = ?, VERZIA = VERZIA + 1 WHERE ID_FAZA = ?"));
+        m_q.setParams({text, s.stage});
+        m_q.execSql();
+        return;
+    }
     m_q.setSql(QStringLiteral("UPDATE SUTAZ SET PORADIE = ?, VERZIA = VERZIA + 1 WHERE ID_SUTAZ = ?"));
     m_q.setParams({text, s.competition});
     m_q.execSql();

@@ -13,12 +13,16 @@
 
 class Query;
 
-// What the league's questions are asked about: a competition. "Which teams and which matches"
-// is decided here and only here, so that a stage of a competition or a group of a stage can
-// narrow it later without any reader changing.
+// What the league's questions are asked about: a competition, or one stage of it, or one group
+// of a group stage. "Which teams and which matches" is decided here and only here. A competition
+// alone (stage 0) is the whole of it, as every competition of one stage has always been; a stage
+// holds the matches placed in it, and its teams are those of its groups or ties (a round-robin
+// stage: all the competition's); a group its own.
 struct Scope
 {
     int competition = 0;
+    int stage = 0;
+    int group = 0;
 };
 
 // A member team of a scope with the points deducted from it there, as stored.
@@ -78,7 +82,8 @@ public:
 
     // The member teams, in ascending team id.
     QList<MemberRecord> members(Scope s);
-    // Every match, the pending ones too, by date and then as entered.
+    // Every match, the pending ones too, by date and then as entered; for a whole competition
+    // those of its knockout stages aside, which no table counts.
     QList<MatchRecord> matches(Scope s);
     // The same without their dates (left null), which a table does not look at: the date is the
     // one text of a match, and reading it costs a large league's table a third of its time.
@@ -171,6 +176,9 @@ public:
 
 private:
     QList<MatchRecord> readMatches(Scope s, bool withDates);
+    // The rest of a condition on SUTAZ_MUZSTVA that keeps the members of the scope's stage or
+    // group (" AND ..."); empty for a whole competition.
+    static QString memberFilter(Scope s);
     // The first column of the first row; null when there is none.
     QVariant scalar(const QString& sql, const QVariantList& params = {});
     // The first column of every row, as integers.

@@ -29,6 +29,10 @@ constexpr CopiedTable kTables[] = {
     {"MUZSTVA", "ID_MUZSTVO"},
     {"SUTAZ", "ID_SUTAZ"},
     {"SUTAZ_MUZSTVA", ""},
+    {"FAZA", "ID_FAZA"},
+    {"SKUPINA", "ID_SKUPINA"},
+    {"SKUPINA_MUZSTVA", ""},
+    {"DVOJICA", "ID_DVOJICA"},
     {"VYSLEDKY", "ID"},
     // Last: the copy's own inserts above were written into it by the triggers, and give way to
     // the history the source kept.
@@ -48,6 +52,16 @@ QString recordsText(const CopiedTable& t, qint64 n)
                          QStringLiteral("členov súťaží"));
     if (is("VYSLEDKY"))
         return countText(n, QStringLiteral("zápas"), QStringLiteral("zápasy"), QStringLiteral("zápasov"));
+    if (is("FAZA"))
+        return countText(n, QStringLiteral("fáza súťaže"), QStringLiteral("fázy súťaží"),
+                         QStringLiteral("fáz súťaží"));
+    if (is("SKUPINA"))
+        return countText(n, QStringLiteral("skupina"), QStringLiteral("skupiny"), QStringLiteral("skupín"));
+    if (is("SKUPINA_MUZSTVA"))
+        return countText(n, QStringLiteral("člen skupiny"), QStringLiteral("členovia skupín"),
+                         QStringLiteral("členov skupín"));
+    if (is("DVOJICA"))
+        return countText(n, QStringLiteral("dvojica"), QStringLiteral("dvojice"), QStringLiteral("dvojíc"));
     return countText(n, QStringLiteral("záznam histórie"), QStringLiteral("záznamy histórie"),
                      QStringLiteral("záznamov histórie"));
 }

@@ -186,6 +186,51 @@ void allowServerPoints(Connection& c)
                   .arg(quoted(c, groupRole(c, kReaderKey)), quoted(c, groupRole(c, kAdminKey))));
 }
 
+void allowStages(Connection& c)
+{
+    const QString admin = quoted(c, groupRole(c, kAdminKey));
+    const QString editor = quoted(c, groupRole(c, kEditorKey));
+    const QString reader = quoted(c, groupRole(c, kReaderKey));
+    // Everybody reads the stages; an editor of a competition makes and changes its stages, groups
+    // and ties (a winner takes its place in the next round as his result is saved), never moving
+    // one to another competition; an admin changes them all.
+    QString sql =
+        QStringLiteral(
+            "GRANT SELECT ON FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA TO %3;"
+            "GRANT INSERT, UPDATE, DELETE ON FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA TO %1;"
+            "GRANT INSERT, DELETE ON FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA TO %2;"
+            "GRANT UPDATE (NAZOV, DRUH, PORADIE_FAZY, PORADIE, ZAPASY, VONKU, NAJVIAC, DOMA, PRESADIT, "
+            "VERZIA)"
+            " ON FAZA TO %2;"
+            "GRANT UPDATE (NAZOV, VERZIA) ON SKUPINA TO %2;"
+            "GRANT UPDATE (KOLO, PORADIE, NAZOV, PRVE, DRUHE, PRVE_ZDROJ, DRUHE_ZDROJ, VOLNO, "
+            "PRVE_NASADENIE, DRUHE_NASADENIE, VERZIA)"
+            " ON DVOJICA TO %2;"
+            "GRANT UPDATE (ID_FAZA, ID_SKUPINA, ID_DVOJICA, HOME_GOAL_PP, AWAY_GOAL_PP, HOME_PK, AWAY_PK)"
+            " ON VYSLEDKY TO %2;")
+            .arg(admin, editor, reader);
+    for (const char* table : {"FAZA", "SKUPINA", "SKUPINA_MUZSTVA", "DVOJICA"}) {
+        const QString t = QLatin1String(table);
+        sql += QStringLiteral("ALTER TABLE %1 ENABLE ROW LEVEL SECURITY;"
+                              "CREATE POLICY CITANIE ON %1 FOR SELECT USING (true);"
+                              "CREATE POLICY SPRAVCA ON %1 TO %2 USING (true) WITH CHECK (true);"
+                              "CREATE POLICY EDITOR_PRIDANIE ON %1 FOR INSERT TO %3 WITH CHECK (%4);"
+                              "CREATE POLICY EDITOR_ZMENA ON %1 FOR UPDATE TO %3 USING (%4) WITH CHECK (%4);"
+                              "CREATE POLICY EDITOR_ZMAZANIE ON %1 FOR DELETE TO %3 USING (%4);")
+                   .arg(t, admin, editor, ownCompetition(t));
+    }
+    c.execute(sql);
+    for (const auto& [table, column] : {std::pair{"faza", "id_faza"}, std::pair{"skupina", "id_skupina"},
+                                        std::pair{"dvojica", "id_dvojica"}}) {
+        Query q(c);
+        q.setSql(QStringLiteral("SELECT pg_get_serial_sequence(?, ?) AS S"));
+        q.setParams({QLatin1String(table), QLatin1String(column)});
+        q.open();
+        c.execute(QStringLiteral("GRANT USAGE, SELECT ON SEQUENCE %1 TO %2")
+                      .arg(q.asString(QStringLiteral("S")), editor));
+    }
+}
+
 void guardRecords(Connection& c)
 {
     Query q(c);

@@ -39,6 +39,9 @@ void guardRecords(Connection& c);
 // The schema step that lets every officer read the server's points (table NASTAVENIE, step 9) and
 // only an admin change them.
 void allowServerPoints(Connection& c);
+// The rights on a competition's stages, groups and ties: an editor's competitions cover all their
+// stages, as they cover their matches.
+void allowStages(Connection& c);
 
 // The server's function that deletes one match at the version loaded, where the caller may:
 // `SELECT ZMAZ_ZAPAS(id, version)` gives the number of matches deleted.

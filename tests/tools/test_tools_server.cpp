@@ -6,6 +6,7 @@
 #include "core/store/Installation.h"
 #include "core/store/LeagueStore.h"
 #include "core/store/ServerCopy.h"
+#include "core/store/StageStore.h"
 #include "core/table/Standings.h"
 #include "core/table/TieRule.h"
 #include "core/util/Error.h"
@@ -72,8 +73,14 @@ QStringList dump(Connection& c)
          {"SELECT ID_MUZSTVO, NAZOV FROM MUZSTVA ORDER BY ID_MUZSTVO",
           "SELECT ID_SUTAZ, NAZOV, POCET, PORADIE FROM SUTAZ ORDER BY ID_SUTAZ",
           "SELECT ID_SUTAZ, ID_MUZSTVO, KOREKCIA FROM SUTAZ_MUZSTVA ORDER BY ID_SUTAZ, ID_MUZSTVO",
-          "SELECT ID, ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA FROM VYSLEDKY "
-          "ORDER BY ID"}) {
+          "SELECT ID, ID_SUTAZ, DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL, KONTUMACIA, ID_FAZA, ID_SKUPINA, "
+          "ID_DVOJICA, HOME_GOAL_PP, AWAY_GOAL_PP, HOME_PK, AWAY_PK FROM VYSLEDKY ORDER BY ID",
+          "SELECT ID_FAZA, ID_SUTAZ, NAZOV, DRUH, PORADIE_FAZY, ZAPASY, VONKU, NAJVIAC FROM FAZA ORDER BY "
+          "ID_FAZA",
+          "SELECT ID_SKUPINA, ID_FAZA, NAZOV FROM SKUPINA ORDER BY ID_SKUPINA",
+          "SELECT ID_SKUPINA, ID_MUZSTVO FROM SKUPINA_MUZSTVA ORDER BY ID_SKUPINA, ID_MUZSTVO",
+          "SELECT ID_DVOJICA, ID_FAZA, KOLO, PORADIE, NAZOV, PRVE, DRUHE, PRVE_ZDROJ, VOLNO FROM DVOJICA "
+          "ORDER BY ID_DVOJICA"}) {
         Query q(c);
         q.setSql(QString::fromLatin1(sql));
         q.open();
@@ -298,14 +305,17 @@ private Q_SLOTS:
         QTest::addColumn<QString>("season"); // empty: the demo
         QTest::addColumn<QString>("rule");
         QTest::addColumn<Deductions>("deductions");
-        QTest::newRow("demo") << QString() << QString() << Deductions{};
+        QTest::addColumn<bool>("cup"); // the demo's winter tournament ends in a knockout
+        QTest::newRow("demo") << QString() << QString() << Deductions{} << false;
+        QTest::newRow("demo with a cup") << QString() << QString() << Deductions{} << true;
         QTest::newRow("serie a 2017-18") << "serie-a-2017-18"
-                                         << "serie-a" << Deductions{};
+                                         << "serie-a" << Deductions{} << false;
         QTest::newRow("la liga 2014-15") << "la-liga-2014-15"
-                                         << "la-liga" << Deductions{};
+                                         << "la-liga" << Deductions{} << false;
         QTest::newRow("premier league 2023-24")
             << "premier-league-2023-24" << QString()
-            << Deductions{{QStringLiteral("Everton FC"), 8}, {QStringLiteral("Nottingham Forest FC"), 4}};
+            << Deductions{{QStringLiteral("Everton FC"), 8}, {QStringLiteral("Nottingham Forest FC"), 4}}
+            << false;
     }
 
     // File to server to a new file: every record with its key, and the overall, home and away
@@ -315,7 +325,43 @@ private Q_SLOTS:
         QFETCH(QString, season);
         QFETCH(QString, rule);
         QFETCH(Deductions, deductions);
+        QFETCH(bool, cup);
         TestFolder file(season.isEmpty());
+        if (cup) {
+            // A group, a knockout stage with its bracket and a final after extra time and penalties.
+            Query q(dm->ADOConnection1);
+            StageStore stages(q);
+            LeagueStore league(q);
+            const int winter = league.competitionsNamed(QStringLiteral("Zimný turnaj 2027")).value(0);
+            const QList<qint64> teams = league.memberKeys(Scope{winter});
+            StageRecord g;
+            g.competition = winter;
+            g.name = QStringLiteral("Skupina");
+            g.kind = StageKind::Groups;
+            g.id = stages.addStage(g);
+            const int group = stages.addGroup(winter, g.id, QStringLiteral("A"));
+            for (qint64 t : teams)
+                stages.addGroupMember(winter, g.id, group, t);
+            StageRecord k;
+            k.competition = winter;
+            k.name = QStringLiteral("Finále");
+            k.kind = StageKind::Knockout;
+            k.legs = 2;
+            k.awayGoals = 1;
+            k.id = stages.addStage(k);
+            TieRecord tie;
+            tie.stage = k.id;
+            tie.label = QStringLiteral("F");
+            tie.first = teams.at(0);
+            tie.second = teams.at(1);
+            tie.firstSource = QStringLiteral("1A");
+            tie.id = stages.addTie(winter, tie);
+            const qint64 m = stages.addTieMatch(winter, k.id, tie.id, QStringLiteral("2027-02-20"),
+                                                teams.at(1), teams.at(0));
+            TestFolder::exec(QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 1, AWAY_GOAL = 1 WHERE ID = ?"),
+                             {m});
+            stages.saveExtraTime(m, 2, 2, 5, 4);
+        }
         QStringList competitions{QStringLiteral("Krajská liga mužov 2026/27"),
                                  QStringLiteral("Zimný turnaj 2027")};
         if (!season.isEmpty()) {

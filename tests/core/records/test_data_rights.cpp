@@ -9,6 +9,7 @@
 #include "core/store/LeagueStore.h"
 #include "core/store/SchemaVersions.h"
 #include "core/store/ServerStore.h"
+#include "core/store/StageStore.h"
 #include "core/util/Error.h"
 #include "tests/common/TestFolder.h"
 #include "widgets/Udm.h"
@@ -303,6 +304,59 @@ private slots:
         QCOMPARE(probe(filled(a.probe, sql)) != sqlBefore, allowed);
     }
 
+    void stagesFollowTheCompetition_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("own");
+        QTest::addColumn<bool>("allowed");
+        for (const QString& kind : kKinds)
+            for (bool own : {true, false})
+                QTest::addRow("%s, %s", qPrintable(kind), own ? "own" : "foreign")
+                    << kind << own
+                    << (kind == QLatin1String("admin") || kind == QLatin1String("editor_all") ||
+                        (kind == QLatin1String("editor") && own));
+    }
+
+    // An editor's rights on a competition cover all its stages: he makes its stages and ties and
+    // writes its matches' extra time and penalties, and those of no other competition.
+    void stagesFollowTheCompetition()
+    {
+        QFETCH(QString, kind);
+        QFETCH(bool, own);
+        QFETCH(bool, allowed);
+        TestFolder folder;
+        const League league;
+        grantAll(league);
+        Connection officer;
+        QVERIFY_THROWS_NO_EXCEPTION(officer.openServer(as(folder, kind)));
+        const int competition = int(own ? league.own : league.foreign);
+        const qint64 match = league.matches[own ? 0 : 1][1];
+        const QString refusal = thrownMessage([&] {
+            Transaction t(officer);
+            Query q(officer);
+            StageStore stages(q);
+            StageRecord s;
+            s.competition = competition;
+            s.name = QStringLiteral("Play-off");
+            s.kind = StageKind::Knockout;
+            s.id = stages.addStage(s);
+            TieRecord tie;
+            tie.stage = s.id;
+            tie.label = QStringLiteral("F");
+            const int id = stages.addTie(competition, tie);
+            stages.setTieSides(id, league.teams[0], league.teams[1]);
+            stages.placeMatch(match, s.id, 0, id);
+            stages.saveExtraTime(match, 3, 3, 4, 2);
+            t.commit();
+        });
+        QVERIFY2(refusal.isEmpty() == allowed, qPrintable(refusal));
+        QCOMPARE(probe(QStringLiteral("SELECT COUNT(*) FROM DVOJICA WHERE ID_SUTAZ = %1").arg(competition)),
+                 QString::number(allowed ? 1 : 0));
+        QCOMPARE(
+            probe(QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ID = %1 AND HOME_PK = 4").arg(match)),
+            QString::number(allowed ? 1 : 0));
+    }
+
     void refusalNamesReadOrChange_data()
     {
         QTest::addColumn<QString>("sql");
@@ -468,7 +522,10 @@ private slots:
                 "DROP FUNCTION HISTORIA_OZNAM() CASCADE;"
                 "ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY, DROP COLUMN NAJVIAC_SETOV;"
                 "ALTER TABLE VYSLEDKY DROP COLUMN ROZHODNUTIE, DROP COLUMN SETY;"
-                "UPDATE VERZIA SET CISLO = 3"));
+                "DROP TABLE FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA;"
+                "ALTER TABLE VYSLEDKY DROP COLUMN ID_FAZA, DROP COLUMN ID_SKUPINA, DROP COLUMN "
+                "ID_DVOJICA, DROP COLUMN HOME_GOAL_PP, DROP COLUMN AWAY_GOAL_PP, DROP COLUMN "
+                "HOME_PK, DROP COLUMN AWAY_PK; UPDATE VERZIA SET CISLO = 3"));
         }
         delete dm;
         dm = new Tdm;

@@ -6,6 +6,7 @@
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
 #include "core/store/SchemaVersions.h"
+#include "core/store/StageStore.h"
 #include "core/table/HtmlFragment.h"
 #include "core/table/Standings.h"
 #include "tests/common/TestFolder.h"
@@ -93,6 +94,16 @@ void dropRecordGuards(Connection& c)
                              " (SELECT SKUPINA FROM ROLY WHERE ROLA = 'editor')); END $d$"));
 }
 
+// What the stages' step added, taken away again on the server.
+void dropStages(Connection& c)
+{
+    c.execute(
+        QStringLiteral("DROP TABLE FAZA, SKUPINA, SKUPINA_MUZSTVA, DVOJICA;"
+                       "ALTER TABLE VYSLEDKY DROP COLUMN ID_FAZA, DROP COLUMN ID_SKUPINA, DROP COLUMN "
+                       "ID_DVOJICA, DROP COLUMN HOME_GOAL_PP, DROP COLUMN AWAY_GOAL_PP, DROP COLUMN HOME_PK,"
+                       " DROP COLUMN AWAY_PK"));
+}
+
 // What step 10 added, taken away again on the server.
 void dropSets(Connection& c)
 {
@@ -100,10 +111,11 @@ void dropSets(Connection& c)
         QStringLiteral("ALTER TABLE SUTAZ DROP COLUMN NAJVIAC_SETOV; ALTER TABLE VYSLEDKY DROP COLUMN SETY"));
 }
 
-// What steps 8 to 10 added, taken away again on the server (the history's function, made again
+// What steps 8 to 11 added, taken away again on the server (the history's function, made again
 // by step 9, writes the history of the tables before it as it did).
 void dropSports(Connection& c)
 {
+    dropStages(c);
     dropSets(c);
     c.execute(QStringLiteral("DROP TABLE NASTAVENIE;"
                              "ALTER TABLE SUTAZ DROP COLUMN SPORT, DROP COLUMN BODY;"
@@ -285,6 +297,16 @@ private slots:
             qint64(0));
         // A volleyball match has at most five sets unless a competition says three.
         QCOMPARE(scalar(c, QStringLiteral("SELECT COUNT(*) FROM SUTAZ WHERE NAJVIAC_SETOV <> 5")), qint64(0));
+        // Each competition is one round-robin stage holding all its matches, none of them after
+        // extra time or penalties.
+        const QList<StageRecord> stages = StageStore(q).stages(id);
+        QCOMPARE(stages.size(), 1);
+        QCOMPARE(stages.first().id, 0);
+        QCOMPARE(int(stages.first().kind), int(StageKind::RoundRobin));
+        QCOMPARE(scalar(c, QStringLiteral(
+                               "SELECT COUNT(*) FROM VYSLEDKY WHERE ID_FAZA IS NOT NULL OR ID_DVOJICA IS "
+                               "NOT NULL OR HOME_GOAL_PP IS NOT NULL OR HOME_PK IS NOT NULL")),
+                 qint64(0));
         // A server keeps the points of such competitions, the defaults after the upgrade; a file
         // keeps taking them from its settings file.
         if (TestFolder::onServer()) {
@@ -410,6 +432,7 @@ private slots:
         Connection c;
         if (TestFolder::onServer()) {
             const QString server = olderServer([](Connection& old) {
+                dropStages(old);
                 dropSets(old);
                 old.execute(QStringLiteral("UPDATE VERZIA SET CISLO = 9"));
             });
