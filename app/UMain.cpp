@@ -29,6 +29,7 @@
 #include <QFileInfo>
 #include <QFrame>
 #include <QLocale>
+#include <QLockFile>
 #include <QMenuBar>
 #include <QScopeGuard>
 #include <QStatusBar>

@@ -7,8 +7,10 @@
 #include <curl/curl.h>
 #include <mutex>
 
-namespace {
+// What the host-key check concluded; kept in the uploader's state, so not in the file's own namespace.
 enum class KeyVerdict { None, Changed, Declined };
+
+namespace {
 
 struct Buffer
 {

@@ -247,8 +247,9 @@ void TfPriOprZapas::FormShow()
 
 QVariantList TfPriOprZapas::shownValues() const
 {
-    return QVariantList{DateTimePicker1->date(), CB1->currentIndex(), CB2->currentIndex(), PB1->value(),
-                        PB2->value(),            CHB1->isChecked(),   CB3->currentIndex(), EditSety->text()} +
+    return QVariantList{
+               DateTimePicker1->date(), CB1->currentIndex(), CB2->currentIndex(), PB1->value(), PB2->value(),
+               CHB1->isChecked(),       CB3->currentIndex(), EditSety->text()} +
            Knockout1->shownValues();
 }
 

@@ -211,11 +211,11 @@ QString describeChange(const Entry& e, const Names* names)
         // A match decided in regulation time, without set scores, of no stage, without extra time
         // or penalties, and a competition with no points of its own say nothing a reader needs,
         // nor does a match of five sets at most.
-        static const QStringList saidWhenSet{
-            QStringLiteral("ROZHODNUTIE"),  QStringLiteral("BODY"),       QStringLiteral("SETY"),
-            QStringLiteral("ID_FAZA"),      QStringLiteral("ID_SKUPINA"), QStringLiteral("ID_DVOJICA"),
-            QStringLiteral("HOME_GOAL_PP"), QStringLiteral("AWAY_GOAL_PP"), QStringLiteral("HOME_PK"),
-            QStringLiteral("AWAY_PK")};
+        static const QStringList saidWhenSet{QStringLiteral("ROZHODNUTIE"),  QStringLiteral("BODY"),
+                                             QStringLiteral("SETY"),         QStringLiteral("ID_FAZA"),
+                                             QStringLiteral("ID_SKUPINA"),   QStringLiteral("ID_DVOJICA"),
+                                             QStringLiteral("HOME_GOAL_PP"), QStringLiteral("AWAY_GOAL_PP"),
+                                             QStringLiteral("HOME_PK"),      QStringLiteral("AWAY_PK")};
         const bool nothingOwn = (value.isEmpty() && saidWhenSet.contains(column)) ||
                                 (column == QLatin1String("NAJVIAC_SETOV") && value == QLatin1String("5"));
         if (column != QLatin1String("VERZIA") && !nothingOwn)

@@ -302,7 +302,7 @@ QString readStageColumns(const QStringList& f, const int* at, Sport sport, Impor
     for (const auto& [col, out] :
          {std::pair{kColHomeEt, &m.homeGoalsEt}, std::pair{kColAwayEt, &m.awayGoalsEt},
           std::pair{kColHomePens, &m.homePens}, std::pair{kColAwayPens, &m.awayPens}})
-        if (!parseGoals(text(col), *out, why))
+        if (!parseGoals(text(col), *out, why, false))
             return why;
     const bool extraTime = !m.homeGoalsEt.isNull() || !m.awayGoalsEt.isNull();
     const bool penalties = !m.homePens.isNull() || !m.awayPens.isNull();

@@ -162,11 +162,12 @@ QList<MatchRecord> LeagueStore::readMatches(Scope s, bool withDates)
         filter += QStringLiteral(" AND (ID_FAZA IS NULL OR ID_FAZA NOT IN (SELECT ID_FAZA FROM FAZA WHERE "
                                  "DRUH = 'vyradovacia'))");
     m_q.close();
-    m_q.setSql(QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ROZHODNUTIE,SETY%1 FROM VYSLEDKY "
-                              "WHERE ID_SUTAZ=%2%3 ORDER BY DATUM ASC, ID ASC")
-                   .arg(withDates ? QStringLiteral(",DATUM") : QString())
-                   .arg(s.competition)
-                   .arg(filter));
+    m_q.setSql(
+        QStringLiteral("SELECT HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,ROZHODNUTIE,SETY%1 FROM VYSLEDKY "
+                       "WHERE ID_SUTAZ=%2%3 ORDER BY DATUM ASC, ID ASC")
+            .arg(withDates ? QStringLiteral(",DATUM") : QString())
+            .arg(s.competition)
+            .arg(filter));
     m_q.forEachRow([&out, withDates](QVector<QVariant>& row) {
         enum { Home, Away, HomeGoal, AwayGoal, Forfeit, HowDecided, Sets, Date };
         out.append({withDates ? std::move(row[Date]) : QVariant(), Query::variantInteger(row.at(Home)),
