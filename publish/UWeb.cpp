@@ -95,10 +95,11 @@ TfWeb::TfWeb(QString folder, QWidget* parent) : QDialog(parent), m_folder(std::m
     });
     connect(btnZrusit, &QPushButton::clicked, this, &QDialog::reject);
     connectGuarded(btnObrazok, &QPushButton::clicked, this, [this] {
+        // Only the kinds the site can carry in its header: any other would fail every publish.
         const QString file =
             pickFileToOpen(this, {.title = QStringLiteral("Obrázok v hlavičke"),
                                   .objectName = QStringLiteral("dlgObrazok"),
-                                  .filters = {QStringLiteral("Obrázky (*.png *.jpg *.jpeg *.svg *.webp)")}});
+                                  .filters = {QStringLiteral("Obrázky (*.png *.jpg *.jpeg *.gif *.webp)")}});
         if (!file.isEmpty())
             edObrazok->setText(file);
     });

@@ -2,22 +2,28 @@
 // automatic publishing on, this copy's save is published in the background and the status
 // strip says when, or in Slovak why not.
 #include "app/UMain.h"
+#include "core/publish/Site.h"
 #include "core/util/Clock.h"
 #include "core/util/IniFile.h"
 #include "net/WebPublisher.h"
 #include "publish/UWeb.h"
 #include "tests/common/EditorFixture.h"
 #include "tests/common/EnglishWords.h"
+#include "tests/common/ModalDialog.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Shared.h"
 #include "widgets/Udm.h"
 
 #include <QCheckBox>
 #include <QFile>
+#include <QFileDialog>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPushButton>
+#include <QRegularExpression>
 #include <QStatusBar>
 #include <QtTest>
+#include <algorithm>
 
 class TestAppWeb : public QObject
 {
@@ -113,6 +119,42 @@ private Q_SLOTS:
         QVERIFY2(MessageBox::lastText().contains(words), qPrintable(MessageBox::lastText()));
         QVERIFY(!IniFile(ProgramFolder + QStringLiteral("Nastavenie.ini"))
                      .hasKey(QStringLiteral("Web"), QStringLiteral("Miesto")));
+    }
+
+    // Every kind of picture the header's file dialog offers goes on the site; an offered kind
+    // the site refuses would make every publish fail after the dialog took it.
+    void headerPickerOffersOnlyWhatTheSiteCarries()
+    {
+        TfWeb f(ProgramFolder);
+        f.FormShow();
+        QStringList filters;
+        QVERIFY(driveModal<QFileDialog>([&] { f.btnObrazok->click(); },
+                                        [&](QFileDialog* d) {
+                                            filters = d->nameFilters();
+                                            d->reject();
+                                        },
+                                        10000));
+        QStringList suffixes;
+        static const QRegularExpression pattern(QStringLiteral(R"(\*\.(\w+))"));
+        for (auto it = pattern.globalMatch(filters.join(QLatin1Char(' '))); it.hasNext();)
+            suffixes.append(it.next().captured(1));
+        QVERIFY2(suffixes.contains(QStringLiteral("png")), qPrintable(filters.join(QLatin1Char(' '))));
+        for (const QString& suffix : suffixes) {
+            SiteOptions options;
+            options.headerImage = ProgramFolder + QStringLiteral("znak.") + suffix;
+            QFile picture(options.headerImage);
+            QVERIFY(picture.open(QIODevice::WriteOnly));
+            picture.write("obrazok");
+            picture.close();
+            Query q(dm->ADOConnection1);
+            QList<SiteFile> files;
+            QVERIFY_THROWS_NO_EXCEPTION(files = buildSite(LeagueStore(q, ProgramFolder), options));
+            QVERIFY2(std::any_of(files.cbegin(), files.cend(),
+                                 [&](const SiteFile& file) {
+                                     return file.path == QStringLiteral("hlavicka.") + suffix;
+                                 }),
+                     qPrintable(suffix));
+        }
     }
 
     // A save of this copy, seen by the main window's tick, is published; the strip says when.
