@@ -62,6 +62,10 @@ const QList<AdminCommand>& adminCommands()
          "[--reseed]] "
          "[--folder PRIEČINOK]",
          adminStage},
+        {"bracket",
+         "bracket --competition NÁZOV [--format fragment|page|pdf|svg|png] --output SÚBOR [--folder "
+         "PRIEČINOK]",
+         adminBracket},
         {"competitions", "competitions [--folder PRIEČINOK]", adminCompetitions},
         {"competition add",
          "competition add --name NÁZOV [--sport KĽÚČ] [--points ZOZNAM] [--best-of 5|3] [--folder PRIEČINOK]",

@@ -55,6 +55,7 @@ int adminImport(const QStringList& args);
 int adminExport(const QStringList& args);
 int adminTiebreak(const QStringList& args);
 int adminStage(const QStringList& args);
+int adminBracket(const QStringList& args);
 int adminCompetitions(const QStringList& args);
 int adminCompetitionAdd(const QStringList& args);
 int adminCompetitionSet(const QStringList& args);

@@ -189,6 +189,36 @@ private slots:
                             "O 3. miesto;3;Chorvátsko;Maroko;2 : 1;Chorvátsko",
                         }));
 
+        // The bracket drawn by the tool, in each of its formats.
+        struct Drawn
+        {
+            const char* format;
+            QByteArray mark; // what the file starts with or holds
+        };
+        for (const Drawn& d : {Drawn{"fragment", "Argentína"}, Drawn{"page", "<!DOCTYPE"},
+                               Drawn{"pdf", "%PDF-"}, Drawn{"svg", "<svg"}, Drawn{"png", "\x89PNG"}}) {
+            const QString file = out(QStringLiteral("pavuk.") + QLatin1String(d.format));
+            r = admin(
+                QStringList{"bracket", "--competition", "MS 2022", "--format", d.format, "--output", file} +
+                folder());
+            QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::ReadOnly));
+            const QByteArray bytes = f.readAll();
+            QVERIFY2(bytes.contains(d.mark), d.format);
+            if (QByteArrayView(d.format) == "fragment" || QByteArrayView(d.format) == "svg")
+                for (const char* name : {"Chorvátsko", "Maroko", "Francúzsko", "Finále", "O 3. miesto"})
+                    QVERIFY2(bytes.contains(name), name);
+        }
+        QCOMPARE(admin(QStringList{"bracket", "--competition", "MS 2022", "--format", "doc", "--output",
+                                   out("p.doc")} +
+                       folder())
+                     .exitCode,
+                 2);
+        r = admin(QStringList{"bracket", "--competition", "Nie je", "--output", out("p.htm")} + folder());
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY(!QFile::exists(out("p.htm")));
+
         // The match list with its stages, groups, ties, extra time and penalties imports back to
         // the same list.
         r = admin(
