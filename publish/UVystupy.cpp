@@ -1,6 +1,7 @@
 #include "publish/UVystupy.h"
 
 #include "charts/UStatistiky.h"
+#include "core/publish/BracketData.h"
 
 #include "core/publish/FragmentRenderer.h"
 #include "core/publish/OutputTable.h"
@@ -11,6 +12,7 @@
 #include "core/util/Clock.h"
 #include "core/util/Error.h"
 #include "publish/SlovakDialogs.h"
+#include "publish/UPavuk.h"
 #include "widgets/FileDialogs.h"
 #include "widgets/Fonts.h"
 #include "widgets/Images.h"
@@ -146,9 +148,12 @@ TfVystupy::TfVystupy(QWidget* parent)
     btnObrazok->setObjectName(QStringLiteral("btnObrazok"));
     btnStatistiky = new QPushButton(QStringLiteral("Š&tatistiky…"), this);
     btnStatistiky->setObjectName(QStringLiteral("btnStatistiky"));
+    btnPavuk = new QPushButton(QStringLiteral("P&avúk…"), this);
+    btnPavuk->setObjectName(QStringLiteral("btnPavuk"));
+    btnPavuk->setToolTip(QStringLiteral("Vyraďovacie fázy súťaže ako pavúk, so skupinami pred nimi"));
     btnSpat = new QPushButton(ImageList1(1), QStringLiteral("&Späť"), this);
     btnSpat->setObjectName(QStringLiteral("btnSpat"));
-    for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac, btnObrazok, btnStatistiky, btnSpat}) {
+    for (QPushButton* b : {btnKopiruj, btnPdf, btnTlac, btnObrazok, btnStatistiky, btnPavuk, btnSpat}) {
         b->setAutoDefault(false);
         b->setMinimumSize(130, 33);
     }
@@ -174,6 +179,7 @@ TfVystupy::TfVystupy(QWidget* parent)
     buttons->addWidget(btnObrazok);
     buttons->addStretch(1);
     buttons->addWidget(btnStatistiky);
+    buttons->addWidget(btnPavuk);
     buttons->addWidget(btnSpat);
     auto* layout = new QGridLayout(this);
     layout->addLayout(top, 0, 0);
@@ -193,7 +199,8 @@ TfVystupy::TfVystupy(QWidget* parent)
     setTabOrder(btnPdf, btnTlac);
     setTabOrder(btnTlac, btnObrazok);
     setTabOrder(btnObrazok, btnStatistiky);
-    setTabOrder(btnStatistiky, btnSpat);
+    setTabOrder(btnStatistiky, btnPavuk);
+    setTabOrder(btnPavuk, btnSpat);
 
     connectGuarded(CB1, &QComboBox::currentIndexChanged, this, &TfVystupy::CB1Change);
     connectGuarded(DateEdit1, &QDateEdit::dateChanged, this, [this] { DateEdit1Change(); });
@@ -202,6 +209,7 @@ TfVystupy::TfVystupy(QWidget* parent)
     connectGuarded(btnTlac, &QPushButton::clicked, this, [this] { btnTlacClick(); });
     connectGuarded(btnObrazok, &QPushButton::clicked, this, [this] { btnObrazokClick(); });
     connectGuarded(btnStatistiky, &QPushButton::clicked, this, [this] { btnStatistikyClick(); });
+    connectGuarded(btnPavuk, &QPushButton::clicked, this, [this] { btnPavukClick(); });
     connectGuarded(CB2, &QComboBox::currentIndexChanged, this, [this] {
         if (outputEntry(chosen()).forTeam)
             ukaz();
@@ -613,6 +621,14 @@ void TfVystupy::btnStatistikyClick()
 {
     TfStatistiky statistiky(this);
     statistiky.exec();
+}
+
+void TfVystupy::btnPavukClick()
+{
+    if (ActiveCompetitionId == 0)
+        return;
+    TfPavuk pavuk(loadBracket(LeagueStore(dm->Work2, ProgramFolder), ActiveCompetitionId), this);
+    pavuk.exec();
 }
 
 void TfVystupy::btnSpatClick()

@@ -38,6 +38,7 @@ public:
     QPushButton* btnTlac;
     QPushButton* btnObrazok;
     QPushButton* btnStatistiky;
+    QPushButton* btnPavuk;
     QPushButton* btnSpat;
 
     void FormShow();
@@ -48,6 +49,7 @@ public:
     void btnTlacClick();
     void btnObrazokClick();
     void btnStatistikyClick();
+    void btnPavukClick();
     void btnSpatClick();
 
     // Builds the chosen output anew from the database and shows it. A large one reaches the

@@ -19,9 +19,10 @@ int adminBracket(const QStringList& args)
     const QCommandLineOption formatOption(QStringLiteral("format"),
                                           QStringLiteral("Časť stránky (fragment), celá stránka (page), pdf, "
                                                          "svg alebo png."),
-                                          QStringLiteral("fragment|page|pdf|svg|png"), QStringLiteral("fragment"));
-    const QCommandLineOption outputOption(QStringLiteral("output"), QStringLiteral("Súbor, do ktorého sa zapíše."),
-                                          QStringLiteral("SÚBOR"));
+                                          QStringLiteral("fragment|page|pdf|svg|png"),
+                                          QStringLiteral("fragment"));
+    const QCommandLineOption outputOption(
+        QStringLiteral("output"), QStringLiteral("Súbor, do ktorého sa zapíše."), QStringLiteral("SÚBOR"));
     parser.addOptions({competitionOption, formatOption, outputOption});
     if (const int code = parseAdminArguments(parser, QStringLiteral("bracket"), args); code >= 0)
         return code;
@@ -31,8 +32,8 @@ int adminBracket(const QStringList& args)
         return adminFail(QStringLiteral("Chýba --output SÚBOR."), 2);
     const QString format = parser.value(formatOption);
     if (!QStringList{"fragment", "page", "pdf", "svg", "png"}.contains(format))
-        return adminFail(QStringLiteral("Neznámy formát %1: použite fragment, page, pdf, svg alebo png.").arg(format),
-                         2);
+        return adminFail(
+            QStringLiteral("Neznámy formát %1: použite fragment, page, pdf, svg alebo png.").arg(format), 2);
 
     Connection connection;
     const QString folder = adminFolder(parser);
@@ -42,6 +43,7 @@ int adminBracket(const QStringList& args)
     if (competition == 0)
         return 1;
     Query q(connection);
-    const Bracket bracket = loadBracket(LeagueStore(q, QDir(folder).absolutePath() + QLatin1Char('/')), competition);
+    const Bracket bracket =
+        loadBracket(LeagueStore(q, QDir(folder).absolutePath() + QLatin1Char('/')), competition);
     return adminWriteFile(parser.value(outputOption), bracketFile(bracket, format, Clock::now().date()));
 }

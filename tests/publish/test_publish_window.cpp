@@ -1,8 +1,12 @@
 // The window "Výstupy": each choice in the preview, the date field, the copy, the PDF file.
+#include "core/planning/Stages.h"
 #include "core/publish/FragmentRenderer.h"
 #include "core/publish/Outputs.h"
 #include "core/publish/PrintDocument.h"
+#include "core/store/Database.h"
+#include "core/store/StageStore.h"
 #include "core/table/HtmlFragment.h"
+#include "publish/UPavuk.h"
 #include "publish/UVystupy.h"
 #include "tests/common/ModalDialog.h"
 #include "tests/common/PublishFixture.h"
@@ -55,6 +59,53 @@ private slots:
         m_league.reset();
         m_folder.reset();
         ActiveCompetitionId = 0;
+    }
+
+    // "Pavúk" draws the active competition's knockout stage: a semi-final won sends its winner
+    // into the final at once; a competition without one says its bracket is empty.
+    void bracketOfTheActiveCompetition()
+    {
+        QString shown;
+        const auto look = [&shown](TfPavuk* pavuk) {
+            const Bracket& b = pavuk->bracket();
+            QStringList lines{b.title};
+            for (const BracketRound& r : b.rounds)
+                for (const BracketTie& t : r.ties)
+                    lines.append(QStringList{r.name, t.first, t.second, t.results.join(QLatin1Char('|')),
+                                             QString::number(t.winner)}
+                                     .join(QLatin1Char(';')));
+            shown = lines.join(QLatin1Char('\n'));
+            pavuk->reject();
+        };
+        QVERIFY(driveModal<TfPavuk>([&] { QTest::mouseClick(m_window->btnPavuk, Qt::LeftButton); }, look));
+        QCOMPARE(shown, SmallLeague::name());
+
+        Query q(dm->ADOConnection1);
+        StageStore stages(q);
+        StageRecord playoff;
+        playoff.competition = int(m_league->competition);
+        playoff.name = QStringLiteral("Play-off");
+        playoff.kind = StageKind::Knockout;
+        playoff.order = 2;
+        playoff.id = stages.addStage(playoff);
+        const QList<qint64>& t = m_league->teams;
+        using Stages::Side;
+        Stages::makeBracket(q, playoff,
+                            {{Side{t[0], {}, 1}, Side{t[3], {}, 4}}, {Side{t[1], {}, 2}, Side{t[2], {}, 3}}});
+        const QList<TieRecord> ties = stages.ties(playoff.id);
+        const qint64 match =
+            stages.addTieMatch(playoff.competition, playoff.id, ties.at(0).id, QDate(2027, 5, 1), t[0], t[3]);
+        dm->ADOConnection1.execute(
+            QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 1, AWAY_GOAL = 2 WHERE ID = ?"), {match});
+        Stages::advanceAllWinners(dm->ADOConnection1, playoff.competition);
+        QVERIFY(driveModal<TfPavuk>([&] { QTest::mouseClick(m_window->btnPavuk, Qt::LeftButton); }, look));
+        const QStringList rows = shown.split(QLatin1Char('\n'));
+        QCOMPARE(rows.size(), 4);
+        QVERIFY2(rows.at(1).endsWith(QStringLiteral(";1 : 2;2")), qPrintable(rows.at(1)));
+        QVERIFY2(rows.at(2).endsWith(QStringLiteral(";;0")), qPrintable(rows.at(2)));
+        // The final's first side is the semi-final's winner.
+        QCOMPARE(rows.at(3).split(QLatin1Char(';')).at(1), rows.at(1).split(QLatin1Char(';')).at(2));
+        QVERIFY(!rows.at(1).split(QLatin1Char(';')).at(2).isEmpty());
     }
 
     void eachChoiceFillsThePreview_data()
