@@ -1,5 +1,7 @@
 #include "core/publish/Site.h"
 
+#include "core/publish/BracketData.h"
+
 #include "core/publish/CalendarRenderer.h"
 #include "core/publish/SiteRenderer.h"
 #include "core/publish/StatsOutputs.h"
@@ -103,12 +105,17 @@ SitePage pageOf(const Site& site, const QString& root, const QString& heading, c
     return page;
 }
 
-QList<SiteLink> competitionNav(const QString& prefix, const QString& current)
+// A competition with knockout stages has the bracket's page too, before its calendar.
+QList<SiteLink> competitionNav(const QString& prefix, const QString& current, bool bracket)
 {
     QList<SiteLink> nav{{QStringLiteral("Všetky súťaže"), prefix + QStringLiteral("../index.html"), false}};
-    for (const PageName& p : kPages)
+    for (const PageName& p : kPages) {
+        if (bracket && qstrcmp(p.file, "kalendar.ics") == 0)
+            nav.append({QStringLiteral("Pavúk"), prefix + QStringLiteral("pavuk.html"),
+                        current == QLatin1String("pavuk.html")});
         nav.append(
             {QString::fromUtf8(p.text), prefix + QLatin1String(p.file), current == QLatin1String(p.file)});
+    }
     return nav;
 }
 
@@ -188,6 +195,8 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
     const QList<MemberRecord> members = store.members(scope);
     const TieRule rule = loadTieRule(store, scope);
     const QList<MatchRecord> matches = store.matches(scope);
+    const Bracket bracket = loadBracket(store, scope.competition);
+    const bool hasBracket = !bracket.rounds.isEmpty() || !bracket.placement.isEmpty();
 
     QList<QPair<qint64, QString>> teamNames;
     for (const MemberRecord& m : members)
@@ -206,7 +215,7 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
     const auto competitionPage = [&](const char* file, const QString& heading, const QStringList& body) {
         SitePage page = pageOf(site, QStringLiteral("../"), name + QStringLiteral(" – ") + heading,
                                heading + QStringLiteral(" – ") + name);
-        page.nav = competitionNav(QString(), QLatin1String(file));
+        page.nav = competitionNav(QString(), QLatin1String(file), hasBracket);
         page.body = body;
         return page;
     };
@@ -252,6 +261,10 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
     }
     addPage(site, dir + QStringLiteral("grafy.html"),
             competitionPage("grafy.html", QStringLiteral("Grafy"), charts));
+    if (hasBracket)
+        addPage(site, dir + QStringLiteral("pavuk.html"),
+                competitionPage("pavuk.html", QStringLiteral("Pavúk"),
+                                siteBracket(bracket, QStringLiteral("pavuk"))));
     const QString league = site.title;
     site.files.append({dir + QStringLiteral("kalendar.ics"),
                        calendarFeed(name, matchEvents(c.lines, scope.competition, name, league))});
@@ -266,7 +279,7 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
         const QString base = dir + QStringLiteral("muzstva/") + teamSlugs.value(team);
         SitePage page =
             pageOf(site, QStringLiteral("../../"), card.name, card.name + QStringLiteral(" – ") + name);
-        page.nav = competitionNav(QStringLiteral("../"), QString());
+        page.nav = competitionNav(QStringLiteral("../"), QString(), hasBracket);
         page.body << QStringLiteral(R"(<p>Karta mužstva v súťaži %1. <a href="%2.ics">Kalendár zápasov )"
                                     R"(mužstva</a></p>)")
                          .arg(htmlCellText(name), teamSlugs.value(team))

@@ -1,5 +1,8 @@
 #include "core/publish/SiteRenderer.h"
 
+#include "core/publish/BracketData.h"
+#include "core/publish/BracketFiles.h"
+
 #include "core/publish/StatsOutputs.h"
 #include "core/table/HtmlFragment.h"
 #include "core/table/TableColumns.h"
@@ -7,6 +10,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
@@ -259,10 +263,10 @@ QStringList crossTableBlock(const Publication& p, const QHash<QString, QString>&
 
 // Qt's SVG document as an element of the page: its own prologue and naming give way to the
 // page's, and it scales to the width it has.
-QString inlineSvg(const ChartData& chart, const QString& titleId)
+// An SVG file as an element of the page: its drawing without the file's prolog, title and
+// description, named by a title of the page's own.
+QString inlineSvgOf(const QString& svg, const QSize& size, const QString& titleId, const QString& title)
 {
-    const QSize size(900, 560);
-    QString svg = QString::fromUtf8(chartFile(chart, QStringLiteral("svg"), size));
     const qsizetype start = svg.indexOf(QLatin1String("<svg"));
     const qsizetype openEnd = start < 0 ? -1 : svg.indexOf(QLatin1Char('>'), start);
     if (openEnd < 0)
@@ -286,8 +290,15 @@ QString inlineSvg(const ChartData& chart, const QString& titleId)
                           R"(height="%2" role="img" aria-labelledby="%3"><title id="%3">%4</title>)")
                .arg(size.width())
                .arg(size.height())
-               .arg(titleId, esc(chart.title)) +
+               .arg(titleId, esc(title)) +
            QLatin1Char('\n') + kept.join(QLatin1Char('\n'));
+}
+
+QString inlineSvg(const ChartData& chart, const QString& titleId)
+{
+    const QSize size(900, 560);
+    return inlineSvgOf(QString::fromUtf8(chartFile(chart, QStringLiteral("svg"), size)), size, titleId,
+                       chart.title);
 }
 
 QString valueText(double v)
@@ -390,6 +401,8 @@ QByteArray siteStylesheet(const SiteLook& look)
         QStringLiteral(".poznamka{font-size:.9rem}"),
         QStringLiteral("figure.graf{margin:0 0 1rem}"),
         QStringLiteral(".graf svg{display:block;width:100%;max-width:900px;height:auto;background:#ffffff}"),
+        QStringLiteral("figure.pavuk{margin:0 0 1rem}"),
+        QStringLiteral(".pavuk svg{display:block;background:#ffffff}"),
         QStringLiteral("ul.zoznam{padding-left:1.25rem}"),
         QStringLiteral("footer{border-top:1px solid %1;padding:.75rem 0;font-size:.85rem}").arg(border),
         QStringLiteral("footer p{max-width:72rem;margin:0 auto;padding:0 1rem}"),
@@ -474,6 +487,42 @@ QStringList siteChart(const ChartData& chart, const QString& id)
     }
     lines << QStringLiteral("</tbody>") << QStringLiteral("</table>") << QStringLiteral("</div>")
           << QStringLiteral("</details>");
+    return lines;
+}
+
+QStringList siteBracket(const Bracket& bracket, const QString& id)
+{
+    const QByteArray svg = bracketSvg(bracket);
+    // The drawing's own size, from its opening element.
+    static const QRegularExpression sizeOf(
+        QStringLiteral(R"(<svg[^>]*\bwidth="([0-9.]+)[a-z]*"[^>]*\bheight="([0-9.]+))"));
+    const QRegularExpressionMatch m = sizeOf.match(QString::fromUtf8(svg));
+    const QSize size(m.hasMatch() ? qRound(m.captured(1).toDouble()) : 900,
+                     m.hasMatch() ? qRound(m.captured(2).toDouble()) : 560);
+    const QString caption = id + QStringLiteral("-dvojice");
+    const QString drawing = id + QStringLiteral("-nazov");
+    QStringList lines{
+        QStringLiteral(R"(<figure class="pavuk">)"), boxOpening(drawing),
+        inlineSvgOf(QString::fromUtf8(svg), size, drawing, QStringLiteral("Pavúk – ") + bracket.title),
+        QStringLiteral("</div>"), QStringLiteral("</figure>")};
+    const ExportSheet sheet = bracketSheet(bracket);
+    if (sheet.rows.isEmpty())
+        return lines;
+    lines << boxOpening(caption) << QStringLiteral("<table>")
+          << QStringLiteral(R"(<caption id="%1">Dvojice</caption>)").arg(caption)
+          << QStringLiteral("<thead>");
+    QString head = QStringLiteral("<tr>");
+    for (const QString& h : sheet.header)
+        head += QStringLiteral(R"(<th scope="col">%1</th>)").arg(esc(h));
+    lines << head + QStringLiteral("</tr>") << QStringLiteral("</thead>") << QStringLiteral("<tbody>");
+    for (const QVariantList& row : sheet.rows) {
+        QString r = QStringLiteral("<tr>");
+        for (int i = 0; i < row.size(); ++i)
+            r += (i == 1 ? QStringLiteral(R"(<th scope="row">%1</th>)") : QStringLiteral("<td>%1</td>"))
+                     .arg(esc(row.at(i).toString()));
+        lines.append(r + QStringLiteral("</tr>"));
+    }
+    lines << QStringLiteral("</tbody>") << QStringLiteral("</table>") << QStringLiteral("</div>");
     return lines;
 }
 

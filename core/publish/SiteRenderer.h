@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/publish/Bracket.h"
+
 #include "core/publish/Outputs.h"
 
 #include <QByteArray>
@@ -65,6 +67,10 @@ QStringList siteBlock(const Publication& publication, const QHash<QString, QStri
 // The chart drawn as inline SVG, named for a screen reader, followed by its values as a table
 // in a box that opens.
 QStringList siteChart(const ChartData& chart, const QString& id);
+
+// The bracket drawn as inline SVG in a box that scrolls, named for a screen reader, followed by
+// its ties as a table.
+QStringList siteBracket(const Bracket& bracket, const QString& id);
 
 // schema.org SportsEvent data of the matches (JSON-LD), safe inside a <script> element.
 QString matchesJsonLd(const QList<MatchLine>& matches, const QString& competition);

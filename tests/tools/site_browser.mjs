@@ -23,11 +23,19 @@ if (!competition) {
   console.error(`V ${site} nie je žiadna súťaž.`);
   process.exit(1);
 }
+// The demo's cup has the bracket's page.
+const cup = fs.readdirSync(site, { withFileTypes: true })
+  .filter((e) => e.isDirectory() && fs.existsSync(path.join(site, e.name, 'pavuk.html')))
+  .map((e) => e.name).sort()[0];
+if (!cup) {
+  console.error(`V ${site} nemá žiadna súťaž pavúka.`);
+  process.exit(1);
+}
 const teams = fs.readdirSync(path.join(site, competition, 'muzstva')).filter((f) => f.endsWith('.html')).sort();
 const pages = ['index.html',
   ...['index.html', 'vysledky.html', 'rozpis.html', 'krizova-tabulka.html', 'forma.html', 'grafy.html']
     .map((p) => `${competition}/${p}`),
-  `${competition}/muzstva/${teams[0]}`];
+  `${competition}/muzstva/${teams[0]}`, `${cup}/pavuk.html`];
 const sizes = [{ name: 'telefon', width: 360, height: 740 }, { name: 'pocitac', width: 1280, height: 800 }];
 
 const browser = await puppeteer.launch({
