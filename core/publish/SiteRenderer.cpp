@@ -11,6 +11,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QRegularExpression>
+#include <QtMath>
 
 #include <algorithm>
 #include <cmath>
@@ -265,7 +266,8 @@ QStringList crossTableBlock(const Publication& p, const QHash<QString, QString>&
 // page's, and it scales to the width it has.
 // An SVG file as an element of the page: its drawing without the file's prolog, title and
 // description, named by a title of the page's own.
-QString inlineSvgOf(const QString& svg, const QSize& size, const QString& titleId, const QString& title)
+QString inlineSvgOf(const QString& svg, const QSize& size, const QSize& shown, const QString& titleId,
+                    const QString& title)
 {
     const qsizetype start = svg.indexOf(QLatin1String("<svg"));
     const qsizetype openEnd = start < 0 ? -1 : svg.indexOf(QLatin1Char('>'), start);
@@ -286,10 +288,12 @@ QString inlineSvgOf(const QString& svg, const QSize& size, const QString& titleI
         if (!t.isEmpty())
             kept.append(t);
     }
-    return QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 %1 %2" width="%1" )"
-                          R"(height="%2" role="img" aria-labelledby="%3"><title id="%3">%4</title>)")
+    return QStringLiteral(R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 %1 %2" width="%3" )"
+                          R"(height="%4" role="img" aria-labelledby="%5"><title id="%5">%6</title>)")
                .arg(size.width())
                .arg(size.height())
+               .arg(shown.width())
+               .arg(shown.height())
                .arg(titleId, esc(title)) +
            QLatin1Char('\n') + kept.join(QLatin1Char('\n'));
 }
@@ -297,7 +301,7 @@ QString inlineSvgOf(const QString& svg, const QSize& size, const QString& titleI
 QString inlineSvg(const ChartData& chart, const QString& titleId)
 {
     const QSize size(900, 560);
-    return inlineSvgOf(QString::fromUtf8(chartFile(chart, QStringLiteral("svg"), size)), size, titleId,
+    return inlineSvgOf(QString::fromUtf8(chartFile(chart, QStringLiteral("svg"), size)), size, size, titleId,
                        chart.title);
 }
 
@@ -493,18 +497,18 @@ QStringList siteChart(const ChartData& chart, const QString& id)
 QStringList siteBracket(const Bracket& bracket, const QString& id)
 {
     const QByteArray svg = bracketSvg(bracket);
-    // The drawing's own size, from its opening element.
-    static const QRegularExpression sizeOf(
-        QStringLiteral(R"(<svg[^>]*\bwidth="([0-9.]+)[a-z]*"[^>]*\bheight="([0-9.]+))"));
-    const QRegularExpressionMatch m = sizeOf.match(QString::fromUtf8(svg));
-    const QSize size(m.hasMatch() ? qRound(m.captured(1).toDouble()) : 900,
-                     m.hasMatch() ? qRound(m.captured(2).toDouble()) : 560);
+    // The drawing's own size in points, from its view box (its width and height are in mm); a
+    // point is 4/3 of a pixel, so the page shows it at that size.
+    static const QRegularExpression viewBox(QStringLiteral(R"re(viewBox="0 0 ([0-9.]+) ([0-9.]+)")re"));
+    const QRegularExpressionMatch m = viewBox.match(QString::fromUtf8(svg));
+    const QSize size(m.hasMatch() ? qCeil(m.captured(1).toDouble()) : 900,
+                     m.hasMatch() ? qCeil(m.captured(2).toDouble()) : 560);
     const QString caption = id + QStringLiteral("-dvojice");
     const QString drawing = id + QStringLiteral("-nazov");
-    QStringList lines{
-        QStringLiteral(R"(<figure class="pavuk">)"), boxOpening(drawing),
-        inlineSvgOf(QString::fromUtf8(svg), size, drawing, QStringLiteral("Pavúk – ") + bracket.title),
-        QStringLiteral("</div>"), QStringLiteral("</figure>")};
+    QStringList lines{QStringLiteral(R"(<figure class="pavuk">)"), boxOpening(drawing),
+                      inlineSvgOf(QString::fromUtf8(svg), size, size * 4 / 3, drawing,
+                                  QStringLiteral("Pavúk – ") + bracket.title),
+                      QStringLiteral("</div>"), QStringLiteral("</figure>")};
     const ExportSheet sheet = bracketSheet(bracket);
     if (sheet.rows.isEmpty())
         return lines;

@@ -210,6 +210,18 @@ private slots:
                 for (const char* name : {"Chorvátsko", "Maroko", "Francúzsko", "Finále", "O 3. miesto"})
                     QVERIFY2(bytes.contains(name), name);
         }
+        // The web site has the bracket's page, linked from the competition's other pages.
+        r = admin(QStringList{"site", "--output", out("web"), "--competition", "MS 2022"} + folder());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QFile page(out("web/ms-2022/pavuk.html"));
+        QVERIFY(page.open(QIODevice::ReadOnly));
+        const QString bracketPage = QString::fromUtf8(page.readAll());
+        QVERIFY(bracketPage.contains(QStringLiteral("role=\"img\" aria-labelledby=\"pavuk-nazov\"")));
+        QVERIFY(bracketPage.contains(QStringLiteral("<td>3 : 3 pp, 4 : 2 pk</td><td>Argentína</td>")));
+        QFile table(out("web/ms-2022/index.html"));
+        QVERIFY(table.open(QIODevice::ReadOnly));
+        QVERIFY(table.readAll().contains("href=\"pavuk.html\""));
+
         QCOMPARE(admin(QStringList{"bracket", "--competition", "MS 2022", "--format", "doc", "--output",
                                    out("p.doc")} +
                        folder())
