@@ -627,7 +627,15 @@ void TfVystupy::btnPavukClick()
 {
     if (ActiveCompetitionId == 0)
         return;
-    TfPavuk pavuk(loadBracket(LeagueStore(dm->Work2, ProgramFolder), ActiveCompetitionId), this);
+    const auto bracket = [] {
+        return loadBracket(LeagueStore(dm->Work2, ProgramFolder), ActiveCompetitionId);
+    };
+    TfPavuk pavuk(bracket(), this);
+    // A result another copy saves moves the bracket on while it is open, as it does the tables.
+    LiveRefresh live(&pavuk, [&pavuk, &bracket] { pavuk.setBracket(bracket()); });
+    live.follow([](const QList<RecordChange>& changes) {
+        return concerns(changes, standingsTables(), ActiveCompetitionId);
+    });
     pavuk.exec();
 }
 

@@ -3,6 +3,7 @@
 #include "core/publish/FragmentRenderer.h"
 #include "core/publish/Outputs.h"
 #include "core/publish/PrintDocument.h"
+#include "core/records/ChangeWatcher.h"
 #include "core/store/Database.h"
 #include "core/store/StageStore.h"
 #include "core/table/HtmlFragment.h"
@@ -98,6 +99,22 @@ private slots:
         dm->ADOConnection1.execute(
             QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 1, AWAY_GOAL = 2 WHERE ID = ?"), {match});
         Stages::advanceAllWinners(dm->ADOConnection1, playoff.competition);
+        // Opened before the result came, the bracket takes it in when another copy says so.
+        dm->ADOConnection1.execute(
+            QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = NULL, AWAY_GOAL = NULL WHERE ID = ?"), {match});
+        Stages::advanceAllWinners(dm->ADOConnection1, playoff.competition);
+        QVERIFY(driveModal<TfPavuk>(
+            [&] { QTest::mouseClick(m_window->btnPavuk, Qt::LeftButton); },
+            [&](TfPavuk* pavuk) {
+                QCOMPARE(pavuk->bracket().rounds.at(0).ties.at(0).winner, 0);
+                dm->ADOConnection1.execute(
+                    QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 1, AWAY_GOAL = 2 WHERE ID = ?"), {match});
+                Stages::advanceAllWinners(dm->ADOConnection1, playoff.competition);
+                Q_EMIT dm->Zmeny.changed(
+                    {RecordChange{QStringLiteral("VYSLEDKY"), playoff.competition, match}});
+                QTRY_COMPARE(pavuk->bracket().rounds.at(0).ties.at(0).winner, 2);
+                pavuk->reject();
+            }));
         QVERIFY(driveModal<TfPavuk>([&] { QTest::mouseClick(m_window->btnPavuk, Qt::LeftButton); }, look));
         const QStringList rows = shown.split(QLatin1Char('\n'));
         QCOMPARE(rows.size(), 4);
