@@ -58,8 +58,9 @@ void TKnockoutFields::load(qint64 match, bool playsOn)
     CHB_PK->setChecked(false);
     for (TNumEdit* pb : {PB_ET1, PB_ET2, PB_PK1, PB_PK2})
         pb->setValue(0);
-    // The hockey family writes its overtime and shootout in the score and "Rozhodnutie:".
-    if (match != 0 && !playsOn) {
+    // Every match of a tie is checked against it and sends its winner on; the hockey family
+    // writes its overtime and shootout in the score and "Rozhodnutie:", so it has no fields here.
+    if (match != 0) {
         StageStore stages(dm->Work2);
         std::tie(m_tie, m_stage) = stages.matchTie(match);
         for (const TieMatchRecord& m : m_tie != 0 ? stages.tieMatches(m_tie) : QList<TieMatchRecord>()) {
@@ -73,7 +74,7 @@ void TKnockoutFields::load(qint64 match, bool playsOn)
             PB_PK2->setValue(Query::variantInteger(m.awayPens));
         }
     }
-    setVisible(m_tie != 0);
+    setVisible(m_tie != 0 && !playsOn);
 }
 
 QString TKnockoutFields::problem(qint64 home, qint64 away, qint64 homeGoals, qint64 awayGoals)
@@ -139,11 +140,29 @@ QStringList TKnockoutFields::save()
                                        LeagueStore(dm->Work2).sport(Scope{stage->competition}))
               : Stages::Advance{};
     t.commit();
+    return advanceLines(a);
+}
+
+QStringList advanceLines(const Stages::Advance& a)
+{
     QStringList lines = a.moved;
     for (const QString& m : a.affected)
         lines.append(QStringLiteral("Zápas treba skontrolovať: %1").arg(m));
     for (const QString& p : a.problems)
         lines.append(QStringLiteral("Dvojica sa nedá rozhodnúť: %1").arg(p));
+    return lines;
+}
+
+QStringList advanceAfterDeletion(int competition)
+{
+    Transaction t(dm->ADOConnection1);
+    StageStore stages(dm->Work2);
+    const Sport sport = LeagueStore(dm->Work2).sport(Scope{competition});
+    QStringList lines;
+    for (const StageRecord& stage : stages.stages(competition))
+        if (stage.kind == StageKind::Knockout)
+            lines += advanceLines(Stages::advanceWinners(dm->Work2, stage, sport));
+    t.commit();
     return lines;
 }
 

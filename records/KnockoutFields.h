@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/planning/Stages.h"
+
 #include <QStringList>
 #include <QWidget>
 
@@ -38,3 +40,10 @@ private:
     int m_tie = 0;
     int m_stage = 0;
 };
+
+// What advancing the winners changed, a line each for the user.
+QStringList advanceLines(const Stages::Advance& a);
+
+// After a match of the competition was deleted: each tie's winner as its matches now say, a
+// winner that no longer is one taken back out; what moved, a line each.
+QStringList advanceAfterDeletion(int competition);

@@ -1,5 +1,7 @@
 #include "records/UBrowse.h"
 
+#include "records/KnockoutFields.h"
+
 #include "core/records/BrowseRights.h"
 #include "core/records/ChangeWatcher.h"
 #include "core/util/DateFormats.h"
@@ -344,6 +346,11 @@ void TBrowseGrid::Button3Click()
         return;
     }
     deleteRecord(dm->Command1, BrowseMode, CurrentRecordId, dm->Work1.asInteger(QStringLiteral("VERZIA")));
+    // A deleted match of a tie may undo its winner.
+    if (BrowseMode == BrowseList::Matches)
+        if (const QStringList moved = advanceAfterDeletion(ActiveCompetitionId); !moved.isEmpty())
+            MessageBox::options(this, moved.join(QLatin1Char('\n')), {MessageBox::kOkText}, 0,
+                                QStringLiteral("Postup"));
     ZobrazGrid(QStringLiteral("0"));
     DBGrid1->setFocus();
 }

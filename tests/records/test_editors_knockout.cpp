@@ -84,6 +84,47 @@ private slots:
         QVERIFY(!k.Knockout1->PB_ET1->isEnabled());
     }
 
+    // A hockeyball tie has no fields of its own (its overtime is in the score and "Rozhodnutie:"),
+    // yet its saved game sends the winner on as any tie's does.
+    void hockeyballTieSendsItsWinnerOn()
+    {
+        EditorFixture f;
+        const Cup cup = makeCup();
+        dm->ADOConnection1.execute(QStringLiteral("UPDATE SUTAZ SET SPORT = 'hokejbal' WHERE ID_SUTAZ = ?"),
+                                   {cup.competition});
+        TfPriOprZapas w;
+        open(w, cup.semi, cup.competition);
+        QVERIFY(!w.Knockout1->isVisible());
+        w.PB1->setText(QStringLiteral("1"));
+        w.PB2->setText(QStringLiteral("3"));
+        MessageBox::setNextAnswer(MessageBox::Ok);
+        w.BitBtn1Click();
+        QVERIFY(RecordSaved);
+        QCOMPARE(EditorFixture::scalar("SELECT COALESCE(M1.NAZOV, '') FROM DVOJICA D LEFT JOIN MUZSTVA M1 ON "
+                                       "M1.ID_MUZSTVO = D.PRVE WHERE D.NAZOV = 'F'")
+                     .toString(),
+                 QStringLiteral("Družstevník"));
+    }
+
+    // A deleted match of a tie takes its winner back out of the next round.
+    void deletedMatchUndoesItsWinner()
+    {
+        EditorFixture f;
+        const Cup cup = makeCup();
+        dm->ADOConnection1.execute(
+            QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = 2, AWAY_GOAL = 0 WHERE ID = ?"), {cup.semi});
+        QVERIFY(!advanceAfterDeletion(cup.competition).isEmpty());
+        const char* finalFirst = "SELECT COALESCE(M1.NAZOV, '') FROM DVOJICA D LEFT JOIN MUZSTVA M1 ON "
+                                 "M1.ID_MUZSTVO = D.PRVE WHERE D.NAZOV = 'F'";
+        QCOMPARE(EditorFixture::scalar(finalFirst).toString(), QStringLiteral("Tatran"));
+        dm->ADOConnection1.execute(QStringLiteral("DELETE FROM VYSLEDKY WHERE ID = ?"), {cup.semi});
+        const QStringList said = advanceAfterDeletion(cup.competition);
+        QVERIFY2(said.join(QLatin1Char('\n')).contains(QStringLiteral("Tatran")),
+                 qPrintable(said.join(QLatin1Char('\n'))));
+        QCOMPARE(EditorFixture::scalar(finalFirst).toString(), QString());
+        QVERIFY(advanceAfterDeletion(cup.competition).isEmpty());
+    }
+
     void result_data()
     {
         QTest::addColumn<QList<int>>("score"); // regulation, after extra time, penalties; -1 none
