@@ -250,6 +250,73 @@ private slots:
         QCOMPARE(csvRows(out("k.csv")), csvRows(out("m.csv")));
     }
 
+    // A continental club competition's two-legged ties. In 2018/19 the away-goals rule held:
+    // Tottenham went through level on aggregate twice. The same file without the rule cannot
+    // stand (Tottenham – Manchester City is level after the second leg with no extra time). In
+    // 2021/22 the rule was gone: Chelsea – Real Madrid, level after ninety minutes of the second
+    // leg, went to extra time.
+    void continentalTwoLeggedTies()
+    {
+        const auto add = [this](const QString& name, bool awayGoals) {
+            QCOMPARE(admin(QStringList{"competition", "add", "--name", name} + folder()).exitCode, 0);
+            for (const char* stage : {"Štvrťfinále", "Semifinále"}) {
+                QStringList args{"stage", "--competition", name, "--stage", stage, "--legs", "2"};
+                if (awayGoals)
+                    args << QStringLiteral("--away-goals");
+                QCOMPARE(admin(args + folder()).exitCode, 0);
+            }
+            QCOMPARE(
+                admin(QStringList{"stage", "--competition", name, "--stage", "Finále"} + folder()).exitCode,
+                0);
+        };
+        const auto bracket = [this](const QString& name) {
+            const ProgramRun r = admin(
+                QStringList{"export", "--competition", name, "--what", "bracket", "--output", out("b.csv")} +
+                folder());
+            QStringList lines;
+            for (const QStringList& row : csvRows(out("b.csv")).mid(1))
+                lines.append(row.join(QLatin1Char(';')));
+            return r.exitCode == 0 ? lines : QStringList{};
+        };
+        add(QStringLiteral("LM 2018/19"), true);
+        ProgramRun r = admin(QStringList{"import", "--competition", "LM 2018/19", "--create-teams",
+                                         fixture("uefa-cl-2018-19-knockout.csv")} +
+                             folder());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QCOMPARE(
+            bracket(QStringLiteral("LM 2018/19")),
+            (QStringList{
+                "Štvrťfinále;D1;Tottenham Hotspur;Manchester City;1 : 0, 4 : 3 (4 : 4);Tottenham Hotspur",
+                "Štvrťfinále;D2;Liverpool;Porto;2 : 0, 1 : 4 (6 : 1);Liverpool",
+                "Štvrťfinále;D3;Ajax;Juventus;1 : 1, 1 : 2 (3 : 2);Ajax",
+                "Štvrťfinále;D4;Manchester United;Barcelona;0 : 1, 3 : 0 (0 : 4);Barcelona",
+                "Semifinále;D1;Tottenham Hotspur;Ajax;0 : 1, 2 : 3 (3 : 3);Tottenham Hotspur",
+                "Semifinále;D2;Barcelona;Liverpool;3 : 0, 4 : 0 (3 : 4);Liverpool",
+                "Finále;D1;Tottenham Hotspur;Liverpool;0 : 2;Liverpool"}));
+
+        add(QStringLiteral("Bez gólov vonku"), false);
+        r = admin(QStringList{"import", "--competition", "Bez gólov vonku", "--create-teams",
+                              fixture("uefa-cl-2018-19-knockout.csv")} +
+                  folder());
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.errText().contains(
+                     QStringLiteral("dvojica D1: 2. zápas dvojice: dvojica je po odvete nerozhodná")),
+                 qPrintable(r.errText()));
+
+        QCOMPARE(admin(QStringList{"competition", "add", "--name", "LM 2021/22"} + folder()).exitCode, 0);
+        QCOMPARE(admin(QStringList{"stage", "--competition", "LM 2021/22", "--stage", "Štvrťfinále", "--legs",
+                                   "2"} +
+                       folder())
+                     .exitCode,
+                 0);
+        r = admin(QStringList{"import", "--competition", "LM 2021/22", "--create-teams",
+                              fixture("uefa-cl-2021-22-qf.csv")} +
+                  folder());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QCOMPARE(bracket(QStringLiteral("LM 2021/22")),
+                 QStringList{"Štvrťfinále;D1;Chelsea;Real Madrid;1 : 3, 2 : 3 pp (4 : 5);Real Madrid"});
+    }
+
     // A series to seven: the Blues win the fourth game of theirs in the seventh, two of them away.
     void stanleyCupFinal()
     {
