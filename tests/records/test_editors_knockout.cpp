@@ -82,6 +82,18 @@ private slots:
         QVERIFY(k.Knockout1->isVisible());
         QCOMPARE(k.Knockout1->CHB_ET->text(), QStringLiteral("Po &predĺžení"));
         QVERIFY(!k.Knockout1->PB_ET1->isEnabled());
+        if (const QString dir = qEnvironmentVariable("LIGOVKA_SCREENSHOTS");
+            !dir.isEmpty() && !TestFolder::onServer()) {
+            k.PB1->setText(QStringLiteral("1"));
+            k.PB2->setText(QStringLiteral("1"));
+            for (QCheckBox* box : {k.Knockout1->CHB_ET, k.Knockout1->CHB_PK})
+                box->setChecked(true);
+            k.Knockout1->PB_ET1->setText(QStringLiteral("2"));
+            k.Knockout1->PB_ET2->setText(QStringLiteral("2"));
+            k.Knockout1->PB_PK1->setText(QStringLiteral("4"));
+            k.Knockout1->PB_PK2->setText(QStringLiteral("3"));
+            QVERIFY(k.grab().save(dir + QStringLiteral("/zapas-vyradovaci.png")));
+        }
     }
 
     // A hockeyball tie has no fields of its own (its overtime is in the score and "Rozhodnutie:"),
