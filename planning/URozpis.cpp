@@ -145,14 +145,14 @@ TfRozpis::TfRozpis(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const QList<std::pair<QWidget*, const char*>> names = {
-        {Panel1, "Panel1"},  {Label0, "Label0"},
-        {Label1, "Label1"},  {DateTimePicker1, "DateTimePicker1"},
-        {Label2, "Label2"},  {SpinEdit1, "SpinEdit1"},
-        {Label3, "Label3"},  {SpinEdit2, "SpinEdit2"},
-        {Label4, "Label4"},  {DateTimePicker2, "DateTimePicker2"},
-        {CHB1, "CHB1"},      {BitBtn1, "BitBtn1"},
+        {Panel1, "Panel1"},   {Label0, "Label0"},
+        {Label1, "Label1"},   {DateTimePicker1, "DateTimePicker1"},
+        {Label2, "Label2"},   {SpinEdit1, "SpinEdit1"},
+        {Label3, "Label3"},   {SpinEdit2, "SpinEdit2"},
+        {Label4, "Label4"},   {DateTimePicker2, "DateTimePicker2"},
+        {CHB1, "CHB1"},       {BitBtn1, "BitBtn1"},
         {BitBtn2, "BitBtn2"}, {Label5, "Label5"},
-        {CB1, "CB1"},        {Label6, "Label6"},
+        {CB1, "CB1"},         {Label6, "Label6"},
         {BitBtn3, "BitBtn3"}};
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));

@@ -51,11 +51,11 @@ public:
     TDatePicker* DateTimePicker2; // second part
     QCheckBox* CHB1;              // draw
     QLabel* Label5;
-    QComboBox* CB1; // the stage, for a competition of stages
-    QLabel* Label6; // a knockout stage: its next round and how its ties are played
+    QComboBox* CB1;       // the stage, for a competition of stages
+    QLabel* Label6;       // a knockout stage: its next round and how its ties are played
     QPushButton* BitBtn3; // Žreb
-    QPushButton* BitBtn1;         // Vytvoriť
-    QPushButton* BitBtn2;         // Späť
+    QPushButton* BitBtn1; // Vytvoriť
+    QPushButton* BitBtn2; // Späť
 
     // The question before writing.
     static QString otazka(const QList<Fixtures::Fixture>& list);

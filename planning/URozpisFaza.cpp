@@ -86,9 +86,10 @@ void TfRozpis::nacitajFazy()
         CB1->addItem(s.name);
         if (first >= 0)
             continue;
-        const bool open = s.kind == StageKind::Knockout
-                              ? StageStore(dm->Work2).ties(s.id).isEmpty() || Stages::nextRound(dm->Work2, s) > 0
-                              : LeagueStore(dm->Work2).matchCount(Scope{s.competition, s.id}) == 0;
+        const bool open =
+            s.kind == StageKind::Knockout
+                ? StageStore(dm->Work2).ties(s.id).isEmpty() || Stages::nextRound(dm->Work2, s) > 0
+                : LeagueStore(dm->Work2).matchCount(Scope{s.competition, s.id}) == 0;
         if (open)
             first = int(i);
     }
@@ -102,9 +103,9 @@ void TfRozpis::CB1Change(int /*index*/)
 {
     const std::optional<StageRecord> stage = faza();
     const bool knockout = stage && stage->kind == StageKind::Knockout;
-    for (QWidget* w : {static_cast<QWidget*>(Label3), static_cast<QWidget*>(SpinEdit2),
-                       static_cast<QWidget*>(Label4), static_cast<QWidget*>(DateTimePicker2),
-                       static_cast<QWidget*>(CHB1)})
+    for (QWidget* w :
+         {static_cast<QWidget*>(Label3), static_cast<QWidget*>(SpinEdit2), static_cast<QWidget*>(Label4),
+          static_cast<QWidget*>(DateTimePicker2), static_cast<QWidget*>(CHB1)})
         w->setVisible(!knockout);
     Label6->setVisible(knockout);
     BitBtn3->setVisible(knockout);
@@ -206,11 +207,12 @@ void TfRozpis::vytvorKolo(const StageRecord& stage)
     QSet<int> ties;
     for (const Stages::TieMatch& m : std::as_const(matches))
         ties.insert(m.tie);
-    const QString inTies = ties.size() == 1 ? QStringLiteral("1 dvojici") : QStringLiteral("%1 dvojiciach").arg(ties.size());
+    const QString inTies =
+        ties.size() == 1 ? QStringLiteral("1 dvojici") : QStringLiteral("%1 dvojiciach").arg(ties.size());
     if (MessageBox::question(this, QStringLiteral("Vytvoriť %1 v %2 (od %3 do %4) ?")
                                        .arg(pocet(matches.size(), "zápas", "zápasy", "zápasov"), inTies,
-                                            ShortDateText(days.constFirst()), ShortDateText(days.constLast()))) !=
-        MessageBox::Yes)
+                                            ShortDateText(days.constFirst()),
+                                            ShortDateText(days.constLast()))) != MessageBox::Yes)
         return;
     try {
         Stages::writeConfirmedRound(dm->ADOConnection1, stage, round, days, matches);
@@ -219,8 +221,9 @@ void TfRozpis::vytvorKolo(const StageRecord& stage)
         return;
     }
     const qsizetype n = matches.size();
-    const QString made = n == 1 ? QStringLiteral("Vytvorený") : n <= 4 ? QStringLiteral("Vytvorené")
-                                                                       : QStringLiteral("Vytvorených");
+    const QString made = n == 1   ? QStringLiteral("Vytvorený")
+                         : n <= 4 ? QStringLiteral("Vytvorené")
+                                  : QStringLiteral("Vytvorených");
     noticeDone(QStringLiteral("%1 %2 v %3").arg(made, pocet(n, "zápas", "zápasy", "zápasov"), inTies));
     accept();
 }
@@ -238,17 +241,20 @@ void TfRozpis::BitBtn3Click()
         MessageBox::error(this, e.message());
         return;
     }
-    const QString question = QStringLiteral("Žreb fázy %1:\n\n%2\n\nUložiť tieto dvojice?")
-                                 .arg(stage->name, Stages::drawnPairsText(dm->Work2, pairs).join(QLatin1Char('\n')));
+    const QString question =
+        QStringLiteral("Žreb fázy %1:\n\n%2\n\nUložiť tieto dvojice?")
+            .arg(stage->name, Stages::drawnPairsText(dm->Work2, pairs).join(QLatin1Char('\n')));
     if (MessageBox::question(this, question) != MessageBox::Yes)
         return;
     try {
         Stages::writeConfirmedDraw(dm->ADOConnection1, *stage, seed, pairs);
     } catch (const AppError& e) {
-        neulozene(this, *stage, e, QStringLiteral("Žreb sa nepodarilo uložiť, nezapísala sa žiadna dvojica."));
+        neulozene(this, *stage, e,
+                  QStringLiteral("Žreb sa nepodarilo uložiť, nezapísala sa žiadna dvojica."));
         return;
     }
-    noticeDone(QStringLiteral("Uložené dvojice fázy %1: %2").arg(stage->name, pocet(pairs.size(), "dvojica", "dvojice", "dvojíc")));
+    noticeDone(QStringLiteral("Uložené dvojice fázy %1: %2")
+                   .arg(stage->name, pocet(pairs.size(), "dvojica", "dvojice", "dvojíc")));
     // The window stays open on the stage, now with its first round to plan.
     CB1Change(CB1->currentIndex());
     DateTimePicker1->setFocus();

@@ -332,9 +332,10 @@ QList<qint64> drawTeams(Query& q, const StageRecord& stage)
         throw AppError(QStringLiteral("Fáza %1 už má dvojice.").arg(stage.name));
     for (const StageRecord& s : stages.stages(stage.competition))
         if (s.order < stage.order)
-            throw AppError(QStringLiteral("Fáza %1 nasleduje po fáze %2: jej dvojice sa robia z tabuľky alebo "
-                                          "zo skupín, nie žrebom.")
-                               .arg(stage.name, s.name));
+            throw AppError(
+                QStringLiteral("Fáza %1 nasleduje po fáze %2: jej dvojice sa robia z tabuľky alebo "
+                               "zo skupín, nie žrebom.")
+                    .arg(stage.name, s.name));
     if (stage.reseed)
         throw AppError(QStringLiteral("Fáza %1 po každom kole nasadzuje podľa tabuľky: dvojice jej žreb "
                                       "neurobí.")
@@ -352,9 +353,9 @@ QStringList drawnPairsText(Query& q, const QList<std::pair<Side, Side>>& pairs)
     for (int i = 0; i < pairs.size(); ++i) {
         const auto& [a, b] = pairs.at(i);
         const QString label = tieLabel(int(pairs.size()), i);
-        lines.append(b.team == 0 ? QStringLiteral("%1: %2 (voľný postup)").arg(label, names.value(a.team))
-                                 : QStringLiteral("%1: %2 – %3").arg(label, names.value(a.team),
-                                                                      names.value(b.team)));
+        lines.append(
+            b.team == 0 ? QStringLiteral("%1: %2 (voľný postup)").arg(label, names.value(a.team))
+                        : QStringLiteral("%1: %2 – %3").arg(label, names.value(a.team), names.value(b.team)));
     }
     return lines;
 }
@@ -372,17 +373,16 @@ bool sameFixtures(const QList<GroupFixtures>& a, const QList<GroupFixtures>& b)
     const auto same = [](const Fixtures::Fixture& x, const Fixtures::Fixture& y) {
         return x.round == y.round && x.date == y.date && x.home == y.home && x.away == y.away;
     };
-    return std::equal(a.cbegin(), a.cend(), b.cbegin(), b.cend(),
-                      [&same](const GroupFixtures& x, const GroupFixtures& y) {
-                          return x.group == y.group && std::equal(x.fixtures.cbegin(), x.fixtures.cend(),
-                                                                  y.fixtures.cbegin(), y.fixtures.cend(), same);
-                      });
+    return std::equal(
+        a.cbegin(), a.cend(), b.cbegin(), b.cend(), [&same](const GroupFixtures& x, const GroupFixtures& y) {
+            return x.group == y.group && std::equal(x.fixtures.cbegin(), x.fixtures.cend(),
+                                                    y.fixtures.cbegin(), y.fixtures.cend(), same);
+        });
 }
 
 // Whether planning again gives what the user confirmed; a refusal now (another copy of the
 // program planned the stage meanwhile) means it does not.
-template <class Same>
-bool stillPlanned(Same&& same)
+template <class Same> bool stillPlanned(Same&& same)
 {
     try {
         return same();
@@ -392,8 +392,7 @@ bool stillPlanned(Same&& same)
 }
 
 // One transaction behind the competition's write lock: `write` plans again, compares and writes.
-template <class Write>
-void writeLocked(Connection& c, const StageRecord& stage, Write&& write)
+template <class Write> void writeLocked(Connection& c, const StageRecord& stage, Write&& write)
 {
     Transaction t(c);
     Query q(c);
