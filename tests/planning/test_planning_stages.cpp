@@ -165,8 +165,7 @@ void TestRozpisFazy::knockoutRound_data()
     QTest::addColumn<QStringList>("matches");
     QTest::newRow("one match") << 1 << 1 << QString() << 0
                                << QStringLiteral("1. kolo, dvojice SF1, SF2: jeden zápas.")
-                               << QStringLiteral("2026-08-01")
-                               << QStringList{"SF1 1.8. A-D", "SF2 1.8. B-C"};
+                               << QStringLiteral("2026-08-01") << QStringList{"SF1 1.8. A-D", "SF2 1.8. B-C"};
     QTest::newRow("two legs") << 2 << 1 << QString() << 7
                               << QStringLiteral("1. kolo, dvojice SF1, SF2: dva zápasy, doma a vonku.")
                               << QStringLiteral("2026-08-08")
@@ -177,7 +176,8 @@ void TestRozpisFazy::knockoutRound_data()
                                    << QStringList{"SF1 1.8. A-D", "SF1 3.8. D-A", "SF1 5.8. A-D",
                                                   "SF2 1.8. B-C", "SF2 3.8. C-B", "SF2 5.8. B-C"};
     QTest::newRow("best of five, home as set")
-        << 1 << 5 << QStringLiteral("1,3,5") << 3 << QStringLiteral("1. kolo, dvojice SF1, SF2: séria, najviac 5 zápasov.")
+        << 1 << 5 << QStringLiteral("1,3,5") << 3
+        << QStringLiteral("1. kolo, dvojice SF1, SF2: séria, najviac 5 zápasov.")
         << QStringLiteral("2026-08-13")
         << QStringList{"SF1 1.8. A-D", "SF1 4.8. D-A", "SF1 7.8. A-D", "SF1 10.8. D-A", "SF1 13.8. A-D",
                        "SF2 1.8. B-C", "SF2 4.8. C-B", "SF2 7.8. B-C", "SF2 10.8. C-B", "SF2 13.8. B-C"};
@@ -199,40 +199,40 @@ void TestRozpisFazy::knockoutRound()
                                      : QStringLiteral("%1 zápasov").arg(matches.size()),
                  ShortDateText(QDate(2026, 8, 1)), ShortDateText(QDate::fromString(lastDay, Qt::ISODate)));
     int result = -1;
-    QVERIFY(driveModal<TfRozpis>(
-        [&] { result = m_dialog->exec(); },
-        [&] {
-            QVERIFY(QTest::qWaitForWindowActive(m_dialog));
-            QVERIFY(m_dialog->CB1->isVisible());
-            QCOMPARE(m_dialog->CB1->currentText(), QStringLiteral("Play-off"));
-            QVERIFY(m_dialog->CB1->hasFocus());
-            QCOMPARE(m_dialog->Label6->text(), label);
-            QCOMPARE(m_dialog->Label1->text(), QStringLiteral("Prvý zápas:"));
-            // A knockout round has no parts and no draw of its order.
-            QVERIFY(!m_dialog->SpinEdit2->isVisible());
-            QVERIFY(!m_dialog->DateTimePicker2->isVisible());
-            QVERIFY(!m_dialog->CHB1->isVisible());
-            QVERIFY(!m_dialog->BitBtn3->isEnabled()); // the stage has its pairs
-            QCOMPARE(m_dialog->SpinEdit1->isEnabled(), spacing > 0);
-            if (spacing > 0)
-                m_dialog->SpinEdit1->setValue(spacing);
-            QCOMPARE(m_dialog->DateTimePicker1->date(), QDate(2026, 8, 1));
+    QVERIFY(driveModal<TfRozpis>([&] { result = m_dialog->exec(); },
+                                 [&] {
+                                     QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+                                     QVERIFY(m_dialog->CB1->isVisible());
+                                     QCOMPARE(m_dialog->CB1->currentText(), QStringLiteral("Play-off"));
+                                     QVERIFY(m_dialog->CB1->hasFocus());
+                                     QCOMPARE(m_dialog->Label6->text(), label);
+                                     QCOMPARE(m_dialog->Label1->text(), QStringLiteral("Prvý zápas:"));
+                                     // A knockout round has no parts and no draw of its order.
+                                     QVERIFY(!m_dialog->SpinEdit2->isVisible());
+                                     QVERIFY(!m_dialog->DateTimePicker2->isVisible());
+                                     QVERIFY(!m_dialog->CHB1->isVisible());
+                                     QVERIFY(!m_dialog->BitBtn3->isEnabled()); // the stage has its pairs
+                                     QCOMPARE(m_dialog->SpinEdit1->isEnabled(), spacing > 0);
+                                     if (spacing > 0)
+                                         m_dialog->SpinEdit1->setValue(spacing);
+                                     QCOMPARE(m_dialog->DateTimePicker1->date(), QDate(2026, 8, 1));
 
-            MessageBox::setNextAnswer(MessageBox::No);
-            QTest::mouseClick(m_dialog->BitBtn1, Qt::LeftButton);
-            QCOMPARE(MessageBox::lastText(), question);
-            QVERIFY(m_dialog->isVisible());
-            QCOMPARE(stageMatches(cup), QStringList());
+                                     MessageBox::setNextAnswer(MessageBox::No);
+                                     QTest::mouseClick(m_dialog->BitBtn1, Qt::LeftButton);
+                                     QCOMPARE(MessageBox::lastText(), question);
+                                     QVERIFY(m_dialog->isVisible());
+                                     QCOMPARE(stageMatches(cup), QStringList());
 
-            MessageBox::setNextAnswer(MessageBox::Yes);
-            QTest::mouseClick(m_dialog->BitBtn1, Qt::LeftButton);
-            QVERIFY(!m_dialog->isVisible());
-        }));
+                                     MessageBox::setNextAnswer(MessageBox::Yes);
+                                     QTest::mouseClick(m_dialog->BitBtn1, Qt::LeftButton);
+                                     QVERIFY(!m_dialog->isVisible());
+                                 }));
     QCOMPARE(result, int(QDialog::Accepted));
     QCOMPARE(stageMatches(cup), matches);
-    QCOMPARE(DlgOK->message(), QStringLiteral("Vytvoren%1 v 2 dvojiciach")
-                                   .arg(matches.size() <= 4 ? QStringLiteral("é %1 zápasy").arg(matches.size())
-                                                            : QStringLiteral("ých %1 zápasov").arg(matches.size())));
+    QCOMPARE(DlgOK->message(),
+             QStringLiteral("Vytvoren%1 v 2 dvojiciach")
+                 .arg(matches.size() <= 4 ? QStringLiteral("é %1 zápasy").arg(matches.size())
+                                          : QStringLiteral("ých %1 zápasov").arg(matches.size())));
     // The stage's matches are to be played: no goals yet.
     QCOMPARE(EditorFixture::scalar(QStringLiteral("SELECT COUNT(*) FROM VYSLEDKY WHERE ID_FAZA = ? AND "
                                                   "ID_DVOJICA IS NOT NULL AND HOME_GOAL IS NULL"),
@@ -248,7 +248,8 @@ void TestRozpisFazy::knockoutRound()
         QVERIFY(driveModal<TfRozpis>([&] { m_dialog->exec(); },
                                      [&] {
                                          QVERIFY(QTest::qWaitForWindowExposed(m_dialog));
-                                         QVERIFY(m_dialog->grab().save(docs + QStringLiteral("/rozpis-pohar.png")));
+                                         QVERIFY(m_dialog->grab().save(docs +
+                                                                       QStringLiteral("/rozpis-pohar.png")));
                                          m_dialog->reject();
                                      }));
     }
@@ -264,19 +265,18 @@ void TestRozpisFazy::laterRoundWaitsForWinners()
         t.commit();
     }
     // The final is the next round, but its sides are not known yet: nothing is written.
-    QVERIFY(driveModal<TfRozpis>([&] { m_dialog->exec(); },
-                                 [&] {
-                                     QVERIFY(QTest::qWaitForWindowActive(m_dialog));
-                                     QCOMPARE(m_dialog->Label6->text(),
-                                              QStringLiteral("2. kolo, dvojica F: jeden zápas."));
-                                     MessageBox::setNextAnswer(MessageBox::Ok);
-                                     QTest::mouseClick(m_dialog->BitBtn1, Qt::LeftButton);
-                                     QCOMPARE(MessageBox::lastText(),
-                                              QStringLiteral("Dvojica F ešte nemá obe mužstvá."));
-                                     QCOMPARE(MessageBox::count(), 1);
-                                     QVERIFY(m_dialog->isVisible());
-                                     m_dialog->reject();
-                                 }));
+    QVERIFY(driveModal<TfRozpis>(
+        [&] { m_dialog->exec(); },
+        [&] {
+            QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+            QCOMPARE(m_dialog->Label6->text(), QStringLiteral("2. kolo, dvojica F: jeden zápas."));
+            MessageBox::setNextAnswer(MessageBox::Ok);
+            QTest::mouseClick(m_dialog->BitBtn1, Qt::LeftButton);
+            QCOMPARE(MessageBox::lastText(), QStringLiteral("Dvojica F ešte nemá obe mužstvá."));
+            QCOMPARE(MessageBox::count(), 1);
+            QVERIFY(m_dialog->isVisible());
+            m_dialog->reject();
+        }));
     QCOMPARE(stageMatches(cup).size(), 2);
 
     homeWinsAll(cup); // A and B go through
@@ -357,22 +357,23 @@ void TestRozpisFazy::groupStage()
 
     // Shown again, it offers the stage still to plan: the knockout after the groups, whose pairs
     // come from the group tables, not from a draw.
-    QVERIFY(driveModal<TfRozpis>([&] { m_dialog->exec(); },
-                                 [&] {
-                                     QVERIFY(QTest::qWaitForWindowActive(m_dialog));
-                                     QCOMPARE(m_dialog->CB1->currentText(), QStringLiteral("Finále"));
-                                     QVERIFY(!m_dialog->BitBtn1->isEnabled());
-                                     MessageBox::setNextAnswer(MessageBox::Ok);
-                                     QTest::mouseClick(m_dialog->BitBtn3, Qt::LeftButton);
-                                     QCOMPARE(MessageBox::lastText(),
-                                              QStringLiteral("Fáza Finále nasleduje po fáze Skupiny: jej dvojice "
-                                                             "sa robia z tabuľky alebo zo skupín, nie žrebom."));
-                                     // Back on the group stage, a second list is refused.
-                                     m_dialog->CB1->setCurrentIndex(0);
-                                     QTest::mouseClick(m_dialog->BitBtn1, Qt::LeftButton);
-                                     QCOMPARE(MessageBox::lastText(), QStringLiteral("Skupina A už má zápasy."));
-                                     m_dialog->reject();
-                                 }));
+    QVERIFY(
+        driveModal<TfRozpis>([&] { m_dialog->exec(); },
+                             [&] {
+                                 QVERIFY(QTest::qWaitForWindowActive(m_dialog));
+                                 QCOMPARE(m_dialog->CB1->currentText(), QStringLiteral("Finále"));
+                                 QVERIFY(!m_dialog->BitBtn1->isEnabled());
+                                 MessageBox::setNextAnswer(MessageBox::Ok);
+                                 QTest::mouseClick(m_dialog->BitBtn3, Qt::LeftButton);
+                                 QCOMPARE(MessageBox::lastText(),
+                                          QStringLiteral("Fáza Finále nasleduje po fáze Skupiny: jej dvojice "
+                                                         "sa robia z tabuľky alebo zo skupín, nie žrebom."));
+                                 // Back on the group stage, a second list is refused.
+                                 m_dialog->CB1->setCurrentIndex(0);
+                                 QTest::mouseClick(m_dialog->BitBtn1, Qt::LeftButton);
+                                 QCOMPARE(MessageBox::lastText(), QStringLiteral("Skupina A už má zápasy."));
+                                 m_dialog->reject();
+                             }));
     QCOMPARE(league.matchCount(Scope{c}), qint64(18));
     QCOMPARE(count("DVOJICA"), qint64(0));
 }
@@ -410,10 +411,11 @@ void TestRozpisFazy::draw()
             MessageBox::setNextAnswer(MessageBox::Yes);
             QTest::mouseClick(m_dialog->BitBtn3, Qt::LeftButton);
             QCOMPARE(MessageBox::lastText(), question);
-            QCOMPARE(DlgOK->message(),
-                     QStringLiteral("Uložené dvojice fázy Play-off: %1 %2")
-                         .arg(size / 2)
-                         .arg(size / 2 == 1 ? "dvojica" : size / 2 <= 4 ? "dvojice" : "dvojíc"));
+            QCOMPARE(DlgOK->message(), QStringLiteral("Uložené dvojice fázy Play-off: %1 %2")
+                                           .arg(size / 2)
+                                           .arg(size / 2 == 1   ? "dvojica"
+                                                : size / 2 <= 4 ? "dvojice"
+                                                                : "dvojíc"));
             // The window stays, now with the first round to plan.
             QVERIFY(m_dialog->isVisible());
             QVERIFY(!m_dialog->BitBtn3->isEnabled());
@@ -470,14 +472,17 @@ void TestRozpisFazy::drawRefused_data()
     QTest::newRow("has ties") << QStringLiteral("ties") << QStringLiteral("Fáza Play-off už má dvojice.");
     QTest::newRow("after another stage")
         << QStringLiteral("after")
-        << QStringLiteral("Fáza Play-off nasleduje po fáze Základná časť: jej dvojice sa robia z tabuľky alebo "
-                          "zo skupín, nie žrebom.");
+        << QStringLiteral(
+               "Fáza Play-off nasleduje po fáze Základná časť: jej dvojice sa robia z tabuľky alebo "
+               "zo skupín, nie žrebom.");
     QTest::newRow("re-seeds") << QStringLiteral("reseed")
-                              << QStringLiteral("Fáza Play-off po každom kole nasadzuje podľa tabuľky: dvojice jej "
-                                                "žreb neurobí.");
+                              << QStringLiteral(
+                                     "Fáza Play-off po každom kole nasadzuje podľa tabuľky: dvojice jej "
+                                     "žreb neurobí.");
     QTest::newRow("one team") << QStringLiteral("one")
                               << QStringLiteral("Súťaž má menej ako dve mužstvá: žreb nemá koho spárovať.");
-    QTest::newRow("not a knockout") << QStringLiteral("groups") << QStringLiteral("Fáza Play-off nie je vyraďovacia.");
+    QTest::newRow("not a knockout") << QStringLiteral("groups")
+                                    << QStringLiteral("Fáza Play-off nie je vyraďovacia.");
 }
 
 void TestRozpisFazy::drawRefused()
@@ -511,8 +516,9 @@ void TestRozpisFazy::changedMeanwhile()
     QCOMPARE(planned.size(), 4);
     StageStore(q).addTieMatch(cup.competition, cup.stage.id, planned.first().tie, QDate(2026, 7, 30),
                               cup.team.value("A"), cup.team.value("D"));
-    QCOMPARE(thrownMessage([&] { Stages::writeConfirmedRound(dm->ADOConnection1, cup.stage, 1, days, planned); }),
-             Stages::stageChangedText(cup.stage));
+    QCOMPARE(
+        thrownMessage([&] { Stages::writeConfirmedRound(dm->ADOConnection1, cup.stage, 1, days, planned); }),
+        Stages::stageChangedText(cup.stage));
     QCOMPARE(stageMatches(cup), QStringList{"SF1 30.7. A-D"});
 
     // A group gaining a team: the groups' list confirmed before is refused as a whole.
