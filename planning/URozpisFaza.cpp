@@ -118,6 +118,10 @@ void TfRozpis::CB1Change(int /*index*/)
         return;
     }
     if (!knockout) {
+        {
+            const QSignalBlocker days(SpinEdit1);
+            SpinEdit1->setValue(7); // what a knockout stage shown before may have changed
+        }
         // The second part's default follows the largest group.
         m_members = 0;
         if (stage->kind == StageKind::Groups)

@@ -340,7 +340,7 @@ QList<qint64> drawTeams(Query& q, const StageRecord& stage)
         throw AppError(QStringLiteral("Fáza %1 po každom kole nasadzuje podľa tabuľky: dvojice jej žreb "
                                       "neurobí.")
                            .arg(stage.name));
-    const QList<qint64> teams = LeagueStore(q).memberKeys(Scope{stage.competition});
+    QList<qint64> teams = LeagueStore(q).memberKeys(Scope{stage.competition});
     if (teams.size() < 2)
         throw AppError(QStringLiteral("Súťaž má menej ako dve mužstvá: žreb nemá koho spárovať."));
     return teams;
