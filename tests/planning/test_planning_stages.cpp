@@ -35,6 +35,18 @@ struct Cup
     StageRecord stage;
 };
 
+// A stored stage of the competition after its others, as read back.
+StageRecord addStage(int competition, const QString& name, StageKind kind)
+{
+    Query q(dm->ADOConnection1);
+    StageStore store(q);
+    StageRecord s;
+    s.competition = competition;
+    s.name = name;
+    s.kind = kind;
+    return *store.stage(store.addStage(s));
+}
+
 // A competition of teams "Tím A", "Tím B"… with one knockout stage "Play-off" of these rules,
 // made the active competition; its first round the pairs ("AD,BC"), none when empty. A
 // round-robin stage of the name `before` comes first when one is given.
@@ -52,12 +64,8 @@ Cup makeCup(const QString& letters, const QString& pairs, int legs = 1, int best
     cup.competition = int(TestFolder::insertCompetition(QStringLiteral("Pohár"), members));
     Query q(dm->ADOConnection1);
     StageStore store(q);
-    if (!before.isEmpty()) {
-        StageRecord league;
-        league.competition = cup.competition;
-        league.name = before;
-        store.addStage(league);
-    }
+    if (!before.isEmpty())
+        addStage(cup.competition, before, StageKind::RoundRobin);
     cup.stage.competition = cup.competition;
     cup.stage.name = QStringLiteral("Play-off");
     cup.stage.kind = StageKind::Knockout;
@@ -308,23 +316,14 @@ void TestRozpisFazy::groupStage()
     const int c = int(TestFolder::insertCompetition(QStringLiteral("Turnaj"), teams));
     ActiveCompetitionId = c;
     ActiveCompetitionName = QStringLiteral("Turnaj");
-    // A match of the competition outside the group stage does not stop its planning.
+    const StageRecord s = addStage(c, QStringLiteral("Skupiny"), StageKind::Groups);
     Query q(dm->ADOConnection1);
     StageStore stages(q);
-    StageRecord s;
-    s.competition = c;
-    s.name = QStringLiteral("Skupiny");
-    s.kind = StageKind::Groups;
-    s.id = stages.addStage(s);
     const int a = stages.addGroup(c, s.id, QStringLiteral("A"));
     const int b = stages.addGroup(c, s.id, QStringLiteral("B"));
     for (int i = 0; i < 7; ++i)
         stages.addGroupMember(c, s.id, i < 4 ? a : b, teams.at(i));
-    StageRecord k;
-    k.competition = c;
-    k.name = QStringLiteral("Finále");
-    k.kind = StageKind::Knockout;
-    k.id = stages.addStage(k);
+    addStage(c, QStringLiteral("Finále"), StageKind::Knockout);
 
     // Four teams and three: three rounds a part in each group, the group of three resting in turn.
     const QString question = QStringLiteral("Vytvoriť 18 zápasov v 6 kolách (od %1 do %2) ?")
@@ -522,12 +521,7 @@ void TestRozpisFazy::changedMeanwhile()
     QCOMPARE(stageMatches(cup), QStringList{"SF1 30.7. A-D"});
 
     // A group gaining a team: the groups' list confirmed before is refused as a whole.
-    StageRecord g;
-    g.competition = cup.competition;
-    g.name = QStringLiteral("Skupiny");
-    g.kind = StageKind::Groups;
-    g.id = StageStore(q).addStage(g);
-    g = *StageStore(q).stage(g.id);
+    const StageRecord g = addStage(cup.competition, QStringLiteral("Skupiny"), StageKind::Groups);
     const int a = StageStore(q).addGroup(cup.competition, g.id, QStringLiteral("A"));
     StageStore(q).addGroupMember(cup.competition, g.id, a, cup.team.value("A"));
     StageStore(q).addGroupMember(cup.competition, g.id, a, cup.team.value("B"));
