@@ -200,6 +200,10 @@ void TfRozpis::vytvorFazu(const StageRecord& stage)
 void TfRozpis::vytvorKolo(const StageRecord& stage)
 {
     const int round = Stages::nextRound(dm->Work2, stage);
+    if (round == 0) {
+        MessageBox::error(this, Label6->text()); // no pairs yet, or every round planned
+        return;
+    }
     const QList<QDate> days = dniKola(stage);
     QList<Stages::TieMatch> matches;
     try {

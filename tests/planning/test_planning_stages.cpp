@@ -16,6 +16,7 @@
 #include "widgets/Shared.h"
 #include "widgets/Udm.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
@@ -221,6 +222,16 @@ void TestRozpisFazy::knockoutRound()
                                      QVERIFY(!m_dialog->CHB1->isVisible());
                                      QVERIFY(!m_dialog->BitBtn3->isEnabled()); // the stage has its pairs
                                      QCOMPARE(m_dialog->SpinEdit1->isEnabled(), spacing > 0);
+                                     // Enter moves on through the fields shown, past what is hidden or
+                                     // disabled.
+                                     QTest::keyClick(m_dialog->CB1, Qt::Key_Return);
+                                     QVERIFY(m_dialog->DateTimePicker1->hasFocus());
+                                     QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                                     if (spacing > 0) {
+                                         QVERIFY(m_dialog->SpinEdit1->hasFocus());
+                                         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+                                     }
+                                     QVERIFY(m_dialog->BitBtn1->hasFocus());
                                      if (spacing > 0)
                                          m_dialog->SpinEdit1->setValue(spacing);
                                      QCOMPARE(m_dialog->DateTimePicker1->date(), QDate(2026, 8, 1));
