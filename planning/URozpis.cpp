@@ -12,6 +12,7 @@
 #include "widgets/WindowMakeup.h"
 
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -95,6 +96,13 @@ TfRozpis::TfRozpis(QWidget* parent) : QDialog(parent)
         d->setMaximumDate(QDate(2099, 12, 31));
     }
     CHB1 = new TRozpisCheck(QStringLiteral("Náhodný žreb"), Panel1);
+    Label5 = boldLabel(QStringLiteral("Fáza:"), Panel1);
+    CB1 = new QComboBox(Panel1);
+    CB1->setMinimumWidth(180);
+    Label5->setBuddy(CB1);
+    Label6 = new QLabel(Panel1);
+    Label6->setTextFormat(Qt::PlainText);
+    Label6->setWordWrap(true);
     Label1->setBuddy(DateTimePicker1);
     Label2->setBuddy(SpinEdit1);
     Label3->setBuddy(SpinEdit2);
@@ -104,8 +112,11 @@ TfRozpis::TfRozpis(QWidget* parent) : QDialog(parent)
     grid->setContentsMargins(16, 12, 16, 16);
     grid->setVerticalSpacing(8);
     grid->addWidget(Label0, 0, 0, 1, 2);
-    const QList<std::pair<QLabel*, QWidget*>> rows = {
-        {Label1, DateTimePicker1}, {Label2, SpinEdit1}, {Label3, SpinEdit2}, {Label4, DateTimePicker2}};
+    const QList<std::pair<QLabel*, QWidget*>> rows = {{Label5, CB1},
+                                                      {Label1, DateTimePicker1},
+                                                      {Label2, SpinEdit1},
+                                                      {Label3, SpinEdit2},
+                                                      {Label4, DateTimePicker2}};
     int row = 1;
     for (const auto& [label, field] : rows) {
         grid->addWidget(label, row, 0, Qt::AlignRight);
@@ -113,15 +124,18 @@ TfRozpis::TfRozpis(QWidget* parent) : QDialog(parent)
         ++row;
     }
     grid->addWidget(CHB1, row, 1);
+    grid->addWidget(Label6, row + 1, 0, 1, 2);
 
     BitBtn1 = new QPushButton(style()->standardIcon(QStyle::SP_DialogApplyButton), QStringLiteral("Vytvoriť"),
                               this);
     BitBtn2 = new QPushButton(style()->standardIcon(QStyle::SP_ArrowBack), QStringLiteral("Späť"), this);
-    for (QPushButton* b : {BitBtn1, BitBtn2})
+    BitBtn3 = new QPushButton(style()->standardIcon(QStyle::SP_BrowserReload), QStringLiteral("Žreb"), this);
+    for (QPushButton* b : {BitBtn1, BitBtn2, BitBtn3})
         b->setMinimumSize(105, 33);
     BitBtn1->setDefault(true);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch(1);
+    buttons->addWidget(BitBtn3);
     buttons->addWidget(BitBtn1);
     buttons->addWidget(BitBtn2);
     buttons->addStretch(1);
@@ -131,17 +145,19 @@ TfRozpis::TfRozpis(QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 
     const QList<std::pair<QWidget*, const char*>> names = {
-        {Panel1, "Panel1"},  {Label0, "Label0"},
-        {Label1, "Label1"},  {DateTimePicker1, "DateTimePicker1"},
-        {Label2, "Label2"},  {SpinEdit1, "SpinEdit1"},
-        {Label3, "Label3"},  {SpinEdit2, "SpinEdit2"},
-        {Label4, "Label4"},  {DateTimePicker2, "DateTimePicker2"},
-        {CHB1, "CHB1"},      {BitBtn1, "BitBtn1"},
-        {BitBtn2, "BitBtn2"}};
+        {Panel1, "Panel1"},   {Label0, "Label0"},
+        {Label1, "Label1"},   {DateTimePicker1, "DateTimePicker1"},
+        {Label2, "Label2"},   {SpinEdit1, "SpinEdit1"},
+        {Label3, "Label3"},   {SpinEdit2, "SpinEdit2"},
+        {Label4, "Label4"},   {DateTimePicker2, "DateTimePicker2"},
+        {CHB1, "CHB1"},       {BitBtn1, "BitBtn1"},
+        {BitBtn2, "BitBtn2"}, {Label5, "Label5"},
+        {CB1, "CB1"},         {Label6, "Label6"},
+        {BitBtn3, "BitBtn3"}};
     for (const auto& [w, name] : names)
         w->setObjectName(QLatin1String(name));
-    const QList<QWidget*> tabOrder = {DateTimePicker1, SpinEdit1, SpinEdit2, DateTimePicker2, CHB1,
-                                      BitBtn1,         BitBtn2};
+    const QList<QWidget*> tabOrder = {CB1,  DateTimePicker1, SpinEdit1, SpinEdit2, DateTimePicker2,
+                                      CHB1, BitBtn3,         BitBtn1,   BitBtn2};
     for (qsizetype i = 1; i < tabOrder.size(); ++i)
         setTabOrder(tabOrder.at(i - 1), tabOrder.at(i));
 
@@ -151,6 +167,8 @@ TfRozpis::TfRozpis(QWidget* parent) : QDialog(parent)
     connectGuarded(DateTimePicker1, &QDateEdit::dateChanged, this, &TfRozpis::ZmenaTerminu);
     connectGuarded(SpinEdit1, &QSpinBox::valueChanged, this, &TfRozpis::ZmenaTerminu);
     connectGuarded(SpinEdit2, &QSpinBox::valueChanged, this, &TfRozpis::SpinEdit2Change);
+    connectGuarded(CB1, &QComboBox::currentIndexChanged, this, &TfRozpis::CB1Change);
+    connectGuarded(BitBtn3, &QPushButton::clicked, this, &TfRozpis::BitBtn3Click);
 }
 
 int TfRozpis::exec()
@@ -158,7 +176,8 @@ int TfRozpis::exec()
     QString refusal;
     if (ActiveCompetitionId <= 0) {
         refusal = Fixtures::noCompetitionText();
-    } else {
+    } else if (StageStore(dm->Work2).stages(ActiveCompetitionId).constFirst().id == 0) {
+        // A competition of stages is checked stage by stage, once the window shows them.
         m_members = int(Fixtures::competitionMembers(dm->Work2, ActiveCompetitionId).size());
         if (Fixtures::competitionMatchCount(dm->Work2, ActiveCompetitionId) > 0)
             refusal = Fixtures::hasMatchesText();
@@ -197,6 +216,7 @@ void TfRozpis::FormShow()
     ZmenaTerminu();
     SpinEdit2Change(SpinEdit2->value());
     DateTimePicker1->setFocus();
+    nacitajFazy();
 }
 
 void TfRozpis::ZmenaTerminu()
@@ -219,8 +239,13 @@ Fixtures::Options TfRozpis::volby() const
     o.legs = SpinEdit2->value();
     o.secondStart = DateTimePicker2->date();
     o.draw = CHB1->isChecked();
-    o.seed = m_seed ? *m_seed : QRandomGenerator::global()->generate64();
+    o.seed = zreb();
     return o;
+}
+
+quint64 TfRozpis::zreb() const
+{
+    return m_seed ? *m_seed : QRandomGenerator::global()->generate64();
 }
 
 QString TfRozpis::otazka(const QList<Fixtures::Fixture>& list)
@@ -235,6 +260,10 @@ QString TfRozpis::otazka(const QList<Fixtures::Fixture>& list)
 
 void TfRozpis::BitBtn1Click()
 {
+    if (const std::optional<StageRecord> stage = faza()) {
+        vytvorFazu(*stage);
+        return;
+    }
     QList<Fixtures::Fixture> list;
     try {
         list = Fixtures::prepareFixtures(dm->Work2, ActiveCompetitionId, volby());

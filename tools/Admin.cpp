@@ -59,7 +59,7 @@ const QList<AdminCommand>& adminCommands()
         {"stage",
          "stage --competition NÁZOV --stage FÁZA [--legs 1|2] [--away-goals] [--away-goals-et] [--best-of N] "
          "[--home-games ZOZNAM] [--from-groups MIESTA | --from-table FÁZA --teams N [--pairs ZOZNAM] "
-         "[--reseed]] "
+         "[--reseed] | --draw [--seed N]] "
          "[--folder PRIEČINOK]",
          adminStage},
         {"bracket",

@@ -1,5 +1,5 @@
-// `ligovka-admin stage`: sets how a knockout stage decides its ties and makes them, from a table
-// or from group places; and the look-ups of a stage and a group the other commands share.
+// `ligovka-admin stage`: sets how a knockout stage decides its ties and makes them, from a table,
+// from group places or by a draw; and the look-ups of a stage and a group the other commands share.
 #include "core/planning/Knockout.h"
 #include "core/planning/Stages.h"
 #include "core/publish/ListExport.h"
@@ -9,6 +9,7 @@
 #include "tools/Admin.h"
 
 #include <QDir>
+#include <QRandomGenerator>
 #include <QTextStream>
 
 std::optional<StageRecord> adminStage(Connection& c, int competition, const QString& name)
@@ -198,8 +199,13 @@ int adminStage(const QStringList& args)
     const QCommandLineOption pairsOpt(QStringLiteral("pairs"),
                                       QStringLiteral("Dvojice podľa poradia v tabuľke: 1-8,4-5,…"),
                                       QStringLiteral("ZOZNAM"));
+    const QCommandLineOption drawOpt(QStringLiteral("draw"),
+                                     QStringLiteral("Dvojice prvého kola žrebom z mužstiev súťaže."));
+    const QCommandLineOption seedOpt(QStringLiteral("seed"),
+                                     QStringLiteral("Žreb z tohto čísla (rovnaké číslo, rovnaký žreb)."),
+                                     QStringLiteral("N"));
     parser.addOptions({competitionOpt, stageOpt, legsOpt, awayOpt, awayEtOpt, bestOfOpt, homeOpt, groupsOpt,
-                       tableOpt, teamsOpt, pairsOpt, reseedOpt});
+                       tableOpt, teamsOpt, pairsOpt, reseedOpt, drawOpt, seedOpt});
     if (const int code = parseAdminArguments(parser, QStringLiteral("stage"), args); code >= 0)
         return code;
     if (!parser.isSet(competitionOpt))
@@ -226,6 +232,17 @@ int adminStage(const QStringList& args)
         return adminFail(QStringLiteral("Voľba --from-table potrebuje --teams N a naopak."), 2);
     if ((parser.isSet(pairsOpt) || parser.isSet(reseedOpt)) && !parser.isSet(tableOpt))
         return adminFail(QStringLiteral("Voľby --pairs a --reseed patria k --from-table."), 2);
+    if (parser.isSet(drawOpt) && (parser.isSet(groupsOpt) || parser.isSet(tableOpt)))
+        return adminFail(QStringLiteral("Voľba --draw sa nedá spojiť s --from-groups ani s --from-table."),
+                         2);
+    if (parser.isSet(seedOpt) && !parser.isSet(drawOpt))
+        return adminFail(QStringLiteral("Voľba --seed patrí k --draw."), 2);
+    quint64 seed = QRandomGenerator::system()->generate64();
+    if (parser.isSet(seedOpt)) {
+        seed = parser.value(seedOpt).toULongLong(&ok);
+        if (!ok)
+            return adminFail(QStringLiteral("Voľba --seed je celé nezáporné číslo."), 2);
+    }
     const int teams = parser.isSet(teamsOpt) ? parser.value(teamsOpt).toInt(&ok) : 0;
     if (parser.isSet(teamsOpt) && (!ok || teams < 2))
         return adminFail(QStringLiteral("Voľba --teams je číslo aspoň 2."), 2);
@@ -280,12 +297,19 @@ int adminStage(const QStringList& args)
             round = fromGroups(c, store, s, parser.value(groupsOpt));
         if ((parser.isSet(tableOpt) || parser.isSet(groupsOpt)) && !round)
             return 1;
+        QStringList drawn;
+        if (parser.isSet(drawOpt)) {
+            round = Stages::drawnPairs(Stages::drawTeams(q, s), seed);
+            drawn = Stages::drawnPairsText(q, *round);
+        }
         if (round)
             Stages::makeBracket(q, s, *round);
         const Stages::Advance a = Stages::advanceWinners(q, s, store.sport(Scope{competition}));
         t.commit();
         QTextStream out(stdout);
         out << QStringLiteral("Fáza %1: %2 dvojíc.\n").arg(s.name).arg(stages.ties(s.id).size());
+        for (const QString& line : std::as_const(drawn))
+            out << line << '\n';
         for (const QString& line : a.moved)
             out << line << '\n';
         for (const QString& line : a.affected)

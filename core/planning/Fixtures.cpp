@@ -124,6 +124,13 @@ void shuffle(QList<qint64>& members, quint64 seed)
 
 } // namespace
 
+QList<qint64> drawOrder(QList<qint64> members, quint64 seed)
+{
+    std::sort(members.begin(), members.end());
+    shuffle(members, seed);
+    return members;
+}
+
 QList<Fixture> planFixtures(QList<qint64> members, const Options& options)
 {
     const int teams = int(members.size());
@@ -139,9 +146,10 @@ QList<Fixture> planFixtures(QList<qint64> members, const Options& options)
     if (options.legs == 2 && options.secondStart <= firstEnd)
         throw AppError(secondPartTooEarlyText(firstEnd));
 
-    std::sort(members.begin(), members.end());
     if (options.draw)
-        shuffle(members, options.seed);
+        members = drawOrder(members, options.seed);
+    else
+        std::sort(members.begin(), members.end());
     const int positions = teams + teams % 2; // the last one a bye when odd
     const QList<QList<Pairing>> rounds = bergerRounds(positions);
 

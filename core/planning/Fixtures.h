@@ -61,6 +61,9 @@ QDate nextSaturday(const QDate& today);
 // break's place. Nobody plays three rounds running at home or away, also where the parts meet.
 int seasonBreaks(int teams, int legs);
 
+// The members (team keys) in the order of their keys, shuffled by the seed: one seed, one order.
+QList<qint64> drawOrder(QList<qint64> members, quint64 seed);
+
 // The list for these members (team keys). The return part plays the first part's pairings
 // turned round, its last round first and then the others in their order. Throws AppError with the user's
 // message when the options cannot give one (fewer than 2 members, spacing out of range, a second part that

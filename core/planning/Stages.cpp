@@ -6,6 +6,7 @@
 
 #include <QHash>
 #include <QMap>
+#include <QStringList>
 
 #include <algorithm>
 
@@ -185,13 +186,32 @@ Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport)
     return out;
 }
 
-int planRound(Query& q, const StageRecord& stage, int round, const QList<QDate>& days)
+int gamesPerTie(const StageRecord& stage)
+{
+    const Knockout::TieRules rules = Knockout::tieRules(stage);
+    return rules.format == Knockout::TieFormat::Series    ? rules.bestOf
+           : rules.format == Knockout::TieFormat::TwoLegs ? 2
+                                                          : 1;
+}
+
+int nextRound(Query& q, const StageRecord& stage)
+{
+    StageStore store(q);
+    int next = 0;
+    for (const TieRecord& t : store.ties(stage.id)) {
+        if (t.bye || (next != 0 && t.round >= next))
+            continue;
+        if (store.tieMatches(t.id).isEmpty())
+            next = t.round;
+    }
+    return next;
+}
+
+QList<TieMatch> roundMatches(Query& q, const StageRecord& stage, int round, const QList<QDate>& days)
 {
     StageStore store(q);
     const Knockout::TieRules rules = Knockout::tieRules(stage);
-    const int games = rules.format == Knockout::TieFormat::Series    ? rules.bestOf
-                      : rules.format == Knockout::TieFormat::TwoLegs ? 2
-                                                                     : 1;
+    const int games = gamesPerTie(stage);
     if (days.size() < games)
         throw AppError(QStringLiteral("Dvojice fázy %1 potrebujú %2 dní zápasov, zadaných je %3.")
                            .arg(stage.name)
@@ -209,29 +229,52 @@ int planRound(Query& q, const StageRecord& stage, int round, const QList<QDate>&
         if (!store.tieMatches(t.id).isEmpty())
             throw AppError(QStringLiteral("Dvojica %1 už má zápasy.").arg(t.label));
     }
-    int written = 0;
+    QList<TieMatch> out;
     for (const TieRecord& t : std::as_const(ties)) {
         const qint64 first = Query::variantInteger(t.first);
         const qint64 second = Query::variantInteger(t.second);
         for (int g = 1; g <= games; ++g) {
             const bool firstHome =
                 rules.format == Knockout::TieFormat::Series ? Knockout::higherSeedAtHome(rules, g) : g == 1;
-            store.addTieMatch(stage.competition, stage.id, t.id, days.at(g - 1), firstHome ? first : second,
-                              firstHome ? second : first);
-            ++written;
+            out.append(TieMatch{t.id, t.label, days.at(g - 1), firstHome ? first : second,
+                                firstHome ? second : first});
         }
     }
-    return written;
+    return out;
 }
 
-int planGroups(Query& q, const StageRecord& stage, const Fixtures::Options& options)
+void writeRoundMatches(Query& q, const StageRecord& stage, const QList<TieMatch>& matches)
+{
+    StageStore store(q);
+    for (const TieMatch& m : matches)
+        store.addTieMatch(stage.competition, stage.id, m.tie, m.date, m.home, m.away);
+}
+
+int planRound(Query& q, const StageRecord& stage, int round, const QList<QDate>& days)
+{
+    const QList<TieMatch> matches = roundMatches(q, stage, round, days);
+    writeRoundMatches(q, stage, matches);
+    return int(matches.size());
+}
+
+QList<GroupFixtures> groupFixtures(Query& q, const StageRecord& stage, const Fixtures::Options& options)
 {
     LeagueStore league(q);
+    QList<GroupFixtures> planned;
+    if (stage.kind == StageKind::RoundRobin) {
+        const Scope scope{stage.competition, stage.id};
+        if (league.matchCount(scope) > 0)
+            throw AppError(QStringLiteral("Fáza %1 už má zápasy.").arg(stage.name));
+        const QList<qint64> teams = league.memberKeys(scope);
+        if (teams.size() < 2)
+            throw AppError(QStringLiteral("Fáza %1 má menej ako dve mužstvá.").arg(stage.name));
+        planned.append({0, QString(), Fixtures::planFixtures(teams, options)});
+        return planned;
+    }
     const QList<GroupRecord> groups = StageStore(q).groups(stage.id);
     if (groups.isEmpty())
         throw AppError(QStringLiteral("Fáza %1 nemá skupiny.").arg(stage.name));
     // Every group is checked and planned before the first match is written.
-    QList<std::pair<Scope, QList<LeagueStore::NewMatch>>> planned;
     for (const GroupRecord& g : groups) {
         const Scope scope{stage.competition, stage.id, g.id};
         if (league.matchCount(scope) > 0)
@@ -240,17 +283,163 @@ int planGroups(Query& q, const StageRecord& stage, const Fixtures::Options& opti
             throw AppError(QStringLiteral("Skupina %1 má menej ako dve mužstvá.").arg(g.name));
         Fixtures::Options own = options;
         own.seed = options.seed + quint64(g.id); // each group drawn on its own, repeatably
+        planned.append({g.id, g.name, Fixtures::planFixtures(g.teams, own)});
+    }
+    return planned;
+}
+
+void writeGroupFixtures(Query& q, const StageRecord& stage, const QList<GroupFixtures>& planned)
+{
+    LeagueStore league(q);
+    for (const GroupFixtures& g : planned) {
         QList<LeagueStore::NewMatch> rows;
-        for (const Fixtures::Fixture& f : Fixtures::planFixtures(g.teams, own))
+        for (const Fixtures::Fixture& f : g.fixtures)
             rows.append({f.date, f.home, f.away});
-        planned.append({scope, rows});
+        league.insertMatches(Scope{stage.competition, stage.id, g.group}, rows);
     }
+}
+
+int planGroups(Query& q, const StageRecord& stage, const Fixtures::Options& options)
+{
+    if (stage.kind != StageKind::Groups)
+        throw AppError(QStringLiteral("Fáza %1 nemá skupiny.").arg(stage.name));
+    const QList<GroupFixtures> planned = groupFixtures(q, stage, options);
+    writeGroupFixtures(q, stage, planned);
     int written = 0;
-    for (const auto& [scope, rows] : std::as_const(planned)) {
-        league.insertMatches(scope, rows);
-        written += int(rows.size());
-    }
+    for (const GroupFixtures& g : planned)
+        written += int(g.fixtures.size());
     return written;
+}
+
+QList<std::pair<Side, Side>> drawnPairs(const QList<qint64>& teams, quint64 seed)
+{
+    const QList<qint64> order = Fixtures::drawOrder(teams, seed);
+    const auto side = [&order](int position) {
+        return position == 0 ? Side{} : Side{order.at(position - 1), {}, 0};
+    };
+    QList<std::pair<Side, Side>> pairs;
+    for (const Knockout::Pair& p : Knockout::seededPairs(int(order.size())))
+        pairs.append({side(p.first), side(p.second)});
+    return pairs;
+}
+
+QList<qint64> drawTeams(Query& q, const StageRecord& stage)
+{
+    if (stage.kind != StageKind::Knockout)
+        throw AppError(QStringLiteral("Fáza %1 nie je vyraďovacia.").arg(stage.name));
+    StageStore stages(q);
+    if (!stages.ties(stage.id).isEmpty())
+        throw AppError(QStringLiteral("Fáza %1 už má dvojice.").arg(stage.name));
+    for (const StageRecord& s : stages.stages(stage.competition))
+        if (s.order < stage.order)
+            throw AppError(
+                QStringLiteral("Fáza %1 nasleduje po fáze %2: jej dvojice sa robia z tabuľky alebo "
+                               "zo skupín, nie žrebom.")
+                    .arg(stage.name, s.name));
+    if (stage.reseed)
+        throw AppError(QStringLiteral("Fáza %1 po každom kole nasadzuje podľa tabuľky: dvojice jej žreb "
+                                      "neurobí.")
+                           .arg(stage.name));
+    QList<qint64> teams = LeagueStore(q).memberKeys(Scope{stage.competition});
+    if (teams.size() < 2)
+        throw AppError(QStringLiteral("Súťaž má menej ako dve mužstvá: žreb nemá koho spárovať."));
+    return teams;
+}
+
+QStringList drawnPairsText(Query& q, const QList<std::pair<Side, Side>>& pairs)
+{
+    const QHash<qint64, QString> names = LeagueStore(q).teamNamesByKey();
+    QStringList lines;
+    for (int i = 0; i < pairs.size(); ++i) {
+        const auto& [a, b] = pairs.at(i);
+        const QString label = tieLabel(int(pairs.size()), i);
+        lines.append(
+            b.team == 0 ? QStringLiteral("%1: %2 (voľný postup)").arg(label, names.value(a.team))
+                        : QStringLiteral("%1: %2 – %3").arg(label, names.value(a.team), names.value(b.team)));
+    }
+    return lines;
+}
+
+QString stageChangedText(const StageRecord& stage)
+{
+    return QStringLiteral("Fáza %1 sa medzitým zmenila, nič som neuložil. Vytvorte rozpis znova.")
+        .arg(stage.name);
+}
+
+namespace {
+
+bool sameFixtures(const QList<GroupFixtures>& a, const QList<GroupFixtures>& b)
+{
+    const auto same = [](const Fixtures::Fixture& x, const Fixtures::Fixture& y) {
+        return x.round == y.round && x.date == y.date && x.home == y.home && x.away == y.away;
+    };
+    return std::equal(
+        a.cbegin(), a.cend(), b.cbegin(), b.cend(), [&same](const GroupFixtures& x, const GroupFixtures& y) {
+            return x.group == y.group && std::equal(x.fixtures.cbegin(), x.fixtures.cend(),
+                                                    y.fixtures.cbegin(), y.fixtures.cend(), same);
+        });
+}
+
+// Whether planning again gives what the user confirmed; a refusal now (another copy of the
+// program planned the stage meanwhile) means it does not.
+template <class Same> bool stillPlanned(Same&& same)
+{
+    try {
+        return same();
+    } catch (const AppError&) {
+        return false;
+    }
+}
+
+// One transaction behind the competition's write lock: `write` plans again, compares and writes.
+template <class Write> void writeLocked(Connection& c, const StageRecord& stage, Write&& write)
+{
+    Transaction t(c);
+    Query q(c);
+    // Two officers planning the same stage at once: the second waits for the first's commit and
+    // then finds its matches or ties.
+    LeagueStore(q).lockForWriting(Scope{stage.competition});
+    write(q);
+    t.commit();
+}
+
+} // namespace
+
+int writeConfirmedRound(Connection& c, const StageRecord& stage, int round, const QList<QDate>& days,
+                        const QList<TieMatch>& confirmed)
+{
+    writeLocked(c, stage, [&](Query& q) {
+        if (!stillPlanned([&] { return roundMatches(q, stage, round, days) == confirmed; }))
+            throw AppError(stageChangedText(stage));
+        writeRoundMatches(q, stage, confirmed);
+    });
+    return int(confirmed.size());
+}
+
+int writeConfirmedGroups(Connection& c, const StageRecord& stage, const Fixtures::Options& options,
+                         const QList<GroupFixtures>& confirmed)
+{
+    int written = 0;
+    writeLocked(c, stage, [&](Query& q) {
+        if (!stillPlanned([&] { return sameFixtures(groupFixtures(q, stage, options), confirmed); }))
+            throw AppError(stageChangedText(stage));
+        writeGroupFixtures(q, stage, confirmed);
+    });
+    for (const GroupFixtures& g : confirmed)
+        written += int(g.fixtures.size());
+    return written;
+}
+
+int writeConfirmedDraw(Connection& c, const StageRecord& stage, quint64 seed,
+                       const QList<std::pair<Side, Side>>& confirmed)
+{
+    writeLocked(c, stage, [&](Query& q) {
+        if (!stillPlanned([&] { return drawnPairs(drawTeams(q, stage), seed) == confirmed; }))
+            throw AppError(stageChangedText(stage));
+        makeBracket(q, stage, confirmed);
+        advanceWinners(q, stage, LeagueStore(q).sport(Scope{stage.competition}));
+    });
+    return int(confirmed.size());
 }
 
 Advance advanceAllWinners(Connection& c, int competition)

@@ -26,6 +26,8 @@ struct Side
     qint64 team = 0;
     QString source;
     int seed = 0; // its place in the table seeded from; 0 for none
+
+    bool operator==(const Side&) const = default;
 };
 
 // Makes the ties of a knockout stage: the first round from these pairs in bracket order, and
@@ -51,19 +53,80 @@ struct Advance
 // it is decided: the best remaining seed against the worst. Within the caller's transaction.
 Advance advanceWinners(Query& q, const StageRecord& stage, Sport sport);
 
-// "Rozpis" of one round of a knockout stage: the matches of each of its ties (a bye aside) on the
+// A match of a knockout round as planned, before it is written.
+struct TieMatch
+{
+    int tie = 0;
+    QString label;
+    QDate date;
+    qint64 home = 0;
+    qint64 away = 0;
+
+    bool operator==(const TieMatch&) const = default;
+};
+
+// The matches of one round of a knockout stage: those of each of its ties (a bye aside) on the
 // days given, in order — one match, the first side at home; two legs, the first side at home in
 // the first; a series, its games with the higher seed (the first side) at home as the stage says.
-// All or nothing: refuses (AppError, Slovak) fewer days than the format needs, a tie of the round
-// whose sides are not known yet, and a round that already has matches. Returns how many it wrote.
-// Within the caller's transaction.
+// Refuses (AppError, Slovak) fewer days than the format needs, a tie of the round whose sides are
+// not known yet, and a round that already has matches. Writes nothing.
+QList<TieMatch> roundMatches(Query& q, const StageRecord& stage, int round, const QList<QDate>& days);
+// How many matches each tie of the stage plays at most: 1, 2, or a series' games.
+int gamesPerTie(const StageRecord& stage);
+// The first round with a tie (a bye aside) that has no match yet; 0 when the stage has no ties
+// or every round has its matches.
+int nextRound(Query& q, const StageRecord& stage);
+// Writes them, within the caller's transaction.
+void writeRoundMatches(Query& q, const StageRecord& stage, const QList<TieMatch>& matches);
+
+// "Rozpis" of one round of a knockout stage, all or nothing: roundMatches, written. Returns how
+// many it wrote. Within the caller's transaction.
 int planRound(Query& q, const StageRecord& stage, int round, const QList<QDate>& days);
 
-// "Rozpis" of a group stage: each group everybody against everybody (Fixtures::planFixtures with
-// the same options), so that every group plays on the same days. All or nothing: refuses
-// (AppError, Slovak) a stage without groups, a group of fewer than two teams and a group that
-// already has matches. Returns how many it wrote. Within the caller's transaction.
+// The order of play of one group (a round-robin stage: of the whole stage, group 0).
+struct GroupFixtures
+{
+    int group = 0;
+    QString name;
+    QList<Fixtures::Fixture> fixtures;
+};
+
+// Each group of a group stage everybody against everybody (Fixtures::planFixtures with the same
+// options), so that every group plays on the same days; a round-robin stage of a competition of
+// stages as one group of the stage's teams. Refuses (AppError, Slovak) a stage without groups, a
+// group of fewer than two teams and a group that already has matches. Writes nothing.
+QList<GroupFixtures> groupFixtures(Query& q, const StageRecord& stage, const Fixtures::Options& options);
+// Writes them, within the caller's transaction.
+void writeGroupFixtures(Query& q, const StageRecord& stage, const QList<GroupFixtures>& planned);
+
+// "Rozpis" of a group stage, all or nothing: groupFixtures, written. Returns how many it wrote.
+// Within the caller's transaction.
 int planGroups(Query& q, const StageRecord& stage, const Fixtures::Options& options);
+
+// "Žreb" of a knockout stage's first round: the teams in a random order the seed repeats, paired
+// into a bracket as a seeded one would be (the first drawn take the byes a bracket that is not a
+// power of two has). No side carries a seed: a draw ranks nobody.
+QList<std::pair<Side, Side>> drawnPairs(const QList<qint64>& teams, quint64 seed);
+// The teams a draw pairs: the competition's members, for a knockout stage that is the
+// competition's first and has no ties yet. Refuses (AppError, Slovak) a stage that is not a
+// knockout one, one that has ties, one after another stage (its teams come from that one), one
+// that re-seeds from a table, and fewer than two teams.
+QList<qint64> drawTeams(Query& q, const StageRecord& stage);
+// The first round of the draw, as "OF1: Tatran – Slávia" lines ("ŠF2: Tatran (voľno)" for a bye).
+QStringList drawnPairsText(Query& q, const QList<std::pair<Side, Side>>& pairs);
+
+// What the user confirmed, written in one transaction after it was planned once more: refuses
+// (AppError, Slovak, nothing written) when the stage changed meanwhile so that the plan would
+// differ, and anything the planning itself refuses. The count of matches or ties written.
+int writeConfirmedRound(Connection& c, const StageRecord& stage, int round, const QList<QDate>& days,
+                        const QList<TieMatch>& confirmed);
+int writeConfirmedGroups(Connection& c, const StageRecord& stage, const Fixtures::Options& options,
+                         const QList<GroupFixtures>& confirmed);
+int writeConfirmedDraw(Connection& c, const StageRecord& stage, quint64 seed,
+                       const QList<std::pair<Side, Side>>& confirmed);
+
+// The refusal when a confirmed plan no longer stands.
+QString stageChangedText(const StageRecord& stage);
 
 // advanceWinners over every knockout stage of the competition, as after an import: throws
 // AppError (Slovak) naming the first tie whose matches cannot stand, so that the caller's

@@ -442,6 +442,15 @@ private slots:
         QTest::newRow("more teams than the table")
             << stage + QStringList{"--from-table", "Základná časť", "--teams", "8"} << 1
             << "má len 4 mužstiev";
+        QTest::newRow("a draw and a table")
+            << stage + QStringList{"--draw", "--from-table", "Základná časť", "--teams", "2"} << 2
+            << "nedá spojiť";
+        QTest::newRow("a seed without a draw") << stage + QStringList{"--seed", "5"} << 2 << "patrí k --draw";
+        QTest::newRow("a seed that is no number")
+            << stage + QStringList{"--draw", "--seed", "x"} << 2 << "celé nezáporné číslo";
+        // The competition's matches so far are its first stage: the play-off's teams come from it.
+        QTest::newRow("a draw after the season")
+            << stage + QStringList{"--draw"} << 1 << "nasleduje po fáze Základná časť";
         QTest::newRow("table of a knockout stage")
             << QStringList{"export",  "--competition", "Pohár",    "--what", "table",
                            "--stage", "Play-off",      "--output", "x"}
@@ -472,6 +481,45 @@ private slots:
         ProgramRun r = admin(args + folder());
         QCOMPARE(r.exitCode, exitCode);
         QVERIFY2(r.errText().contains(message), qPrintable(r.errText()));
+        QCOMPARE(stored(), before);
+    }
+
+    // A cup's first round drawn from its teams, repeatably by the seed; drawn once only.
+    void draw()
+    {
+        QList<qint64> teams;
+        for (const char* name : {"Lúčky", "Čierna", "Ábelová", "Zvolen", "Brezno", "Detva"})
+            teams.append(TestFolder::insertTeam(QString::fromUtf8(name)));
+        TestFolder::insertCompetition(QStringLiteral("Pohár"), teams);
+        TestFolder::insertCompetition(QStringLiteral("Druhý"), teams);
+        const QStringList draw{"stage", "--stage", "Play-off", "--draw", "--seed", "5"};
+        ProgramRun r = admin(draw + QStringList{"--competition", "Pohár"} + folder());
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QStringList lines = r.outText().split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        // Six teams: four ties and the byes of the two drawn first, then the semi-finals and the final.
+        QCOMPARE(lines.takeFirst(), QStringLiteral("Fáza Play-off: 7 dvojíc."));
+        const QStringList pairs = lines.mid(0, 4);
+        QCOMPARE(pairs.filter(QStringLiteral("(voľný postup)")).size(), 2);
+        QStringList named;
+        for (const QString& line : pairs) {
+            QVERIFY2(line.startsWith(QStringLiteral("ŠF")), qPrintable(line));
+            named += line.mid(5).remove(QStringLiteral(" (voľný postup)")).split(QStringLiteral(" – "));
+        }
+        named.sort();
+        QCOMPARE(named, (QStringList{"Brezno", "Detva", "Lúčky", "Zvolen", "Ábelová", "Čierna"}));
+        // The byes' teams are in the semi-finals at once.
+        QCOMPARE(lines.mid(4).filter(QStringLiteral("postupuje do SF")).size(), 2);
+        // The same seed over the same teams draws the same.
+        r = admin(draw + QStringList{"--competition", "Druhý"} + folder());
+        QCOMPARE(r.exitCode, 0);
+        QCOMPARE(r.outText().split(QLatin1Char('\n')).mid(1, 4), pairs);
+
+        // Drawn again: refused, and nothing changes.
+        const QString before = stored();
+        r = admin(draw + QStringList{"--competition", "Pohár"} + folder());
+        QCOMPARE(r.exitCode, 1);
+        QVERIFY2(r.errText().contains(QStringLiteral("Fáza Play-off už má dvojice.")),
+                 qPrintable(r.errText()));
         QCOMPARE(stored(), before);
     }
 
