@@ -6,6 +6,7 @@
 #include "core/util/DateFormats.h"
 #include "core/util/Error.h"
 #include "planning/URozpis.h"
+#include "widgets/Edits.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
 #include "widgets/Shared.h"
