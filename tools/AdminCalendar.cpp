@@ -1,6 +1,7 @@
 // `ligovka-admin calendar`: the calendar feed of a competition or of one of its teams.
 #include "core/publish/Site.h"
 #include "core/store/Database.h"
+#include "net/WebSettings.h"
 #include "tools/Admin.h"
 
 #include <QDir>
@@ -52,7 +53,10 @@ int adminCalendar(const QStringList& args)
             return adminFail(QStringLiteral("Mužstiev s názvom „%1“ je v súťaži viac.").arg(name));
         team = found.constFirst();
     }
+    // The title the folder's site has, unless told otherwise: the feed's UIDs are the site's.
     SiteOptions options;
-    options.title = parser.value(titleOption);
+    options.title = parser.isSet(titleOption)
+                        ? parser.value(titleOption)
+                        : WebSettings::read(QDir(folder).absolutePath() + QLatin1Char('/')).site.title;
     return adminWriteFile(path, competitionCalendar(store, competition, team, options));
 }

@@ -1,6 +1,7 @@
 // `ligovka-admin site`: the league's web site written into a folder.
 #include "core/publish/Site.h"
 #include "core/store/Database.h"
+#include "net/WebSettings.h"
 #include "tools/Admin.h"
 
 #include <QDir>
@@ -69,15 +70,21 @@ int adminSite(const QStringList& args)
     const QString folder = adminFolder(parser);
     if (!openAdminDatabase(connection, folder))
         return 1;
-    SiteOptions options;
-    options.title = parser.value(titleOption);
+    // The site the folder publishes, with its title, colours and picture, unless told otherwise:
+    // the same pages, and calendar feeds with the same UIDs.
+    SiteOptions options = WebSettings::read(QDir(folder).absolutePath() + QLatin1Char('/')).site;
+    if (parser.isSet(titleOption))
+        options.title = parser.value(titleOption);
+    QList<int> chosen;
     for (const QString& name : parser.values(competitionOption)) {
         const int id = competitionIdByName(connection, name);
         if (id == 0)
             return 1;
-        if (!options.competitions.contains(id))
-            options.competitions.append(id);
+        if (!chosen.contains(id))
+            chosen.append(id);
     }
+    if (!chosen.isEmpty())
+        options.competitions = chosen;
     Query q(connection);
     const QList<SiteFile> files =
         buildSite(LeagueStore(q, QDir(folder).absolutePath() + QLatin1Char('/')), options);

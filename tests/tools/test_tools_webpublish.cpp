@@ -4,6 +4,7 @@
 #include "core/store/LeagueStore.h"
 #include "core/util/IniFile.h"
 #include "net/SiteSync.h"
+#include "net/WebSettings.h"
 #include "tests/common/ProgramRun.h"
 #include "tests/common/TestFolder.h"
 #include "tests/net/SiteVersions.h"
@@ -82,6 +83,34 @@ private slots:
 
     // The competitions chosen are remembered; a dry run tells and changes nothing, not even the
     // settings.
+    // `site` and `calendar` make what the folder publishes: its title, hence the feeds' UIDs;
+    // --title still has the last word.
+    void siteAndCalendarTakeTheSavedTitle()
+    {
+        WebSettings saved = WebSettings::read(m_folder->path() + QLatin1Char('/'));
+        saved.site.title = QStringLiteral("Liga okresu Senec");
+        saved.write(m_folder->path() + QLatin1Char('/'));
+        const QString competition = LeagueStore(dm->Work1).competitions().constFirst().name;
+        const auto uidsOf = [this, &competition](const QStringList& more) {
+            const QString ics = m_folder->file(QStringLiteral("k.ics"));
+            const ProgramRun r = admin(QStringList{"calendar", "--competition", competition, "--output", ics,
+                                                   "--folder", m_folder->path()} +
+                                       more);
+            QFile f(ics);
+            return r.exitCode == 0 && f.open(QIODevice::ReadOnly) ? QString::fromUtf8(f.readAll())
+                                                                  : QString();
+        };
+        QVERIFY2(uidsOf({}).contains(QStringLiteral("@liga-okresu-senec.ligovka")), qPrintable(uidsOf({})));
+        QVERIFY(uidsOf({QStringLiteral("--title"), QStringLiteral("Iná")})
+                    .contains(QStringLiteral("@ina.ligovka")));
+        const ProgramRun r =
+            admin({"site", "--output", m_folder->file(QStringLiteral("s")), "--folder", m_folder->path()});
+        QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
+        QFile index(m_folder->file(QStringLiteral("s/index.html")));
+        QVERIFY(index.open(QIODevice::ReadOnly));
+        QVERIFY(index.readAll().contains("Liga okresu Senec"));
+    }
+
     void competitionsAndDryRun()
     {
         const QString web = m_folder->file(QStringLiteral("web"));
