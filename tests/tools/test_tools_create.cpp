@@ -1,4 +1,5 @@
 // `ligovka-admin create`: a new installation that the program can open, and nothing overwritten.
+#include "core/planning/Demo.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
 #include "core/store/Sport.h"
