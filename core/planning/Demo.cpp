@@ -26,8 +26,9 @@ struct Game
     const char* decided = "";
 };
 
-// Writes the tie's matches: the first side at home in the first of two legs, and in a series in
-// the games the stage gives the higher seed; the games after `played` only planned.
+// Writes the tie's matches as its stage plans them: the first side at home in the first of two
+// legs, and in a series in the games the stage gives the higher seed; those after `played` are
+// only planned.
 void playTie(Connection& c, const StageRecord& stage, const TieRecord& tie, const QList<QDate>& days,
              const QList<Game>& played)
 {
@@ -46,13 +47,12 @@ void playTie(Connection& c, const StageRecord& stage, const TieRecord& tie, cons
         const Game& g = played.at(i);
         const auto side = [firstHome](int a, int b) { return firstHome ? std::pair{a, b} : std::pair{b, a}; };
         const auto [home, away] = side(g.first, g.second);
-        saveDemoResult(c, match, home, away, QString::fromLatin1(g.decided));
         const auto orNull = [](int v) { return v < 0 ? QVariant() : QVariant(v); };
-        if (g.firstEt >= 0 || g.firstPens >= 0) {
-            const auto [homeEt, awayEt] = side(g.firstEt, g.secondEt);
-            const auto [homePens, awayPens] = side(g.firstPens, g.secondPens);
-            store.saveExtraTime(match, orNull(homeEt), orNull(awayEt), orNull(homePens), orNull(awayPens));
-        }
+        const auto [homeEt, awayEt] = side(g.firstEt, g.secondEt);
+        const auto [homePens, awayPens] = side(g.firstPens, g.secondPens);
+        saveDemoResult(c, match,
+                       {home, away, QString::fromLatin1(g.decided), orNull(homeEt), orNull(awayEt),
+                        orNull(homePens), orNull(awayPens)});
     }
 }
 

@@ -295,11 +295,13 @@ DemoLeagues fillDemoLeagues(Connection& c)
     return keys;
 }
 
-void saveDemoResult(Connection& c, qint64 match, int homeGoals, int awayGoals, const QString& decided)
+void saveDemoResult(Connection& c, qint64 match, const DemoResult& r)
 {
+    // The match's first result, so its record stays at its first version as every other of the demo.
     c.execute(
-        QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = ?, AWAY_GOAL = ?, ROZHODNUTIE = ? WHERE ID = ?"),
-        {homeGoals, awayGoals, decided, match});
+        QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = ?, AWAY_GOAL = ?, ROZHODNUTIE = ?, HOME_GOAL_PP = ?, "
+                       "AWAY_GOAL_PP = ?, HOME_PK = ?, AWAY_PK = ? WHERE ID = ?"),
+        {r.homeGoals, r.awayGoals, r.decided, r.homeGoalsEt, r.awayGoalsEt, r.homePens, r.awayPens, match});
 }
 
 void initServerDatabase(Connection& c, const std::function<void(Connection&)>& fill)

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -28,8 +29,19 @@ struct DemoLeagues
     int hockeyball = 0;
 };
 DemoLeagues fillDemoLeagues(Connection& c);
-// The score of a demo match and how it was decided (VYSLEDKY.ROZHODNUTIE; empty for regulation).
-void saveDemoResult(Connection& c, qint64 match, int homeGoals, int awayGoals, const QString& decided = {});
+// The result of a demo match: the score, how it was decided (VYSLEDKY.ROZHODNUTIE; empty for
+// regulation), and the running score after extra time and the penalties (null for none).
+struct DemoResult
+{
+    int homeGoals = 0;
+    int awayGoals = 0;
+    QString decided;
+    QVariant homeGoalsEt;
+    QVariant awayGoalsEt;
+    QVariant homePens;
+    QVariant awayPens;
+};
+void saveDemoResult(Connection& c, qint64 match, const DemoResult& result);
 
 // The two settings that protect the database file, and the maker's web address.
 struct InstallSettings
