@@ -281,12 +281,9 @@ DemoLeagues fillDemoLeagues(Connection& c)
     // The cup's village clubs come after every other team, so that the keys of the leagues'
     // teams stay as they were before the cup.
     const QStringList villages = {
-        QStringLiteral("TJ Družstevník Veľké Dvorany"),
-        QStringLiteral("OFK Lipová"),
-        QStringLiteral("TJ Slovan Kľak"),
-        QStringLiteral("ŠK Malinová"),
-        QStringLiteral("TJ Baník Brusno"),
-        QStringLiteral("OŠK Dúbrava"),
+        QStringLiteral("OFK Veľké Dvorany"), QStringLiteral("OFK Lipová"),
+        QStringLiteral("TJ Slovan Kľak"),    QStringLiteral("ŠK Malinová"),
+        QStringLiteral("TJ Baník Brusno"),   QStringLiteral("OŠK Dúbrava"),
     };
     keys.cupTeams = teams;
     for (const QString& n : villages)
