@@ -2,6 +2,7 @@
 
 #include "app/UPrihlasenie.h"
 #include "app/UUdaje.h"
+#include "core/planning/Demo.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
 #include "core/store/ProgramFolder.h"

@@ -10,6 +10,7 @@
 // Size: LIGOVKA_ARCHIVE_MATCHES (or --matches=N) sets the number of matches of the archive;
 // 1,000,000 by default. The other sizes are fixed: 5,000 teams, 2,001 competitions, the active
 // one with 99 teams playing each other twice (9,702 matches).
+#include "core/planning/Demo.h"
 #include "core/publish/Outputs.h"
 #include "core/publish/PrintDocument.h"
 #include "core/records/BrowseSql.h"

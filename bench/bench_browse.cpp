@@ -1,6 +1,7 @@
 // The match list of a competition with 100,000 matches: opened as the browse window opens it
 // (statement, score rule, grid model, positioning on the last key), beside the same
 // statement stepped bare through SQLite on the same file.
+#include "core/planning/Demo.h"
 #include "core/records/BrowseSql.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"

@@ -1,6 +1,7 @@
 // A 40-team double round robin (1,560 matches): planned and written as the "Rozpis" window does
 // after "Áno", beside the same rows inserted with the bare SQLite API in one transaction on the
 // same file. The goal: at most three times the bare insert.
+#include "core/planning/Demo.h"
 #include "core/planning/Fixtures.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"

@@ -4,6 +4,7 @@
 // plan of a file whose every line names two teams the database does not know yet, the case
 // where each new name used to be compared with every other one. Linear means about 8 times the
 // time for 8 times the lines (Google Benchmark's fitted O(N) and its RMS say how well it fits).
+#include "core/planning/Demo.h"
 #include "core/records/MatchImport.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"

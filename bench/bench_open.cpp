@@ -1,6 +1,7 @@
 // Opening the database file, as the program does at its start, while another copy writes to
 // it flat out (a match result at a time, each in its own transaction). The goal: well under a
 // second for each open.
+#include "core/planning/Demo.h"
 #include "core/records/EditorData.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"

@@ -2,6 +2,7 @@
 // (1,560 matches, 78 rounds), from one pass over the matches, against the one final table of
 // the same season. The goal: all positions in at most five times the final table (4.6 times
 // in a Debug build on a busy machine here: 21.8 ms against 4.6 ms, medians).
+#include "core/planning/Demo.h"
 #include "core/planning/Fixtures.h"
 #include "core/publish/SeasonStats.h"
 #include "core/store/Database.h"

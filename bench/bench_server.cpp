@@ -4,6 +4,7 @@
 // Real time, since on the server most of the work is the server's. The server comes from
 // LIGOVKA_TEST_SERVER, as scripts/with-server.sh sets it:
 //   scripts/with-server.sh build-rel/bench_server
+#include "core/planning/Demo.h"
 #include "core/records/BrowseSql.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"

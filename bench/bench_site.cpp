@@ -2,6 +2,7 @@
 // of the demo, and of a large archive's active competition (99 teams, a double round of 9,702
 // matches, the later half still to play) beside 200 past competitions of 20 teams, which the
 // default site leaves out. The goal: the demo's whole site in well under a second.
+#include "core/planning/Demo.h"
 #include "core/publish/Site.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"

@@ -3,6 +3,7 @@
 // order and with the UEFA rule for teams level on points, and the same season played as ice
 // hockey, every match decided in regulation time, after overtime or after a shootout (the goal:
 // within 1.5 times the aggregate).
+#include "core/planning/Demo.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
 #include "core/table/HtmlFragment.h"

@@ -1,4 +1,5 @@
 // `ligovka-admin create`: a new installation in a folder.
+#include "core/planning/Demo.h"
 #include "core/store/Installation.h"
 #include "tools/Admin.h"
 

@@ -1,5 +1,6 @@
 // `ligovka-admin server init`, `server upload`, `server download`: the league's records on a
 // PostgreSQL server, set up from a local file and copied back into one.
+#include "core/planning/Demo.h"
 #include "core/store/Backup.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"

@@ -145,7 +145,7 @@ QList<QList<QPair<int, int>>> doubleRoundRobin(int n)
 
 // A hockeyball league's whole season: a game level after regulation goes to overtime, one level
 // after that to a shootout, whose winner gets one goal more.
-void fillHockeyballDemo(Connection& c)
+qint64 fillHockeyballDemo(Connection& c)
 {
     const QStringList names = {
         QStringLiteral("HBK Jastrabi Brezno"), QStringLiteral("HK Rysy Poprad"),
@@ -177,6 +177,7 @@ void fillHockeyballDemo(Connection& c)
                 {league, day, teams[home], teams[away], hg, ag, decided});
         }
     }
+    return league;
 }
 
 // A women's volleyball league's whole season, with the score of every set: best of five, a set
@@ -234,7 +235,7 @@ void fillVolleyballDemo(Connection& c)
 
 } // namespace
 
-void fillDemo(Connection& c)
+DemoLeagues fillDemoLeagues(Connection& c)
 {
     const QStringList names = {
         QStringLiteral("FK Tatran Lúčky"),        QStringLiteral("ŠK Žitava Čierna"),
@@ -274,11 +275,33 @@ void fillDemo(Connection& c)
               {league, opening.addDays(7 * qint64(4))});
     c.execute(QStringLiteral("UPDATE SUTAZ_MUZSTVA SET KOREKCIA = 3 WHERE ID_SUTAZ = ? AND ID_MUZSTVO = ?"),
               {league, teams[4]});
-    fillHockeyballDemo(c);
+    DemoLeagues keys;
+    keys.hockeyball = int(fillHockeyballDemo(c));
     fillVolleyballDemo(c);
+    // The cup's village clubs come after every other team, so that the keys of the leagues'
+    // teams stay as they were before the cup.
+    const QStringList villages = {
+        QStringLiteral("OFK Veľké Dvorany"), QStringLiteral("OFK Lipová"),
+        QStringLiteral("TJ Slovan Kľak"),    QStringLiteral("ŠK Malinová"),
+        QStringLiteral("TJ Baník Brusno"),   QStringLiteral("OŠK Dúbrava"),
+    };
+    keys.cupTeams = teams;
+    for (const QString& n : villages)
+        keys.cupTeams.append(insertTeam(c, n));
+    keys.cup = int(insertCompetition(c, QStringLiteral("Okresný pohár 2026/27"), keys.cupTeams));
+    return keys;
 }
 
-void initServerDatabase(Connection& c, bool demo)
+void saveDemoResult(Connection& c, qint64 match, const DemoResult& r)
+{
+    // The match's first result, so its record stays at its first version as every other of the demo.
+    c.execute(
+        QStringLiteral("UPDATE VYSLEDKY SET HOME_GOAL = ?, AWAY_GOAL = ?, ROZHODNUTIE = ?, HOME_GOAL_PP = ?, "
+                       "AWAY_GOAL_PP = ?, HOME_PK = ?, AWAY_PK = ? WHERE ID = ?"),
+        {r.homeGoals, r.awayGoals, r.decided, r.homeGoalsEt, r.awayGoalsEt, r.homePens, r.awayPens, match});
+}
+
+void initServerDatabase(Connection& c, const std::function<void(Connection&)>& fill)
 {
     Query q(c);
     q.setSql(QStringLiteral("SELECT table_name AS T FROM information_schema.tables "
@@ -294,8 +317,8 @@ void initServerDatabase(Connection& c, bool demo)
                            .arg(tables.join(QStringLiteral(", "))));
     Transaction t(c);
     createSchema(c);
-    if (demo)
-        fillDemo(c);
+    if (fill)
+        fill(c);
     t.commit();
 }
 
@@ -474,14 +497,6 @@ QString temporaryMark()
 }
 
 } // namespace
-
-void createInstallation(const QString& folder, QByteArray password, bool demo)
-{
-    createInstallation(folder, std::move(password), [demo](Connection& c) {
-        if (demo)
-            fillDemo(c);
-    });
-}
 
 void createInstallation(const QString& folder, QByteArray password,
                         const std::function<void(Connection&)>& fill)

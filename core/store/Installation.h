@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QByteArray>
+#include <QList>
 #include <QString>
+#include <QVariant>
 #include <functional>
 #include <optional>
 
@@ -17,9 +19,29 @@ inline const QString kDefaultAuthorUrl = QStringLiteral("https://ligovka.sk");
 // Creates the tables and their indexes on an empty database, at the current schema version.
 void createSchema(Connection& c);
 
-// An invented season so that a first start shows something real. Runs inside the caller's
-// transaction.
-void fillDemo(Connection& c);
+// The demo's records that need no stages (the whole demo is fillDemo in core/planning/Demo.h):
+// its leagues with their seasons, and the teams and the competition of its cup, still without
+// stages. Runs inside the caller's transaction.
+struct DemoLeagues
+{
+    int cup = 0;
+    QList<qint64> cupTeams; // the league's ten teams, then six village clubs
+    int hockeyball = 0;
+};
+DemoLeagues fillDemoLeagues(Connection& c);
+// The result of a demo match: the score, how it was decided (VYSLEDKY.ROZHODNUTIE; empty for
+// regulation), and the running score after extra time and the penalties (null for none).
+struct DemoResult
+{
+    int homeGoals = 0;
+    int awayGoals = 0;
+    QString decided;
+    QVariant homeGoalsEt;
+    QVariant awayGoalsEt;
+    QVariant homePens;
+    QVariant awayPens;
+};
+void saveDemoResult(Connection& c, qint64 match, const DemoResult& result);
 
 // The two settings that protect the database file, and the maker's web address.
 struct InstallSettings
@@ -30,8 +52,9 @@ struct InstallSettings
 };
 
 // Creates the tables in an empty database on a server (connected by Connection::connectServer),
-// in one transaction; a database that holds any table is refused (AppError).
-void initServerDatabase(Connection& c, bool demo);
+// with the records `fill` writes, in one transaction; a database that holds any table is refused
+// (AppError).
+void initServerDatabase(Connection& c, const std::function<void(Connection&)>& fill);
 
 // [Databaza] Server of folder/Instalacia.ini: a libpq connection string or "service=NAME" when the
 // records live on a PostgreSQL server; empty for the local file.
@@ -43,10 +66,9 @@ std::optional<InstallSettings> readInstallSettings(const QString& folder);
 // Creates folder/Rurudi.mdb and folder/Instalacia.ini (mode 0600) for the given password,
 // all or nothing: a create that fails or is killed never leaves settings without their whole
 // database, and never replaces or removes a file it did not make. Refuses when either file
-// exists (throws AppError). The password bytes are wiped.
-void createInstallation(const QString& folder, QByteArray password, bool demo);
-// The same, with the records `fill` writes into the new database (in the transaction that makes
-// its tables) before it is put in place.
+// exists (throws AppError). The password bytes are wiped. `fill` writes the records of the new
+// database (in the transaction that makes its tables) before it is put in place; the demo's or
+// none are core/planning/Demo.h's overload.
 void createInstallation(const QString& folder, QByteArray password,
                         const std::function<void(Connection&)>& fill);
 

@@ -4,6 +4,7 @@
 #include "app/Startup.h"
 #include "app/UMain.h"
 #include "app/UNovaDatabaza.h"
+#include "core/planning/Demo.h"
 #include "core/store/Installation.h"
 #include "tests/common/DemoFacts.h"
 #include "tests/common/ModalDialog.h"

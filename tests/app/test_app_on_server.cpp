@@ -7,6 +7,7 @@
 #include "app/UNovaDatabaza.h"
 #include "app/UPrihlasenie.h"
 #include "app/UUdaje.h"
+#include "core/planning/Demo.h"
 #include "core/records/ChangeWatcher.h"
 #include "core/records/Rights.h"
 #include "core/store/Database.h"

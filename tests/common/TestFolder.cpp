@@ -1,5 +1,6 @@
 #include "tests/common/TestFolder.h"
 
+#include "core/planning/Demo.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
 #include "core/util/Error.h"

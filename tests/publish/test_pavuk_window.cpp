@@ -1,6 +1,7 @@
 // "Pavúk" from plain data: the drawing scrolled and zoomed by keys, the whole name of a cut
 // name under the mouse, the HTML copied, the bracket saved in every format the dialog offers.
 // With LIGOVKA_SCREENSHOTS set to a folder, the window is saved there as the user sees it.
+#include "core/publish/BracketData.h"
 #include "core/publish/BracketRenderer.h"
 #include "core/table/HtmlFragment.h"
 #include "publish/BracketView.h"
@@ -9,8 +10,10 @@
 #include "tests/common/EnglishWords.h"
 #include "tests/common/ModalDialog.h"
 #include "tests/common/PublishFixture.h"
+#include "tests/common/TestFolder.h"
 #include "widgets/MessageBox.h"
 #include "widgets/Notice.h"
+#include "widgets/Udm.h"
 
 #include <QClipboard>
 #include <QFileDialog>
@@ -46,6 +49,16 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// The bracket of a competition of the open database, by name; an empty one when there is none.
+Bracket demoBracket(const QString& competition)
+{
+    LeagueStore store(dm->Work1);
+    for (const CompetitionSummary& c : store.competitions())
+        if (c.name == competition)
+            return loadBracket(store, c.id);
+    return {};
 }
 
 } // namespace
@@ -219,14 +232,18 @@ private slots:
     {
         QTest::addColumn<Bracket>("bracket");
         QTest::addColumn<QString>("file");
-        QTest::newRow("cup") << twoLegs() << "pavuk-pohar.png";
-        QTest::newRow("playoff") << bestOfFive() << "pavuk-playoff.png";
+        // The demo's cup and playoff, as the window opens on them.
+        TestFolder demo(true);
+        QTest::newRow("cup") << demoBracket(QStringLiteral("Okresný pohár 2026/27")) << "pavuk-pohar.png";
+        QTest::newRow("playoff") << demoBracket(QStringLiteral("Mestská hokejbalová liga 2026/27"))
+                                 << "pavuk-playoff.png";
         QTest::newRow("groups") << groupStage() << "pavuk-skupiny.png";
     }
     void screenshots()
     {
         QFETCH(Bracket, bracket);
         QFETCH(QString, file);
+        QVERIFY(!bracket.rounds.isEmpty() || !bracket.groups.isEmpty());
         TfPavuk w(bracket);
         w.resize(1000, 700);
         w.show();

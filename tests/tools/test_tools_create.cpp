@@ -1,7 +1,11 @@
 // `ligovka-admin create`: a new installation that the program can open, and nothing overwritten.
+#include "core/planning/Demo.h"
+#include "core/publish/BracketData.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
 #include "core/store/Sport.h"
+#include "core/store/StageStore.h"
+#include "core/table/Standings.h"
 #include "core/util/IniFile.h"
 #include "core/util/Password.h"
 #include "tests/common/DemoFacts.h"
@@ -50,6 +54,30 @@ bool readingStdin(qint64 pid)
         return false;
     const QList<QByteArray> call = f.readAll().split(' ');
     return call.size() > 1 && call.at(0) == "0" && call.at(1) == "0x0";
+}
+
+// The first place where a tie's winner is not the side of the next round's tie it feeds (ties 2k
+// and 2k+1 feed tie k), or where a side is filled while the tie feeding it is open; empty when the
+// bracket is whole.
+QString misplacedWinner(const Bracket& b)
+{
+    for (int r = 0; r + 1 < b.rounds.size(); ++r) {
+        const QList<BracketTie>& ties = b.rounds.at(r).ties;
+        const QList<BracketTie>& next = b.rounds.at(r + 1).ties;
+        if (next.size() != (ties.size() + 1) / 2)
+            return QStringLiteral("%1: %2 ties after %3")
+                .arg(b.rounds.at(r + 1).name)
+                .arg(next.size())
+                .arg(ties.size());
+        for (int i = 0; i < ties.size(); ++i) {
+            const BracketTie& t = ties.at(i);
+            const QString winner = t.winner == 1 ? t.first : t.winner == 2 ? t.second : QString();
+            const QString placed = i % 2 == 0 ? next.at(i / 2).first : next.at(i / 2).second;
+            if (placed != winner)
+                return QStringLiteral("%1 won by '%2', next round holds '%3'").arg(t.label, winner, placed);
+        }
+    }
+    return {};
 }
 
 QString integrity(Connection& c)
@@ -203,16 +231,17 @@ private Q_SLOTS:
         QVERIFY(q.asInteger(QStringLiteral("U")) > 0); // part of the season is still to be played
         QVERIFY(q.asInteger(QStringLiteral("K")) > 0);
         q.close();
-        // The hockeyball season is played out, never level, and a game after overtime or a
-        // shootout is won by one goal.
+        // The hockeyball season and the playoff's semi-finals are played out, the final's fourth
+        // game is still to come; no game is level, and one after overtime or a shootout is won by
+        // one goal.
         q.setSql(QStringLiteral(
             "SELECT count(*) AS N, sum(v.HOME_GOAL IS NULL) AS U, sum(v.HOME_GOAL = v.AWAY_GOAL) AS D, "
             "sum(v.ROZHODNUTIE = 'pp') AS PP, sum(v.ROZHODNUTIE = 'sn') AS SN, "
             "sum(v.ROZHODNUTIE <> '' AND abs(v.HOME_GOAL - v.AWAY_GOAL) <> 1) AS BAD "
             "FROM VYSLEDKY v JOIN SUTAZ s ON s.ID_SUTAZ = v.ID_SUTAZ WHERE s.SPORT = 'hokejbal'"));
         q.open();
-        QCOMPARE(q.asInteger(QStringLiteral("N")), 30);
-        QCOMPARE(q.asInteger(QStringLiteral("U")), 0);
+        QCOMPARE(q.asInteger(QStringLiteral("N")), 43);
+        QCOMPARE(q.asInteger(QStringLiteral("U")), 1);
         QCOMPARE(q.asInteger(QStringLiteral("D")), 0);
         QVERIFY(q.asInteger(QStringLiteral("PP")) > 0);
         QVERIFY(q.asInteger(QStringLiteral("SN")) > 0);
@@ -233,6 +262,80 @@ private Q_SLOTS:
             QVERIFY2(problem.isEmpty(), qPrintable(problem));
         }
         QCOMPARE(volleyball, 30);
+    }
+
+    // The cup and the playoff as their bracket shows them: every decided tie's winner in its place
+    // in the next round, the rounds of the formats asked for, and the ties that show each rule.
+    void demoBrackets_data()
+    {
+        QTest::addColumn<QString>("competition");
+        QTest::addColumn<QStringList>("rounds");
+        // "label|text in its results and aggregate|winner (0 open)"
+        QTest::addColumn<QStringList>("ties");
+        QTest::addColumn<QString>("seededFrom"); // the stage whose table seeds the first round
+        QTest::newRow("cup") << "Okresný pohár 2026/27"
+                             << QStringList{"Osemfinále", "Štvrťfinále", "Semifinále", "Finále"}
+                             << QStringList{"OF6|2 : 2 pp, 4 : 5 pk|2",         // penalties after extra time
+                                            "ŠF1|2 : 1, 1 : 0 (2 : 2)|2",       // away goals
+                                            "ŠF3|1 : 0 pp, 3 : 4 pk (1 : 1)|1", // penalties in the second leg
+                                            "ŠF2|(4 : 1)|1", "F||0"}
+                             << "";
+        QTest::newRow("playoff") << "Mestská hokejbalová liga 2026/27" << QStringList{"Semifinále", "Finále"}
+                                 << QStringList{"SF1|2 : 3 pp|1", "SF1|2 : 3 sn (3 : 1)|1", "SF2|(3 : 2)|1",
+                                                "F|(2 : 1)|0"}
+                                 << "Základná časť";
+    }
+    void demoBrackets()
+    {
+        QFETCH(QString, competition);
+        QFETCH(QStringList, rounds);
+        QFETCH(QStringList, ties);
+        QFETCH(QString, seededFrom);
+        QTemporaryDir dir;
+        QCOMPARE(admin({"--folder", dir.path(), "--demo"}).exitCode, 0);
+        Connection c;
+        QVERIFY_THROWS_NO_EXCEPTION(openInstallation(c, dir.path()));
+        Query q(c);
+        LeagueStore store(q);
+        int id = 0;
+        for (const CompetitionSummary& s : store.competitions())
+            if (s.name == competition)
+                id = s.id;
+        QVERIFY(id != 0);
+        const Bracket b = loadBracket(store, id);
+        QStringList names;
+        for (const BracketRound& r : b.rounds)
+            names.append(r.name);
+        QCOMPARE(names, rounds);
+        QCOMPARE(b.rounds.last().ties.size(), 1);
+        const QString broken = misplacedWinner(b);
+        QVERIFY2(broken.isEmpty(), qPrintable(broken));
+        for (const QString& line : std::as_const(ties)) {
+            const QStringList want = line.split(QLatin1Char('|'));
+            const BracketTie* found = nullptr;
+            for (const BracketRound& r : b.rounds)
+                for (const BracketTie& t : r.ties)
+                    if (t.label == want.at(0))
+                        found = &t;
+            QVERIFY2(found, qPrintable(want.at(0)));
+            const QString shown =
+                found->results.join(QStringLiteral(", ")) +
+                (found->aggregate.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(found->aggregate));
+            QVERIFY2(shown.contains(want.at(1)), qPrintable(want.at(0) + QStringLiteral(": ") + shown));
+            QCOMPARE(found->winner, want.at(2).toInt());
+        }
+        if (seededFrom.isEmpty())
+            return;
+        // The best four of the season's table, 1 against 4 and 2 against 3.
+        const auto stage = StageStore(q).stageNamed(id, seededFrom);
+        QVERIFY(stage);
+        const Scope scope{id, stage->id};
+        const Standings table = openedTable(store, scope, store.scoring(scope), kOverall);
+        QVERIFY(table.muzstva.size() >= 4);
+        const auto name = [&](int place) { return table.muzstva.at(place - 1).nazov; };
+        const QList<BracketTie>& first = b.rounds.first().ties;
+        QCOMPARE((QStringList{first.at(0).first, first.at(0).second, first.at(1).first, first.at(1).second}),
+                 (QStringList{name(1), name(4), name(2), name(3)}));
     }
 
     void refusesToOverwrite_data()

@@ -1,5 +1,6 @@
 // Backups, restore, password change, import and export: through ligovka-admin, as a script or
 // the program's windows use them, with kills where a file is replaced.
+#include "core/planning/Demo.h"
 #include "core/publish/ListExport.h"
 #include "core/records/MatchImport.h"
 #include "core/store/Backup.h"

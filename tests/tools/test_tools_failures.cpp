@@ -1,5 +1,6 @@
 // `ligovka-admin` where the machine, not the user, is in the way: each failure names its cause in
 // Slovak, changes no file and leaves no side file behind.
+#include "core/planning/Demo.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"
 #include "core/util/IniFile.h"

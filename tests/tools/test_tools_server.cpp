@@ -1,6 +1,7 @@
 // `ligovka-admin server init`, `server upload`, `server download` and `where` against the test
 // cluster of scripts/with-server.sh: round trips that keep every record and table, the refusals,
 // and the certificate check of a connection over TCP.
+#include "core/planning/Demo.h"
 #include "core/records/Rights.h"
 #include "core/store/Database.h"
 #include "core/store/Installation.h"

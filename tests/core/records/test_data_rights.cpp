@@ -1,6 +1,7 @@
 // Rights per competition, enforced by the server: each role against each action on its own and a
 // foreign competition, through the program's core and through SQL sent by hand as that login.
 // Needs the cluster of scripts/with-server.sh.
+#include "core/planning/Demo.h"
 #include "core/records/EditorData.h"
 #include "core/records/RecordVersion.h"
 #include "core/records/Rights.h"

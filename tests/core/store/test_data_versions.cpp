@@ -1,5 +1,6 @@
 // Schema versions: a file of the release before them opens, gains every step and shows the same
 // tables; a new file is current; a file of a newer program and a failed step change nothing.
+#include "core/planning/Demo.h"
 #include "core/publish/FragmentRenderer.h"
 #include "core/publish/Outputs.h"
 #include "core/records/RecordVersion.h"

@@ -1,4 +1,5 @@
 // Where the three files live: beside a portable program, otherwise in the user's data folder.
+#include "core/planning/Demo.h"
 #include "core/store/Installation.h"
 #include "core/store/ProgramFolder.h"
 #include "core/util/Error.h"
