@@ -46,7 +46,23 @@ QStringList matchRow(const MatchLine& m)
 // A row of the store's match list (columns by position, as it names them) as a line.
 MatchLine matchLineOf(const QVector<QVariant>& row)
 {
-    enum { Date, Home, Away, HomeGoal, AwayGoal, Forfeit, HomeName, AwayName, HowDecided, Sets, Id };
+    enum {
+        Date,
+        Home,
+        Away,
+        HomeGoal,
+        AwayGoal,
+        Forfeit,
+        HomeName,
+        AwayName,
+        HowDecided,
+        Sets,
+        Id,
+        HomeEt,
+        AwayEt,
+        HomePens,
+        AwayPens
+    };
     MatchLine m;
     m.id = Query::variantInteger(row.at(Id));
     m.date = Query::variantDate(row.at(Date));
@@ -70,6 +86,17 @@ MatchLine matchLineOf(const QVector<QVariant>& row)
         // "pp" or "sn" after overtime or a shootout; a match in regulation time has no mark.
         if (const QString decided = Query::variantText(row.at(HowDecided)); !decided.isEmpty())
             m.score += QLatin1Char(' ') + decided;
+        // A knockout match after extra time, on penalties: "2 : 2 pp, 4 : 3 pk", as the bracket says.
+        const auto pair = [&row](int a, int b) {
+            return row.value(a).isNull() || row.value(b).isNull()
+                       ? QString()
+                       : Query::variantText(row.at(a)) + QStringLiteral(" : ") +
+                             Query::variantText(row.at(b));
+        };
+        if (const QString et = pair(HomeEt, AwayEt); !et.isEmpty())
+            m.score = et + QStringLiteral(" pp");
+        if (const QString pens = pair(HomePens, AwayPens); !pens.isEmpty())
+            m.score += QStringLiteral(", ") + pens + QStringLiteral(" pk");
         // Volleyball's set scores, where they are known: "3 : 1 (25:19, 21:25, 25:23, 25:15)".
         if (const QString sets = Query::variantText(row.value(Sets)); !sets.isEmpty())
             m.score += QStringLiteral(" (%1)").arg(sets);

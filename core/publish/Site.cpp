@@ -1,6 +1,7 @@
 #include "core/publish/Site.h"
 
 #include "core/publish/BracketData.h"
+#include "core/store/StageStore.h"
 
 #include "core/publish/CalendarRenderer.h"
 #include "core/publish/SiteRenderer.h"
@@ -105,18 +106,41 @@ SitePage pageOf(const Site& site, const QString& root, const QString& heading, c
     return page;
 }
 
-// A competition with knockout stages has the bracket's page too, before its calendar.
-QList<SiteLink> competitionNav(const QString& prefix, const QString& current, bool bracket)
+// What a competition's pages are: those of a league; a league's and the bracket of its knockout
+// stages; or, for a cup of knockout stages alone, the bracket in place of the table, and no
+// cross-table, form or charts, which only a table has.
+enum class SiteShape { League, LeagueAndBracket, Cup };
+
+bool onCupSite(const char* file)
+{
+    return qstrcmp(file, "krizova-tabulka.html") != 0 && qstrcmp(file, "forma.html") != 0 &&
+           qstrcmp(file, "grafy.html") != 0;
+}
+
+QList<SiteLink> competitionNav(const QString& prefix, const QString& current, SiteShape shape)
 {
     QList<SiteLink> nav{{QStringLiteral("Všetky súťaže"), prefix + QStringLiteral("../index.html"), false}};
     for (const PageName& p : kPages) {
-        if (bracket && qstrcmp(p.file, "kalendar.ics") == 0)
+        if (shape == SiteShape::Cup && !onCupSite(p.file))
+            continue;
+        if (shape == SiteShape::LeagueAndBracket && qstrcmp(p.file, "kalendar.ics") == 0)
             nav.append({QStringLiteral("Pavúk"), prefix + QStringLiteral("pavuk.html"),
                         current == QLatin1String("pavuk.html")});
-        nav.append(
-            {QString::fromUtf8(p.text), prefix + QLatin1String(p.file), current == QLatin1String(p.file)});
+        const bool front = shape == SiteShape::Cup && qstrcmp(p.file, "index.html") == 0;
+        nav.append({front ? QStringLiteral("Pavúk") : QString::fromUtf8(p.text),
+                    prefix + QLatin1String(p.file), current == QLatin1String(p.file)});
     }
     return nav;
+}
+
+SiteShape shapeOf(LeagueStore& store, int competition, const Bracket& bracket)
+{
+    if (bracket.rounds.isEmpty() && bracket.placement.isEmpty())
+        return SiteShape::League;
+    const QList<StageRecord> stages = StageStore(store.query()).stages(competition);
+    const bool knockoutOnly = std::all_of(stages.cbegin(), stages.cend(),
+                                          [](const StageRecord& s) { return s.kind == StageKind::Knockout; });
+    return knockoutOnly ? SiteShape::Cup : SiteShape::LeagueAndBracket;
 }
 
 void addPage(Site& site, const QString& path, const SitePage& page)
@@ -196,7 +220,7 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
     const TieRule rule = loadTieRule(store, scope);
     const QList<MatchRecord> matches = store.matches(scope);
     const Bracket bracket = loadBracket(store, scope.competition);
-    const bool hasBracket = !bracket.rounds.isEmpty() || !bracket.placement.isEmpty();
+    const SiteShape shape = shapeOf(store, scope.competition, bracket);
 
     QList<QPair<qint64, QString>> teamNames;
     for (const MemberRecord& m : members)
@@ -215,7 +239,7 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
     const auto competitionPage = [&](const char* file, const QString& heading, const QStringList& body) {
         SitePage page = pageOf(site, QStringLiteral("../"), name + QStringLiteral(" – ") + heading,
                                heading + QStringLiteral(" – ") + name);
-        page.nav = competitionNav(QString(), QLatin1String(file), hasBracket);
+        page.nav = competitionNav(QString(), QLatin1String(file), shape);
         page.body = body;
         return page;
     };
@@ -228,8 +252,13 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
                            : view == kHome  ? QStringLiteral("doma")
                                             : QStringLiteral("vonku"));
     }
-    addPage(site, dir + QStringLiteral("index.html"),
-            competitionPage("index.html", QStringLiteral("Tabuľka"), table));
+    if (shape == SiteShape::Cup)
+        addPage(site, dir + QStringLiteral("index.html"),
+                competitionPage("index.html", QStringLiteral("Pavúk"),
+                                siteBracket(bracket, QStringLiteral("pavuk"))));
+    else
+        addPage(site, dir + QStringLiteral("index.html"),
+                competitionPage("index.html", QStringLiteral("Tabuľka"), table));
 
     const Publication schedule = schedulePublication(c.lines, name);
     addPage(site, dir + QStringLiteral("vysledky.html"),
@@ -243,25 +272,28 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
     if (!c.lines.isEmpty())
         schedulePage.jsonLd = matchesJsonLd(c.lines, name);
     addPage(site, dir + QStringLiteral("rozpis.html"), schedulePage);
-    addPage(site, dir + QStringLiteral("krizova-tabulka.html"),
-            competitionPage("krizova-tabulka.html", QStringLiteral("Krížová tabuľka"),
-                            siteBlock(crossTablePublication(crossTable(d.table, d.matches), name), links,
-                                      QStringLiteral("krizova"))));
-    addPage(site, dir + QStringLiteral("forma.html"),
-            competitionPage("forma.html", QStringLiteral("Forma"),
-                            siteBlock(formTablePublication(d.table, teamForm(d.matches), name), links,
-                                      QStringLiteral("forma"))));
-    QStringList charts;
-    if (d.progress.days.isEmpty()) {
-        charts.append(QStringLiteral("<p>Grafy pribudnú po prvom odohranom zápase.</p>"));
-    } else {
-        charts << siteChart(progressChart(d.progress, ChartKind::Positions, d.rounds),
-                            QStringLiteral("poradie"))
-               << siteChart(progressChart(d.progress, ChartKind::Points, d.rounds), QStringLiteral("body"));
+    if (shape != SiteShape::Cup) {
+        addPage(site, dir + QStringLiteral("krizova-tabulka.html"),
+                competitionPage("krizova-tabulka.html", QStringLiteral("Krížová tabuľka"),
+                                siteBlock(crossTablePublication(crossTable(d.table, d.matches), name), links,
+                                          QStringLiteral("krizova"))));
+        addPage(site, dir + QStringLiteral("forma.html"),
+                competitionPage("forma.html", QStringLiteral("Forma"),
+                                siteBlock(formTablePublication(d.table, teamForm(d.matches), name), links,
+                                          QStringLiteral("forma"))));
+        QStringList charts;
+        if (d.progress.days.isEmpty()) {
+            charts.append(QStringLiteral("<p>Grafy pribudnú po prvom odohranom zápase.</p>"));
+        } else {
+            charts << siteChart(progressChart(d.progress, ChartKind::Positions, d.rounds),
+                                QStringLiteral("poradie"))
+                   << siteChart(progressChart(d.progress, ChartKind::Points, d.rounds),
+                                QStringLiteral("body"));
+        }
+        addPage(site, dir + QStringLiteral("grafy.html"),
+                competitionPage("grafy.html", QStringLiteral("Grafy"), charts));
     }
-    addPage(site, dir + QStringLiteral("grafy.html"),
-            competitionPage("grafy.html", QStringLiteral("Grafy"), charts));
-    if (hasBracket)
+    if (shape == SiteShape::LeagueAndBracket)
         addPage(site, dir + QStringLiteral("pavuk.html"),
                 competitionPage("pavuk.html", QStringLiteral("Pavúk"),
                                 siteBracket(bracket, QStringLiteral("pavuk"))));
@@ -279,12 +311,18 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
         const QString base = dir + QStringLiteral("muzstva/") + teamSlugs.value(team);
         SitePage page =
             pageOf(site, QStringLiteral("../../"), card.name, card.name + QStringLiteral(" – ") + name);
-        page.nav = competitionNav(QStringLiteral("../"), QString(), hasBracket);
-        page.body << QStringLiteral(R"(<p>Karta mužstva v súťaži %1. <a href="%2.ics">Kalendár zápasov )"
-                                    R"(mužstva</a></p>)")
-                         .arg(htmlCellText(name), teamSlugs.value(team))
-                  << siteBlock(cardPublication, teamLinks, QStringLiteral("karta"))
-                  << blockOrNote(teamMatches(c.lines, schedule, team, name, true), teamLinks,
+        page.nav = competitionNav(QStringLiteral("../"), QString(), shape);
+        // A cup's team has its matches: a card counts the table's, which a cup has none of.
+        if (shape == SiteShape::Cup)
+            page.body << QStringLiteral(R"(<p>Zápasy mužstva v súťaži %1. <a href="%2.ics">Kalendár zápasov )"
+                                        R"(mužstva</a></p>)")
+                             .arg(htmlCellText(name), teamSlugs.value(team));
+        else
+            page.body << QStringLiteral(R"(<p>Karta mužstva v súťaži %1. <a href="%2.ics">Kalendár zápasov )"
+                                        R"(mužstva</a></p>)")
+                             .arg(htmlCellText(name), teamSlugs.value(team))
+                      << siteBlock(cardPublication, teamLinks, QStringLiteral("karta"));
+        page.body << blockOrNote(teamMatches(c.lines, schedule, team, name, true), teamLinks,
                                  QStringLiteral("odohrane"), QStringLiteral("Mužstvo zatiaľ nehralo."))
                   << blockOrNote(teamMatches(c.lines, schedule, team, name, false), teamLinks,
                                  QStringLiteral("program"), QStringLiteral("Mužstvo nemá ďalšie zápasy."));

@@ -210,6 +210,10 @@ private slots:
                 for (const char* name : {"Chorvátsko", "Maroko", "Francúzsko", "Finále", "O 3. miesto"})
                     QVERIFY2(bytes.contains(name), name);
         }
+        // The match list says how the final was decided, as the bracket does.
+        r = admin(QStringList{"results", "--competition", "MS 2022", "--date", "2022-12-18"} + folder());
+        QVERIFY2(r.outText().contains(QStringLiteral("3 : 3 pp, 4 : 2 pk")), qPrintable(r.outText()));
+
         // The web site has the bracket's page, linked from the competition's other pages.
         r = admin(QStringList{"site", "--output", out("web"), "--competition", "MS 2022"} + folder());
         QVERIFY2(r.exitCode == 0, qPrintable(r.errText()));
