@@ -29,9 +29,14 @@ write() {
 }
 
 if [ "${SNAPSHOT_FOOTBALL_ONLY:-}" = 1 ] && sql "PRAGMA table_info(SUTAZ);" | grep -q '|SPORT|'; then
-  write "DELETE FROM VYSLEDKY WHERE ID_SUTAZ IN (SELECT ID_SUTAZ FROM SUTAZ WHERE SPORT <> 'futbal');
-         DELETE FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ IN (SELECT ID_SUTAZ FROM SUTAZ WHERE SPORT <> 'futbal');
-         DELETE FROM SUTAZ WHERE SPORT <> 'futbal';
+  # Other sports, and football's cups and playoffs (competitions with stages).
+  other="SELECT ID_SUTAZ FROM SUTAZ WHERE SPORT <> 'futbal'"
+  if sql "PRAGMA table_info(FAZA);" | grep -q '|ID_FAZA|'; then
+    other="$other UNION SELECT ID_SUTAZ FROM FAZA"
+  fi
+  write "DELETE FROM VYSLEDKY WHERE ID_SUTAZ IN ($other);
+         DELETE FROM SUTAZ_MUZSTVA WHERE ID_SUTAZ IN ($other);
+         DELETE FROM SUTAZ WHERE ID_SUTAZ IN ($other);
          DELETE FROM MUZSTVA WHERE ID_MUZSTVO NOT IN (SELECT ID_MUZSTVO FROM SUTAZ_MUZSTVA);"
 fi
 
