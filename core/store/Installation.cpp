@@ -143,21 +143,34 @@ QList<QList<QPair<int, int>>> doubleRoundRobin(int n)
     return rounds;
 }
 
+// A league of new teams of its own in a sport, with the rule for teams level on points; its key.
+struct DemoLeague
+{
+    qint64 id = 0;
+    QList<qint64> teams;
+};
+DemoLeague insertDemoLeague(Connection& c, const QString& name, const QStringList& teamNames,
+                            const char* sport, const char* rule)
+{
+    DemoLeague league;
+    for (const QString& n : teamNames)
+        league.teams.append(insertTeam(c, n));
+    league.id = insertCompetition(c, name, league.teams);
+    c.execute(QStringLiteral("UPDATE SUTAZ SET SPORT = ?, PORADIE = ? WHERE ID_SUTAZ = ?"),
+              {QString::fromLatin1(sport), QString::fromLatin1(rule), league.id});
+    return league;
+}
+
 // A hockeyball league's whole season: a game level after regulation goes to overtime, one level
 // after that to a shootout, whose winner gets one goal more.
 qint64 fillHockeyballDemo(Connection& c)
 {
-    const QStringList names = {
-        QStringLiteral("HBK Jastrabi Brezno"), QStringLiteral("HK Rysy Poprad"),
-        QStringLiteral("HBC Ekonóm Nitra"),    QStringLiteral("ŠK Hokejbal Šaľa"),
-        QStringLiteral("HBK Medvede Žilina"),  QStringLiteral("HC Čajka Trnava"),
-    };
-    QList<qint64> teams;
-    for (const QString& n : names)
-        teams.append(insertTeam(c, n));
-    const qint64 league = insertCompetition(c, QStringLiteral("Mestská hokejbalová liga 2026/27"), teams);
-    c.execute(QStringLiteral("UPDATE SUTAZ SET SPORT = 'hokejbal', PORADIE = 'shbu' WHERE ID_SUTAZ = ?"),
-              {league});
+    const auto [league, teams] =
+        insertDemoLeague(c, QStringLiteral("Mestská hokejbalová liga 2026/27"),
+                         {QStringLiteral("HBK Jastrabi Brezno"), QStringLiteral("HK Rysy Poprad"),
+                          QStringLiteral("HBC Ekonóm Nitra"), QStringLiteral("ŠK Hokejbal Šaľa"),
+                          QStringLiteral("HBK Medvede Žilina"), QStringLiteral("HC Čajka Trnava")},
+                         "hokejbal", "shbu");
     Demo demo{20260912};
     const QDate opening(2026, 9, 12);
     const QList<QList<QPair<int, int>>> rounds = doubleRoundRobin(int(teams.size()));
@@ -184,17 +197,12 @@ qint64 fillHockeyballDemo(Connection& c)
 // to 25 and the fifth to 15, won by two, a close one played on.
 void fillVolleyballDemo(Connection& c)
 {
-    const QStringList names = {
-        QStringLiteral("VK Slávia Bratislava"), QStringLiteral("ŠVK Lokomotíva Zvolen"),
-        QStringLiteral("VK Ekonóm Nitra"),      QStringLiteral("VKP Tatry Poprad"),
-        QStringLiteral("TJ Volejbal Senica"),   QStringLiteral("VK Čajka Komárno"),
-    };
-    QList<qint64> teams;
-    for (const QString& n : names)
-        teams.append(insertTeam(c, n));
-    const qint64 league = insertCompetition(c, QStringLiteral("Volejbalová liga žien 2026/27"), teams);
-    c.execute(QStringLiteral("UPDATE SUTAZ SET SPORT = 'volejbal', PORADIE = 'svf' WHERE ID_SUTAZ = ?"),
-              {league});
+    const auto [league, teams] =
+        insertDemoLeague(c, QStringLiteral("Volejbalová liga žien 2026/27"),
+                         {QStringLiteral("VK Slávia Bratislava"), QStringLiteral("ŠVK Lokomotíva Zvolen"),
+                          QStringLiteral("VK Ekonóm Nitra"), QStringLiteral("VKP Tatry Poprad"),
+                          QStringLiteral("TJ Volejbal Senica"), QStringLiteral("VK Čajka Komárno")},
+                         "volejbal", "svf");
     Demo demo{20261003};
     const QDate opening(2026, 10, 3);
     const QList<QList<QPair<int, int>>> rounds = doubleRoundRobin(int(teams.size()));
