@@ -61,7 +61,8 @@ MatchLine matchLineOf(const QVector<QVariant>& row)
         HomeEt,
         AwayEt,
         HomePens,
-        AwayPens
+        AwayPens,
+        KnockoutStage
     };
     MatchLine m;
     m.id = Query::variantInteger(row.at(Id));
@@ -76,6 +77,7 @@ MatchLine matchLineOf(const QVector<QVariant>& row)
     m.awayId = Query::variantInteger(row.at(Away));
     m.home = Query::variantText(row.at(HomeName));
     m.away = Query::variantText(row.at(AwayName));
+    m.stage = Query::variantText(row.value(KnockoutStage));
     // As the match list shows it: no score while either goal count is missing.
     const QVariant& homeGoals = row.at(HomeGoal);
     const QVariant& awayGoals = row.at(AwayGoal);
@@ -159,6 +161,8 @@ bool datesAreRounds(const QList<MatchLine>& matches)
 {
     QHash<QDate, QSet<qint64>> playing;
     for (const MatchLine& m : matches) {
+        if (!m.stage.isEmpty())
+            continue;
         QSet<qint64>& teams = playing[m.date];
         if (teams.contains(m.homeId) || teams.contains(m.awayId) || m.homeId == m.awayId)
             return false;
@@ -221,17 +225,21 @@ Publication resultsPublication(const QList<MatchLine>& matches, const QDate& dat
 
 namespace {
 
-// A section a date, headed by its round when the dates are rounds.
+// A section a date, headed by its round when the dates are rounds; a knockout stage's day by the
+// stage ("Play-off – 5. 12. 2026"), counting as no round.
 QList<PublishSection> scheduleSections(const QList<MatchLine>& matches, bool rounds)
 {
     QList<PublishSection> sections;
+    int round = 0;
     for (int i = 0; i < matches.size(); ++i) {
         const MatchLine& m = matches.at(i);
-        if (i == 0 || m.date != matches.at(i - 1).date) {
+        if (i == 0 || m.date != matches.at(i - 1).date || m.stage != matches.at(i - 1).stage) {
             const QString date = publishDate(m.date);
-            const int round = int(sections.size()) + 1;
-            sections.append(
-                PublishSection{rounds ? QStringLiteral("%1. kolo – %2").arg(round).arg(date) : date, {}, {}});
+            if (!m.stage.isEmpty())
+                sections.append(PublishSection{m.stage + QStringLiteral(" – ") + date, {}, {}});
+            else
+                sections.append(PublishSection{
+                    rounds ? QStringLiteral("%1. kolo – %2").arg(++round).arg(date) : date, {}, {}});
         }
         sections.last().rows.append(matchRow(m));
     }

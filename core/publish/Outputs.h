@@ -46,6 +46,7 @@ struct MatchLine
     QString away;
     QString score; // "3 : 1", "3 : 0 K" for a forfeit, "3 : 2 pp" after overtime, "2 : 3 sn" after a
                    // shootout, empty while not played
+    QString stage; // the knockout stage the match belongs to ("Play-off"); empty in a league's rounds
 };
 
 // Every match of a scope in the order of the match list: by date, then as entered.
@@ -59,6 +60,7 @@ QDate defaultPublishDate(LeagueStore store, Scope scope, const QDate& today);
 QDate latestResultDate(const QList<MatchLine>& matches);
 QList<MatchLine> matchesOn(const QList<MatchLine>& matches, const QDate& date);
 // True when no team plays twice on one date: the dates are then the rounds of a fixture list.
+// The matches of knockout stages are not rounds and do not count.
 bool datesAreRounds(const QList<MatchLine>& matches);
 
 // A date in the Slovak short form ("1. 8. 2026"), whatever the user's locale.

@@ -185,12 +185,15 @@ namespace {
 // `limit` (when not negative) takes only the first ones.
 QString matchLinesStatement(Scope s, const QString& where = QString(), int limit = -1)
 {
-    return QStringLiteral("SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
-                          "DOMACI_M.NAZOV AS DOMACI,HOSTIA_M.NAZOV AS HOSTIA,ROZHODNUTIE,SETY,ID,"
-                          "HOME_GOAL_PP,AWAY_GOAL_PP,HOME_PK,AWAY_PK FROM VYSLEDKY "
-                          "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
-                          "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
-                          "WHERE ID_SUTAZ=%1%2 ORDER BY DATUM ASC, ID ASC%3")
+    return QStringLiteral(
+               "SELECT DATUM,HOME,AWAY,HOME_GOAL,AWAY_GOAL,KONTUMACIA,"
+               "DOMACI_M.NAZOV AS DOMACI,HOSTIA_M.NAZOV AS HOSTIA,ROZHODNUTIE,SETY,ID,"
+               "HOME_GOAL_PP,AWAY_GOAL_PP,HOME_PK,AWAY_PK,"
+               "(SELECT NAZOV FROM FAZA WHERE FAZA.ID_FAZA=VYSLEDKY.ID_FAZA AND FAZA.DRUH='vyradovacia') "
+               "AS VYRADOVACIA FROM VYSLEDKY "
+               "LEFT JOIN MUZSTVA AS DOMACI_M ON DOMACI_M.ID_MUZSTVO=VYSLEDKY.HOME "
+               "LEFT JOIN MUZSTVA AS HOSTIA_M ON HOSTIA_M.ID_MUZSTVO=VYSLEDKY.AWAY "
+               "WHERE ID_SUTAZ=%1%2 ORDER BY DATUM ASC, ID ASC%3")
         .arg(s.competition)
         .arg(matchFilter(s) + where, limit < 0 ? QString() : QStringLiteral(" LIMIT %1").arg(limit));
 }

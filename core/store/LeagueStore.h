@@ -91,7 +91,8 @@ public:
     // The matches with their teams' names, in the order of the match list (by date, then as
     // entered), each handed to `row` with the columns DATUM, HOME, AWAY, HOME_GOAL, AWAY_GOAL,
     // KONTUMACIA, DOMACI, HOSTIA, ROZHODNUTIE, SETY, ID, HOME_GOAL_PP, AWAY_GOAL_PP, HOME_PK, AWAY_PK
-    // in that order, in a buffer filled again for the next one.
+    // and VYRADOVACIA (the name of the match's knockout stage, null for none) in that order, in a
+    // buffer filled again for the next one.
     // `limit`, when not negative, takes only the first ones.
     using RowSink = std::function<void(QVector<QVariant>& row)>;
     void forEachMatchLine(Scope s, const RowSink& row, int limit = -1);

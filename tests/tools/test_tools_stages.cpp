@@ -344,6 +344,11 @@ private slots:
             (QStringList{"Finále", "D1", "Boston Bruins", "St. Louis Blues",
                          "4 : 2, 2 : 3 pp, 2 : 7, 4 : 2, 1 : 2, 1 : 5, 1 : 4 (3 : 4)", "St. Louis Blues"}));
 
+        // The fixture list heads a series' days by its stage: they are no league's rounds.
+        r = admin(QStringList{"schedule", "--competition", "NHL 2019"} + folder());
+        QVERIFY2(r.outText().contains(QStringLiteral("Finále – 27. 5. 2019")), qPrintable(r.outText()));
+        QVERIFY(!r.outText().contains(QStringLiteral("kolo")));
+
         // The same as a workbook.
         r = admin(QStringList{"export", "--competition", "NHL 2019", "--what", "bracket", "--format", "xlsx",
                               "--output", out("s.xlsx")} +
