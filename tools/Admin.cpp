@@ -6,6 +6,7 @@
 #include "core/store/ProgramFolder.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
@@ -236,6 +237,11 @@ QString adminFolder(const QCommandLineParser& parser)
         throw AdminUsageError(QStringLiteral("Voľba --folder má prázdnu hodnotu; zadajte priečinok alebo "
                                              "voľbu vynechajte."));
     return given.isEmpty() ? programFolderFor(QCoreApplication::applicationDirPath()) : given;
+}
+
+QString adminFolderPath(const QString& folder)
+{
+    return QDir(folder).absolutePath() + QLatin1Char('/');
 }
 
 bool openAdminDatabase(Connection& connection, const QString& folder)

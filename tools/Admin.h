@@ -100,6 +100,8 @@ int parseAdminArguments(QCommandLineParser& parser, const QString& command, cons
 // missing). An empty value throws AdminUsageError.
 QCommandLineOption folderOption();
 QString adminFolder(const QCommandLineParser& parser);
+// The folder as the store and the settings' readers take it: absolute, with a trailing separator.
+QString adminFolderPath(const QString& folder);
 
 // The --server option of the server commands, and the server it names: the one given, else the
 // one the folder's settings name, as the program finds it (AdminUsageError when neither does).

@@ -6,8 +6,6 @@
 #include "core/util/Error.h"
 #include "tools/Admin.h"
 
-#include <QDir>
-
 int adminBracket(const QStringList& args)
 {
     QCommandLineParser parser;
@@ -43,7 +41,6 @@ int adminBracket(const QStringList& args)
     if (competition == 0)
         return 1;
     Query q(connection);
-    const Bracket bracket =
-        loadBracket(LeagueStore(q, QDir(folder).absolutePath() + QLatin1Char('/')), competition);
+    const Bracket bracket = loadBracket(LeagueStore(q, adminFolderPath(folder)), competition);
     return adminWriteFile(parser.value(outputOption), bracketFile(bracket, format, Clock::now().date()));
 }

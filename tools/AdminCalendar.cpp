@@ -4,7 +4,6 @@
 #include "net/WebSettings.h"
 #include "tools/Admin.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 int adminCalendar(const QStringList& args)
@@ -41,7 +40,7 @@ int adminCalendar(const QStringList& args)
     if (competition == 0)
         return 1;
     Query q(connection);
-    LeagueStore store(q, QDir(folder).absolutePath() + QLatin1Char('/'));
+    LeagueStore store(q, adminFolderPath(folder));
     qint64 team = 0;
     if (parser.isSet(teamOption)) {
         const QString name = parser.value(teamOption);
@@ -55,8 +54,7 @@ int adminCalendar(const QStringList& args)
     }
     // The title the folder's site has, unless told otherwise: the feed's UIDs are the site's.
     SiteOptions options;
-    options.title = parser.isSet(titleOption)
-                        ? parser.value(titleOption)
-                        : WebSettings::read(QDir(folder).absolutePath() + QLatin1Char('/')).site.title;
+    options.title = parser.isSet(titleOption) ? parser.value(titleOption)
+                                              : WebSettings::read(adminFolderPath(folder)).site.title;
     return adminWriteFile(path, competitionCalendar(store, competition, team, options));
 }

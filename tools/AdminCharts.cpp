@@ -6,7 +6,6 @@
 #include "tools/Admin.h"
 #include "tools/AdminPublish.h"
 
-#include <QDir>
 #include <QFileInfo>
 
 namespace {
@@ -17,7 +16,7 @@ const QCommandLineOption kCompetition(QStringLiteral("competition"), QStringLite
 // The store of the folder's records, with the folder's settings for the points.
 LeagueStore storeOf(const QCommandLineParser& parser, Query& q)
 {
-    return LeagueStore(q, QDir(adminFolder(parser)).absolutePath() + QLatin1Char('/'));
+    return LeagueStore(q, adminFolderPath(adminFolder(parser)));
 }
 
 } // namespace

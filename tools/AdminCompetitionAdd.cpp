@@ -3,7 +3,6 @@
 #include "core/store/LeagueStore.h"
 #include "tools/Admin.h"
 
-#include <QDir>
 #include <QTextStream>
 
 int adminCompetitionAdd(const QStringList& args)
@@ -44,7 +43,7 @@ int adminCompetitionAdd(const QStringList& args)
     if (!openAdminDatabase(connection, folder))
         return 1;
     Query q(connection);
-    LeagueStore store(q, QDir(folder).absolutePath() + QLatin1Char('/'));
+    LeagueStore store(q, adminFolderPath(folder));
     QVariant points;
     if (parser.isSet(pointsOption)) {
         Scoring scoring = store.sportDefaults(sport);

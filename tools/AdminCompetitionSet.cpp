@@ -3,7 +3,6 @@
 #include "core/store/LeagueStore.h"
 #include "tools/Admin.h"
 
-#include <QDir>
 #include <QTextStream>
 
 int adminCompetitionSet(const QStringList& args)
@@ -41,7 +40,7 @@ int adminCompetitionSet(const QStringList& args)
     if (id == 0)
         return 1;
     Query q(connection);
-    LeagueStore store(q, QDir(folder).absolutePath() + QLatin1Char('/'));
+    LeagueStore store(q, adminFolderPath(folder));
     const Scope scope{id};
     const Sport sport = newSport.value_or(store.sport(scope));
     const bool sportChanged = sport != store.sport(scope);

@@ -11,7 +11,6 @@
 #include "core/util/Password.h"
 #include "tools/Admin.h"
 
-#include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -285,7 +284,7 @@ int adminExport(const QStringList& args)
         return 1;
     ExportSheet sheet;
     Query q(c);
-    LeagueStore store(q, QDir(folder).absolutePath() + QLatin1Char('/'));
+    LeagueStore store(q, adminFolderPath(folder));
     if (kind == QLatin1String("teams")) {
         sheet = teamsSheet(store);
     } else {

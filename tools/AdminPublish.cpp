@@ -13,7 +13,6 @@
 #include "core/util/Clock.h"
 #include "tools/Admin.h"
 
-#include <QDir>
 #include <QSaveFile>
 
 #include <cstdio>
@@ -150,7 +149,7 @@ int publishFromFolder(const QCommandLineParser& parser, const QString& competiti
         return 1;
     Query q(connection);
     // The points from the folder's settings, read only for an output that counts them.
-    LeagueStore store(q, QDir(folder).absolutePath() + QLatin1Char('/'));
+    LeagueStore store(q, adminFolderPath(folder));
     const Scoring scoring = output.scored ? store.scoring({competitionId}) : Scoring();
     return writePublication(parser, loadPublication(store, {competitionId},
                                                     competitionName(connection, competitionId), what,

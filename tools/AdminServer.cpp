@@ -119,8 +119,7 @@ int adminServerUpload(const QStringList& args)
     // The points the file's football tables follow go with it: on the server they are the
     // server's.
     Query points(file);
-    const Scoring football =
-        LeagueStore(points, QDir(folder).absolutePath() + QLatin1Char('/')).footballPoints();
+    const Scoring football = LeagueStore(points, adminFolderPath(folder)).footballPoints();
     uploadToServer(file, target, football);
     QTextStream(stdout) << "Na server " << target.location() << " sa nahrali záznamy zo súboru "
                         << file.location() << " (" << counts(target) << ").\n";

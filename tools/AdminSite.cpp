@@ -72,7 +72,7 @@ int adminSite(const QStringList& args)
         return 1;
     // The site the folder publishes, with its title, colours and picture, unless told otherwise:
     // the same pages, and calendar feeds with the same UIDs.
-    SiteOptions options = WebSettings::read(QDir(folder).absolutePath() + QLatin1Char('/')).site;
+    SiteOptions options = WebSettings::read(adminFolderPath(folder)).site;
     if (parser.isSet(titleOption))
         options.title = parser.value(titleOption);
     QList<int> chosen;
@@ -86,8 +86,7 @@ int adminSite(const QStringList& args)
     if (!chosen.isEmpty())
         options.competitions = chosen;
     Query q(connection);
-    const QList<SiteFile> files =
-        buildSite(LeagueStore(q, QDir(folder).absolutePath() + QLatin1Char('/')), options);
+    const QList<SiteFile> files = buildSite(LeagueStore(q, adminFolderPath(folder)), options);
     if (!QDir().mkpath(output))
         return adminFail(QStringLiteral("Priečinok %1 sa nepodarilo vytvoriť.").arg(output));
     return writeSite(output, files);

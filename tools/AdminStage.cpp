@@ -8,7 +8,6 @@
 #include "core/table/Standings.h"
 #include "tools/Admin.h"
 
-#include <QDir>
 #include <QRandomGenerator>
 #include <QTextStream>
 
@@ -263,7 +262,7 @@ int adminStage(const QStringList& args)
     if (competition == 0)
         return 1;
     Query q(c);
-    LeagueStore store(q, QDir(folder).absolutePath() + QLatin1Char('/'));
+    LeagueStore store(q, adminFolderPath(folder));
     StageStore stages(q);
     try {
         Transaction t(c);

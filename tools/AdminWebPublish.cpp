@@ -114,8 +114,7 @@ int adminWebPublish(const QStringList& args)
 
     try {
         Query q(connection);
-        const QList<SiteFile> files =
-            buildSite(LeagueStore(q, QDir(folder).absolutePath() + QLatin1Char('/')), settings.site);
+        const QList<SiteFile> files = buildSite(LeagueStore(q, adminFolderPath(folder)), settings.site);
         const auto uploader = makeUploader(*place, login);
         const SyncReport report = syncSite(*uploader, files, {dry, localManifestPath(folder, *place)});
         if (typed && !dry && !login.password.isEmpty())
