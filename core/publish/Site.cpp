@@ -214,11 +214,11 @@ void addCompetition(Site& site, LeagueStore& store, Competition& c)
     const QString& name = c.summary.name;
     const QString dir = c.slug + QLatin1Char('/');
     const Scoring scoring = store.scoring(scope);
-    const SeasonData d = loadSeasonData(store, scope, scoring);
     c.lines = loadMatchLines(store, scope);
     const QList<MemberRecord> members = store.members(scope);
     const TieRule rule = loadTieRule(store, scope);
     const QList<MatchRecord> matches = store.matches(scope);
+    const SeasonData d = seasonData(members, rule, scoring, matches, c.lines);
     const Bracket bracket = loadBracket(store, scope.competition);
     const SiteShape shape = shapeOf(store, scope.competition, bracket);
 

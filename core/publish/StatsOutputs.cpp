@@ -171,11 +171,18 @@ Publication chartPublication(const ChartData& chart, const QString& what, const 
 
 SeasonData loadSeasonData(LeagueStore store, Scope scope, const Scoring& scoring, const TieRule* rule)
 {
+    return seasonData(store.members(scope), rule ? *rule : loadTieRule(store, scope), scoring,
+                      store.matches(scope), loadMatchLines(store, scope));
+}
+
+SeasonData seasonData(const QList<MemberRecord>& members, const TieRule& rule, const Scoring& scoring,
+                      const QList<MatchRecord>& matches, const QList<MatchLine>& lines)
+{
     SeasonData d;
     d.members.scoring = scoring;
-    d.members.setMembers(store.members(scope));
-    d.members.rule = rule ? *rule : loadTieRule(store, scope);
-    d.matches = seasonMatches(store.matches(scope));
+    d.members.setMembers(members);
+    d.members.rule = rule;
+    d.matches = seasonMatches(matches);
     d.table = d.members;
     d.table.vycisti();
     for (const PlayedMatch& m : d.matches)
@@ -184,7 +191,7 @@ SeasonData loadSeasonData(LeagueStore store, Scope scope, const Scoring& scoring
     orderTable(d.table, d.matches, QDate());
     d.progress = seasonProgress(d.members, d.matches);
     // Rounds as the fixture list counts them: from every match, played or not.
-    d.rounds = datesAreRounds(loadMatchLines(store, scope));
+    d.rounds = datesAreRounds(lines);
     return d;
 }
 

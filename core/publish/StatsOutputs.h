@@ -32,6 +32,10 @@ struct SeasonData
 // rule: in place of the competition's own rule for teams level on points.
 SeasonData loadSeasonData(LeagueStore store, Scope scope, const Scoring& scoring,
                           const TieRule* rule = nullptr);
+// The same from what the caller has read already: the members, the rule, the matches and the
+// match lines of the scope.
+SeasonData seasonData(const QList<MemberRecord>& members, const TieRule& rule, const Scoring& scoring,
+                      const QList<MatchRecord>& matches, const QList<MatchLine>& lines);
 
 Publication statsPublication(LeagueStore store, Scope scope, const QString& competition, Output what,
                              const Scoring& scoring, qint64 team, const TieRule* rule = nullptr);
