@@ -156,12 +156,7 @@ QStringList advanceLines(const Stages::Advance& a)
 QStringList advanceAfterDeletion(int competition)
 {
     Transaction t(dm->ADOConnection1);
-    StageStore stages(dm->Work2);
-    const Sport sport = LeagueStore(dm->Work2).sport(Scope{competition});
-    QStringList lines;
-    for (const StageRecord& stage : stages.stages(competition))
-        if (stage.kind == StageKind::Knockout)
-            lines += advanceLines(Stages::advanceWinners(dm->Work2, stage, sport));
+    const QStringList lines = advanceLines(Stages::advanceEveryStage(dm->Work2, competition));
     t.commit();
     return lines;
 }

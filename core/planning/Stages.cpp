@@ -442,21 +442,31 @@ int writeConfirmedDraw(Connection& c, const StageRecord& stage, quint64 seed,
     return int(confirmed.size());
 }
 
-Advance advanceAllWinners(Connection& c, int competition)
+Advance advanceEveryStage(Query& q, int competition, QString* firstProblem)
 {
-    Query q(c);
     const Sport sport = LeagueStore(q).sport(Scope{competition});
     Advance all;
     for (const StageRecord& stage : StageStore(q).stages(competition)) {
         if (stage.kind != StageKind::Knockout)
             continue;
         const Advance a = advanceWinners(q, stage, sport);
-        if (!a.problems.isEmpty())
-            throw AppError(
-                QStringLiteral("Fáza %1, dvojica %2; nič som neuložil.").arg(stage.name, a.problems.first()));
+        if (firstProblem && firstProblem->isEmpty() && !a.problems.isEmpty())
+            *firstProblem = QStringLiteral("Fáza %1, dvojica %2").arg(stage.name, a.problems.first());
         all.moved += a.moved;
         all.affected += a.affected;
+        all.problems += a.problems;
     }
+    return all;
+}
+
+Advance advanceAllWinners(Connection& c, int competition)
+{
+    Query q(c);
+    QString problem;
+    Advance all = advanceEveryStage(q, competition, &problem);
+    if (!problem.isEmpty())
+        throw AppError(problem + QStringLiteral("; nič som neuložil."));
+    all.problems.clear();
     return all;
 }
 

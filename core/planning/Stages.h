@@ -128,6 +128,11 @@ int writeConfirmedDraw(Connection& c, const StageRecord& stage, quint64 seed,
 // The refusal when a confirmed plan no longer stands.
 QString stageChangedText(const StageRecord& stage);
 
+// advanceWinners over every knockout stage of the competition, in their order: what moved, and
+// the ties whose matches do not stand; `firstProblem`, when given, gets the first of those named
+// with its stage ("Fáza Play-off, dvojica SF1: …").
+Advance advanceEveryStage(Query& q, int competition, QString* firstProblem = nullptr);
+
 // advanceWinners over every knockout stage of the competition, as after an import: throws
 // AppError (Slovak) naming the first tie whose matches cannot stand, so that the caller's
 // transaction writes nothing. What moved, in the order of the stages.
