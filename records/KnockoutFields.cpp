@@ -156,7 +156,7 @@ QStringList advanceLines(const Stages::Advance& a)
 QStringList advanceAfterDeletion(int competition)
 {
     Transaction t(dm->ADOConnection1);
-    const QStringList lines = advanceLines(Stages::advanceEveryStage(dm->Work2, competition));
+    QStringList lines = advanceLines(Stages::advanceEveryStage(dm->Work2, competition));
     t.commit();
     return lines;
 }
